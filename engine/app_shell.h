@@ -1,0 +1,54 @@
+// The application shell: process entry, engine and game set-up, the main loop with its scene switch, and
+// the shutdown in its fixed order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Scene the main loop runs: 0 title, 1/2 key configuration, 3 stage select, 5 puzzle stage, 8 update check.
+extern int g_Scene;
+extern uint8_t g_QuitRequested;
+extern uint8_t g_EngineReady;
+extern uint8_t g_MainLoopRunning;
+extern uint8_t g_SoundEnabled;
+// Frames within the current second, 0..59.
+extern int g_PlayFrameCounter;
+
+// Engine configuration, set by the start-up before InitEngine reads it.
+extern uint8_t g_Windowed;
+extern uint8_t g_VSyncOn;
+extern int g_TargetFps;
+extern uint32_t g_ClearColor;
+extern int g_GraphicsApi;
+extern int g_FullScreenResolutionMode;
+extern int g_ScaleFilter;
+extern uint8_t g_LogEnabled;
+extern int g_FpsDisplayMode;
+extern std::u16string g_WindowTitle;
+
+// Every second counter stops here (999:59:59).
+inline constexpr int kMaxPlaySeconds = 3599999;
+
+int ApplicationMain();
+int GameMain();
+bool InitEngine();
+void SetUpGame();
+// One main-loop turn after the pump: play-time counters, SampleInput, the scene of g_Scene.
+void RunMainLoopTurn();
+void ShutDownGame();
+void TearDownEngine();
+
+// The frame contract every drawing scene follows. BeginSceneFrame sets the clear colour, clears and
+// empties the draw queue; it returns false when the clear failed and the frame draws nothing more.
+// EndSceneFrame queues the wipe, sorts and executes the queue and presents.
+bool BeginSceneFrame(uint32_t sceneClearColor);
+void EndSceneFrame();
+
+// Returns every engine and shell global of this file and the frame pump to its start value.
+void ResetShellState();
+
+// Records the steps of the shutdown and teardown by name while switched on, so their order can be checked.
+void SetShellStepRecording(bool on);
+const std::vector<std::string>& RecordedShellSteps();
+void RecordShellStep(const char* step);

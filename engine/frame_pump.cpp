@@ -1,0 +1,193 @@
+// The frame pump run at the top of every main-loop turn, the frame limiter, the virtual-screen mapping,
+// presenting with letterbox bars, live resizing and the background-task poll.
+#include "engine/frame_pump.h"
+
+#include "engine/app_shell.h"
+#include "engine/async_loader.h"
+#include "engine/input.h"
+#include "engine/sound_player.h"
+#include "kit/dx_graphics.h"
+#include "kit/dx_system.h"
+#include "kit/dx_text.h"
+#include "kit/dx_time.h"
+
+int g_VirtualWidth = 1920;
+int g_VirtualHeight = 1080;
+int g_WindowWidth = 1920;
+int g_WindowHeight = 1080;
+double g_ScreenScale = 1.0;
+float g_LetterboxX = 0.0f;
+float g_LetterboxY = 0.0f;
+std::vector<int> g_RenderWidths(10, 0);
+int g_ScreenModeIndex = -1;
+double g_RenderWidthFactor = 1.0;
+
+uint8_t g_HasFlipped = 0;
+int64_t g_LastFrameTimeUs = 0;
+int64_t g_FramePhase = 0;
+int64_t g_FrameStartTimeUs = 0;
+uint64_t g_LimiterFrames = 0;
+int64_t g_UpdateTimeUs = 0;
+uint64_t g_FrameCount = 0;
+int g_Fps = 0;
+int g_FpsFrames = 0;
+int64_t g_FpsWindowStartUs = 0;
+
+void ResetFramePumpState() {
+  g_VirtualWidth = 1920;
+  g_VirtualHeight = 1080;
+  g_WindowWidth = 1920;
+  g_WindowHeight = 1080;
+  g_ScreenScale = 1.0;
+  g_LetterboxX = g_LetterboxY = 0.0f;
+  InitRenderWidthTable();
+  g_ScreenModeIndex = -1;
+  g_RenderWidthFactor = 1.0;
+  g_HasFlipped = 0;
+  g_LastFrameTimeUs = g_FramePhase = g_FrameStartTimeUs = 0;
+  g_LimiterFrames = 0;
+  g_UpdateTimeUs = 0;
+  g_FrameCount = 0;
+  g_Fps = g_FpsFrames = 0;
+  g_FpsWindowStartUs = 0;
+}
+
+void InitRenderWidthTable() { g_RenderWidths.assign(10, 0); }
+
+bool UpdateFrame() {
+  if (g_QuitRequested) return false;
+  int64_t t0 = DxGetTimeUs();
+  if (DxProcessMessages() != 0) return false;
+  UpdateSoundPlayers();
+  UpdateAsyncLoaders();
+  g_UpdateTimeUs = DxGetTimeUs() - t0;
+  LimitFrameRate();
+  PollBackgroundTask();
+  UpdateInput();
+  ++g_FrameCount;
+  return true;
+}
+
+int64_t FrameLengthUs(int64_t phase, int fps) {
+  if (phase == 0) return 1000000 - (static_cast<int64_t>(fps) - 1) * 1000000 / fps;
+  return phase * 1000000 / fps - (phase - 1) * 1000000 / fps;
+}
+
+namespace {
+
+// Once a second: the measured rate, shown in the window title.
+void MeasureFrameRate() {
+  ++g_LimiterFrames;
+  ++g_FpsFrames;
+  int64_t window = g_FrameStartTimeUs - g_FpsWindowStartUs;
+  if (window < 1000000) return;
+  g_Fps = static_cast<int>(static_cast<double>(g_FpsFrames) * 1000000.0 / static_cast<double>(window) + 0.5);
+  char16_t title[256];
+  if (g_FpsDisplayMode == 1 || g_FpsDisplayMode == 2)
+    DxFormatString(title, 256, u"%s FPS[%d]", g_WindowTitle.c_str(), g_Fps);
+  else
+    DxCopyStringN(title, 256, g_WindowTitle.c_str());
+  DxSetWindowTitle(title);
+  g_FpsFrames = 0;
+  g_FpsWindowStartUs = DxGetTimeUs();
+}
+
+}  // namespace
+
+void LimitFrameRate() {
+  int64_t now = DxGetTimeUs();
+  if (g_VSyncOn && !g_HasFlipped) {
+    // No pacing until a frame has been presented.
+  } else if (g_LastFrameTimeUs == 0) {
+    // Pacing starts on the first light frame (or after ten), with no wait.
+    if (g_UpdateTimeUs < 5000 || g_LimiterFrames >= 10) g_FrameStartTimeUs = g_LastFrameTimeUs = now;
+  } else {
+    int64_t elapsed = now - g_LastFrameTimeUs;
+    if (g_TargetFps != 0) {
+      g_FramePhase = (g_FramePhase + 1) % g_TargetFps;
+      int64_t length = FrameLengthUs(g_FramePhase, g_TargetFps);
+      if (elapsed >= 0 && elapsed < length) {
+        int64_t remaining = length - elapsed;
+        // Sleep in whole milliseconds, stopping 2 ms early, then spin to the exact microsecond.
+        if (remaining >= 3000) DxWaitMs(static_cast<int>(remaining / 1000 - 2));
+        while (DxGetTimeUs() - g_LastFrameTimeUs < length) {
+        }
+      }
+    }
+    g_FrameStartTimeUs = now;
+    g_LastFrameTimeUs = DxGetTimeUs();
+  }
+  MeasureFrameRate();
+}
+
+void ApplyScreenScaling(int modeIndex) {
+  int renderWidth = 0;
+  if (modeIndex >= 0 && modeIndex < static_cast<int>(g_RenderWidths.size())) {
+    renderWidth = g_RenderWidths[modeIndex];
+    g_ScreenModeIndex = modeIndex;
+  } else {
+    g_ScreenModeIndex = -1;
+  }
+  if (g_WindowWidth == g_VirtualWidth && g_WindowHeight == g_VirtualHeight) {
+    g_ScreenScale = 1.0;
+    g_LetterboxX = g_LetterboxY = 0.0f;
+  } else {
+    double sx = static_cast<double>(g_WindowWidth) / g_VirtualWidth;
+    double sy = static_cast<double>(g_WindowHeight) / g_VirtualHeight;
+    g_ScreenScale = sx < sy ? sx : sy;
+    if (sx > sy) {
+      g_LetterboxX = static_cast<float>((g_WindowWidth - g_VirtualWidth * g_ScreenScale) * 0.5);
+      g_LetterboxY = 0.0f;
+    } else {
+      g_LetterboxY = static_cast<float>((g_WindowHeight - g_VirtualHeight * g_ScreenScale) * 0.5);
+      g_LetterboxX = 0.0f;
+    }
+  }
+  g_RenderWidthFactor = static_cast<double>(g_VirtualWidth) / (renderWidth != 0 ? renderWidth : g_VirtualWidth);
+}
+
+bool FlipScreen() {
+  if (g_LetterboxX != 0.0f || g_LetterboxY != 0.0f) {
+    DxSetBlendMode(kDxBlendNone, 255);
+    DxSetDrawBrightness(0, 0, 0);
+    const uint32_t black = 0xFF000000u;
+    // The far bar reaches 2 pixels past the window edge so no rounding seam shows.
+    if (g_LetterboxX != 0.0f) {
+      int r = static_cast<int>(g_VirtualWidth * g_ScreenScale + g_LetterboxX);
+      DxDrawBox(0, 0, static_cast<int>(g_LetterboxX), g_WindowHeight, black, 1);
+      DxDrawBox(r, 0, static_cast<int>(r + g_LetterboxX + 2), g_WindowHeight, black, 1);
+    } else {
+      int b = static_cast<int>(g_VirtualHeight * g_ScreenScale + g_LetterboxY);
+      DxDrawBox(0, 0, g_WindowWidth, static_cast<int>(g_LetterboxY), black, 1);
+      DxDrawBox(0, b, g_WindowWidth, static_cast<int>(b + g_LetterboxY + 2), black, 1);
+    }
+  }
+  if (g_MainLoopRunning) g_HasFlipped = 1;
+  return DxFlipScreen() == 0;
+}
+
+void SetScreenSize(int width, int height) {
+  if (g_EngineReady) return;
+  g_WindowWidth = width;
+  g_WindowHeight = height;
+  g_Windowed = 1;
+  g_ScreenModeIndex = -1;
+}
+
+void ChangeScreenSize(int width, int height) {
+  g_Windowed = 1;
+  g_WindowWidth = width;
+  g_WindowHeight = height;
+  ApplyScreenScaling(g_ScreenModeIndex);
+  if (g_EngineReady) {
+    DxSetScreenMode(width, height, 32, g_TargetFps);
+    ChangeWindowMode(g_Windowed);
+    DxResetDrawArea();
+  }
+}
+
+bool PollBackgroundTask() {
+  g_InputDisabled = 0;
+  // Nothing in the game starts a background job, so the slot is always empty.
+  return true;
+}

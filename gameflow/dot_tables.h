@@ -1,0 +1,4 @@
+// The sprite-sheet tables of img/dot.bin.
+#pragma once
+
+bool LoadDotTables();

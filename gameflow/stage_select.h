@@ -1,0 +1,4 @@
+// The stage-select scene (scene 3).
+#pragma once
+
+void UpdateStageSelect();

@@ -1,0 +1,65 @@
+// The kit's drawing and image operations. Images, sub-images and render targets are int handles (-1 is
+// failure); every corner and box is in window pixels. Draw order is call order.
+#pragma once
+
+#include <cstdint>
+
+// Blend modes for DxSetBlendMode; the parameter scales the source alpha by param / 255.
+enum : int {
+  kDxBlendNone = 0,            // opaque copy
+  kDxBlendAlpha = 1,
+  kDxBlendAdd = 2,
+  kDxBlendSub = 3,
+  kDxBlendMul = 4,
+  kDxBlendMulDestColor = 8,    // source x destination colour
+  kDxBlendMulInvDest = 9,      // source x inverted destination colour
+  kDxBlendInvSrc = 10,         // inverted source colour
+  kDxBlendMulAlpha = 11,
+  kDxBlendAlphaX4 = 12,        // alpha blend, drawing colour x4 (brightness 64 is x1, saturating)
+  kDxBlendAddX4 = 13,          // additive, drawing colour x4
+  kDxBlendSrcColor = 14,
+  kDxBlendHalfAdd = 15,
+};
+
+/// Handle of the back buffer for DxSetDrawTarget.
+inline constexpr int kDxBackBuffer = -2;
+
+int DxSetDrawTarget(int handle);
+/// Colour the draw target is cleared to (bytes 0..255).
+int DxSetClearColor(int red, int green, int blue, int alpha);
+/// Clears the whole draw target (rect must be null). Returns 0, or -1 before DxInit.
+int DxClearDrawTarget(const void* rect);
+/// Presents the back buffer. Returns 0 on success.
+int DxFlipScreen();
+int DxSetBlendMode(int mode, int param);
+/// Drawing colour multiplied into every pixel (255, 255, 255 is none).
+int DxSetDrawBrightness(int red, int green, int blue);
+/// 0 nearest, 1 linear sampling for the following draws.
+int DxSetDrawFilter(int filter);
+/// Recorded only: draw order is call order.
+int DxSetDrawDepth(float depth);
+/// Draws an image (or sub-image) into the quadrilateral top-left, top-right, bottom-right, bottom-left.
+int DxDrawImageQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                    int image, int transparent);
+/// Draws an image as a circular gauge around (x, y) from startPercent to endPercent of a clockwise turn
+/// from 12 o'clock.
+int DxDrawImageCircleGauge(int x, int y, double endPercent, int image, double startPercent, double scale);
+/// A box from (x1, y1) to (x2, y2), exclusive; colour 0xAARRGGBB. fill 0 draws the outline.
+int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill);
+/// A light handle over a rectangle of another image; no pixels are copied.
+int DxCreateSubImage(int x, int y, int width, int height, int source);
+int DxCreateRenderTarget(int width, int height, int alpha);
+int DxGetImageSize(int image, int* width, int* height);
+
+/// Loads a PNG or TGA image through the file hooks. Asynchronous while DxSetAsyncLoad(1) is in force.
+int DxLoadImageFile(const char16_t* path, int flags);
+/// Colour (0x00RRGGBB) made transparent in images loaded without alpha.
+int DxSetTransparentColor(uint32_t color);
+
+/// While on, loads return a handle at once and finish on the kit's loading threads.
+int DxSetAsyncLoad(int on);
+int DxGetAsyncLoad();
+/// 1 loading, 0 ready, -1 invalid (unknown handle or failed load).
+int DxGetAsyncLoadState(int handle);
+/// Releases an image, sub-image, render target, sound or file-read handle; waits for a load still running.
+int DxDeleteHandle(int handle, int);

@@ -1,0 +1,140 @@
+// The kit's loading worker pool and the main-thread completion queue; see async_jobs.h.
+#include "kit/internal/async_jobs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kit::detail {
+namespace {
+
+struct Job {
+  int handle = 0;
+  std::shared_ptr<HandleObject> object;
+  std::function<bool()> work;
+  std::function<bool()> finish;
+  bool workOk = false;
+};
+
+struct Pool {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable idle;
+  std::deque<Job> queue;
+  std::deque<Job> done;
+  std::vector<std::thread> threads;
+  int busy = 0;
+  bool stopping = false;
+  std::atomic<int> pending{0};
+  std::atomic<bool> asyncOn{false};
+};
+
+Pool& ThePool() {
+  static Pool pool;
+  return pool;
+}
+
+void WorkerLoop(Pool& p) {
+  std::unique_lock<std::mutex> lock(p.mutex);
+  for (;;) {
+    p.wake.wait(lock, [&] { return p.stopping || !p.queue.empty(); });
+    if (p.queue.empty()) return;
+    Job job = std::move(p.queue.front());
+    p.queue.pop_front();
+    ++p.busy;
+    lock.unlock();
+    // A handle deleted before its turn skips the work; its deleter is waiting in WaitForWork.
+    if (FindAnyHandle(job.handle)) job.workOk = job.work();
+    std::shared_ptr<HandleObject> object = job.object;
+    lock.lock();
+    p.done.push_back(std::move(job));
+    --p.busy;
+    if (p.queue.empty() && p.busy == 0) p.idle.notify_all();
+    lock.unlock();
+    object->EndWork();
+    object.reset();
+    lock.lock();
+  }
+}
+
+void StartWorkersLocked(Pool& p) {
+  if (!p.threads.empty()) return;
+  p.stopping = false;
+  unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+  for (unsigned i = 0; i < n; ++i) p.threads.emplace_back(WorkerLoop, std::ref(p));
+}
+
+void Finish(Job& job) {
+  bool ok = job.workOk && FindAnyHandle(job.handle) && (!job.finish || job.finish());
+  job.object->SetLoadState(ok ? 0 : -1);
+}
+
+}  // namespace
+
+bool AsyncLoadEnabled() { return ThePool().asyncOn.load(); }
+void SetAsyncLoadEnabled(bool on) { ThePool().asyncOn.store(on); }
+
+int SubmitLoad(std::shared_ptr<HandleObject> object, std::function<bool()> work,
+               std::function<bool()> finish) {
+  Pool& p = ThePool();
+  object->SetLoadState(1);
+  int handle = AddHandle(object);
+  Job job{handle, object, std::move(work), std::move(finish), false};
+  if (!p.asyncOn.load()) {
+    job.workOk = job.work();
+    Finish(job);
+    return handle;
+  }
+  object->BeginWork();
+  p.pending.fetch_add(1);
+  std::lock_guard<std::mutex> lock(p.mutex);
+  StartWorkersLocked(p);
+  p.queue.push_back(std::move(job));
+  p.wake.notify_one();
+  return handle;
+}
+
+void PumpLoadCompletions() {
+  Pool& p = ThePool();
+  std::deque<Job> done;
+  {
+    std::lock_guard<std::mutex> lock(p.mutex);
+    done.swap(p.done);
+  }
+  for (Job& job : done) {
+    Finish(job);
+    p.pending.fetch_sub(1);
+  }
+}
+
+int PendingLoads() { return ThePool().pending.load(); }
+
+void DrainLoads() {
+  Pool& p = ThePool();
+  {
+    std::unique_lock<std::mutex> lock(p.mutex);
+    p.idle.wait(lock, [&] { return p.queue.empty() && p.busy == 0; });
+  }
+  PumpLoadCompletions();
+}
+
+void StopLoadWorkers() {
+  Pool& p = ThePool();
+  DrainLoads();
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<std::mutex> lock(p.mutex);
+    p.stopping = true;
+    threads.swap(p.threads);
+  }
+  p.wake.notify_all();
+  for (std::thread& t : threads) t.join();
+  std::lock_guard<std::mutex> lock(p.mutex);
+  p.stopping = false;
+}
+
+}  // namespace kit::detail

@@ -1,0 +1,32 @@
+// Loading on the kit's own threads. A load is split in two: the work (open through the file hooks, decode)
+// runs on a small worker pool, and the finish (anything that must happen on the main thread, such as a
+// texture upload) runs during DxProcessMessages. Only after the finish does the handle report 0 (ready).
+// With asynchronous loading off both halves run at once on the caller's thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "kit/internal/handle_table.h"
+
+namespace kit::detail {
+
+// work runs on a worker (or inline) and returns false on failure; finish runs on the main thread only when
+// work succeeded and the handle is still live, and returns false on failure. The handle's state is 1 while
+// the load is pending, then 0 or -1. Returns the handle, already added to the table.
+int SubmitLoad(std::shared_ptr<HandleObject> object, std::function<bool()> work,
+               std::function<bool()> finish);
+
+bool AsyncLoadEnabled();
+void SetAsyncLoadEnabled(bool on);
+
+// Runs the main-thread halves of every finished load; called by DxProcessMessages.
+void PumpLoadCompletions();
+// Number of loads submitted and not yet finished.
+int PendingLoads();
+// Waits for every worker and runs every pending finish (shutdown, tests).
+void DrainLoads();
+// Stops the worker pool; it starts again on the next asynchronous load.
+void StopLoadWorkers();
+
+}  // namespace kit::detail

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the game with its demo content and starts it in a window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install_deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+exec build/game/quillmoor

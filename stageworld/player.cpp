@@ -1,0 +1,5 @@
+// The player record.
+#include "stageworld/player.h"
+
+// The player record has no values yet.
+void ResetPlayerState() {}

@@ -1,0 +1,4 @@
+// The one player record.
+#pragma once
+
+void ResetPlayerState();

@@ -1,0 +1,4 @@
+// The puzzle-stage scene (scene 5).
+#pragma once
+
+void UpdatePuzzleStageScene();
