@@ -1,0 +1,27 @@
+// Image handles as the loaders see them: decoded pixels in, a drawable handle out. Textures are made and
+// destroyed on the main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "kit/internal/handle_table.h"
+
+namespace kit::detail {
+
+// 8-bit RGBA, rows top-down, width x height x 4 bytes.
+struct DecodedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// A new image object with no pixels yet, to be added through SubmitLoad.
+std::shared_ptr<HandleObject> NewImageObject();
+// Gives an image object its pixels (main thread: this creates the texture). False on failure.
+bool UploadImagePixels(HandleObject& image, const DecodedImage& pixels);
+// Creates a ready image handle from pixels at once (main thread). -1 on failure.
+int CreateImageFromPixels(const DecodedImage& pixels);
+
+}  // namespace kit::detail
