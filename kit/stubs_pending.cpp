@@ -71,3 +71,14 @@ int DxSetLogEnabled(int) { return 0; }
 int DxSetLogFolder(const char16_t*) { return 0; }
 void DxLogAdd(const char16_t*) {}
 void DxLogAddUtf8(const std::string&) {}
+
+#include "kit/internal/subsystems.h"
+
+namespace kit::detail {
+bool IsHeadless() { return true; }
+void StartInput() {}
+void StopInput() {}
+void StartAudio() {}
+void StopAudio() {}
+void AddEventHandler(std::function<void(const SDL_Event&)>) {}
+}  // namespace kit::detail
