@@ -41,7 +41,6 @@ int DxDrawImageCircleGauge(int, int, double, int, double, double) { return 0; }
 int DxDrawBox(int, int, int, int, uint32_t, int) { return 0; }
 int DxCreateSubImage(int, int, int, int, int) { return -1; }
 int DxCreateRenderTarget(int, int, int) { return -1; }
-int DxGetImageSize(int, int*, int*) { return -1; }
 int DxLoadImageFile(const char16_t*, int) { return -1; }
 int DxSetTransparentColor(uint32_t) { return 0; }
 int DxGetTickMs() {
@@ -82,3 +81,34 @@ void StartAudio() {}
 void StopAudio() {}
 void AddEventHandler(std::function<void(const SDL_Event&)>) {}
 }  // namespace kit::detail
+
+#include "kit/internal/image_store.h"
+
+namespace kit::detail {
+namespace {
+struct StubImage : HandleObject {
+  StubImage() : HandleObject(HandleKind::Image) {}
+  int width = 0, height = 0;
+};
+}  // namespace
+std::shared_ptr<HandleObject> NewImageObject() { return std::make_shared<StubImage>(); }
+bool UploadImagePixels(HandleObject& image, const DecodedImage& pixels) {
+  auto& stub = static_cast<StubImage&>(image);
+  stub.width = pixels.width;
+  stub.height = pixels.height;
+  return pixels.width > 0 && pixels.height > 0;
+}
+int CreateImageFromPixels(const DecodedImage& pixels) {
+  auto object = NewImageObject();
+  if (!UploadImagePixels(*object, pixels)) return -1;
+  return AddHandle(object);
+}
+}  // namespace kit::detail
+
+int DxGetImageSize(int image, int* width, int* height) {
+  auto stub = kit::detail::FindHandleAs<kit::detail::StubImage>(image, kit::detail::HandleKind::Image);
+  if (!stub || stub->LoadState() != 0) return -1;
+  *width = stub->width;
+  *height = stub->height;
+  return 0;
+}

@@ -1,0 +1,78 @@
+// The installed file-hook table, the plain-disk table used when none is installed, and HookedFile.
+#include <cstdio>
+#include <mutex>
+
+#include "kit/internal/hooked_file.h"
+#include "kit/internal/paths.h"
+
+namespace kit::detail {
+namespace {
+
+void* DiskOpen(const char16_t* path, int, int, int) {
+  return path ? std::fopen(ToNativePath(path).c_str(), "rb") : nullptr;
+}
+int DiskClose(void* s) { return s ? std::fclose(static_cast<FILE*>(s)) : 0; }
+int64_t DiskTell(void* s) { return s ? ftello(static_cast<FILE*>(s)) : -1; }
+int DiskSeek(void* s, int64_t offset, int origin) {
+  static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (!s || origin < 0 || origin > 2) return -1;
+  return fseeko(static_cast<FILE*>(s), offset, kWhence[origin]) == 0 ? 0 : -1;
+}
+size_t DiskRead(void* buffer, size_t block, size_t count, void* s) {
+  return s && block ? std::fread(buffer, block, count, static_cast<FILE*>(s)) : 0;
+}
+int DiskEof(void* s) { return !s || std::feof(static_cast<FILE*>(s)) ? -1 : 0; }
+
+const DxFileHookTable kDiskHooks = {DiskOpen, DiskClose, DiskTell, DiskSeek, DiskRead, DiskEof,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+std::mutex g_hooksMutex;
+DxFileHookTable g_hooks = kDiskHooks;
+
+}  // namespace
+
+DxFileHookTable CurrentFileHooks() {
+  std::lock_guard<std::mutex> lock(g_hooksMutex);
+  return g_hooks;
+}
+
+std::unique_ptr<HookedFile> HookedFile::Open(const std::u16string& path) {
+  DxFileHookTable hooks = CurrentFileHooks();
+  if (!hooks.open || !hooks.read || !hooks.seek || !hooks.tell || !hooks.close) return nullptr;
+  void* stream = hooks.open(path.c_str(), 0, 0, 0);
+  if (!stream) return nullptr;
+  return std::unique_ptr<HookedFile>(new HookedFile(hooks, stream));
+}
+
+HookedFile::~HookedFile() { hooks_.close(stream_); }
+
+size_t HookedFile::Read(void* dst, size_t bytes) { return bytes ? hooks_.read(dst, 1, bytes, stream_) : 0; }
+
+bool HookedFile::Seek(int64_t offset, int origin) { return hooks_.seek(stream_, offset, origin) == 0; }
+
+int64_t HookedFile::Tell() { return hooks_.tell(stream_); }
+
+int64_t HookedFile::Size() {
+  int64_t here = Tell();
+  if (here < 0 || !Seek(0, 2)) return -1;
+  int64_t size = Tell();
+  Seek(here, 0);
+  return size;
+}
+
+bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& out, size_t maxBytes) {
+  std::unique_ptr<HookedFile> file = HookedFile::Open(path);
+  if (!file) return false;
+  int64_t size = file->Size();
+  if (size < 0 || static_cast<uint64_t>(size) > maxBytes) return false;
+  out.resize(static_cast<size_t>(size));
+  return file->Read(out.data(), out.size()) == out.size();
+}
+
+}  // namespace kit::detail
+
+int DxInstallFileHooks(const DxFileHookTable* table) {
+  std::lock_guard<std::mutex> lock(kit::detail::g_hooksMutex);
+  kit::detail::g_hooks = table ? *table : kit::detail::kDiskHooks;
+  return 0;
+}

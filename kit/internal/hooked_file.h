@@ -1,0 +1,42 @@
+// A file as the kit's loaders read it: opened through the installed file hooks, or straight from disk when
+// none are installed. Used on the loading threads as well as the main thread; one object per thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/dx_file.h"
+
+namespace kit::detail {
+
+class HookedFile {
+ public:
+  // Null when the file cannot be opened.
+  static std::unique_ptr<HookedFile> Open(const std::u16string& path);
+  ~HookedFile();
+  HookedFile(const HookedFile&) = delete;
+  HookedFile& operator=(const HookedFile&) = delete;
+
+  // Bytes read (0 at the end or on error).
+  size_t Read(void* dst, size_t bytes);
+  // origin 0 start, 1 current, 2 end; false when the seek failed.
+  bool Seek(int64_t offset, int origin);
+  int64_t Tell();
+  // Size in bytes, the position kept; -1 when unknown.
+  int64_t Size();
+
+ private:
+  HookedFile(const DxFileHookTable& hooks, void* stream) : hooks_(hooks), stream_(stream) {}
+  DxFileHookTable hooks_;
+  void* stream_;
+};
+
+// Reads a whole file through the hooks. False when it cannot be opened or is larger than maxBytes.
+bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& out, size_t maxBytes = size_t(1) << 30);
+
+// The hook table now in force (the plain-disk table when none is installed).
+DxFileHookTable CurrentFileHooks();
+
+}  // namespace kit::detail
