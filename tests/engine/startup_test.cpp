@@ -14,7 +14,9 @@
 #include "engine/image_set.h"
 #include "engine/version_check.h"
 #include "gameflow/save_data.h"
+#include "kit/dx_log.h"
 #include "kit/process.h"
+#include "kit/testing/headless.h"
 #include "kit/testing/process.h"
 #include "support/temp_folder.h"
 
@@ -37,6 +39,8 @@ class StartUpTest : public ::testing::Test {
   void TearDown() override {
     ResetVersionCheckState();
     kit::testing::ClearProcessOverrides();
+    kit::testing::SetDesktopSize(1920, 1080);
+    DxSetLogFolder(nullptr);
     while (waitpid(-1, nullptr, 0) > 0) {
     }
   }
@@ -182,6 +186,20 @@ TEST_F(StartUpTest, UpdaterReplacementAndHandOver) {
       EXPECT_GT(waitpid(-1, nullptr, 0), 0);
     }
   }
+}
+
+TEST_F(StartUpTest, StartUpAsksTheDesktopForTheScreenMode) {
+  g_GlobalSaveData.ScreenMode = 1;
+  kit::testing::SetDesktopSize(1680, 1050);
+  StartUpProcess();
+  EXPECT_EQ(g_GlobalSaveData.ScreenMode, 2);
+  EXPECT_EQ(g_WindowWidth, 1280);
+  EXPECT_EQ(g_WindowHeight, 720);
+  kit::testing::SetDesktopSize(1920, 1200);
+  StartUpProcess();
+  EXPECT_EQ(g_GlobalSaveData.ScreenMode, 1);
+  EXPECT_EQ(g_WindowWidth, 1920);
+  EXPECT_EQ(g_WindowHeight, 1080);
 }
 
 TEST_F(StartUpTest, AnEmptyGameFolderStartsWithoutACheck) {
