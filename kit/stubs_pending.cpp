@@ -75,8 +75,6 @@ void DxLogAddUtf8(const std::string&) {}
 
 namespace kit::detail {
 bool IsHeadless() { return true; }
-void StartInput() {}
-void StopInput() {}
 void StartAudio() {}
 void StopAudio() {}
 void AddEventHandler(std::function<void(const SDL_Event&)>) {}
