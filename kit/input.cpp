@@ -17,8 +17,6 @@ namespace {
 struct InputSource {
   bool realDevices = false;  // set between StartInput and StopInput with a window
   int wheel = 0;
-  // Handlers cannot be removed, so each start gets a new generation and older handlers fall silent.
-  int generation = 0;
 };
 
 InputSource& Source() {
@@ -26,8 +24,8 @@ InputSource& Source() {
   return source;
 }
 
-void OnWindowEvent(const SDL_Event& event, int generation) {
-  if (generation != Source().generation || !Source().realDevices) return;
+void OnWindowEvent(const SDL_Event& event) {
+  if (!Source().realDevices) return;
   switch (event.type) {
     case SDL_MOUSEWHEEL: {
       int notches = event.wheel.y;
@@ -89,18 +87,17 @@ void StartInput() {
   InputSource& source = Source();
   if (IsHeadless() || source.realDevices) return;
   source.realDevices = true;
-  int generation = ++source.generation;
-  AddEventHandler([generation](const SDL_Event& event) { OnWindowEvent(event, generation); });
+  AddEventHandler(OnWindowEvent);
   OpenSdlControllers();
 }
 
+// The window core ends SDL right after, so every SDL controller goes now, test controllers included;
+// headless, the virtual pads and injected keys stay with the tests that made them.
 void StopInput() {
   InputSource& source = Source();
-  // Headless, the pads and SDL controllers belong to the tests that plugged them in.
+  CloseSdlControllers();
   if (!source.realDevices) return;
   source.realDevices = false;
-  ++source.generation;
-  CloseSdlControllers();
   source.wheel = 0;
 }
 

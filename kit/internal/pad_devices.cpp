@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
-#include <vector>
 
 #include "kit/dx_log.h"
 #include "kit/internal/subsystems.h"
@@ -38,7 +38,7 @@ struct PadTable {
   PadSlot slots[kMaxPads];
   double deadZones[kMaxPads];
   bool sdlOpen = false;
-  std::vector<SDL_JoystickID> allowed;  // headless: the controllers tests attached
+  std::map<SDL_JoystickID, SDL_Joystick*> testControllers;  // attached by tests, opened to drive them
   PadTable() { std::fill(std::begin(deadZones), std::end(deadZones), kDefaultDeadZone); }
 };
 
@@ -99,10 +99,23 @@ void ReadSdlController(SDL_GameController* c, RawPadReading* r) {
                      SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
 }
 
-bool IsAllowed(SDL_JoystickID id) {
-  if (!IsHeadless()) return true;
-  const auto& allowed = Pads().allowed;
-  return std::find(allowed.begin(), allowed.end(), id) != allowed.end();
+bool IsAllowed(SDL_JoystickID id) { return !IsHeadless() || Pads().testControllers.count(id) != 0; }
+
+SDL_Joystick* TestJoystick(int id) {
+  auto it = Pads().testControllers.find(id);
+  return it == Pads().testControllers.end() ? nullptr : it->second;
+}
+
+void DetachJoystick(SDL_Joystick* joystick) {
+  SDL_JoystickID instance = SDL_JoystickInstanceID(joystick);
+  SDL_JoystickClose(joystick);
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    if (SDL_JoystickGetDeviceInstanceID(i) == instance) {
+      SDL_JoystickDetachVirtual(i);
+      break;
+    }
+  }
+  SDL_GameControllerUpdate();
 }
 
 bool IsOpenAlready(SDL_JoystickID id) {
@@ -240,6 +253,8 @@ void CloseSdlControllers() {
   PadTable& pads = Pads();
   for (PadSlot& slot : pads.slots)
     if (slot.source == PadSource::Sdl) ReleaseSlot(slot);
+  for (auto& [id, joystick] : pads.testControllers) DetachJoystick(joystick);
+  pads.testControllers.clear();
   if (pads.sdlOpen) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   pads.sdlOpen = false;
 }
@@ -252,14 +267,48 @@ void RescanSdlControllers() {
   for (int i = 0; i < devices; ++i) TakeController(i);
 }
 
-void AllowSdlController(int32_t instanceId) { Pads().allowed.push_back(instanceId); }
+int AttachTestController() {
+  if (!OpenSdlControllers()) return -1;
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) return -1;
+  SDL_Joystick* joystick = SDL_JoystickOpen(index);
+  if (!joystick) {
+    SDL_JoystickDetachVirtual(index);
+    return -1;
+  }
+  SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+  Pads().testControllers[id] = joystick;
+  return id;
+}
+
+void DetachTestController(int id) {
+  if (SDL_Joystick* joystick = TestJoystick(id)) {
+    DetachJoystick(joystick);
+    Pads().testControllers.erase(id);
+  }
+}
+
+// SDL's virtual controllers number their buttons and axes in SDL's controller order.
+void SetTestControllerButton(int id, int sdlButton, bool down) {
+  if (SDL_Joystick* joystick = TestJoystick(id)) {
+    SDL_JoystickSetVirtualButton(joystick, sdlButton, down ? 1 : 0);
+    SDL_GameControllerUpdate();
+  }
+}
+
+void SetTestControllerAxis(int id, int sdlAxis, int value) {
+  if (SDL_Joystick* joystick = TestJoystick(id)) {
+    SDL_JoystickSetVirtualAxis(joystick, sdlAxis, static_cast<Sint16>(std::clamp(value, -32768, 32767)));
+    SDL_GameControllerUpdate();
+  }
+}
 
 void ResetPads() {
   CloseSdlControllers();
   PadTable& pads = Pads();
   for (PadSlot& slot : pads.slots) slot = PadSlot{};
   std::fill(std::begin(pads.deadZones), std::end(pads.deadZones), kDefaultDeadZone);
-  pads.allowed.clear();
 }
 
 }  // namespace kit::detail

@@ -38,12 +38,19 @@ RawPadReading* VirtualPadReading(int pad);
 void SetVirtualPadReadFails(int pad, bool fails);
 
 // SDL game controllers. Opening starts SDL's controller subsystem and takes every controller present;
-// headless, only controllers a test attached (AllowSdlController) are taken.
+// headless, only the controllers tests attached are taken. Closing lets go of every SDL object of the
+// pads, test controllers included, as the window core ends SDL right after.
 bool OpenSdlControllers();
 void CloseSdlControllers();
 // Takes controllers plugged in since the last look and empties the slots of those pulled out.
 void RescanSdlControllers();
-void AllowSdlController(int32_t instanceId);
+
+// SDL's own virtual game controllers, attached by tests: an id (the SDL instance id) or -1.
+int AttachTestController();
+void DetachTestController(int id);
+// Button and axis numbers in SDL's game-controller order.
+void SetTestControllerButton(int id, int sdlButton, bool down);
+void SetTestControllerAxis(int id, int sdlAxis, int value);
 
 // Every slot empty, every dead zone at its default, SDL controllers closed.
 void ResetPads();

@@ -4,44 +4,14 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cstring>
-#include <map>
 
 #include "kit/internal/injected_input.h"
 #include "kit/internal/pad_devices.h"
 #include "kit/internal/scancode_table.h"
 
 namespace kit::testing {
-namespace {
-
-// The joysticks tests attached, by the id handed out: opened here to drive their values.
-std::map<int, SDL_Joystick*>& AttachedControllers() {
-  static std::map<int, SDL_Joystick*> attached;
-  return attached;
-}
-
-SDL_Joystick* AttachedController(int id) {
-  auto it = AttachedControllers().find(id);
-  return it == AttachedControllers().end() ? nullptr : it->second;
-}
-
-void DetachJoystick(SDL_Joystick* joystick) {
-  SDL_JoystickID instance = SDL_JoystickInstanceID(joystick);
-  SDL_JoystickClose(joystick);
-  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-    if (SDL_JoystickGetDeviceInstanceID(i) == instance) {
-      SDL_JoystickDetachVirtual(i);
-      break;
-    }
-  }
-  SDL_GameControllerUpdate();
-}
-
-}  // namespace
 
 void ResetInput() {
-  for (auto& [id, joystick] : AttachedControllers()) DetachJoystick(joystick);
-  AttachedControllers().clear();
   kit::detail::ResetPads();
   kit::detail::Injected() = kit::detail::InjectedInput{};
   kit::detail::ResetWheel();
@@ -86,30 +56,10 @@ void SetPadButton(int pad, int button, bool down) {
 
 void SetPadReadFails(int pad, bool fails) { kit::detail::SetVirtualPadReadFails(pad, fails); }
 
-int AttachSdlController() {
-  if (!kit::detail::OpenSdlControllers()) return -1;
-  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                        SDL_CONTROLLER_BUTTON_MAX, 0);
-  if (index < 0) return -1;
-  SDL_Joystick* joystick = SDL_JoystickOpen(index);
-  if (!joystick) {
-    SDL_JoystickDetachVirtual(index);
-    return -1;
-  }
-  SDL_JoystickID instance = SDL_JoystickInstanceID(joystick);
-  kit::detail::AllowSdlController(instance);
-  AttachedControllers()[instance] = joystick;
-  return instance;
-}
+int AttachSdlController() { return kit::detail::AttachTestController(); }
 
-void DetachSdlController(int id) {
-  if (SDL_Joystick* joystick = AttachedController(id)) {
-    DetachJoystick(joystick);
-    AttachedControllers().erase(id);
-  }
-}
+void DetachSdlController(int id) { kit::detail::DetachTestController(id); }
 
-// SDL's virtual controllers number their buttons and axes in SDL's controller order.
 void SetSdlControllerButton(int id, ControllerButton button, bool down) {
   static const SDL_GameControllerButton kSdl[] = {
       SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,          SDL_CONTROLLER_BUTTON_X,
@@ -117,21 +67,14 @@ void SetSdlControllerButton(int id, ControllerButton button, bool down) {
       SDL_CONTROLLER_BUTTON_START,      SDL_CONTROLLER_BUTTON_LEFTSTICK,  SDL_CONTROLLER_BUTTON_RIGHTSTICK,
       SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_DPAD_UP,
       SDL_CONTROLLER_BUTTON_DPAD_DOWN,  SDL_CONTROLLER_BUTTON_DPAD_LEFT,  SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
-  if (SDL_Joystick* joystick = AttachedController(id)) {
-    SDL_JoystickSetVirtualButton(joystick, kSdl[static_cast<int>(button)], down ? 1 : 0);
-    SDL_GameControllerUpdate();
-  }
+  kit::detail::SetTestControllerButton(id, kSdl[static_cast<int>(button)], down);
 }
 
 void SetSdlControllerAxis(int id, ControllerAxis axis, int value) {
   static const SDL_GameControllerAxis kSdl[] = {
       SDL_CONTROLLER_AXIS_LEFTX,  SDL_CONTROLLER_AXIS_LEFTY,       SDL_CONTROLLER_AXIS_RIGHTX,
       SDL_CONTROLLER_AXIS_RIGHTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
-  if (SDL_Joystick* joystick = AttachedController(id)) {
-    SDL_JoystickSetVirtualAxis(joystick, kSdl[static_cast<int>(axis)],
-                               static_cast<Sint16>(std::clamp(value, -32768, 32767)));
-    SDL_GameControllerUpdate();
-  }
+  kit::detail::SetTestControllerAxis(id, kSdl[static_cast<int>(axis)], value);
 }
 
 int DirectInputCodeOfKeyName(const std::string& sdlKeyName) {

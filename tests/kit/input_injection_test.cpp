@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/dx_input.h"
+#include "kit/dx_system.h"
 #include "kit/testing/input.h"
 
 namespace {
@@ -172,6 +173,22 @@ TEST_F(KitInput, SdlControllerIsPresentedAsAnXInputPad) {
   kt::DetachSdlController(id);
   EXPECT_EQ(DxGetPadState(1, &state), -1);
   EXPECT_EQ(DxGetPadCount(), 0);
+}
+
+TEST_F(KitInput, ShutdownLetsGoOfSdlControllersAndKeepsVirtualPads) {
+  ASSERT_EQ(DxInit(), 0);
+  int pad = kt::ConnectPad();
+  int id = kt::AttachSdlController();
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(DxGetPadCount(), 2);
+  DxShutdown();  // ends SDL: the controller must be let go first
+  EXPECT_EQ(DxGetPadCount(), 1);
+  KitPadState state;
+  EXPECT_EQ(DxGetPadState(pad, &state), 0);
+  kt::SetSdlControllerButton(id, kt::ControllerButton::A, true);  // a stale id is ignored
+  kt::DetachSdlController(id);
+  ASSERT_GE(kt::AttachSdlController(), 0);  // SDL controllers can start again afterwards
+  EXPECT_EQ(DxGetPadCount(), 2);
 }
 
 }  // namespace
