@@ -8,6 +8,7 @@
 #include "gameflow/key_map.h"
 #include "gameflow/save_data.h"
 #include "kit/dx_system.h"
+#include "kit/testing/headless.h"
 #include "kit/testing/input.h"
 
 namespace {
@@ -18,6 +19,7 @@ class InputMainLoop : public ::testing::Test {
  protected:
   void SetUp() override {
     DxShutdown();
+    kt::EnableHeadless();
     ResetShellState();
     ResetInputState();
     ResetKeyMapState();

@@ -3,6 +3,7 @@
 
 #include "kit/dx_input.h"
 #include "kit/dx_system.h"
+#include "kit/testing/headless.h"
 #include "kit/testing/input.h"
 
 namespace {
@@ -11,8 +12,14 @@ namespace kt = kit::testing;
 
 class KitInput : public ::testing::Test {
  protected:
-  void SetUp() override { kt::ResetInput(); }
-  void TearDown() override { kt::ResetInput(); }
+  void SetUp() override {
+    kt::EnableHeadless();
+    kt::ResetInput();
+  }
+  void TearDown() override {
+    DxShutdown();
+    kt::ResetInput();
+  }
 };
 
 TEST_F(KitInput, KeyboardArrayFollowsInjectedKeys) {
