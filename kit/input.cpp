@@ -2,7 +2,7 @@
 // the wheel and controller hot-plugging come as events; headless, only injected input is read.
 #include <SDL2/SDL.h>
 
-#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "kit/dx_input.h"
