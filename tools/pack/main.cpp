@@ -35,7 +35,8 @@ std::vector<uint8_t> EmptyCompressionList() {
 bool CollectItems(const fs::path& folder, const fs::path& archive, std::vector<pack::PackItem>& items) {
   std::vector<fs::path> files;
   for (const auto& e : fs::recursive_directory_iterator(folder))
-    if (e.is_regular_file() && fs::absolute(e.path()).lexically_normal() != archive) files.push_back(e.path());
+    if (e.is_regular_file() && fs::absolute(e.path()).lexically_normal() != archive)
+      files.push_back(e.path());
   std::sort(files.begin(), files.end());
   std::set<std::string> names;
   uint64_t total = 8;
