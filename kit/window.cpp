@@ -100,6 +100,10 @@ bool CreateWindowAndRenderer(bool headless) {
     DxLogAddUtf8(std::string("DxInit: no renderer: ") + SDL_GetError());
     return false;
   }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(g_session.renderer, &info) == 0)
+    DxLogAddUtf8("DxInit: " + std::to_string(g_config.width) + "x" + std::to_string(g_config.height) + " on the " +
+                 info.name + " renderer" + (info.flags & SDL_RENDERER_PRESENTVSYNC ? " with vsync" : ""));
   return true;
 }
 
