@@ -5,6 +5,7 @@
 // are recorded in KitConfig and have no further effect.
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -50,7 +51,7 @@ struct Session {
 
 KitConfig g_config;
 Session g_session;
-bool g_headlessSwitch = false;
+std::atomic<bool> g_headlessSwitch{false};  // read by the log from any thread
 bool g_failNextInit = false;
 int g_desktopWidth = 1920;
 int g_desktopHeight = 1080;
