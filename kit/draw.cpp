@@ -27,8 +27,7 @@ bool g_logging = false;
 std::vector<kit::testing::DrawCall> g_drawLog;
 
 kit::detail::ResolvedBlend CurrentBlend() {
-  return kit::detail::ResolveBlend(g_draw.blendMode, g_draw.blendParam, g_draw.red, g_draw.green, g_draw.blue,
-                                   kit::detail::CustomBlendSupported());
+  return kit::detail::ResolveBlend(g_draw.blendMode, g_draw.blendParam, g_draw.red, g_draw.green, g_draw.blue);
 }
 
 kit::testing::DrawCall StateCall(const char* op, int handle) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/dx_log.h"
@@ -44,7 +45,7 @@ struct Session {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   uint64_t generation = 0;
-  bool customBlend = false;
+  std::vector<std::pair<SDL_BlendMode, bool>> blendProbes;
   bool closing = false;
   bool keepFrames = false;
 };
@@ -57,15 +58,18 @@ int g_desktopWidth = 1920;
 int g_desktopHeight = 1080;
 std::vector<std::function<void(const SDL_Event&)>> g_eventHandlers;
 
-// The software renderer takes only SDL's built-in modes; a custom one is refused at SetTextureBlendMode.
-bool ProbeCustomBlend(SDL_Renderer* renderer) {
-  SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
-  if (!probe) return false;
-  SDL_BlendMode mode = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
-                                                  SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO,
-                                                  SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-  bool ok = SDL_SetTextureBlendMode(probe, mode) == 0;
-  SDL_DestroyTexture(probe);
+// Whether the renderer takes a custom blend mode; the software renderer takes none, and some others refuse
+// particular operations (the OpenGL one may lack reverse subtraction). Probed once per mode and session.
+bool ProbeBlendMode(SDL_BlendMode mode) {
+  for (const auto& entry : g_session.blendProbes)
+    if (entry.first == mode) return entry.second;
+  bool ok = false;
+  if (SDL_Texture* probe =
+          SDL_CreateTexture(g_session.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+    ok = SDL_SetTextureBlendMode(probe, mode) == 0;
+    SDL_DestroyTexture(probe);
+  }
+  g_session.blendProbes.emplace_back(mode, ok);
   return ok;
 }
 
@@ -126,7 +130,7 @@ namespace kit::detail {
 
 SDL_Renderer* TheRenderer() { return g_session.renderer; }
 uint64_t RendererGeneration() { return g_session.generation; }
-bool CustomBlendSupported() { return g_session.customBlend; }
+bool BlendModeSupported(SDL_BlendMode mode) { return g_session.renderer && ProbeBlendMode(mode); }
 bool KeepPresentedFrames() { return g_session.keepFrames; }
 
 bool IsHeadless() {
@@ -168,7 +172,7 @@ int DxInit() {
     return -1;
   }
   ++g_session.generation;
-  g_session.customBlend = ProbeCustomBlend(g_session.renderer);
+  g_session.blendProbes.clear();
   g_session.closing = false;
   g_session.keepFrames = headless || ScreenshotPath();
   ApplyWindowMode();
