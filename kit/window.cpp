@@ -58,8 +58,8 @@ int g_desktopWidth = 1920;
 int g_desktopHeight = 1080;
 std::vector<std::function<void(const SDL_Event&)>> g_eventHandlers;
 
-// Whether the renderer takes a custom blend mode; the software renderer takes none, and some others refuse
-// particular operations (the OpenGL one may lack reverse subtraction). Probed once per mode and session.
+// Whether the renderer takes a custom blend mode; the software renderer takes none, and others refuse some
+// combinations (OpenGL: colour and alpha must share one operation). Probed once per mode and session.
 bool ProbeBlendMode(SDL_BlendMode mode) {
   for (const auto& entry : g_session.blendProbes)
     if (entry.first == mode) return entry.second;
