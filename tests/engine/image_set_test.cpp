@@ -39,7 +39,8 @@ class ImageSets : public ::testing::Test {
     files_.Add(u"img/sheet1.png", Png(32, 32));
   }
   void TearDown() override {
-    kit::detail::DrainLoads();
+    // Stopping the pool also leaves no worker thread running when the test program exits.
+    kit::detail::StopLoadWorkers();
     ReleaseAllImageSets();
     DxSetAsyncLoad(0);
     EXPECT_EQ(kit::detail::CountHandles(HandleKind::Image), baseline_) << "an image handle leaked";

@@ -36,7 +36,8 @@ class ImageLoad : public ::testing::Test {
     baseline_ = kit::detail::CountHandles(HandleKind::Image);
   }
   void TearDown() override {
-    kit::detail::DrainLoads();
+    // Stopping the pool also leaves no worker thread running when the test program exits.
+    kit::detail::StopLoadWorkers();
     DxSetAsyncLoad(0);
     EXPECT_EQ(kit::detail::CountHandles(HandleKind::Image), baseline_) << "an image handle was left behind";
   }
