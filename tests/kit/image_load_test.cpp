@@ -74,11 +74,15 @@ TEST_F(ImageLoad, StatesForSyncAndAsyncLoadsOfGoodMissingAndBrokenFiles) {
         continue;
       }
       ASSERT_GT(handle, 0);
-      if (async) EXPECT_EQ(DxGetAsyncLoadState(handle), 1);
+      if (async) {
+        EXPECT_EQ(DxGetAsyncLoadState(handle), 1);
+      }
       EXPECT_EQ(WaitForState(handle), c.width ? 0 : -1);
       int w = 0, h = 0;
       EXPECT_EQ(DxGetImageSize(handle, &w, &h), c.width ? 0 : -1);
-      if (c.width) EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.width, c.height));
+      if (c.width) {
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.width, c.height));
+      }
       EXPECT_EQ(DxDeleteHandle(handle, 0), 0);
     }
   }
