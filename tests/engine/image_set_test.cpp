@@ -8,7 +8,6 @@
 #include "kit/dx_graphics.h"
 #include "kit/internal/async_jobs.h"
 #include "kit/internal/handle_table.h"
-#include "kit/internal/image_store.h"
 #include "support/image_fixtures.h"
 #include "support/memory_files.h"
 
@@ -148,11 +147,6 @@ class SheetSets : public ImageSets {
                     {32, 0, 20, 10, 6, 11, 32, 32, 0, 0},
                     {0, 0, 16, 16, 0, 0, 16, 16, 1, 0},
                     {60, 60, 10, 10, 0, 0, 10, 10, 0, 0}};
-    int probe = kit::detail::CreateImageFromPixels({4, 4, std::vector<uint8_t>(64, 0)});
-    int sub = DxCreateSubImage(0, 0, 2, 2, probe);
-    if (sub != -1) DxDeleteHandle(sub, 0);
-    DxDeleteHandle(probe, 0);
-    if (sub == -1) GTEST_SKIP() << "this kit build cuts no sub-images yet";
   }
   stSpriteSheetTable table_;
 };
