@@ -2,8 +2,10 @@
 // malformed input giving false with all tables empty.
 #include <gtest/gtest.h>
 
+#include "engine/file_mount.h"
 #include "gameflow/dot_tables.h"
-#include "support/memory_files.h"
+#include "kit/dx_file.h"
+#include "support/temp_dir.h"
 #include "support/msgpack_bytes.h"
 
 namespace {
@@ -133,17 +135,21 @@ TEST(DotTables, MalformedFilesGiveFalseAndEmptyTables) {
   EXPECT_TRUE(ParseDotTables(fine.bytes.data(), fine.bytes.size(), tables, error)) << error;
 }
 
-TEST(DotTables, LoadDotTablesReadsThroughTheFileHooks) {
-  fixtures::MemoryFiles files;
+TEST(DotTables, LoadDotTablesReadsTheGameFile) {
+  testsupport::TempDir dir;
+  const std::u16string oldDir = DxDefaultGetCurrentDirectory();
+  ASSERT_EQ(DxDefaultChangeDirectory(dir.Wide().c_str()), 0);
+  ResetFileMountState();
   ResetDotTables();
   EXPECT_FALSE(LoadDotTables()) << "no file";
-  files.Add(u"img/dot.bin", GoodFile().bytes);
+  dir.WriteBytes("img/dot.bin", GoodFile().bytes);
   EXPECT_TRUE(LoadDotTables());
   EXPECT_EQ(g_DotTables[26].Name, "t26");
-  files.Add(u"img/dot.bin", Variant(2, 27, GoodTable).bytes);
+  dir.WriteBytes("img/dot.bin", Variant(2, 27, GoodTable).bytes);
   EXPECT_FALSE(LoadDotTables());
   EXPECT_TRUE(g_DotTables[26].Name.empty());
   ResetDotTables();
+  DxDefaultChangeDirectory(oldDir.c_str());
 }
 
 }  // namespace
