@@ -8,3 +8,22 @@ add_custom_command(
   DEPENDS dotgen ${dot_description}
   COMMENT "Writing img/dot.bin")
 set_property(GLOBAL APPEND PROPERTY QUILLMOOR_CONTENT_OUTPUTS ${dot_output})
+
+# The demo images and the sheets dot.txt names, drawn by imagegen.
+set(images_description ${CMAKE_SOURCE_DIR}/content/images/images.txt)
+set(images_font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
+set(images_outputs
+  ${GAME_DATA_DIR}/img/system/loading.png
+  ${GAME_DATA_DIR}/img/system/wipe.png
+  ${GAME_DATA_DIR}/img/addeffect.png)
+file(STRINGS ${dot_description} dot_sheet_lines REGEX "^sheet ")
+foreach(sheet_line ${dot_sheet_lines})
+  string(REGEX REPLACE "^sheet ([^ ]+) .*" "\\1" sheet_path "${sheet_line}")
+  list(APPEND images_outputs ${GAME_DATA_DIR}/${sheet_path})
+endforeach()
+add_custom_command(
+  OUTPUT ${images_outputs}
+  COMMAND imagegen ${images_description} ${dot_description} ${images_font} ${GAME_DATA_DIR}
+  DEPENDS imagegen ${images_description} ${dot_description}
+  COMMENT "Drawing the demo images and sprite sheets")
+set_property(GLOBAL APPEND PROPERTY QUILLMOOR_CONTENT_OUTPUTS ${images_outputs})
