@@ -3,30 +3,36 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
 #include "kit/internal/async_jobs.h"
 #include "kit/png_decode.h"
-#include "tests/support/image_fixtures.h"
+#include "kit/png_write.h"
 #include "tests/support/memory_files.h"
 
 namespace {
 
-// A sheet-like picture: flat areas with edges, as the game's sprite sheets are.
+// A sheet-like picture: flat areas with edges, as the game's sprite sheets are, compressed by the kit's
+// PNG writer as the content tools compress the demo images.
 std::vector<uint8_t> SheetPng(int side) {
-  fixtures::PngSpec s;
-  s.width = s.height = side;
-  s.colorType = 6;
-  s.samples.reserve(static_cast<size_t>(side) * side * 4);
+  std::vector<uint8_t> rgba;
+  rgba.reserve(static_cast<size_t>(side) * side * 4);
   for (int y = 0; y < side; ++y)
     for (int x = 0; x < side; ++x) {
       const bool edge = x % 80 == 0 || y % 80 == 0;
-      s.samples.insert(s.samples.end(), {uint16_t(edge ? 0 : (x / 80) * 20), uint16_t(edge ? 0 : (y / 80) * 20),
-                                         uint16_t(edge ? 0 : 160), uint16_t(edge ? 255 : 200)});
+      rgba.insert(rgba.end(), {uint8_t(edge ? 0 : (x / 80) * 20), uint8_t(edge ? 0 : (y / 80) * 20),
+                               uint8_t(edge ? 0 : 160), uint8_t(edge ? 255 : 200)});
     }
-  return fixtures::EncodePng(s);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "quillmoor_bench_sheet.png";
+  kit::WritePngFile(file.string(), side, side, rgba.data());
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  return bytes;
 }
 
 void BM_PngDecode(benchmark::State& state) {
