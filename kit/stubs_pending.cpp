@@ -1,9 +1,4 @@
-// Temporary kit entry points that do nothing; replaced by the image loaders and the audio part.
-#include "kit/dx_graphics.h"
-
-int DxLoadImageFile(const char16_t*, int) { return -1; }
-int DxSetTransparentColor(uint32_t) { return 0; }
-
+// Temporary kit entry points that do nothing; replaced by the audio part.
 #include "kit/internal/subsystems.h"
 
 namespace kit::detail {
