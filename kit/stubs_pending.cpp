@@ -41,8 +41,6 @@ int DxDrawImageCircleGauge(int, int, double, int, double, double) { return 0; }
 int DxDrawBox(int, int, int, int, uint32_t, int) { return 0; }
 int DxCreateSubImage(int, int, int, int, int) { return -1; }
 int DxCreateRenderTarget(int, int, int) { return -1; }
-int DxLoadImageFile(const char16_t*, int) { return -1; }
-int DxSetTransparentColor(uint32_t) { return 0; }
 int DxGetTickMs() {
   using namespace std::chrono;
   return static_cast<int>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() & 0x7FFFFFFF);
