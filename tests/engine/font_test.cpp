@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/draw_queue.h"
 #include "engine/font.h"
@@ -219,7 +222,7 @@ TEST_F(FontTest, LoneHighSurrogateAtTheEnd) {
 
 TEST(FontSlots, FailedLoadLeavesTheSlotEmpty) {
   DeleteAllFonts();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quillmoor_font_slots";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quillmoor_font_slots_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::vector<uint8_t> table = MakeLfwTable(26, 0, kGlyphs);
   std::ofstream((dir / "good.lfw").string(), std::ios::binary).write(reinterpret_cast<const char*>(table.data()),

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
@@ -29,7 +32,8 @@ class FontLayerTest : public ::testing::Test {
   void SetUp() override {
     ResetDrawQueueState();
     DeleteAllFonts();
-    dir_ = std::filesystem::temp_directory_path() / "quillmoor_font_layer";
+    // One folder per process: CTest runs each case as its own process, in parallel.
+    dir_ = std::filesystem::temp_directory_path() / ("quillmoor_font_layer_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     WriteFile("f.lfw", MakeLfwTable(26, 1, kGlyphs));
     // A 64x32 sheet, uncompressed 32-bit TGA.
