@@ -76,7 +76,8 @@ CompressedNameMap LoadCompressionList(int slot, CZephyArchiveFileList* table) {
     source = table->GetArchivePath();
   } else if (!g_MountSlots[slot].dir.empty()) {
     source = g_MountSlots[slot].dir + u"compression.dat";
-    if (DxRawFile* raw = DxOpenRawFile(source.c_str(), 0, 1, 0)) file.reset(new Tarvo::File::SyncDirectReadFile(raw, source));
+    if (DxRawFile* raw = DxOpenRawFile(source.c_str(), 0, 1, 0))
+      file.reset(new Tarvo::File::SyncDirectReadFile(raw, source));
   }
   if (!file || !file->IsValid()) return {};
   const int64_t size = file->GetSize();

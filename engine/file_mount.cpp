@@ -191,9 +191,10 @@ int FileHookFindClose(int) { return -1; }
 }  // namespace
 
 void InstallFileHookTable() {
-  static const DxFileHookTable kTable = {
-      FileHookOpen,      FileHookClose,   FileHookTell,     FileHookSeek,     FileHookRead,
-      FileHookEof,       FileHookIdle,    nullptr,          FileHookChangeDir, FileHookGetDir,
-      nullptr,           FileHookFindFirst, FileHookFindNext, FileHookFindClose};
+  // Slot order as the kit calls them; 7 (per-file query) and 10 (directory with a size) stay empty.
+  static const DxFileHookTable kTable = {FileHookOpen,      FileHookClose,    FileHookTell,      FileHookSeek,
+                                         FileHookRead,      FileHookEof,      FileHookIdle,      nullptr,
+                                         FileHookChangeDir, FileHookGetDir,   nullptr,           FileHookFindFirst,
+                                         FileHookFindNext,  FileHookFindClose};
   DxInstallFileHooks(&kTable);
 }

@@ -13,8 +13,8 @@ namespace {
 // a + b without overflow, saturating at the 64-bit limits (seek offsets come from file contents).
 int64_t SaturatingAdd(int64_t a, int64_t b) {
   int64_t sum;
-  if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-  return sum;
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 // Size by seeking to the end and back, as the disk kinds measure themselves: remembers the position,

@@ -5,8 +5,6 @@
 
 #include <msgpack.hpp>
 
-#include "kit/dx_log.h"
-#include "kit/internal/hooked_file.h"
 
 std::array<stSpriteSheetTable, kDotTableCount> g_DotTables;
 
@@ -14,7 +12,6 @@ namespace {
 
 constexpr uint64_t kDotVersion = 1;
 constexpr size_t kCellSlots = 10;
-constexpr size_t kMaxDotFileBytes = size_t(16) << 20;
 
 // Malformed data; caught at the top and turned into false.
 struct DotError {
@@ -101,19 +98,6 @@ bool ParseDotTables(const uint8_t* data, size_t size, std::array<stSpriteSheetTa
   }
   tables = std::move(read);
   return true;
-}
-
-bool LoadDotTables() {
-  ResetDotTables();
-  std::vector<uint8_t> bytes;
-  if (!kit::detail::ReadWholeFile(u"img/dot.bin", bytes, kMaxDotFileBytes)) {
-    DxLogAddUtf8("img/dot.bin: cannot be opened or read whole");
-    return false;
-  }
-  std::string error;
-  if (ParseDotTables(bytes.data(), bytes.size(), g_DotTables, error)) return true;
-  DxLogAddUtf8("img/dot.bin: " + error + "; no sprite sheet is loaded");
-  return false;
 }
 
 void ResetDotTables() { g_DotTables = {}; }

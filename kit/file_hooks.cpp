@@ -10,7 +10,9 @@ namespace {
 void* DiskOpen(const char16_t* path, int o1, int o2, int o3) { return DxOpenRawFile(path, o1, o2, o3); }
 int DiskClose(void* s) { return DxCloseRawFile(static_cast<DxRawFile*>(s)); }
 int64_t DiskTell(void* s) { return DxTellRawFile(static_cast<DxRawFile*>(s)); }
-int DiskSeek(void* s, int64_t offset, int origin) { return DxSeekRawFile(static_cast<DxRawFile*>(s), offset, origin); }
+int DiskSeek(void* s, int64_t offset, int origin) {
+  return DxSeekRawFile(static_cast<DxRawFile*>(s), offset, origin);
+}
 size_t DiskRead(void* buffer, size_t block, size_t count, void* s) {
   return DxReadRawFile(buffer, block, count, static_cast<DxRawFile*>(s));
 }

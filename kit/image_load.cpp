@@ -8,6 +8,7 @@
 
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
+#include "kit/image_decode.h"
 #include "kit/internal/async_jobs.h"
 #include "kit/internal/hooked_file.h"
 #include "kit/internal/image_store.h"
@@ -27,36 +28,36 @@ void LogLoadFailure(const std::u16string& path, const char* reason) {
   DxLogAddUtf8("image " + kit::detail::Utf16ToUtf8(path) + " could not be loaded: " + reason);
 }
 
-// Pixels of an image without alpha that match the colour key become fully transparent.
-void ApplyColorKey(kit::detail::DecodedImage& image, uint32_t key) {
-  const uint8_t r = (key >> 16) & 0xFF, g = (key >> 8) & 0xFF, b = key & 0xFF;
-  for (size_t i = 0; i + 3 < image.rgba.size(); i += 4) {
-    uint8_t* p = image.rgba.data() + i;
-    if (p[0] == r && p[1] == g && p[2] == b) p[3] = 0;
-  }
-}
-
-// The worker half: read, decode, key. PNG is known by its signature; anything else is tried as TGA,
-// which has none.
 bool ReadAndDecode(const std::u16string& path, uint32_t key, kit::detail::DecodedImage& out) {
   std::vector<uint8_t> bytes;
   if (!kit::detail::ReadWholeFile(path, bytes, kMaxImageFileBytes)) {
     LogLoadFailure(path, "the file cannot be opened or read");
     return false;
   }
-  bool hasAlpha = false;
-  const bool png = kit::detail::IsPngData(bytes.data(), bytes.size());
-  bool ok = png ? kit::detail::DecodePng(bytes.data(), bytes.size(), out, &hasAlpha)
-                : kit::detail::DecodeTga(bytes.data(), bytes.size(), out, &hasAlpha);
-  if (!ok) {
-    LogLoadFailure(path, png ? "broken PNG data" : "neither a PNG nor a supported TGA");
+  if (!kit::detail::DecodeImageData(bytes.data(), bytes.size(), key, out)) {
+    LogLoadFailure(path, "neither a readable PNG nor a supported TGA");
     return false;
   }
-  if (!hasAlpha) ApplyColorKey(out, key);
   return true;
 }
 
 }  // namespace
+
+namespace kit::detail {
+
+bool DecodeImageData(const uint8_t* data, size_t size, uint32_t colorKey, DecodedImage& out) {
+  bool hasAlpha = false;
+  bool ok = IsPngData(data, size) ? DecodePng(data, size, out, &hasAlpha) : DecodeTga(data, size, out, &hasAlpha);
+  if (!ok || hasAlpha) return ok;
+  const uint8_t r = (colorKey >> 16) & 0xFF, g = (colorKey >> 8) & 0xFF, b = colorKey & 0xFF;
+  for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
+    uint8_t* p = out.rgba.data() + i;
+    if (p[0] == r && p[1] == g && p[2] == b) p[3] = 0;
+  }
+  return true;
+}
+
+}  // namespace kit::detail
 
 int DxLoadImageFile(const char16_t* path, int) {
   if (!path) return -1;

@@ -88,6 +88,9 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, bool* hasAlp
 
   Header header;
   if (!ReadHeader(guard.png, guard.info, &header) || !ImageSizeAllowed(header.width, header.height)) return false;
+  // Deflate packs at most about 1032 bytes into one and a 1-bit pixel takes an eighth of a byte, so a
+  // header claiming more pixels than the file could hold is refused before the buffer is allocated.
+  if (static_cast<uint64_t>(header.width) * header.height > static_cast<uint64_t>(size) * 8 * 1056) return false;
   std::vector<uint8_t> rgba(static_cast<size_t>(header.width) * header.height * 4);
   std::vector<png_bytep> rows(header.height);
   for (png_uint_32 y = 0; y < header.height; ++y) rows[y] = rgba.data() + static_cast<size_t>(y) * header.width * 4;

@@ -85,6 +85,10 @@ bool DecodeTga(const uint8_t* data, size_t size, DecodedImage& out, bool* hasAlp
   if (offset > size) return false;
 
   const size_t pixels = static_cast<size_t>(width) * height;
+  // A run packet of 1 + bpp bytes gives at most 128 pixels: a header claiming more than the data could
+  // hold is refused before anything is allocated.
+  const size_t available = size - offset;
+  if (type == kTypeTrueColour ? available / bpp < pixels : available / (1 + bpp) * 128 + 128 < pixels) return false;
   std::vector<uint8_t> stored(pixels * 4);
   const uint8_t* end = data + size;
   bool ok = type == kTypeTrueColour ? ReadRaw(data + offset, end, pixels, bpp, stored.data())
