@@ -91,17 +91,24 @@ void LoadStartupImageSets() {
 }
 
 bool LoadImageSet(const std::u16string& path, int index, int filter, int blendKind, uint32_t colorKey) {
-  if (DxGetAsyncLoad()) DxSetAsyncLoad(0);
   stImageSet* set = SetForLoad(index);
-  if (!set) return true;
-  ReleaseImageSet(index);
+  if (!set) {
+    if (DxGetAsyncLoad()) DxSetAsyncLoad(0);
+    return true;
+  }
+  return LoadImageSet(path, *set, filter, blendKind, colorKey);
+}
+
+bool LoadImageSet(const std::u16string& path, stImageSet& set, int filter, int blendKind, uint32_t colorKey) {
+  if (DxGetAsyncLoad()) DxSetAsyncLoad(0);
+  ReleaseImageSet(set);
   ApplyColorKey(colorKey);
-  set->Handles = {AcquireImage(CutPath(path))};
-  set->Filter = static_cast<uint8_t>(filter);
-  set->BlendKind = blendKind;
-  set->SourcesNotOwned = 0;
-  set->OwnsHandles = 1;
-  ++set->LoadSerial;
+  set.Handles = {AcquireImage(CutPath(path))};
+  set.Filter = static_cast<uint8_t>(filter);
+  set.BlendKind = blendKind;
+  set.SourcesNotOwned = 0;
+  set.OwnsHandles = 1;
+  ++set.LoadSerial;
   return true;
 }
 
@@ -150,21 +157,24 @@ bool LoadSheetImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const 
 
 void ReleaseImageSet(int index) {
   stImageSet* set = FindSet(index);
-  if (!set) return;
-  if (!set->Handles.empty()) {
-    if (set->OwnsHandles == 1) {
+  if (set) ReleaseImageSet(*set);
+}
+
+void ReleaseImageSet(stImageSet& set) {
+  if (!set.Handles.empty()) {
+    if (set.OwnsHandles == 1) {
       // Cut cells and talk-layer images are not in the cache: those are deleted here.
-      for (int handle : set->Handles)
+      for (int handle : set.Handles)
         if (handle != -1 && !ReleaseGraphic(handle)) DxDeleteHandle(handle, 0);
     }
-    if (set->SourcesNotOwned == 0) {
-      for (int source : set->Sources)
+    if (set.SourcesNotOwned == 0) {
+      for (int source : set.Sources)
         if (source != -1) DxDeleteHandle(source, 0);
     }
-    set->Handles.clear();
+    set.Handles.clear();
   }
-  set->Sources.clear();
-  set->CellTable = nullptr;
+  set.Sources.clear();
+  set.CellTable = nullptr;
 }
 
 void ReleaseAllImageSets() {

@@ -38,6 +38,8 @@ void LoadStartupImageSets();
 
 // Each returns true; a file that cannot be loaded leaves handle -1 or a failed request behind.
 bool LoadImageSet(const std::u16string& path, int set, int filter, int blendKind, uint32_t colorKey);
+// The same into a set outside the table (font sheets, talk-layer images).
+bool LoadImageSet(const std::u16string& path, stImageSet& set, int filter, int blendKind, uint32_t colorKey);
 bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path, int set,
                        int filter, int blendKind, uint32_t colorKey);
 // Loads every sheet of the table and cuts its cells as each sheet arrives. The blend kind is always 7.
@@ -45,6 +47,7 @@ bool LoadSheetImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const 
                             int set, int filter, int ignoredBlendKind, uint32_t colorKey);
 
 void ReleaseImageSet(int index);
+void ReleaseImageSet(stImageSet& set);
 // Releases every set, frees their lists and empties the table.
 void ReleaseAllImageSets();
 // Frame size of a cell (sheet sets: the untrimmed frame) or size of an image. False when there is none.
