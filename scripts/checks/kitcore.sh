@@ -11,7 +11,7 @@ trap 'rm -f "$shot" "$titles"' EXIT
 cat > "$titles.sh" <<'INNER'
 #!/usr/bin/env bash
 cd build/game
-QUILLMOOR_FRAMES=150 QUILLMOOR_SCREENSHOT="$1" ./quillmoor &
+QUILLMOOR_FRAMES=300 QUILLMOOR_SCREENSHOT="$1" ./quillmoor &
 pid=$!
 while kill -0 "$pid" 2>/dev/null; do
   if command -v xprop >/dev/null; then
