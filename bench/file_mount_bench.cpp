@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/file_mount.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr int kEntries = 5000;
 
 struct Fixture {
-  testsupport::TempDir dir;
+  testsupport::TempFolder dir;
   std::vector<pack::PackItem> items;
   std::vector<std::u16string> paths;
   std::u16string archive;
@@ -68,7 +68,7 @@ BENCHMARK(BM_ArchiveFindLinearScan);
 void BM_OpenReadFileFromArchive(benchmark::State& state) {
   Fixture& f = TheFixture();
   ResetFileMountState();
-  g_BaseDir = f.dir.Wide();
+  g_BaseDir = f.dir.WidePath();
   SetMountSlot(15, u"data", u"big.bin");
   MountSlot(15);
   size_t i = 0;

@@ -12,7 +12,7 @@
 #include "kit/dx_time.h"
 #include "kit/internal/async_jobs.h"
 #include "support/image_fixtures.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
 
 namespace {
@@ -33,12 +33,12 @@ class ArchiveImages : public ::testing::Test {
     ClearGraphicCache();
     g_EngineReady = 0;
     oldDir_ = DxDefaultGetCurrentDirectory();
-    ASSERT_EQ(DxDefaultChangeDirectory(dir_.Wide().c_str()), 0);
+    ASSERT_EQ(DxDefaultChangeDirectory(dir_.WidePath().c_str()), 0);
     dir_.WriteBytes("data.bin", pack::WritePackArchive({
                                     {"IMG\\SYSTEM\\WIPE.PNG", Png(12, 10)},
                                     {"IMG\\SHEET.TGA", fixtures::EncodeTga(4, 4, std::vector<uint8_t>(64, 9), 32, true, false)},
                                 }));
-    g_BaseDir = dir_.Wide();
+    g_BaseDir = dir_.WidePath();
     SetMountSlot(0, u"data", u"data.bin");
     for (int slot = 0; slot < kMountSlotCount; ++slot) MountSlot(slot);
     InstallFileHookTable();
@@ -54,7 +54,7 @@ class ArchiveImages : public ::testing::Test {
     ResetFileMountState();
     DxDefaultChangeDirectory(oldDir_.c_str());
   }
-  testsupport::TempDir dir_;
+  testsupport::TempFolder dir_;
   std::u16string oldDir_;
 };
 

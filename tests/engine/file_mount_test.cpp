@@ -15,13 +15,13 @@
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/internal/async_jobs.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
 
 namespace {
 
 using Tarvo::File::IReadFile;
-using testsupport::TempDir;
+using testsupport::TempFolder;
 using testsupport::Wide;
 
 std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
@@ -97,7 +97,7 @@ class MountFixture : public ::testing::Test {
     DxInstallFileHooks(nullptr);
   }
 
-  TempDir dir_;
+  TempFolder dir_;
   std::u16string base_, oldDir_;
   std::string sibling_;
 };
@@ -221,8 +221,8 @@ TEST_F(MountFixture, HookTableSlots) {
 // Archives that lie about themselves are refused or trimmed, and the folder is still mounted.
 TEST(BrokenArchive, CountsOffsetsAndSizesAreChecked) {
   ResetFileMountState();
-  TempDir dir;
-  g_BaseDir = dir.Wide();
+  TempFolder dir;
+  g_BaseDir = dir.WidePath();
   std::vector<uint8_t> huge = Bytes("PACK");
   for (uint8_t b : {0xFF, 0xFF, 0xFF, 0x7F}) huge.push_back(b);
   dir.WriteBytes("huge.bin", huge);
@@ -236,17 +236,17 @@ TEST(BrokenArchive, CountsOffsetsAndSizesAreChecked) {
   dir.WriteBytes("offset.bin", offset);
   const char16_t* refused[] = {u"huge.bin", u"short.bin", u"magic.bin", u"missing.bin"};
   for (const char16_t* name : refused) {
-    CZephyArchiveFileList table(dir.Wide() + u"/" + name, u"");
+    CZephyArchiveFileList table(dir.WidePath() + u"/" + name, u"");
     EXPECT_FALSE(table.Load());
     EXPECT_EQ(table.GetCount(), 0);
   }
-  CZephyArchiveFileList trimmed(dir.Wide() + u"/outside.bin", u"");
+  CZephyArchiveFileList trimmed(dir.WidePath() + u"/outside.bin", u"");
   ASSERT_TRUE(trimmed.Load());
   EXPECT_EQ(trimmed.Find(u"good", false), 0);
   EXPECT_EQ(trimmed.Find(u"bad", false), -1);
   EXPECT_EQ(trimmed.Find(u"good", true), -1);
   EXPECT_EQ(trimmed.Find(u"", false), -1);
-  CZephyArchiveFileList far(dir.Wide() + u"/offset.bin", u"");
+  CZephyArchiveFileList far(dir.WidePath() + u"/offset.bin", u"");
   ASSERT_TRUE(far.Load());
   EXPECT_EQ(far.OpenEntry(u"far", 0, 1, 0), nullptr);
 
@@ -311,12 +311,12 @@ TEST(CompressionList, ElementsAndErrors) {
 
 TEST(CompressionList, FolderMountReadsItsOwnList) {
   ResetFileMountState();
-  TempDir dir;
-  g_BaseDir = dir.Wide();
+  TempFolder dir;
+  g_BaseDir = dir.WidePath();
   dir.WriteBytes("loose/compression.dat", CompressionList({{"x.png", 0, 0}}));
   dir.Write("loose/x.png", "x");
   dir.Write("loose/y.png", "y");
-  SetMountSlot(0, (dir.Wide() + u"/loose").c_str(), u"");
+  SetMountSlot(0, (dir.WidePath() + u"/loose").c_str(), u"");
   MountSlot(0);
   ASSERT_EQ(g_Mounts.size(), 1u);
   EXPECT_EQ(g_Mounts[0].compressed.size(), 1u);

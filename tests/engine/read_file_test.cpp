@@ -9,13 +9,13 @@
 
 #include "engine/app_shell.h"
 #include "engine/file_mount.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
 
 namespace {
 
 using Tarvo::File::IReadFile;
-using testsupport::TempDir;
+using testsupport::TempFolder;
 
 const std::string kTen = "0123456789";
 
@@ -71,7 +71,7 @@ TEST(ReadFileEdges, MemoryFile) {
 }
 
 TEST(ReadFileEdges, ArchiveEntryAtAnOffset) {
-  TempDir dir;
+  TempFolder dir;
   std::vector<uint8_t> ten(kTen.begin(), kTen.end());
   std::string archive = dir.WriteBytes("a.bin", pack::WritePackArchive({{"PAD", std::vector<uint8_t>(37, 'x')},
                                                                         {"TEN.TXT", ten},
@@ -90,7 +90,7 @@ TEST(ReadFileEdges, ArchiveEntryAtAnOffset) {
 }
 
 TEST(ReadFileEdges, DiskFileSizeIsMeasuredOnceAndKeepsThePosition) {
-  TempDir dir;
+  TempFolder dir;
   std::string path = dir.Write("f.txt", kTen);
   Tarvo::File::SyncDirectReadFile file(DxOpenRawFile(testsupport::Wide(path).c_str(), 0, 1, 0),
                                        testsupport::Wide(path));

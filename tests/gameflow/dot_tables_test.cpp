@@ -5,7 +5,7 @@
 #include "engine/file_mount.h"
 #include "gameflow/dot_tables.h"
 #include "kit/dx_file.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 #include "support/msgpack_bytes.h"
 
 namespace {
@@ -136,9 +136,9 @@ TEST(DotTables, MalformedFilesGiveFalseAndEmptyTables) {
 }
 
 TEST(DotTables, LoadDotTablesReadsTheGameFile) {
-  testsupport::TempDir dir;
+  testsupport::TempFolder dir;
   const std::u16string oldDir = DxDefaultGetCurrentDirectory();
-  ASSERT_EQ(DxDefaultChangeDirectory(dir.Wide().c_str()), 0);
+  ASSERT_EQ(DxDefaultChangeDirectory(dir.WidePath().c_str()), 0);
   ResetFileMountState();
   ResetDotTables();
   EXPECT_FALSE(LoadDotTables()) << "no file";

@@ -7,11 +7,11 @@
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/internal/async_jobs.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using testsupport::TempDir;
+using testsupport::TempFolder;
 using testsupport::Wide;
 
 std::string ReadRaw(const std::u16string& path) {
@@ -24,10 +24,10 @@ std::string ReadRaw(const std::u16string& path) {
 }
 
 TEST(RawFile, SeparatorsAndCase) {
-  TempDir dir;
+  TempFolder dir;
   dir.Write("Data/Img/Title.PNG", "title");
   dir.Write("Data/img/other.png", "other");
-  const std::u16string base = dir.Wide();
+  const std::u16string base = dir.WidePath();
   struct Case {
     const char* name;
     std::u16string path;
@@ -50,7 +50,7 @@ TEST(RawFile, SeparatorsAndCase) {
 }
 
 TEST(RawFile, BlocksSeeksAndTell) {
-  TempDir dir;
+  TempFolder dir;
   const std::u16string path = Wide(dir.Write("f.bin", "0123456789"));
   DxRawFile* f = DxOpenRawFile(path.c_str(), 0, 0, 0);
   ASSERT_NE(f, nullptr);
@@ -79,7 +79,7 @@ class FileHandle : public ::testing::Test {
     DxSetAsyncLoad(0);
     kit::detail::StopLoadWorkers();
   }
-  TempDir dir_;
+  TempFolder dir_;
   std::u16string path_;
 };
 
@@ -109,7 +109,7 @@ TEST_F(FileHandle, ReadSeekTellAndClose) {
 }
 
 TEST_F(FileHandle, MissingFileGivesZero) {
-  EXPECT_EQ(DxOpenFileHandle((dir_.Wide() + u"/none").c_str(), 0), 0);
+  EXPECT_EQ(DxOpenFileHandle((dir_.WidePath() + u"/none").c_str(), 0), 0);
   EXPECT_EQ(DxOpenFileHandle(u"", 0), 0);
   EXPECT_EQ(DxOpenFileHandle(nullptr, 0), 0);
   EXPECT_EQ(DxGetFileSize(u"/no/such/file"), -1);
@@ -119,7 +119,7 @@ TEST_F(FileHandle, MissingFileGivesZero) {
 TEST_F(FileHandle, AsynchronousOpenCompletesOnThePump) {
   DxSetAsyncLoad(1);
   int good = DxOpenFileHandle(path_.c_str(), 0);
-  int bad = DxOpenFileHandle((dir_.Wide() + u"/none").c_str(), 0);
+  int bad = DxOpenFileHandle((dir_.WidePath() + u"/none").c_str(), 0);
   ASSERT_NE(good, 0);
   ASSERT_NE(bad, 0);  // the failure shows in the load state
   char buffer[4] = {};

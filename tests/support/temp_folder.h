@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace testsupport {
 
@@ -32,10 +34,18 @@ class TempFolder {
   std::u16string WidePath() const { return Wide(path_); }
   std::u16string WideFile(const std::string& name) const { return Wide(File(name)); }
 
-  // Writes bytes exactly as given (no line-end translation).
-  void Write(const std::string& name, const std::string& bytes, int mode = 0644) const {
-    std::ofstream(File(name), std::ios::binary) << bytes;
-    chmod(File(name).c_str(), mode);
+  // Writes bytes exactly as given (no line-end translation) below the folder ('/' separates
+  // subfolders, which are created), and returns the file's path.
+  std::string Write(const std::string& name, const std::string& bytes, int mode = 0644) const {
+    return WriteBytes(name, std::vector<uint8_t>(bytes.begin(), bytes.end()), mode);
+  }
+  std::string WriteBytes(const std::string& name, const std::vector<uint8_t>& bytes, int mode = 0644) const {
+    std::filesystem::path p = std::filesystem::path(path_) / std::filesystem::u8path(name);
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<std::streamsize>(bytes.size()));
+    chmod(p.c_str(), mode);
+    return p.string();
   }
   std::string Read(const std::string& name) const {
     std::ifstream file(File(name), std::ios::binary);
@@ -67,5 +77,8 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// Temporary paths are ASCII, so widening them unit by unit is exact.
+inline std::u16string Wide(const std::string& ascii) { return TempFolder::Wide(ascii); }
 
 }  // namespace testsupport

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/CZephyArchiveFileList.h"
-#include "support/temp_dir.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST(PackEntryName, UpperCaseBackslashesShiftJis) {
 }
 
 TEST(PackArchive, ReadsBackThroughTheArchiveTable) {
-  testsupport::TempDir dir;
+  testsupport::TempFolder dir;
   const std::vector<pack::PackItem> items = {{"IMG\\TITLE.PNG", {1, 2, 3}}, {"EMPTY", {}}, {"B", {9}}};
   const std::string path = dir.WriteBytes("p.bin", pack::WritePackArchive(items));
   CZephyArchiveFileList table(testsupport::Wide(path), u"");
