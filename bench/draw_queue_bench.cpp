@@ -18,6 +18,9 @@ namespace {
 std::atomic<long> g_allocations{0};
 }  // namespace
 
+// g++ cannot see that the operator new these free() pair with is the malloc-based one below.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;

@@ -1,15 +1,33 @@
 // Frames through the headless kit (software renderer): clear, N alpha-blended quads from a small atlas,
-// flip. Each sprite
-// is drawn as the draw queue draws it: a sub-image made for the draw and deleted right after.
+// flip. Each sprite is drawn as the draw queue draws it: a sub-image made for the draw and deleted right
+// after. Counts heap allocations per frame after a warm-up frame (a global operator new counter).
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/internal/image_store.h"
 #include "kit/testing/headless.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// g++ cannot see that the operator new these free() pair with is the malloc-based one below.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -49,16 +67,21 @@ void DrawSprite(int atlas, int i, float size) {
   DxDeleteHandle(sub, 0);
 }
 
+void DrawFrame(int atlas, int quads, float size) {
+  DxClearDrawTarget(nullptr);
+  for (int i = 0; i < quads; ++i) DrawSprite(atlas, i, size);
+  DxFlipScreen();
+}
+
 void BM_KitFrame(benchmark::State& state) {
   int atlas = -1;
   StartKit(atlas);
   const int quads = static_cast<int>(state.range(0));
   const float size = static_cast<float>(state.range(1));
-  for (auto _ : state) {
-    DxClearDrawTarget(nullptr);
-    for (int i = 0; i < quads; ++i) DrawSprite(atlas, i, size);
-    DxFlipScreen();
-  }
+  DrawFrame(atlas, quads, size);
+  const long before = g_allocations.load();
+  for (auto _ : state) DrawFrame(atlas, quads, size);
+  state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * quads);
   DxShutdown();
 }
@@ -70,6 +93,26 @@ BENCHMARK(BM_KitFrame)
     ->Args({1000, 2})
     ->Args({3000, 2})
     ->Unit(benchmark::kMillisecond);
+
+// One sub-image made and deleted, as the draw queue does per sprite, with `range(0)` other handles live
+// in the table (a game holds a few thousand images); no drawing, so this is the kit's own cost.
+void BM_SubImageCreateDelete(benchmark::State& state) {
+  int atlas = -1;
+  StartKit(atlas);
+  std::vector<int> live;
+  for (int i = 0; i < state.range(0); ++i) live.push_back(DxCreateSubImage(0, 0, 32, 32, atlas));
+  for (int i = 0; i < 64; ++i) DxDeleteHandle(DxCreateSubImage(0, 0, 32, 32, atlas), 0);
+  const long before = g_allocations.load();
+  for (auto _ : state) {
+    int sub = DxCreateSubImage(32, 32, 32, 32, atlas);
+    benchmark::DoNotOptimize(sub);
+    DxDeleteHandle(sub, 0);
+  }
+  state.counters["allocs/pair"] = double(g_allocations.load() - before) / double(state.iterations());
+  for (int handle : live) DxDeleteHandle(handle, 0);
+  DxShutdown();
+}
+BENCHMARK(BM_SubImageCreateDelete)->Arg(0)->Arg(3000);
 
 // The frame without sprites: clear, flip and the headless copy of the presented frame.
 void BM_KitEmptyFrame(benchmark::State& state) {

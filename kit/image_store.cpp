@@ -3,6 +3,7 @@
 
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
+#include "kit/internal/block_pool.h"
 #include "kit/internal/image_object.h"
 #include "kit/internal/render_core.h"
 
@@ -84,7 +85,11 @@ std::shared_ptr<ImageObject> FindImage(int handle) {
   return image && image->LoadState() == 0 && image->texture ? image : nullptr;
 }
 
-std::shared_ptr<HandleObject> NewImageObject() { return std::make_shared<ImageObject>(); }
+std::shared_ptr<ImageObject> MakeImageObject() {
+  return std::allocate_shared<ImageObject>(PoolAllocator<ImageObject>());
+}
+
+std::shared_ptr<HandleObject> NewImageObject() { return MakeImageObject(); }
 
 bool UploadImagePixels(HandleObject& image, const DecodedImage& pixels) {
   if (image.Kind() != HandleKind::Image) return false;
@@ -103,7 +108,7 @@ bool UploadImagePixels(HandleObject& image, const DecodedImage& pixels) {
 }
 
 int CreateImageFromPixels(const DecodedImage& pixels) {
-  auto object = std::static_pointer_cast<ImageObject>(NewImageObject());
+  auto object = MakeImageObject();
   if (!UploadImagePixels(*object, pixels)) return -1;
   int handle = AddHandle(object);
   object->rootHandle = handle;
@@ -134,7 +139,7 @@ int DxCreateSubImage(int x, int y, int width, int height, int source) {
                  std::to_string(r.w) + "x" + std::to_string(r.h));
     return -1;
   }
-  auto sub = std::make_shared<ImageObject>();
+  auto sub = kit::detail::MakeImageObject();
   sub->texture = parent->texture;
   sub->rect = SDL_Rect{r.x + x, r.y + y, width, height};
   sub->rootHandle = parent->rootHandle >= 0 ? parent->rootHandle : source;
@@ -146,7 +151,7 @@ int DxCreateRenderTarget(int width, int height, int alpha) {
     DxLogAddUtf8("Render target of " + std::to_string(width) + "x" + std::to_string(height) + " refused");
     return -1;
   }
-  auto target = std::make_shared<ImageObject>();
+  auto target = kit::detail::MakeImageObject();
   target->texture = kit::detail::TextureObject::RenderTarget(width, height, alpha != 0);
   if (kit::detail::TheRenderer() && !target->texture->Texture()) return -1;
   target->rect = SDL_Rect{0, 0, width, height};

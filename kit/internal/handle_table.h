@@ -40,7 +40,7 @@ class HandleObject {
   int workers_ = 0;
 };
 
-// Adds an object and returns its new handle (positive, never reused).
+// Adds an object and returns its new handle (positive, never reused); -1 for a null object.
 int AddHandle(std::shared_ptr<HandleObject> object);
 // The object of a live handle of the given kind, or null.
 std::shared_ptr<HandleObject> FindHandle(int handle, HandleKind kind);

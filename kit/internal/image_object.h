@@ -55,6 +55,10 @@ struct ImageObject : HandleObject {
   int rootHandle = -1;        // the image the rectangle was first cut from (itself when not a sub-image)
 };
 
+// A new image object. Objects come from a pool of blocks (object and reference count together), because
+// the draw queue makes and deletes a sub-image for every sprite of every frame.
+std::shared_ptr<ImageObject> MakeImageObject();
+
 // A ready image handle, or null.
 std::shared_ptr<ImageObject> FindImage(int handle);
 
