@@ -77,8 +77,6 @@ namespace kit::detail {
 bool IsHeadless() { return true; }
 void StartInput() {}
 void StopInput() {}
-void StartAudio() {}
-void StopAudio() {}
 void AddEventHandler(std::function<void(const SDL_Event&)>) {}
 }  // namespace kit::detail
 
