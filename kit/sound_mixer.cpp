@@ -34,10 +34,17 @@ Mixer& TheMixer() {
   return *mixer;
 }
 
+bool AnyPlayingLocked(const SoundObject& s) {
+  for (const SoundObject::Voice& v : s.voices)
+    if (v.playing) return true;
+  return false;
+}
+
+// Called before a play starts: a sound that was silent starts at its own gain rather than gliding to it.
 void ActivateLocked(Mixer& m, SoundObject& s) {
+  if (!AnyPlayingLocked(s)) s.heardGain = s.gain;
   if (s.active) return;
   s.active = true;
-  s.heardGain = s.gain;
   m.active.push_back(&s);
 }
 
@@ -227,9 +234,9 @@ int PlayStream(Mixer& m, SoundObject& s, bool loop, bool fromTop) {
     FillStream(m, s);
   }
   std::lock_guard<std::mutex> lock(m.mixMutex);
+  ActivateLocked(m, s);
   s.lastVoice = 0;
   s.voices[0].playing = true;
-  ActivateLocked(m, s);
   return 0;
 }
 
@@ -271,6 +278,7 @@ int PlaySound(SoundObject& s, bool loop, bool fromTop) {
   Mixer& m = TheMixer();
   if (s.streamed) return PlayStream(m, s, loop, fromTop);
   std::lock_guard<std::mutex> lock(m.mixMutex);
+  ActivateLocked(m, s);
   s.loop = loop;
   const int64_t total = static_cast<int64_t>(s.pcm.size() / 2);
   if (!fromTop && s.lastVoice >= 0) {
@@ -292,7 +300,6 @@ int PlaySound(SoundObject& s, bool loop, bool fromTop) {
     v.serial = ++m.serial;
     s.lastVoice = pick;
   }
-  ActivateLocked(m, s);
   return 0;
 }
 
@@ -303,9 +310,7 @@ void StopSound(SoundObject& s) {
 
 bool SoundPlaying(SoundObject& s) {
   std::lock_guard<std::mutex> lock(TheMixer().mixMutex);
-  for (const SoundObject::Voice& v : s.voices)
-    if (v.playing) return true;
-  return false;
+  return AnyPlayingLocked(s);
 }
 
 void SetSoundGain(SoundObject& s, float gain) {
