@@ -18,6 +18,7 @@ void StartAudio();
 void StopAudio();
 
 // Every event DxProcessMessages takes from SDL is offered to each registered handler, in order.
+// Handlers last one session: register them in StartInput/StartAudio; DxShutdown drops them all.
 void AddEventHandler(std::function<void(const SDL_Event&)> handler);
 
 }  // namespace kit::detail

@@ -1,0 +1,283 @@
+// The kit's drawing: draw state, draw target, clearing, presenting, image quadrilaterals, circular gauges
+// and boxes on the SDL renderer, with the draw log of kit/testing/draw_log.h.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "kit/dx_graphics.h"
+#include "kit/internal/blend_modes.h"
+#include "kit/internal/image_object.h"
+#include "kit/internal/render_core.h"
+#include "kit/testing/draw_log.h"
+
+namespace {
+
+struct DrawState {
+  int blendMode = kDxBlendNone;
+  int blendParam = 255;
+  int red = 255, green = 255, blue = 255;
+  int filter = 0;
+  float depth = 0;  // recorded only: draw order is call order
+  int clearRed = 0, clearGreen = 0, clearBlue = 0, clearAlpha = 0;
+  int target = kDxBackBuffer;
+};
+
+DrawState g_draw;
+bool g_logging = false;
+std::vector<kit::testing::DrawCall> g_drawLog;
+
+kit::detail::ResolvedBlend CurrentBlend() {
+  return kit::detail::ResolveBlend(g_draw.blendMode, g_draw.blendParam, g_draw.red, g_draw.green, g_draw.blue,
+                                   kit::detail::CustomBlendSupported());
+}
+
+kit::testing::DrawCall StateCall(const char* op, int handle) {
+  kit::testing::DrawCall call;
+  call.op = op;
+  call.handle = handle;
+  call.blendMode = g_draw.blendMode;
+  call.blendParam = g_draw.blendParam;
+  call.red = g_draw.red;
+  call.green = g_draw.green;
+  call.blue = g_draw.blue;
+  call.filter = g_draw.filter;
+  call.depth = g_draw.depth;
+  return call;
+}
+
+void LogImageCall(kit::testing::DrawCall call, const kit::detail::ImageObject& image) {
+  call.source = image.rootHandle;
+  call.srcX = image.rect.x;
+  call.srcY = image.rect.y;
+  call.srcW = image.rect.w;
+  call.srcH = image.rect.h;
+  g_drawLog.push_back(std::move(call));
+}
+
+// The image's texture set up for one draw with the current state; null when it cannot be drawn.
+SDL_Texture* PrepareTexture(kit::detail::ImageObject& image, const kit::detail::ResolvedBlend& blend) {
+  SDL_Texture* texture = image.texture->Texture();
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, blend.mode);
+  SDL_SetTextureScaleMode(texture, g_draw.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return texture;
+}
+
+SDL_FPoint TexCoord(const kit::detail::ImageObject& image, float fx, float fy) {
+  const float tw = static_cast<float>(image.texture->Width());
+  const float th = static_cast<float>(image.texture->Height());
+  return SDL_FPoint{(image.rect.x + fx * image.rect.w) / tw, (image.rect.y + fy * image.rect.h) / th};
+}
+
+}  // namespace
+
+namespace kit::detail {
+
+void ResetDrawState() { g_draw = DrawState(); }
+
+}  // namespace kit::detail
+
+int DxSetDrawTarget(int handle) {
+  SDL_Renderer* renderer = kit::detail::TheRenderer();
+  if (!renderer) return -1;
+  if (handle == kDxBackBuffer) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    g_draw.target = handle;
+    return 0;
+  }
+  auto image = kit::detail::FindImage(handle);
+  if (!image || !image->texture->IsRenderTarget()) return -1;
+  SDL_Texture* texture = image->texture->Texture();
+  if (!texture || SDL_SetRenderTarget(renderer, texture) != 0) return -1;
+  g_draw.target = handle;
+  return 0;
+}
+
+int DxSetClearColor(int red, int green, int blue, int alpha) {
+  g_draw.clearRed = std::clamp(red, 0, 255);
+  g_draw.clearGreen = std::clamp(green, 0, 255);
+  g_draw.clearBlue = std::clamp(blue, 0, 255);
+  g_draw.clearAlpha = std::clamp(alpha, 0, 255);
+  return 0;
+}
+
+int DxClearDrawTarget(const void* rect) {
+  SDL_Renderer* renderer = kit::detail::TheRenderer();
+  if (!renderer || rect) return -1;
+  // Only a render target with alpha takes the clear alpha; anything else is cleared opaque.
+  int alpha = 255;
+  if (g_draw.target != kDxBackBuffer) {
+    auto image = kit::detail::FindImage(g_draw.target);
+    if (image && image->texture->HasAlpha()) alpha = g_draw.clearAlpha;
+  }
+  SDL_SetRenderDrawColor(renderer, g_draw.clearRed, g_draw.clearGreen, g_draw.clearBlue, alpha);
+  if (SDL_RenderClear(renderer) != 0) return -1;
+  if (g_logging) {
+    auto call = StateCall("clear", g_draw.target);
+    call.color = static_cast<uint32_t>(alpha) << 24 | g_draw.clearRed << 16 | g_draw.clearGreen << 8 | g_draw.clearBlue;
+    g_drawLog.push_back(std::move(call));
+  }
+  return 0;
+}
+
+int DxSetBlendMode(int mode, int param) {
+  if (!kit::detail::IsKitBlendMode(mode)) return -1;
+  g_draw.blendMode = mode;
+  g_draw.blendParam = std::clamp(param, 0, 255);
+  return 0;
+}
+
+int DxSetDrawBrightness(int red, int green, int blue) {
+  g_draw.red = std::clamp(red, 0, 255);
+  g_draw.green = std::clamp(green, 0, 255);
+  g_draw.blue = std::clamp(blue, 0, 255);
+  return 0;
+}
+
+int DxSetDrawFilter(int filter) {
+  g_draw.filter = filter != 0 ? 1 : 0;
+  return 0;
+}
+
+int DxSetDrawDepth(float depth) {
+  g_draw.depth = depth;
+  return 0;
+}
+
+int DxDrawImageQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int image,
+                    int) {
+  SDL_Renderer* renderer = kit::detail::TheRenderer();
+  auto object = kit::detail::FindImage(image);
+  if (!renderer || !object) return -1;
+  const kit::detail::ResolvedBlend blend = CurrentBlend();
+  SDL_Texture* texture = PrepareTexture(*object, blend);
+  if (!texture) return -1;
+  const SDL_Vertex vertices[4] = {
+      {SDL_FPoint{x1, y1}, blend.color, TexCoord(*object, 0, 0)},
+      {SDL_FPoint{x2, y2}, blend.color, TexCoord(*object, 1, 0)},
+      {SDL_FPoint{x3, y3}, blend.color, TexCoord(*object, 1, 1)},
+      {SDL_FPoint{x4, y4}, blend.color, TexCoord(*object, 0, 1)},
+  };
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  if (SDL_RenderGeometry(renderer, texture, vertices, 4, kIndices, 6) != 0) return -1;
+  if (g_logging) {
+    auto call = StateCall("quad", image);
+    const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
+    std::copy(xs, xs + 4, call.x);
+    std::copy(ys, ys + 4, call.y);
+    LogImageCall(std::move(call), *object);
+  }
+  return 0;
+}
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The point where the ray from the centre at a fraction t of a clockwise turn from 12 o'clock leaves the
+// box of half sizes hw, hh.
+SDL_FPoint GaugeEdge(double t, double hw, double hh) {
+  const double dx = std::sin(t * kTwoPi), dy = -std::cos(t * kTwoPi);
+  double k = 1e30;
+  if (std::fabs(dx) > 1e-12) k = std::min(k, hw / std::fabs(dx));
+  if (std::fabs(dy) > 1e-12) k = std::min(k, hh / std::fabs(dy));
+  return SDL_FPoint{static_cast<float>(dx * k), static_cast<float>(dy * k)};
+}
+
+}  // namespace
+
+int DxDrawImageCircleGauge(int x, int y, double endPercent, int image, double startPercent, double scale) {
+  SDL_Renderer* renderer = kit::detail::TheRenderer();
+  auto object = kit::detail::FindImage(image);
+  if (!renderer || !object) return -1;
+  const double start = std::clamp(startPercent, 0.0, 100.0) / 100.0;
+  const double end = std::clamp(endPercent, 0.0, 100.0) / 100.0;
+  const double hw = object->rect.w * scale / 2, hh = object->rect.h * scale / 2;
+  if (end > start && hw > 0 && hh > 0) {
+    const kit::detail::ResolvedBlend blend = CurrentBlend();
+    SDL_Texture* texture = PrepareTexture(*object, blend);
+    if (!texture) return -1;
+    // The sector is a fan from the centre through the start, every box corner inside it, and the end, so
+    // its outline follows the box edges exactly.
+    const double corner = std::atan2(hw, hh) / kTwoPi;
+    const double stops[6] = {start, corner, 0.5 - corner, 0.5 + corner, 1 - corner, end};
+    SDL_Vertex vertices[7];
+    int count = 0;
+    auto add = [&](SDL_FPoint offset) {
+      const float fx = static_cast<float>(offset.x / (2 * hw) + 0.5), fy = static_cast<float>(offset.y / (2 * hh) + 0.5);
+      vertices[count++] = {SDL_FPoint{x + offset.x, y + offset.y}, blend.color, TexCoord(*object, fx, fy)};
+    };
+    add(SDL_FPoint{0, 0});
+    for (double t : stops)
+      if (t == start || t == end || (t > start && t < end)) add(GaugeEdge(t, hw, hh));
+    int indices[15];
+    int n = 0;
+    for (int i = 1; i + 1 < count; ++i) {
+      indices[n++] = 0;
+      indices[n++] = i;
+      indices[n++] = i + 1;
+    }
+    if (SDL_RenderGeometry(renderer, texture, vertices, count, indices, n) != 0) return -1;
+  }
+  if (g_logging) {
+    auto call = StateCall("gauge", image);
+    call.x[0] = static_cast<float>(x);
+    call.y[0] = static_cast<float>(y);
+    call.x[1] = static_cast<float>(startPercent);
+    call.x[2] = static_cast<float>(endPercent);
+    call.x[3] = static_cast<float>(scale);
+    LogImageCall(std::move(call), *object);
+  }
+  return 0;
+}
+
+int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
+  SDL_Renderer* renderer = kit::detail::TheRenderer();
+  if (!renderer) return -1;
+  const kit::detail::ResolvedBlend blend = CurrentBlend();
+  auto channel = [&](int shift, Uint8 brightness) { return static_cast<Uint8>(((color >> shift) & 0xFF) * brightness / 255); };
+  SDL_SetRenderDrawBlendMode(renderer, blend.mode);
+  SDL_SetRenderDrawColor(renderer, channel(16, blend.color.r), channel(8, blend.color.g), channel(0, blend.color.b),
+                         channel(24, blend.color.a));
+  const SDL_Rect rect{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+  if (rect.w > 0 && rect.h > 0) {
+    if ((fill ? SDL_RenderFillRect(renderer, &rect) : SDL_RenderDrawRect(renderer, &rect)) != 0) return -1;
+  }
+  if (g_logging) {
+    auto call = StateCall("box", -1);
+    const float l = static_cast<float>(x1), t = static_cast<float>(y1), r = static_cast<float>(x2), b = static_cast<float>(y2);
+    const float xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
+    std::copy(xs, xs + 4, call.x);
+    std::copy(ys, ys + 4, call.y);
+    call.color = color;
+    call.filled = fill ? 1 : 0;
+    g_drawLog.push_back(std::move(call));
+  }
+  return 0;
+}
+
+namespace kit::testing {
+
+void StartDrawLog() {
+  g_drawLog.clear();
+  g_logging = true;
+}
+
+void StopDrawLog() { g_logging = false; }
+
+const std::vector<DrawCall>& DrawLog() { return g_drawLog; }
+
+void ClearDrawLog() { g_drawLog.clear(); }
+
+void PrintTo(const DrawCall& call, std::ostream* out) {
+  *out << call.op << " handle " << call.handle << " corners";
+  for (int i = 0; i < 4; ++i) *out << " (" << call.x[i] << ", " << call.y[i] << ")";
+  *out << " blend " << call.blendMode << "/" << call.blendParam << " bright " << call.red << "," << call.green
+       << "," << call.blue << " filter " << call.filter << " depth " << call.depth << " color 0x" << std::hex
+       << call.color << std::dec;
+  if (call.source >= 0)
+    *out << " from " << call.source << " (" << call.srcX << ", " << call.srcY << ", " << call.srcW << "x"
+         << call.srcH << ")";
+}
+
+}  // namespace kit::testing

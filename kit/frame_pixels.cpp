@@ -1,0 +1,128 @@
+// Presenting frames, the copy of the frame last presented (for QUILLMOOR_SCREENSHOT and tests), and
+// reading the back buffer's pixels.
+#include <string>
+#include <vector>
+
+#include "kit/dx_graphics.h"
+#include "kit/dx_log.h"
+#include "kit/internal/render_core.h"
+#include "kit/png_write.h"
+#include "kit/testing/pixels.h"
+
+namespace {
+
+struct Frame {
+  std::vector<uint32_t> pixels;  // 0xAARRGGBB, rows top-down; capacity kept so flips stop allocating
+  int width = 0;
+  int height = 0;
+};
+
+Frame g_presented;
+
+std::vector<uint8_t> ToRgba(const std::vector<uint32_t>& argb) {
+  std::vector<uint8_t> rgba(argb.size() * 4);
+  for (size_t i = 0; i < argb.size(); ++i) {
+    const uint32_t p = argb[i];
+    rgba[i * 4 + 0] = static_cast<uint8_t>(p >> 16);
+    rgba[i * 4 + 1] = static_cast<uint8_t>(p >> 8);
+    rgba[i * 4 + 2] = static_cast<uint8_t>(p);
+    rgba[i * 4 + 3] = static_cast<uint8_t>(p >> 24);
+  }
+  return rgba;
+}
+
+uint32_t PixelAt(const std::vector<uint32_t>& pixels, int width, int height, int x, int y) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+}
+
+}  // namespace
+
+namespace kit::detail {
+
+bool ReadBackBufferPixels(std::vector<uint32_t>& out, int* width, int* height) {
+  SDL_Renderer* renderer = TheRenderer();
+  if (!renderer) return false;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer);
+  if (target) SDL_SetRenderTarget(renderer, nullptr);
+  int w = 0, h = 0;
+  bool ok = SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0;
+  if (ok) {
+    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const SDL_Rect all{0, 0, w, h};
+    ok = SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) == 0;
+  }
+  if (target) SDL_SetRenderTarget(renderer, target);
+  if (!ok) return false;
+  *width = w;
+  *height = h;
+  return true;
+}
+
+void ForgetPresentedFrame() { g_presented = Frame(); }
+
+bool SavePresentedFrame(const std::string& utf8Path) {
+  if (g_presented.pixels.empty()) {
+    DxLogAddUtf8("Screenshot \"" + utf8Path + "\" not written: no frame was presented");
+    return false;
+  }
+  std::vector<uint8_t> rgba = ToRgba(g_presented.pixels);
+  return kit::WritePngFile(utf8Path, g_presented.width, g_presented.height, rgba.data());
+}
+
+}  // namespace kit::detail
+
+int DxFlipScreen() {
+  SDL_Renderer* renderer = kit::detail::TheRenderer();
+  if (!renderer) return -1;
+  if (kit::detail::KeepPresentedFrames()) {
+    if (!kit::detail::ReadBackBufferPixels(g_presented.pixels, &g_presented.width, &g_presented.height))
+      g_presented = Frame();
+  }
+  // The back buffer is what gets presented, whatever target is selected for drawing.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer);
+  if (target) SDL_SetRenderTarget(renderer, nullptr);
+  SDL_RenderPresent(renderer);
+  if (target) SDL_SetRenderTarget(renderer, target);
+  return 0;
+}
+
+namespace kit::testing {
+
+uint32_t BackBufferPixel(int x, int y) {
+  SDL_Renderer* renderer = kit::detail::TheRenderer();
+  if (!renderer || x < 0 || y < 0) return 0;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer);
+  if (target) SDL_SetRenderTarget(renderer, nullptr);
+  int w = 0, h = 0;
+  uint32_t pixel = 0;
+  const SDL_Rect one{x, y, 1, 1};
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || x >= w || y >= h ||
+      SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0)
+    pixel = 0;
+  if (target) SDL_SetRenderTarget(renderer, target);
+  return pixel;
+}
+
+std::vector<uint32_t> ReadBackBuffer(int* width, int* height) {
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  if (!kit::detail::ReadBackBufferPixels(pixels, &w, &h)) pixels.clear();
+  if (width) *width = w;
+  if (height) *height = h;
+  return pixels;
+}
+
+uint32_t PresentedPixel(int x, int y) {
+  return PixelAt(g_presented.pixels, g_presented.width, g_presented.height, x, y);
+}
+
+bool SaveBackBufferPng(const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<uint32_t> pixels = ReadBackBuffer(&w, &h);
+  if (pixels.empty()) return false;
+  std::vector<uint8_t> rgba = ToRgba(pixels);
+  return kit::WritePngFile(path, w, h, rgba.data());
+}
+
+}  // namespace kit::testing

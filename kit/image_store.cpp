@@ -1,0 +1,154 @@
+// Image handles: textures from decoded pixels, sub-images over them and render targets.
+#include <string>
+
+#include "kit/dx_graphics.h"
+#include "kit/dx_log.h"
+#include "kit/internal/image_object.h"
+#include "kit/internal/render_core.h"
+
+namespace kit::detail {
+
+std::shared_ptr<TextureObject> TextureObject::FromPixels(const DecodedImage& pixels) {
+  std::shared_ptr<TextureObject> object(new TextureObject());
+  object->width_ = pixels.width;
+  object->height_ = pixels.height;
+  if (TheRenderer())
+    object->MakeTexture(pixels.rgba.data());
+  else
+    object->pendingRgba_ = pixels.rgba;
+  return object;
+}
+
+std::shared_ptr<TextureObject> TextureObject::RenderTarget(int width, int height, bool alpha) {
+  std::shared_ptr<TextureObject> object(new TextureObject());
+  object->width_ = width;
+  object->height_ = height;
+  object->renderTarget_ = true;
+  object->alpha_ = alpha;
+  if (TheRenderer()) object->MakeTexture(nullptr);
+  return object;
+}
+
+TextureObject::~TextureObject() { Release(); }
+
+void TextureObject::Release() {
+  SDL_Renderer* renderer = TheRenderer();
+  // A texture of an earlier renderer was destroyed together with it.
+  if (texture_ && renderer && generation_ == RendererGeneration()) {
+    if (SDL_GetRenderTarget(renderer) == texture_) SDL_SetRenderTarget(renderer, nullptr);
+    SDL_DestroyTexture(texture_);
+  }
+  texture_ = nullptr;
+}
+
+SDL_Texture* TextureObject::Texture() {
+  if (!TheRenderer()) return nullptr;
+  if (texture_ && generation_ == RendererGeneration()) return texture_;
+  texture_ = nullptr;
+  // Pixels are kept only until the first texture; a later renderer has nothing to rebuild from.
+  if (!renderTarget_ && pendingRgba_.empty()) return nullptr;
+  return MakeTexture(pendingRgba_.data());
+}
+
+SDL_Texture* TextureObject::MakeTexture(const uint8_t* rgba) {
+  SDL_Renderer* renderer = TheRenderer();
+  const int access = renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width_, height_);
+  if (!texture) {
+    DxLogAddUtf8(std::string("Texture of ") + std::to_string(width_) + "x" + std::to_string(height_) +
+                 " could not be made: " + SDL_GetError());
+    return nullptr;
+  }
+  if (renderTarget_) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    SDL_SetRenderTarget(renderer, texture);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, alpha_ ? 0 : 255);
+    SDL_RenderClear(renderer);
+    SDL_SetRenderTarget(renderer, previous);
+  } else if (SDL_UpdateTexture(texture, nullptr, rgba, width_ * 4) != 0) {
+    DxLogAddUtf8(std::string("Texture upload failed: ") + SDL_GetError());
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  pendingRgba_.clear();
+  pendingRgba_.shrink_to_fit();
+  texture_ = texture;
+  generation_ = RendererGeneration();
+  return texture_;
+}
+
+std::shared_ptr<ImageObject> FindImage(int handle) {
+  auto image = FindHandleAs<ImageObject>(handle, HandleKind::Image);
+  return image && image->LoadState() == 0 && image->texture ? image : nullptr;
+}
+
+std::shared_ptr<HandleObject> NewImageObject() { return std::make_shared<ImageObject>(); }
+
+bool UploadImagePixels(HandleObject& image, const DecodedImage& pixels) {
+  if (image.Kind() != HandleKind::Image) return false;
+  const size_t expected = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4;
+  if (pixels.width <= 0 || pixels.height <= 0 || pixels.rgba.size() != expected) {
+    DxLogAddUtf8("Image upload refused: " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
+                 " with " + std::to_string(pixels.rgba.size()) + " bytes of pixels");
+    return false;
+  }
+  auto texture = TextureObject::FromPixels(pixels);
+  if (TheRenderer() && !texture->Texture()) return false;
+  auto& object = static_cast<ImageObject&>(image);
+  object.texture = std::move(texture);
+  object.rect = SDL_Rect{0, 0, pixels.width, pixels.height};
+  return true;
+}
+
+int CreateImageFromPixels(const DecodedImage& pixels) {
+  auto object = std::static_pointer_cast<ImageObject>(NewImageObject());
+  if (!UploadImagePixels(*object, pixels)) return -1;
+  int handle = AddHandle(object);
+  object->rootHandle = handle;
+  return handle;
+}
+
+}  // namespace kit::detail
+
+using kit::detail::FindImage;
+using kit::detail::ImageObject;
+
+int DxGetImageSize(int image, int* width, int* height) {
+  auto object = FindImage(image);
+  if (!object) return -1;
+  if (width) *width = object->rect.w;
+  if (height) *height = object->rect.h;
+  return 0;
+}
+
+int DxCreateSubImage(int x, int y, int width, int height, int source) {
+  auto parent = FindImage(source);
+  if (!parent) return -1;
+  const SDL_Rect& r = parent->rect;
+  // A rectangle reaching outside its source would sample neighbouring atlas pixels or beyond the texture.
+  if (width <= 0 || height <= 0 || x < 0 || y < 0 || x > r.w - width || y > r.h - height) {
+    DxLogAddUtf8("Sub-image (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(width) +
+                 ", " + std::to_string(height) + ") lies outside image " + std::to_string(source) + " of " +
+                 std::to_string(r.w) + "x" + std::to_string(r.h));
+    return -1;
+  }
+  auto sub = std::make_shared<ImageObject>();
+  sub->texture = parent->texture;
+  sub->rect = SDL_Rect{r.x + x, r.y + y, width, height};
+  sub->rootHandle = parent->rootHandle >= 0 ? parent->rootHandle : source;
+  return kit::detail::AddHandle(std::move(sub));
+}
+
+int DxCreateRenderTarget(int width, int height, int alpha) {
+  if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+    DxLogAddUtf8("Render target of " + std::to_string(width) + "x" + std::to_string(height) + " refused");
+    return -1;
+  }
+  auto target = std::make_shared<ImageObject>();
+  target->texture = kit::detail::TextureObject::RenderTarget(width, height, alpha != 0);
+  if (kit::detail::TheRenderer() && !target->texture->Texture()) return -1;
+  target->rect = SDL_Rect{0, 0, width, height};
+  int handle = kit::detail::AddHandle(target);
+  target->rootHandle = handle;
+  return handle;
+}

@@ -1,0 +1,61 @@
+// The kit's image objects: a texture (shared by an image and every sub-image cut from it) and the
+// rectangle of it that a handle names. Textures are made and destroyed on the main thread; pixels
+// uploaded before DxInit wait in the texture object and become a texture on first use.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "kit/internal/handle_table.h"
+#include "kit/internal/image_store.h"
+
+namespace kit::detail {
+
+class TextureObject {
+ public:
+  // An image texture from pixels (texture made now when a renderer exists, else on first use).
+  static std::shared_ptr<TextureObject> FromPixels(const DecodedImage& pixels);
+  // A render target (made now when a renderer exists, else on first use); cleared transparent, or opaque
+  // black when it has no alpha.
+  static std::shared_ptr<TextureObject> RenderTarget(int width, int height, bool alpha);
+  ~TextureObject();
+  TextureObject(const TextureObject&) = delete;
+  TextureObject& operator=(const TextureObject&) = delete;
+
+  // The texture for the current renderer, made on demand; null without a renderer or on failure.
+  SDL_Texture* Texture();
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool IsRenderTarget() const { return renderTarget_; }
+  bool HasAlpha() const { return alpha_; }
+
+ private:
+  TextureObject() = default;
+  void Release();
+  SDL_Texture* MakeTexture(const uint8_t* rgba);  // rgba unused for render targets
+
+  SDL_Texture* texture_ = nullptr;
+  uint64_t generation_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  bool renderTarget_ = false;
+  bool alpha_ = true;
+  std::vector<uint8_t> pendingRgba_;  // pixels waiting for a renderer
+};
+
+// An image, sub-image or render target handle. A sub-image shares its source's texture and keeps it
+// alive, so deleting the source first is safe.
+struct ImageObject : HandleObject {
+  ImageObject() : HandleObject(HandleKind::Image) {}
+  std::shared_ptr<TextureObject> texture;
+  SDL_Rect rect{0, 0, 0, 0};  // the part of the texture this handle names
+  int rootHandle = -1;        // the image the rectangle was first cut from (itself when not a sub-image)
+};
+
+// A ready image handle, or null.
+std::shared_ptr<ImageObject> FindImage(int handle);
+
+}  // namespace kit::detail

@@ -1,0 +1,31 @@
+// What the kit's window, drawing and image parts share: the renderer of the current session and the
+// frame last presented. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kit::detail {
+
+// The renderer between DxInit and DxShutdown, else null.
+SDL_Renderer* TheRenderer();
+// Counts renderers created; a texture made under another generation died with its renderer.
+uint64_t RendererGeneration();
+// True when the renderer takes SDL_ComposeCustomBlendMode modes (the software renderer does not).
+bool CustomBlendSupported();
+
+// Reads the back buffer (whatever the draw target) as 0xAARRGGBB, rows top-down. False before DxInit.
+bool ReadBackBufferPixels(std::vector<uint32_t>& out, int* width, int* height);
+
+// The drawing part's side of the session: state back to defaults, and the flip's copy of the frame.
+void ResetDrawState();
+void ForgetPresentedFrame();
+// Writes the frame last presented as PNG; false (reason logged) when none was kept or the write failed.
+bool SavePresentedFrame(const std::string& utf8Path);
+// Whether DxFlipScreen copies each presented frame (headless runs, or a screenshot requested).
+bool KeepPresentedFrames();
+
+}  // namespace kit::detail

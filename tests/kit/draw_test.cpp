@@ -1,0 +1,316 @@
+// Drawing through the headless kit, checked on the back buffer's pixels.
+#include <cmath>
+
+#include "kit/internal/handle_table.h"
+#include "tests/kit/kit_fixture.h"
+
+namespace {
+
+class KitDraw : public kittest::KitSession {};
+using kittest::ColorNear;
+using kittest::DrawRect;
+using kittest::KitSession;
+using kittest::MakeImage;
+using kittest::MakeSolidImage;
+using kittest::Rgba;
+
+struct BlendCase {
+  const char* name;
+  int mode, param;
+  int red, green, blue;  // brightness
+  Rgba source;
+  Rgba background;       // the clear colour (alpha unused)
+  uint32_t expected;
+  int tolerance;
+};
+
+const BlendCase kBlendCases[] = {
+    {"opaque copy ignores alpha", 0, 255, 255, 255, 255, {200, 100, 50, 10}, {10, 20, 30, 0}, 0xFFC86432, 0},
+    {"alpha from the image", 1, 255, 255, 255, 255, {255, 0, 0, 128}, {0, 0, 255, 0}, 0xFF800080, 2},
+    {"alpha from the parameter", 1, 128, 255, 255, 255, {255, 0, 0, 255}, {0, 0, 255, 0}, 0xFF800080, 2},
+    {"transparent pixel", 1, 255, 255, 255, 255, {255, 255, 255, 0}, {10, 20, 30, 0}, 0xFF0A141E, 0},
+    {"additive", 2, 255, 255, 255, 255, {100, 100, 100, 255}, {50, 60, 70, 0}, 0xFF96A0AA, 1},
+    {"additive saturates", 2, 255, 255, 255, 255, {200, 200, 200, 255}, {100, 100, 100, 0}, 0xFFFFFFFF, 0},
+    {"additive scaled by the parameter", 2, 128, 255, 255, 255, {200, 200, 200, 255}, {0, 0, 0, 0}, 0xFF646464, 2},
+    {"brightness multiplies the colour", 1, 255, 128, 255, 0, {255, 255, 255, 255}, {0, 0, 0, 0}, 0xFF80FF00, 1},
+    {"multiply", 4, 255, 255, 255, 255, {128, 255, 0, 255}, {200, 200, 200, 0}, 0xFF64C800, 1},
+    {"half additive", 15, 255, 255, 255, 255, {200, 200, 200, 255}, {0, 0, 0, 0}, 0xFF646464, 2},
+    // Brightness 64 is x1 in the x4 modes: the source comes through unchanged, exactly.
+    {"alpha x4 at brightness 64", 12, 255, 64, 64, 64, {200, 100, 50, 255}, {0, 0, 0, 0}, 0xFFC86432, 0},
+    {"additive x4 at brightness 64", 13, 255, 64, 64, 64, {100, 50, 25, 255}, {10, 10, 10, 0}, 0xFF6E3C23, 0},
+    {"additive x4 at brightness 32 halves", 13, 255, 32, 32, 32, {200, 100, 50, 255}, {0, 0, 0, 0}, 0xFF643219, 1},
+};
+
+TEST_F(KitDraw, BlendModesOnPixels) {
+  for (const BlendCase& c : kBlendCases) {
+    SCOPED_TRACE(c.name);
+    int image = MakeSolidImage(4, 4, c.source);
+    ASSERT_GT(image, 0);
+    ClearTo(c.background.r, c.background.g, c.background.b);
+    ASSERT_EQ(DxSetBlendMode(c.mode, c.param), 0);
+    DxSetDrawBrightness(c.red, c.green, c.blue);
+    ASSERT_EQ(DrawRect(image, 8, 8, 16, 16), 0);
+    EXPECT_TRUE(ColorNear(kit::testing::BackBufferPixel(16, 16), c.expected, c.tolerance));
+    EXPECT_TRUE(ColorNear(kit::testing::BackBufferPixel(4, 4),
+                          0xFF000000u | c.background.r << 16 | c.background.g << 8 | c.background.b, 0))
+        << "outside the quad";
+    DxDeleteHandle(image, 0);
+  }
+}
+
+TEST_F(KitDraw, UnknownBlendModeKeepsThePreviousOne) {
+  ASSERT_EQ(DxSetBlendMode(kDxBlendAdd, 200), 0);
+  EXPECT_EQ(DxSetBlendMode(5, 255), -1);
+  kit::testing::StartDrawLog();
+  int image = MakeSolidImage(1, 1, {1, 2, 3, 255});
+  DrawRect(image, 0, 0, 1, 1);
+  ASSERT_EQ(kit::testing::DrawLog().size(), 1u);
+  EXPECT_EQ(kit::testing::DrawLog()[0].blendMode, kDxBlendAdd);
+  EXPECT_EQ(kit::testing::DrawLog()[0].blendParam, 200);
+}
+
+TEST_F(KitDraw, RotatedQuadCoversADiamond) {
+  int image = MakeSolidImage(4, 4, {255, 0, 0, 255});
+  ClearTo(0, 0, 0);
+  DxSetBlendMode(kDxBlendNone, 255);
+  // A 20x20 square turned 45 degrees about (32, 32): its corners lie 14.1 px out along the axes.
+  const float r = 10.0f * std::sqrt(2.0f);
+  ASSERT_EQ(DxDrawImageQuad(32, 32 - r, 32 + r, 32, 32, 32 + r, 32 - r, 32, image, 1), 0);
+  struct Probe { int x, y; uint32_t expected; } probes[] = {
+      {32, 32, 0xFFFF0000}, {32, 20, 0xFFFF0000}, {44, 32, 0xFFFF0000},
+      {23, 23, 0xFF000000}, {41, 41, 0xFF000000}, {32, 48, 0xFF000000},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(testing::Message() << "(" << p.x << ", " << p.y << ")");
+    EXPECT_EQ(kit::testing::BackBufferPixel(p.x, p.y), p.expected);
+  }
+}
+
+TEST_F(KitDraw, SubImagesDrawTheirRectangle) {
+  // Four pixels in a row; sub-images name one of them, directly or through another sub-image.
+  int atlas = MakeImage(4, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}});
+  int direct = DxCreateSubImage(2, 0, 1, 1, atlas);
+  int middle = DxCreateSubImage(1, 0, 3, 1, atlas);
+  int nested = DxCreateSubImage(2, 0, 1, 1, middle);
+  ASSERT_GT(direct, 0);
+  ASSERT_GT(nested, 0);
+  int w = 0, h = 0;
+  ASSERT_EQ(DxGetImageSize(middle, &w, &h), 0);
+  EXPECT_EQ(w, 3);
+  EXPECT_EQ(h, 1);
+  DxSetBlendMode(kDxBlendNone, 255);
+  DrawRect(direct, 0, 0, 16, 16);
+  DrawRect(nested, 16, 0, 16, 16);
+  EXPECT_EQ(kit::testing::BackBufferPixel(8, 8), 0xFF0000FFu);
+  EXPECT_EQ(kit::testing::BackBufferPixel(24, 8), 0xFFFFFF00u);
+
+  struct Bad { const char* name; int x, y, w, h; } bad[] = {
+      {"past the right edge", 3, 0, 2, 1}, {"negative origin", -1, 0, 1, 1},
+      {"empty", 0, 0, 0, 1}, {"past the bottom", 0, 1, 1, 1},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.name);
+    EXPECT_EQ(DxCreateSubImage(b.x, b.y, b.w, b.h, atlas), -1);
+  }
+  EXPECT_EQ(DxCreateSubImage(0, 0, 1, 1, 999999), -1);
+}
+
+TEST_F(KitDraw, RenderTargetIsDrawnThenUsedAsAnImage) {
+  int target = DxCreateRenderTarget(16, 16, 1);
+  int red = MakeSolidImage(2, 2, {255, 0, 0, 255});
+  ASSERT_GT(target, 0);
+  ClearTo(0, 0, 255);
+  ASSERT_EQ(DxSetDrawTarget(target), 0);
+  DxSetClearColor(0, 255, 0, 255);  // a target with alpha takes the clear alpha
+  ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
+  DxSetBlendMode(kDxBlendNone, 255);
+  DrawRect(red, 0, 0, 8, 16);
+  EXPECT_EQ(kit::testing::BackBufferPixel(4, 4), 0xFF0000FFu) << "the back buffer is untouched";
+  ASSERT_EQ(DxSetDrawTarget(kDxBackBuffer), 0);
+  DxSetBlendMode(kDxBlendAlpha, 255);
+  DrawRect(target, 32, 32, 16, 16);
+  EXPECT_EQ(kit::testing::BackBufferPixel(36, 40), 0xFFFF0000u);
+  EXPECT_EQ(kit::testing::BackBufferPixel(44, 40), 0xFF00FF00u);
+  EXPECT_EQ(DxSetDrawTarget(red), -1) << "a plain image is no target";
+}
+
+TEST_F(KitDraw, AlphaRenderTargetClearsTransparent) {
+  int target = DxCreateRenderTarget(8, 8, 1);
+  ClearTo(0, 0, 255);
+  DxSetBlendMode(kDxBlendAlpha, 255);
+  DrawRect(target, 0, 0, 8, 8);
+  EXPECT_EQ(kit::testing::BackBufferPixel(4, 4), 0xFF0000FFu);
+}
+
+TEST_F(KitDraw, CircleGaugeCoversItsSector) {
+  int image = MakeSolidImage(20, 20, {255, 255, 255, 255});
+  ClearTo(0, 0, 0);
+  DxSetBlendMode(kDxBlendNone, 255);
+  // Half a turn clockwise from 12 o'clock: the right half only.
+  ASSERT_EQ(DxDrawImageCircleGauge(32, 32, 50.0, image, 0.0, 1.0), 0);
+  EXPECT_EQ(kit::testing::BackBufferPixel(38, 26), 0xFFFFFFFFu);
+  EXPECT_EQ(kit::testing::BackBufferPixel(38, 38), 0xFFFFFFFFu);
+  EXPECT_EQ(kit::testing::BackBufferPixel(26, 26), 0xFF000000u);
+  EXPECT_EQ(kit::testing::BackBufferPixel(26, 38), 0xFF000000u);
+  // From a quarter to three quarters: the bottom half.
+  ClearTo(0, 0, 0);
+  DxDrawImageCircleGauge(32, 32, 75.0, image, 25.0, 1.0);
+  EXPECT_EQ(kit::testing::BackBufferPixel(26, 38), 0xFFFFFFFFu);
+  EXPECT_EQ(kit::testing::BackBufferPixel(38, 26), 0xFF000000u);
+}
+
+TEST_F(KitDraw, BoxesFilledAndOutlined) {
+  ClearTo(0, 0, 0);
+  DxSetBlendMode(kDxBlendNone, 255);
+  DxSetDrawBrightness(255, 255, 255);
+  ASSERT_EQ(DxDrawBox(10, 10, 20, 20, 0xFF00FF00u, 1), 0);
+  ASSERT_EQ(DxDrawBox(30, 30, 40, 40, 0xFFFF0000u, 0), 0);
+  EXPECT_EQ(kit::testing::BackBufferPixel(15, 15), 0xFF00FF00u);
+  EXPECT_EQ(kit::testing::BackBufferPixel(20, 20), 0xFF000000u) << "the far corner is exclusive";
+  EXPECT_EQ(kit::testing::BackBufferPixel(30, 35), 0xFFFF0000u);
+  EXPECT_EQ(kit::testing::BackBufferPixel(35, 35), 0xFF000000u) << "an outline is hollow";
+}
+
+TEST_F(KitDraw, DrawLogRecordsCornersAndState) {
+  int atlas = MakeSolidImage(8, 8, {1, 2, 3, 255});
+  int sub = DxCreateSubImage(2, 3, 4, 5, atlas);
+  kit::testing::StartDrawLog();
+  DxSetBlendMode(kDxBlendAddX4, 77);
+  DxSetDrawBrightness(10, 20, 30);
+  DxSetDrawFilter(1);
+  DxSetDrawDepth(0.5f);
+  ASSERT_EQ(DxDrawImageQuad(1, 2, 3, 4, 5, 6, 7, 8, sub, 1), 0);
+  DxDrawBox(1, 2, 11, 12, 0xFF123456u, 1);
+  const auto& log = kit::testing::DrawLog();
+  ASSERT_EQ(log.size(), 2u);
+  const kit::testing::DrawCall& quad = log[0];
+  EXPECT_EQ(quad.op, "quad");
+  EXPECT_EQ(quad.handle, sub);
+  EXPECT_EQ(quad.source, atlas);
+  const float xs[4] = {1, 3, 5, 7}, ys[4] = {2, 4, 6, 8};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(quad.x[i], xs[i]) << "corner " << i;
+    EXPECT_EQ(quad.y[i], ys[i]) << "corner " << i;
+  }
+  EXPECT_EQ((std::vector<int>{quad.srcX, quad.srcY, quad.srcW, quad.srcH}), (std::vector<int>{2, 3, 4, 5}));
+  EXPECT_EQ((std::vector<int>{quad.blendMode, quad.blendParam, quad.red, quad.green, quad.blue, quad.filter}),
+            (std::vector<int>{13, 77, 10, 20, 30, 1}));
+  EXPECT_EQ(quad.depth, 0.5f);
+  EXPECT_EQ(log[1].op, "box");
+  EXPECT_EQ(log[1].color, 0xFF123456u);
+  EXPECT_EQ(log[1].x[2], 11);
+  EXPECT_EQ(log[1].y[2], 12);
+}
+
+TEST_F(KitDraw, DeletingImages) {
+  const auto kImage = kit::detail::HandleKind::Image;
+  const int baseline = kit::detail::CountHandles(kImage);
+  int image = MakeSolidImage(4, 4, {0, 255, 0, 255});
+  int sub = DxCreateSubImage(0, 0, 2, 2, image);
+  ASSERT_EQ(kit::detail::CountHandles(kImage), baseline + 2);
+
+  // The sub-image keeps the shared texture alive after its source is gone.
+  EXPECT_EQ(DxDeleteHandle(image, 0), 0);
+  EXPECT_EQ(DxDeleteHandle(image, 0), -1) << "a handle is deleted once";
+  int w = 0, h = 0;
+  EXPECT_EQ(DxGetImageSize(image, &w, &h), -1);
+  EXPECT_EQ(DrawRect(image, 0, 0, 4, 4), -1);
+  DxSetBlendMode(kDxBlendNone, 255);
+  ClearTo(0, 0, 0);
+  EXPECT_EQ(DrawRect(sub, 0, 0, 8, 8), 0);
+  EXPECT_EQ(kit::testing::BackBufferPixel(4, 4), 0xFF00FF00u);
+  EXPECT_EQ(DxDeleteHandle(sub, 0), 0);
+  EXPECT_EQ(kit::detail::CountHandles(kImage), baseline);
+
+  // A render target deleted while it is the draw target: drawing goes back to the back buffer.
+  int target = DxCreateRenderTarget(8, 8, 0);
+  ASSERT_EQ(DxSetDrawTarget(target), 0);
+  EXPECT_EQ(DxDeleteHandle(target, 0), 0);
+  EXPECT_EQ(DxDrawBox(0, 0, 4, 4, 0xFFFF0000u, 1), 0);
+  EXPECT_EQ(kit::testing::BackBufferPixel(1, 1), 0xFFFF0000u);
+}
+
+TEST_F(KitDraw, ResizeKeepsImagesAndTargets) {
+  int image = MakeSolidImage(2, 2, {255, 0, 255, 255});
+  int target = DxCreateRenderTarget(4, 4, 0);
+  ASSERT_EQ(DxSetScreenMode(100, 50, 32, 60), 0);
+  int w = 0, h = 0;
+  DxGetScreenSize(&w, &h);
+  EXPECT_EQ(w, 100);
+  EXPECT_EQ(h, 50);
+  DxProcessMessages();
+  kit::testing::ReadBackBuffer(&w, &h);
+  EXPECT_EQ(w, 100);
+  EXPECT_EQ(h, 50);
+  DxSetBlendMode(kDxBlendNone, 255);
+  ClearTo(0, 0, 0);
+  EXPECT_EQ(DrawRect(image, 90, 40, 8, 8), 0);
+  EXPECT_EQ(kit::testing::BackBufferPixel(94, 44), 0xFFFF00FFu);
+  EXPECT_EQ(DxSetDrawTarget(target), 0);
+}
+
+TEST_F(KitDraw, FlipKeepsThePresentedFrame) {
+  ClearTo(255, 0, 0);
+  ASSERT_EQ(DxFlipScreen(), 0);
+  ClearTo(0, 0, 255);
+  EXPECT_EQ(kit::testing::PresentedPixel(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(kit::testing::BackBufferPixel(5, 5), 0xFF0000FFu);
+  EXPECT_EQ(kit::testing::PresentedPixel(kWidth, 0), 0u) << "outside the frame";
+}
+
+TEST(KitImages, PixelsUploadedBeforeInitDrawAfterIt) {
+  DxShutdown();
+  kit::testing::EnableHeadless();
+  int image = kittest::MakeSolidImage(2, 2, {0, 128, 255, 255});
+  ASSERT_GT(image, 0);
+  int w = 0, h = 0;
+  ASSERT_EQ(DxGetImageSize(image, &w, &h), 0);
+  EXPECT_EQ(w, 2);
+  DxSetScreenMode(16, 16, 32, 60);
+  ASSERT_EQ(DxInit(), 0);
+  DxSetBlendMode(kDxBlendNone, 255);
+  ASSERT_EQ(DrawRect(image, 0, 0, 16, 16), 0);
+  EXPECT_EQ(kit::testing::BackBufferPixel(8, 8), 0xFF0080FFu);
+  DxShutdown();
+  EXPECT_EQ(DxGetImageSize(image, &w, &h), -1) << "shutdown releases every handle";
+}
+
+TEST(KitImages, BadPixelsAreRefused) {
+  kit::detail::DecodedImage image;
+  image.width = 4;
+  image.height = 4;
+  image.rgba.resize(4 * 4 * 4 - 1);
+  EXPECT_EQ(kit::detail::CreateImageFromPixels(image), -1);
+  image.width = 0;
+  image.rgba.clear();
+  EXPECT_EQ(kit::detail::CreateImageFromPixels(image), -1);
+}
+
+TEST(KitSystem, InitCanBeRefusedAndShutdownRunsTwice) {
+  DxShutdown();
+  kit::testing::EnableHeadless();
+  kit::testing::FailNextInit(true);
+  EXPECT_EQ(DxInit(), -1);
+  EXPECT_EQ(DxIsInitialised(), 0);
+  EXPECT_EQ(DxClearDrawTarget(nullptr), -1);
+  EXPECT_EQ(DxInit(), 0) << "the switch lasts one start-up";
+  EXPECT_EQ(DxIsInitialised(), 1);
+  DxShutdown();
+  DxShutdown();
+  EXPECT_EQ(DxIsInitialised(), 0);
+}
+
+TEST(KitSystem, DesktopSizeInHeadlessMode) {
+  kit::testing::EnableHeadless();
+  int w = 0, h = 0;
+  DxGetDesktopSize(&w, &h);
+  EXPECT_EQ(w, 1920);
+  EXPECT_EQ(h, 1080);
+  kit::testing::SetDesktopSize(1366, 768);
+  DxGetDesktopSize(&w, &h);
+  EXPECT_EQ(w, 1366);
+  EXPECT_EQ(h, 768);
+  kit::testing::SetDesktopSize(1920, 1080);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// A headless kit session for tests: a small back buffer, images made from solid colours, pixel checks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "kit/dx_graphics.h"
+#include "kit/dx_system.h"
+#include "kit/internal/image_store.h"
+#include "kit/testing/draw_log.h"
+#include "kit/testing/headless.h"
+#include "kit/testing/pixels.h"
+
+namespace kittest {
+
+struct Rgba {
+  uint8_t r, g, b, a;
+};
+
+// An image of the given pixels, row by row.
+inline int MakeImage(int width, int height, const std::vector<Rgba>& pixels) {
+  kit::detail::DecodedImage image;
+  image.width = width;
+  image.height = height;
+  for (const Rgba& p : pixels) image.rgba.insert(image.rgba.end(), {p.r, p.g, p.b, p.a});
+  return kit::detail::CreateImageFromPixels(image);
+}
+
+inline int MakeSolidImage(int width, int height, Rgba color) {
+  return MakeImage(width, height, std::vector<Rgba>(static_cast<size_t>(width) * height, color));
+}
+
+// Draws an image axis-aligned over (x, y, w, h).
+inline int DrawRect(int image, float x, float y, float w, float h) {
+  return DxDrawImageQuad(x, y, x + w, y, x + w, y + h, x, y + h, image, 1);
+}
+
+// Each channel of two 0xAARRGGBB colours within a tolerance.
+inline ::testing::AssertionResult ColorNear(uint32_t actual, uint32_t expected, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
+    if (std::abs(a - e) > tolerance) {
+      char text[64];
+      std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X (+-%d)", actual, expected, tolerance);
+      return ::testing::AssertionFailure() << text;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+class KitSession : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 64;
+  static constexpr int kHeight = 64;
+
+  void SetUp() override {
+    DxShutdown();
+    kit::testing::EnableHeadless();
+    ASSERT_EQ(DxSetScreenMode(kWidth, kHeight, 32, 60), 0);
+    ASSERT_EQ(DxInit(), 0);
+    kit::testing::StopDrawLog();
+    kit::testing::ClearDrawLog();
+  }
+  void TearDown() override {
+    kit::testing::StopDrawLog();
+    DxShutdown();
+  }
+  static void ClearTo(int r, int g, int b) {
+    DxSetClearColor(r, g, b, 0);
+    ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
+  }
+};
+
+}  // namespace kittest
