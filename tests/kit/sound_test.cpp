@@ -14,7 +14,8 @@
 #include "sound_fixtures.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the AddressSanitizer runtime: glibc's heap statistics do not see its allocator.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
