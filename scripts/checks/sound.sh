@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The sound's extra check: the sound-loader fuzz target (clang-14, libFuzzer, AddressSanitizer), built with
-# the whole kit and run for ~15 s over the committed seeds.
+# The sound's extra checks: the sound-loader fuzz target (clang-14, libFuzzer, AddressSanitizer), built with
+# the whole kit and run for ~15 s over the committed seeds; then the real device path (SDL callback and
+# feeder thread) through SDL's disk audio driver, whose output must hold the music and the effect.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -23,4 +24,25 @@ rm -rf "$work"
 mkdir -p "$work"
 ASAN_OPTIONS=detect_leaks=1 "$out/sound_fuzz" -max_total_time=15 -max_len=8192 -rss_limit_mb=2048 -timeout=20 \
   "$work" fuzz/corpus/sound
-echo "sound checks passed"
+
+
+echo "== the device path through SDL's disk audio driver"
+# shellcheck disable=SC2086
+g++ -std=c++20 -I. scripts/checks/sound_device_check.cpp build/libkit.a $libs -lpthread -o "$out/sound_device_check"
+raw="$out/device.raw"
+rm -f "$raw"
+env -u QUILLMOOR_HEADLESS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" \
+  "$out/sound_device_check" build/game/data
+# 48 kHz stereo float: music alone in the first second, music and the effect (much louder) in the second.
+python3 - "$raw" <<'PY'
+import math, struct, sys
+data = open(sys.argv[1], 'rb').read()
+s = struct.unpack('<%df' % (len(data) // 4), data)
+def rms(a, b):
+    seg = s[2 * int(a * 48000):2 * int(b * 48000)]
+    return math.sqrt(sum(x * x for x in seg) / max(len(seg), 1))
+music, effect = rms(0.1, 0.9), rms(1.0, 1.2)
+print("device output: %.2f s, music rms %.4f, with effect rms %.4f" % (len(s) / 96000, music, effect))
+sys.exit(0 if music > 0.005 and effect > 2 * music else 1)
+PY
+echo "sound device path passed"

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
   for (const Effect& e : kEffects) {
     std::vector<float> mono;
     for (int i = 0; i < e.count; ++i) soundgen::AddTone(mono, e.tones[i]);
+    soundgen::Normalise(mono, 0.7f);  // several effects at once must not clip the mix
     if (!soundgen::WriteBytes((root / "SE" / (std::string(e.name) + ".wav")).string(),
                               soundgen::WavFile(mono, soundgen::kRate))) {
       std::fprintf(stderr, "soundgen: cannot write %s.wav\n", e.name);

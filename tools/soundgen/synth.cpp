@@ -58,6 +58,13 @@ void AddTone(std::vector<float>& mono, const Tone& tone) {
   }
 }
 
+void Normalise(std::vector<float>& samples, float peak) {
+  float loudest = 0.0f;
+  for (float s : samples) loudest = std::max(loudest, std::fabs(s));
+  if (loudest > 0.0f)
+    for (float& s : samples) s *= peak / loudest;
+}
+
 std::vector<uint8_t> WavFile(const std::vector<float>& mono, int rate) {
   std::vector<uint8_t> b;
   auto put = [&](uint32_t v, int bytes) {

@@ -22,6 +22,9 @@ struct Tone {
 // Mixes a tone into mono samples, growing them as needed.
 void AddTone(std::vector<float>& mono, const Tone& tone);
 
+// Scales the samples so the loudest one has the given magnitude.
+void Normalise(std::vector<float>& samples, float peak);
+
 // A 16-bit mono PCM WAV file's bytes.
 std::vector<uint8_t> WavFile(const std::vector<float>& mono, int rate);
 
