@@ -17,6 +17,7 @@
 #include "engine/sound_player.h"
 #include "engine/startup.h"
 #include "engine/update_check.h"
+#include "engine/version_check.h"
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"
 #include "gameflow/dot_tables.h"
@@ -230,6 +231,8 @@ int GameMain() {
 }
 
 void TearDownEngine() {
+  // The version check's thread must not outlive the program, whether or not the engine ever started.
+  StopVersionCheck();
   if (!g_EngineReady) return;
   RecordShellStep("PollBackgroundTask");
   while (!PollBackgroundTask()) DxWaitMs(1);

@@ -1,6 +1,25 @@
 // Text encodings: UTF-8 sequences, UTF-16 code points, character-set ids and narrow-to-wide conversion.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 // Character-set ids of narrow and wide text (2 Shift-JIS, 6 UTF-16LE, set at program start).
 extern int g_CharsetNarrow;
 extern int g_CharsetWide;
+
+// Length (0 to 4) of the UTF-8 sequence at bytes: 0 for the terminating zero and for lead bytes that start
+// no valid sequence; a cut-short sequence answers the bytes it has. Reads at most `available` bytes and
+// never past a zero byte.
+int Utf8SequenceLength(const char* bytes, size_t available = SIZE_MAX);
+// Decodes the sequence at bytes into one UTF-16 unit (a four-byte sequence keeps only the low 16 bits of
+// its code point). False for a malformed or cut-short sequence.
+bool Utf8ToUtf16Unit(const char* bytes, char16_t* unit, size_t available = SIZE_MAX);
+// The code point of the unit at units, or of the surrogate pair there. A high surrogate not followed by a
+// low one is its own code point. Reads at most `available` units and never past a zero unit.
+uint32_t Utf16ToCodePoint(const char16_t* units, size_t available = SIZE_MAX);
+// Windows code page of a character-set id (0 narrow, 1 wide, 2..11 fixed); 0 for an unknown id.
+int CharsetToCodePage(int charset);
+// Narrow zero-terminated text (in g_CharsetNarrow) as wide text; empty when it does not convert.
+std::u16string NarrowToWide(const char* text);

@@ -1,10 +1,200 @@
-// Mount slots and file opening.
+// Mount slots, the mount table, OpenReadFile and the file-hook table; see file_mount.h. The compressed-name
+// lists are read in compression_list.cpp.
 #include "engine/file_mount.h"
 
-std::u16string g_BaseDir;
+#include <algorithm>
+#include <optional>
 
-// No archive is mounted yet: the kit reads loose files.
-void InstallFileHookTable() {}
-void SetMountSlot(int, const char16_t*, const char16_t*) {}
-void MountSlot(int) {}
-void DestroyMounts() {}
+#include "engine/app_shell.h"
+#include "kit/dx_graphics.h"
+#include "kit/dx_log.h"
+
+std::u16string g_BaseDir;
+stMountSlot g_MountSlots[kMountSlotCount];
+std::vector<stMount> g_Mounts;
+std::unordered_map<std::u16string, int> g_MemoryFileRegistry;
+std::mutex g_MemoryFileMutex;
+uint8_t g_ArchiveOnly = 0;
+
+namespace {
+
+// The part of an absolute path below g_BaseDir, less one leading separator. The base must be followed by a
+// separator (or end the path): "/opt/game" does not claim "/opt/game2/x".
+std::optional<std::u16string> RelativeToBase(const std::u16string& path) {
+  const std::u16string& base = g_BaseDir;
+  if (base.empty() || path.size() < base.size() || path.compare(0, base.size(), base) != 0) return std::nullopt;
+  if (path.size() == base.size()) return std::u16string();
+  const char16_t next = path[base.size()];
+  if (next != u'/' && next != u'\\') return std::nullopt;
+  return path.substr(base.size() + 1);
+}
+
+bool IsAbsolute(const std::u16string& path) {
+  return !path.empty() && (path[0] == u'/' || path[0] == u'\\' || path.find(u':') != std::u16string::npos);
+}
+
+// The name searched in the registry and the mounts: the path itself when relative, its part below the base
+// folder when absolute, none for an absolute path elsewhere.
+std::optional<std::u16string> SearchKey(const std::u16string& path) {
+  if (!IsAbsolute(path)) return path;
+  return RelativeToBase(path);
+}
+
+Tarvo::File::IReadFile* OpenFromRegistry(const std::u16string& key) {
+  std::lock_guard<std::mutex> lock(g_MemoryFileMutex);
+  auto it = g_MemoryFileRegistry.find(key);
+  if (it == g_MemoryFileRegistry.end() || DxGetAsyncLoadState(it->second) != 0) return nullptr;
+  const void* memory = DxGetFileHandleMemory(it->second);
+  const int64_t size = DxGetFileHandleMemorySize(it->second);
+  if (!memory || size == 0) return nullptr;
+  return new Tarvo::File::MemoryReadFile(memory, size);
+}
+
+Tarvo::File::IReadFile* OpenLoose(const std::u16string& path, int o1, int o2, int o3) {
+  DxRawFile* stream = DxOpenRawFile(path.c_str(), o1, o2, o3);
+  return stream ? new Tarvo::File::SyncDirectReadFile(stream, path) : nullptr;
+}
+
+// The mounts in slot order. A listed name is stored compressed, which this game cannot read: the search
+// ends there with null rather than finding a stale copy further on.
+Tarvo::File::IReadFile* OpenFromMounts(const std::u16string& key, int o1, int o2, int o3, bool& listed) {
+  for (const stMount& mount : g_Mounts) {
+    listed = mount.compressed.count(key) != 0;
+    if (mount.table) {
+      if (listed) return nullptr;
+      if (Tarvo::File::IReadFile* file = mount.table->OpenEntry(key, o1, o2, o3)) return file;
+    }
+    if (!g_ArchiveOnly && !mount.dir.empty()) {
+      if (listed) return nullptr;
+      if (Tarvo::File::IReadFile* file = OpenLoose(mount.dir + key, o1, o2, o3)) return file;
+    }
+  }
+  listed = false;
+  return nullptr;
+}
+
+std::u16string WithForwardSlashes(const char16_t* text) {
+  std::u16string s = text ? text : u"";
+  ReplaceWideChar(s, u'\\', u'/');
+  return s;
+}
+
+}  // namespace
+
+void ReplaceWideChar(std::u16string& text, char16_t from, char16_t to) {
+  std::replace(text.begin(), text.end(), from, to);
+}
+
+Tarvo::File::IReadFile* OpenReadFile(const char16_t* path, int option1, int option2, int option3) {
+  if (!path) return nullptr;
+  const std::u16string whole(path);
+  if (std::optional<std::u16string> key = SearchKey(whole)) {
+    if (Tarvo::File::IReadFile* file = OpenFromRegistry(*key)) return file;
+    bool listed = false;
+    if (Tarvo::File::IReadFile* file = OpenFromMounts(*key, option1, option2, option3, listed)) return file;
+    if (listed) return nullptr;
+  }
+  return g_ArchiveOnly ? nullptr : OpenLoose(whole, option1, option2, option3);
+}
+
+void SetMountSlot(int slot, const char16_t* dir, const char16_t* archiveFile) {
+  if (g_EngineReady) return;
+  if (slot < 0 || slot >= kMountSlotCount) {
+    DxLogAdd(u"A mount slot outside 0..15 was ignored.");
+    return;
+  }
+  stMountSlot& s = g_MountSlots[slot];
+  s.dir = WithForwardSlashes(dir);
+  if (!s.dir.empty() && s.dir.back() != u'/') s.dir += u'/';
+  s.archive = WithForwardSlashes(archiveFile);
+}
+
+void MountSlot(int slot) {
+  if (slot < 0 || slot >= kMountSlotCount) return;
+  const stMountSlot& s = g_MountSlots[slot];
+  if (!s.archive.empty()) {
+    auto table = std::make_shared<CZephyArchiveFileList>(g_BaseDir + u"/" + s.archive, s.dir);
+    if (table->Load()) {
+      CompressedNameMap compressed = LoadCompressionList(slot, table.get());
+      g_Mounts.push_back(stMount{std::move(table), s.dir, std::move(compressed)});
+      return;
+    }
+  }
+  if (!s.dir.empty()) g_Mounts.push_back(stMount{nullptr, s.dir, LoadCompressionList(slot, nullptr)});
+}
+
+void DestroyMounts() { g_Mounts.clear(); }
+
+void ResetFileMountState() {
+  DestroyMounts();
+  for (stMountSlot& s : g_MountSlots) s = stMountSlot{};
+  {
+    std::lock_guard<std::mutex> lock(g_MemoryFileMutex);
+    g_MemoryFileRegistry.clear();
+  }
+  g_BaseDir.clear();
+  g_ArchiveOnly = 0;
+}
+
+void* FileHookOpen(const char16_t* path, int option1, int option2, int option3) {
+  return OpenReadFile(path, option1, option2, option3);
+}
+
+int FileHookClose(void* stream) {
+  delete static_cast<Tarvo::File::IReadFile*>(stream);
+  return 0;
+}
+
+int64_t FileHookTell(void* stream) { return stream ? static_cast<Tarvo::File::IReadFile*>(stream)->Tell() : -1; }
+
+int FileHookSeek(void* stream, int64_t offset, int origin) {
+  return stream && static_cast<Tarvo::File::IReadFile*>(stream)->Seek(offset, origin) ? 0 : -1;
+}
+
+// Whole blocks read. IReadFile reads at most 4 GiB - 1 at a time, so a large request is read in pieces.
+size_t FileHookRead(void* buffer, size_t blockSize, size_t blockCount, void* stream) {
+  auto* file = static_cast<Tarvo::File::IReadFile*>(stream);
+  if (!file || blockSize == 0) return 0;
+  blockCount = std::min(blockCount, SIZE_MAX / blockSize);
+  const size_t total = blockSize * blockCount;
+  auto* out = static_cast<uint8_t*>(buffer);
+  size_t done = 0;
+  while (done < total) {
+    const uint32_t ask = static_cast<uint32_t>(std::min<size_t>(total - done, 1u << 30));
+    const uint32_t got = file->Read(out + done, ask);
+    done += got;
+    if (got < ask) break;
+  }
+  return done / blockSize;
+}
+
+int FileHookEof(void* stream) {
+  return !stream || static_cast<Tarvo::File::IReadFile*>(stream)->IsEOF() ? -1 : 0;
+}
+
+int FileHookChangeDir(const char16_t* path) { return DxDefaultChangeDirectory(path); }
+
+int FileHookGetDir(char16_t* buffer, size_t capacity) {
+  if (!buffer || capacity == 0) return -1;
+  const std::u16string dir = DxDefaultGetCurrentDirectory();
+  const size_t n = std::min(dir.size(), capacity - 1);
+  std::copy_n(dir.begin(), n, buffer);
+  buffer[n] = 0;
+  return dir.empty() ? -1 : 0;
+}
+
+namespace {
+int FileHookIdle(void*) { return 1; }
+int FileHookFindFirst(const char16_t*, void*) { return -1; }
+int FileHookFindNext(int, void*) { return -1; }
+int FileHookFindClose(int) { return -1; }
+}  // namespace
+
+void InstallFileHookTable() {
+  // Slot order as the kit calls them; 7 (per-file query) and 10 (directory with a size) stay empty.
+  static const DxFileHookTable kTable = {FileHookOpen,      FileHookClose,    FileHookTell,      FileHookSeek,
+                                         FileHookRead,      FileHookEof,      FileHookIdle,      nullptr,
+                                         FileHookChangeDir, FileHookGetDir,   nullptr,           FileHookFindFirst,
+                                         FileHookFindNext,  FileHookFindClose};
+  DxInstallFileHooks(&kTable);
+}

@@ -1,15 +1,82 @@
-// Mount slots over "PACK" archives and folders, the kit's file hooks and the opening of game files.
+// Mount slots over "PACK" archives and folders, the compressed-name lists, the in-memory file registry, the
+// one function that turns a path into an open read file, and the file-hook table that sends every file
+// the kit opens through it.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/CZephyArchiveFileList.h"
+#include "engine/read_file.h"
+
+// A configured slot: dir ('/' separators, ends in '/' unless empty) and archive file name.
+struct stMountSlot {
+  std::u16string dir;
+  std::u16string archive;
+};
+
+// One name of compression.dat: its Shift-JIS bytes as stored and two values kept but never read.
+struct stCompressedFileEntry {
+  std::string name;
+  uint32_t value1 = 0;
+  uint32_t value2 = 0;
+};
+using CompressedNameMap = std::unordered_map<std::u16string, stCompressedFileEntry>;
+
+// A live mount: an archive table (null for a folder-only mount), its dir and its compressed names.
+struct stMount {
+  std::shared_ptr<CZephyArchiveFileList> table;
+  std::u16string dir;
+  CompressedNameMap compressed;
+};
+
+constexpr int kMountSlotCount = 16;
 
 // Base folder of the virtual file system, without a trailing separator.
 extern std::u16string g_BaseDir;
+extern stMountSlot g_MountSlots[kMountSlotCount];
+// Written only at engine initialisation and teardown; read without a lock by every open on any thread.
+extern std::vector<stMount> g_Mounts;
+// Path -> kit file-read handle whose memory serves the path; guarded by g_MemoryFileMutex.
+extern std::unordered_map<std::u16string, int> g_MemoryFileRegistry;
+extern std::mutex g_MemoryFileMutex;
+// When set, OpenReadFile never opens loose files.
+extern uint8_t g_ArchiveOnly;
 
-// Hands the file-hook table to the kit so every file it opens comes through the game's file opening.
-void InstallFileHookTable();
-// Configures a mount slot (0..15) before the engine is ready: a folder and the archive over it.
+// Configures slot 0..15 before the engine is ready (ignored afterwards): '\' become '/', and a non-empty
+// dir gets a trailing '/'.
 void SetMountSlot(int slot, const char16_t* dir, const char16_t* archiveFile);
+// Mounts the archive of a slot, or its folder alone when the archive cannot be read.
 void MountSlot(int slot);
 // Destroys every mount and empties the mount table.
 void DestroyMounts();
+// Back to the start: no slots, no mounts, empty registry and base folder, loose files allowed.
+void ResetFileMountState();
+
+// The compressed names of a slot: compression.dat from the archive (table not null) or the slot's dir.
+CompressedNameMap LoadCompressionList(int slot, CZephyArchiveFileList* table);
+// The compressed names in the bytes of a compression.dat; source names it in the log. A malformed list is
+// logged; a broken element ends the list there, keeping the names before it.
+CompressedNameMap ParseCompressionList(const std::vector<uint8_t>& bytes, const std::u16string& source);
+
+// Opens a path through the registry, the mounts in slot order and the disk; a new read file owned by the
+// caller, or null. The options are passed to the kit's raw-file opens unchanged.
+Tarvo::File::IReadFile* OpenReadFile(const char16_t* path, int option1, int option2, int option3);
+// Replaces every from unit by to, in place.
+void ReplaceWideChar(std::u16string& text, char16_t from, char16_t to);
+
+// Hands the 14-entry hook table to the kit so every file it opens comes through OpenReadFile.
+void InstallFileHookTable();
+void* FileHookOpen(const char16_t* path, int option1, int option2, int option3);
+int FileHookClose(void* stream);
+int64_t FileHookTell(void* stream);
+int FileHookSeek(void* stream, int64_t offset, int origin);
+size_t FileHookRead(void* buffer, size_t blockSize, size_t blockCount, void* stream);
+int FileHookEof(void* stream);
+int FileHookChangeDir(const char16_t* path);
+int FileHookGetDir(char16_t* buffer, size_t capacity);

@@ -103,19 +103,19 @@ void LimitFrameRate() {
     if (g_UpdateTimeUs < 5000 || g_LimiterFrames >= 10) g_FrameStartTimeUs = g_LastFrameTimeUs = now;
   } else {
     int64_t elapsed = now - g_LastFrameTimeUs;
+    int64_t length = 0;
     if (g_TargetFps != 0) {
       g_FramePhase = (g_FramePhase + 1) % g_TargetFps;
-      int64_t length = FrameLengthUs(g_FramePhase, g_TargetFps);
-      if (elapsed >= 0 && elapsed < length) {
-        int64_t remaining = length - elapsed;
-        // Sleep in whole milliseconds, stopping 2 ms early, then spin to the exact microsecond.
-        if (remaining >= 3000) DxWaitMs(static_cast<int>(remaining / 1000 - 2));
-        while (DxGetTimeUs() - g_LastFrameTimeUs < length) {
-        }
-      }
+      length = FrameLengthUs(g_FramePhase, g_TargetFps);
+      // Sleep in whole milliseconds while at least 3 ms remain, stopping 2 ms early...
+      if (elapsed >= 0 && length - elapsed >= 3000) DxWaitMs(static_cast<int>((length - elapsed) / 1000 - 2));
     }
+    // ...then spin to the exact microsecond. The reading that ends the spin is the frame's end, so no
+    // extra read drifts the pace. A clock that went backwards is not waited for.
+    int64_t after = DxGetTimeUs();
+    while (elapsed >= 0 && after - g_LastFrameTimeUs < length) after = DxGetTimeUs();
     g_FrameStartTimeUs = now;
-    g_LastFrameTimeUs = DxGetTimeUs();
+    g_LastFrameTimeUs = after;
   }
   MeasureFrameRate();
 }

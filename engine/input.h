@@ -1,11 +1,90 @@
-// Input devices read once per frame inside the pump, and the per-frame sampling the scenes read.
+// Input devices read once per frame inside the pump (mouse, keyboard, four pads turned into the logical
+// words of four players), and the per-frame sampling the scenes read (hold counters, virtual mouse).
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kit/dx_input.h"
+
+// Logical buttons, one bit each in a player's word; bits 12..19 can be bound but mean nothing.
+enum : uint32_t {
+  kButtonUp = 1u << 0,
+  kButtonDown = 1u << 1,
+  kButtonLeft = 1u << 2,
+  kButtonRight = 1u << 3,
+  kButtonDecide = 1u << 4,
+  kButtonCancel = 1u << 5,
+  kButtonMagic = 1u << 6,
+  kButtonSpirit = 1u << 7,
+  kButtonAttack = 1u << 8,
+  kButtonChangeSpirit = 1u << 9,
+  kButtonChangeMagic = 1u << 10,
+  kButtonMenu = 1u << 11,
+};
+
+// Pad input bits: directions, then bit 4 + n for pad button n.
+enum : uint32_t { kPadDown = 1, kPadLeft = 2, kPadRight = 4, kPadUp = 8 };
+
+// Pad button index (0..19) -> pad input bit (0 = none).
+struct stPadLayout {
+  uint32_t Bits[20] = {};
+};
+
+// A player's logical buttons split by what they did between the previous read and this one.
+struct stButtonEdges {
+  uint32_t NotHeld = 0;   // up in both reads
+  uint32_t Pressed = 0;   // down now, up before
+  uint32_t Held = 0;      // down in both reads
+  uint32_t Released = 0;  // up now, down before
+};
+
+// The mouse in window client pixels, and one down byte per button.
+struct MouseReading {
+  int X = 0;
+  int Y = 0;
+  uint8_t Left = 0;
+  uint8_t Right = 0;
+  uint8_t Middle = 0;
+};
 
 // Set while input must be ignored; the background-task poll clears it every frame.
 extern uint8_t g_InputDisabled;
+// Pads in use (at most 4); pad index p is the kit's pad number p + 1. Counted once, at set-up.
+extern int g_PadCount;
+extern std::vector<std::string> g_PadNames;
+extern std::map<std::string, stPadLayout> g_PadLayouts;
+// Each pad's input bits of the last read; the fifth entry is always 0.
+extern uint32_t g_PadBits[5];
+
+extern uint32_t g_ButtonWords[4];
+extern uint32_t g_PrevButtonWords[4];
+extern stButtonEdges g_ButtonEdges[4];
+// By DirectInput scan code, non-zero = down.
+extern uint8_t g_KeyState[256];
+extern uint8_t g_PrevKeyState[256];
+// The scan codes that went down since the previous read, ascending.
+extern uint8_t g_NewKeys[256];
+extern int g_NewKeyCount;
+extern MouseReading g_MouseState;
+
+// Consecutive frames each of player 1's buttons 0..11 has been in the held word (0 on the frame it went down).
+extern int g_ButtonHoldFrames[12];
+// The mouse on the 1920x1080 virtual screen.
+extern float g_MouseVirtualX;
+extern float g_MouseVirtualY;
+// Consecutive frames the left (0) and right (1) button has been down; 1 on the frame of the press.
+extern int g_MouseHoldFrames[2];
 
 void InitInput();
+void BuildDefaultPadLayouts();
 void UpdateInput();
 void SampleInput();
+uint32_t PadStateToBits(const KitPadState& state);
+bool TestPadBinding(uint32_t padBits, int player, int button);
+bool TestPadButton(int player, int padButtonIndex);
+
+// Every global of this file back to its start value.
+void ResetInputState();

@@ -1,10 +1,99 @@
 // The update-check scene (scene 8).
 #include "engine/update_check.h"
 
-#include "engine/app_shell.h"
+#include <string>
 
-// No version is checked yet: one black frame, then the title.
-void UpdateCheckScene() {
-  if (BeginSceneFrame(0xFF000000u)) EndSceneFrame();
+#include "engine/app_shell.h"
+#include "engine/startup.h"
+#include "engine/version_check.h"
+#include "gameflow/title_scene.h"
+#include "kit/dx_log.h"
+#include "kit/process.h"
+
+int g_UpdatePromptState = 0;
+int g_UpdateSceneFrames = 0;
+int g_UpdateChoiceNo = 0;
+uint8_t g_NeedElevation = 0;
+
+namespace {
+
+bool sceneInitialised = false;
+bool updaterStarted = false;
+
+// The scene's load list: nothing is ever queued into it, so finishing it gives nothing back.
+void FinishUpdateSceneList() {}
+
+void EnterState(int state) {
+  g_UpdatePromptState = state;
+  g_UpdateSceneFrames = 0;
+}
+
+// The updater rewrites both files; a folder where they cannot be written needs rights this program
+// does not have.
+void ProbeGameFolderWritable() {
+  const std::u16string folder = GetExeFolder();
+  if (!kit::ProbeFileWritable(folder + u"/UpdateURL.dat") || !kit::ProbeFileWritable(folder + u"/Version.dat"))
+    g_NeedElevation = 1;
+}
+
+void DecideWhileWaiting() {
+  const bool ended = PollVersionCheck();
+  if (g_UpdateSceneFrames > kUpdateCheckWaitFrames) {
+    EnterState(3);
+  } else if (ended) {
+    EnterState(g_RemoteVersion > g_LocalVersion ? 2 : 3);
+  }
+}
+
+// The program quits only once the updater really runs; otherwise the game goes on to the title.
+void StartUpdaterOrLeave() {
+  if (g_UpdateChoiceNo) {
+    EnterState(3);
+    return;
+  }
+  const std::u16string updater = GetExeFolder() + u"/Wendle2_Updater.exe";
+  if (kit::LaunchProgram(updater, {u"-pid", ProcessIdText()}) > 0) {
+    updaterStarted = true;
+    g_QuitRequested = 1;
+    return;
+  }
+  DxLogAdd((u"The updater could not be started: " + updater).c_str());
+  if (g_NeedElevation) DxLogAdd(u"The game folder is not writable for this user either.");
+  EnterState(3);
+}
+
+void LeaveToTitle() {
+  FinishUpdateSceneList();
+  g_TitleState.Init();
   g_Scene = 0;
+}
+
+}  // namespace
+
+void UpdateCheckScene() {
+  if (!sceneInitialised) {
+    sceneInitialised = true;
+    g_UpdatePromptState = 0;
+    if (g_NoUpdate) {
+      g_TitleState.Init();
+      g_Scene = 0;
+      return;
+    }
+    ProbeGameFolderWritable();
+  }
+  if (g_NoUpdate) return;
+  if (g_UpdatePromptState == 0) DecideWhileWaiting();
+  if (g_UpdatePromptState == 2 && !updaterStarted && g_UpdateSceneFrames >= kUpdaterLaunchDelayFrames)
+    StartUpdaterOrLeave();
+  if (g_UpdatePromptState == 3) LeaveToTitle();
+  ++g_UpdateSceneFrames;
+  if (BeginSceneFrame(0xFF000000u)) EndSceneFrame();
+}
+
+void ResetUpdateCheckState() {
+  g_UpdatePromptState = 0;
+  g_UpdateSceneFrames = 0;
+  g_UpdateChoiceNo = 0;
+  g_NeedElevation = 0;
+  sceneInitialised = updaterStarted = false;
 }

@@ -1,4 +1,24 @@
-// The update-check scene (scene 8), the first scene of every run.
+// The update-check scene (scene 8), the first scene of every run: waits (without blocking) for the
+// version check, then starts the updater and quits, or passes to the title.
 #pragma once
 
+#include <cstdint>
+
+// 0 waiting for the check, 1 prompt, 2 launch, 3 leave to the title, 4 waiting for the scene's load list.
+extern int g_UpdatePromptState;
+// Frames spent in the current state.
+extern int g_UpdateSceneFrames;
+// 0 = yes (take the update), the default.
+extern int g_UpdateChoiceNo;
+// Set when the version files beside the executable cannot be written.
+extern uint8_t g_NeedElevation;
+
+// Longest wait for the check, in frames; the scene leaves on the frame after it is exceeded.
+inline constexpr int kUpdateCheckWaitFrames = 180;
+// Frames between the decision to update and the updater's start.
+inline constexpr int kUpdaterLaunchDelayFrames = 60;
+
 void UpdateCheckScene();
+
+// Returns the scene's globals to their start values (the scene runs its first-frame steps again).
+void ResetUpdateCheckState();

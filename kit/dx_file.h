@@ -1,4 +1,5 @@
-// The kit's file services: the current directory and the folder of the executable.
+// The kit's file services: directories, the file-hook table, plain disk files (raw files) and file-read
+// handles.
 #pragma once
 
 #include <string>
@@ -34,3 +35,42 @@ struct DxFileHookTable {
 
 /// Installs the hook table (the kit copies it); null goes back to plain disk files.
 int DxInstallFileHooks(const DxFileHookTable* table);
+
+/// A plain disk file opened by DxOpenRawFile, outside the file hooks. Opaque outside the kit; one thread at
+/// a time per file.
+struct DxRawFile;
+
+/// Opens a disk file for reading. The path may use '\' or '/'; a path whose exact spelling is missing is
+/// retried with a case-insensitive match of each component. Only regular files open. The three options
+/// are accepted for the callers' sake and select nothing: every raw file is read-only and binary.
+/// Null on failure.
+DxRawFile* DxOpenRawFile(const char16_t* path, int option1, int option2, int option3);
+/// Reads up to blockCount blocks of blockSize bytes; returns the number of whole blocks read.
+size_t DxReadRawFile(void* buffer, size_t blockSize, size_t blockCount, DxRawFile* file);
+/// Moves the position (origin 0 start, 1 current, 2 end); 0 on success, -1 on failure or a bad origin.
+int DxSeekRawFile(DxRawFile* file, int64_t offset, int origin);
+/// The position in bytes from the start, or -1.
+int64_t DxTellRawFile(DxRawFile* file);
+/// Closes the file (null is ignored); 0 on success.
+int DxCloseRawFile(DxRawFile* file);
+
+/// Opens a file-read handle through the file hooks; the whole file is read into memory by the open.
+/// While DxSetAsyncLoad(1) is in force the open runs on the kit's loading threads and the handle is
+/// returned at once (DxGetAsyncLoadState: 1 loading, 0 ready, -1 failed). Returns 0 on failure, never
+/// -1. The second argument is reserved and ignored.
+int DxOpenFileHandle(const char16_t* path, int reserved);
+/// Copies up to size bytes from the handle's position; returns the bytes copied, or -1 for a handle that
+/// is not open or whose open failed. Waits for an open still in progress.
+int64_t DxReadFileHandle(void* buffer, int64_t size, int handle);
+/// Moves the position (origin 0 start, 1 current, 2 end) within [0, size]; 0 on success, -1 otherwise.
+int DxSeekFileHandle(int handle, int64_t offset, int origin);
+/// The position of the handle, or -1.
+int64_t DxTellFileHandle(int handle);
+/// Closes a file-read handle, waiting for an open still in progress; 0 on success, -1 for a bad handle.
+int DxCloseFileHandle(int handle);
+/// The size in bytes of a file opened through the file hooks, or -1 when it cannot be opened.
+int64_t DxGetFileSize(const char16_t* path);
+/// The contents of a ready file-read handle (owned by the handle, valid until it is closed), or null.
+const void* DxGetFileHandleMemory(int handle);
+/// The size of those contents; 0 for a handle that is not ready.
+int64_t DxGetFileHandleMemorySize(int handle);

@@ -1,27 +1,30 @@
 // The installed file-hook table, the plain-disk table used when none is installed, and HookedFile.
-#include <cstdio>
 #include <mutex>
 
 #include "kit/internal/hooked_file.h"
-#include "kit/internal/paths.h"
 
 namespace kit::detail {
 namespace {
 
-void* DiskOpen(const char16_t* path, int, int, int) {
-  return path ? std::fopen(ToNativePath(path).c_str(), "rb") : nullptr;
-}
-int DiskClose(void* s) { return s ? std::fclose(static_cast<FILE*>(s)) : 0; }
-int64_t DiskTell(void* s) { return s ? ftello(static_cast<FILE*>(s)) : -1; }
+// The plain-disk table: the kit's raw files, so a loose file is found with the same case-insensitive retry.
+void* DiskOpen(const char16_t* path, int o1, int o2, int o3) { return DxOpenRawFile(path, o1, o2, o3); }
+int DiskClose(void* s) { return DxCloseRawFile(static_cast<DxRawFile*>(s)); }
+int64_t DiskTell(void* s) { return DxTellRawFile(static_cast<DxRawFile*>(s)); }
 int DiskSeek(void* s, int64_t offset, int origin) {
-  static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-  if (!s || origin < 0 || origin > 2) return -1;
-  return fseeko(static_cast<FILE*>(s), offset, kWhence[origin]) == 0 ? 0 : -1;
+  return DxSeekRawFile(static_cast<DxRawFile*>(s), offset, origin);
 }
 size_t DiskRead(void* buffer, size_t block, size_t count, void* s) {
-  return s && block ? std::fread(buffer, block, count, static_cast<FILE*>(s)) : 0;
+  return DxReadRawFile(buffer, block, count, static_cast<DxRawFile*>(s));
 }
-int DiskEof(void* s) { return !s || std::feof(static_cast<FILE*>(s)) ? -1 : 0; }
+// End of file as far as the position tells: at or past the size.
+int DiskEof(void* s) {
+  auto* f = static_cast<DxRawFile*>(s);
+  int64_t here = DxTellRawFile(f);
+  if (here < 0 || DxSeekRawFile(f, 0, 2) != 0) return -1;
+  int64_t size = DxTellRawFile(f);
+  DxSeekRawFile(f, here, 0);
+  return here >= size ? -1 : 0;
+}
 
 const DxFileHookTable kDiskHooks = {DiskOpen, DiskClose, DiskTell, DiskSeek, DiskRead, DiskEof,
                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -1,0 +1,60 @@
+// CZephyArchiveFileList: the entry table of one "PACK" archive, read once at mount time, with a name index
+// for Find. Entries are opened one by one, each with its own stream of the archive file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/read_file.h"
+
+// One 80-byte record of the table: name (upper case, '\' separators, zero-padded, not always terminated
+// within its 72 bytes), then the data's offset from the start of the archive file and its size.
+struct stPackEntry {
+  char name[72];
+  uint32_t offset;
+  uint32_t size;
+};
+static_assert(sizeof(stPackEntry) == 80, "stPackEntry is the 80-byte record of the archive table");
+
+class CZephyArchiveFileList {
+ public:
+  CZephyArchiveFileList(const std::u16string& archivePath, const std::u16string& mountDir)
+      : archivePath_(archivePath), mountDir_(mountDir) {}
+  virtual ~CZephyArchiveFileList() = default;
+
+  // Reads the header and the table of the archive file. False (and logged) when the file is missing,
+  // short, not "PACK", or claims more entries than it can hold. Entries whose data lies outside the file
+  // are kept in the table but can never be found.
+  bool Load();
+  bool IsValid() const { return valid_; }
+
+  virtual int GetCount() { return static_cast<int>(entries_.size()); }
+  // The archive's path for an index below the count, else the empty string.
+  virtual std::u16string GetEntryArchivePath(int index);
+  virtual std::u16string GetEntryFilePath(int index) { return GetEntryArchivePath(index); }
+  // 0 out of range.
+  virtual uint32_t GetEntrySize(int index);
+  virtual uint32_t GetEntryOffset(int index);
+  // Index of the first entry whose name equals the path upper-cased ('a'-'z' only) with '/' turned into
+  // '\'; -1 when none does, when the path is empty or when flag is true. Names with bytes of 0x80 or more
+  // are never found.
+  virtual int Find(const std::u16string& path, bool flag);
+  virtual std::u16string GetArchivePath() { return archivePath_; }
+
+  // A new read file over the entry, or null when the path is not found or the archive cannot be opened.
+  // The file answers IsOpen false when its stream could not be moved to the entry.
+  Tarvo::File::SyncLimitDirectReadFile* OpenEntry(const std::u16string& path, int option1, int option2,
+                                                  int option3);
+
+ private:
+  void BuildIndex(int64_t archiveSize);
+
+  bool valid_ = false;
+  std::vector<stPackEntry> entries_;
+  std::u16string archivePath_;
+  std::u16string mountDir_;
+  // Name bytes -> index of the first entry with that name; only entries that Find can ever match.
+  std::unordered_map<std::string, int> index_;
+};

@@ -1,0 +1,113 @@
+// Plain disk files for the game's own file opening. A missing path is retried with a case-insensitive match
+// of each component, as a case-insensitive file system would find it.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "kit/dx_file.h"
+#include "kit/internal/paths.h"
+#include "kit/internal/raw_file.h"
+
+struct DxRawFile {
+  FILE* stream;
+};
+
+namespace kit::detail {
+namespace {
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + '/' + name;
+}
+
+// The entry of dir equal to name ignoring ASCII case; the smallest such name when several differ only in
+// case, so the choice does not depend on the directory's order. Empty when there is none.
+std::string MatchInDirectory(const std::string& dir, const std::string& name) {
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return {};
+  std::string best;
+  while (dirent* e = readdir(d)) {
+    if (strcasecmp(e->d_name, name.c_str()) != 0) continue;
+    if (best.empty() || std::strcmp(e->d_name, best.c_str()) < 0) best = e->d_name;
+  }
+  closedir(d);
+  return best;
+}
+
+}  // namespace
+
+std::string FindPathIgnoringCase(const std::string& path) {
+  std::string resolved = !path.empty() && path[0] == '/' ? "/" : "";
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    size_t slash = path.find('/', pos);
+    if (slash == std::string::npos) slash = path.size();
+    std::string part = path.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (part.empty()) continue;
+    std::string exact = JoinPath(resolved, part);
+    struct stat st;
+    if (part == "." || part == ".." || lstat(exact.c_str(), &st) == 0) {
+      resolved = exact;
+      continue;
+    }
+    std::string match = MatchInDirectory(resolved, part);
+    if (match.empty()) return {};
+    resolved = JoinPath(resolved, match);
+  }
+  return resolved;
+}
+
+}  // namespace kit::detail
+
+namespace {
+
+FILE* OpenRegularFile(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return nullptr;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {  // a folder opens with fopen but reads nothing
+    std::fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+}  // namespace
+
+DxRawFile* DxOpenRawFile(const char16_t* path, int, int, int) {
+  if (!path || !*path) return nullptr;
+  std::string native = kit::detail::ToNativePath(path);
+  FILE* f = OpenRegularFile(native);
+  if (!f && (errno == ENOENT || errno == ENOTDIR)) {
+    std::string resolved = kit::detail::FindPathIgnoringCase(native);
+    if (!resolved.empty() && resolved != native) f = OpenRegularFile(resolved);
+  }
+  return f ? new DxRawFile{f} : nullptr;
+}
+
+size_t DxReadRawFile(void* buffer, size_t blockSize, size_t blockCount, DxRawFile* file) {
+  if (!file || !buffer || blockSize == 0) return 0;
+  if (blockCount > SIZE_MAX / blockSize) blockCount = SIZE_MAX / blockSize;
+  return std::fread(buffer, blockSize, blockCount, file->stream);
+}
+
+int DxSeekRawFile(DxRawFile* file, int64_t offset, int origin) {
+  static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (!file || origin < 0 || origin > 2) return -1;
+  return fseeko(file->stream, static_cast<off_t>(offset), kWhence[origin]) == 0 ? 0 : -1;
+}
+
+int64_t DxTellRawFile(DxRawFile* file) { return file ? static_cast<int64_t>(ftello(file->stream)) : -1; }
+
+int DxCloseRawFile(DxRawFile* file) {
+  if (!file) return 0;
+  int result = std::fclose(file->stream);
+  delete file;
+  return result == 0 ? 0 : -1;
+}

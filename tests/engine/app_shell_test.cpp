@@ -1,0 +1,85 @@
+// The main loop's play-time counters and scene switch, quitting, and the order of the shutdown.
+#include "engine/app_shell.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/frame_pump.h"
+#include "gameflow/save_data.h"
+
+namespace {
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetShellState();
+    ResetSaveState();
+  }
+  void TearDown() override {
+    SetShellStepRecording(false);
+    ResetShellState();
+    ResetSaveState();
+  }
+};
+
+// Runs main-loop turns in a scene that draws nothing, so only the counters move.
+void RunTurns(int scene, int turns) {
+  for (int i = 0; i < turns; ++i) {
+    g_Scene = scene;
+    RunMainLoopTurn();
+  }
+}
+
+}  // namespace
+
+TEST_F(ShellTest, PlayTimeCounters) {
+  struct Case { const char* name; int scene; int frames; int total; int slot; };
+  const Case kCases[] = {
+      {"59 frames are not a second", 4, 59, 0, 0},
+      {"60 frames are one second", 4, 60, 1, 0},
+      {"stage select counts for the slot", 3, 120, 2, 2},
+      {"the puzzle stage counts for the slot", 5, 60, 1, 1},
+      {"other scenes count only the total", 6, 180, 3, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ResetShellState();
+    ResetSaveState();
+    RunTurns(c.scene, c.frames);
+    EXPECT_EQ(g_GlobalSaveData.TotalPlaySeconds, c.total);
+    EXPECT_EQ(g_SaveData.PlaySeconds[0], c.slot);
+  }
+}
+
+TEST_F(ShellTest, PlayTimeStopsAtTheCap) {
+  g_GlobalSaveData.TotalPlaySeconds = kMaxPlaySeconds - 1;
+  g_SaveData.PlaySeconds[0] = kMaxPlaySeconds - 1;
+  RunTurns(5, 180);
+  EXPECT_EQ(g_GlobalSaveData.TotalPlaySeconds, kMaxPlaySeconds);
+  EXPECT_EQ(g_SaveData.PlaySeconds[0], kMaxPlaySeconds);
+  EXPECT_EQ(g_SaveData.PlaySeconds[1], 0);
+}
+
+TEST_F(ShellTest, QuitRequestedInsideASceneEndsTheLoopAtTheNextPump) {
+  g_QuitRequested = 1;
+  EXPECT_FALSE(UpdateFrame());
+  EXPECT_EQ(g_FrameCount, 0u);  // nothing of the frame ran
+}
+
+TEST_F(ShellTest, ShutdownOrder) {
+  SetShellStepRecording(true);
+  ShutDownGame();
+  g_EngineReady = 1;
+  TearDownEngine();
+  const std::vector<std::string> expected = {
+      "SaveGlobalSaveData", "SaveData::Save", "FinishTitleImageList", "ReleaseImageSets",
+      "ReleaseMainEffectRing", "ReleaseGameSounds", "ADVManager::Release", "DeleteFonts0And2",
+      "PollBackgroundTask", "SaveAchievements", "DeleteAllFonts", "ReleaseAllImageSets",
+      "DestroyMounts", "DxShutdown"};
+  EXPECT_EQ(RecordedShellSteps(), expected);
+}
+
+TEST_F(ShellTest, TeardownDoesNothingWithoutTheEngine) {
+  SetShellStepRecording(true);
+  TearDownEngine();
+  EXPECT_TRUE(RecordedShellSteps().empty());
+}

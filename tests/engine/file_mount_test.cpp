@@ -1,0 +1,373 @@
+// Mounts and OpenReadFile: where each path is found in a fixture of an archive mount and a folder mount,
+// the compressed-name lists, broken archives and lists, the hook table, and opening from many threads.
+#include "engine/file_mount.h"
+
+#include <gtest/gtest.h>
+#include <msgpack.hpp>
+
+#include <atomic>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "engine/CReadFile.h"
+#include "engine/app_shell.h"
+#include "kit/dx_file.h"
+#include "kit/dx_graphics.h"
+#include "kit/internal/async_jobs.h"
+#include "support/temp_dir.h"
+#include "tools/pack/pack_writer.h"
+
+namespace {
+
+using Tarvo::File::IReadFile;
+using testsupport::TempDir;
+using testsupport::Wide;
+
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+struct ListItem {
+  std::string name;
+  uint32_t a, b;
+};
+std::vector<uint8_t> CompressionList(const std::vector<ListItem>& items) {
+  std::stringstream out;
+  msgpack::packer<std::stringstream> pk(out);
+  pk.pack_array(static_cast<uint32_t>(items.size()));
+  for (const ListItem& item : items) {
+    pk.pack_array(3);
+    pk.pack(item.name);
+    pk.pack(item.a);
+    pk.pack(item.b);
+  }
+  return Bytes(out.str());
+}
+
+std::string ReadAll(IReadFile& file) {
+  std::string s(static_cast<size_t>(std::max<int64_t>(file.GetSize(), 0)), '\0');
+  s.resize(file.Read(s.data(), static_cast<uint32_t>(s.size())));
+  return s;
+}
+
+// base/one.bin over base/one/, base/two/ alone (two.bin is missing), loose files at the root of base, and a
+// sibling folder whose name starts with the base folder's.
+class MountFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetFileMountState();
+    g_EngineReady = 0;
+    DxInstallFileHooks(nullptr);
+    DxSetAsyncLoad(0);
+    oldDir_ = DxDefaultGetCurrentDirectory();
+    base_ = Wide(dir_.Path());
+    ASSERT_EQ(DxDefaultChangeDirectory(base_.c_str()), 0);
+    const std::string longName(72, 'L');  // fills the field: no terminating zero
+    dir_.WriteBytes("one.bin", pack::WritePackArchive({
+                                   {"IMG\\A.PNG", Bytes("one.bin:a")},
+                                   {"IMG\\ONLYARC.PNG", Bytes("one.bin:onlyarc")},
+                                   {"IMG\\A.PNG", Bytes("one.bin:second a")},
+                                   {"img\\lower.png", Bytes("one.bin:lower")},
+                                   {"IMG\\\x82\xA0.PNG", Bytes("one.bin:sjis")},
+                                   {longName, Bytes("one.bin:long")},
+                                   {"FONT.LFW", Bytes("LFW font table")},
+                                   {"COMPRESSION.DAT", CompressionList({{"img/listed.png", 1, 2}})},
+                               }));
+    dir_.Write("one/img/loose1.png", "one:loose1");
+    dir_.Write("one/img/a.png", "one:a");
+    dir_.Write("two/img/a.png", "two:a");
+    dir_.Write("two/img/onlyloose.png", "two:onlyloose");
+    dir_.Write("two/img/listed.png", "two:listed");
+    dir_.Write("two/img/\xE3\x81\x82.png", "two:sjis");
+    dir_.Write("two/Mixed/Case.png", "two:mixed");
+    dir_.Write("img/root.png", "root");
+    dir_.Write("one/2/img/a.png", "claimed by the base folder");  // what "base" + "2/img/a.png" would find
+    sibling_ = dir_.Path() + "2";
+    std::filesystem::create_directories(sibling_ + "/img");
+    std::ofstream(sibling_ + "/img/a.png") << "sibling";
+    g_BaseDir = base_;
+    SetMountSlot(13, u"one", u"one.bin");
+    SetMountSlot(14, u"two\\", u"two.bin");
+    for (int slot = 0; slot < kMountSlotCount; ++slot) MountSlot(slot);
+  }
+  void TearDown() override {
+    DxDefaultChangeDirectory(oldDir_.c_str());
+    std::error_code ec;
+    std::filesystem::remove_all(sibling_, ec);
+    ResetFileMountState();
+    DxInstallFileHooks(nullptr);
+  }
+
+  TempDir dir_;
+  std::u16string base_, oldDir_;
+  std::string sibling_;
+};
+
+TEST_F(MountFixture, PathsFindTheirSource) {
+  ASSERT_EQ(g_Mounts.size(), 2u);
+  EXPECT_NE(g_Mounts[0].table, nullptr);
+  EXPECT_EQ(g_Mounts[1].table, nullptr);
+  EXPECT_EQ(g_MountSlots[14].dir, u"two/");
+  struct Case {
+    const char* name;
+    std::u16string path;
+    const char* expected;  // null: no file
+  };
+  const Case cases[] = {
+      {"archive entry first", u"img/a.png", "one.bin:a"},
+      {"upper case with backslashes", u"IMG\\A.PNG", "one.bin:a"},
+      {"mixed separators and case", u"img\\A.png", "one.bin:a"},
+      {"under the base folder with '/'", base_ + u"/img/a.png", "one.bin:a"},
+      {"under the base folder with '\\'", base_ + u"\\img\\a.png", "one.bin:a"},
+      {"only in the archive", u"img/onlyarc.png", "one.bin:onlyarc"},
+      {"loose beside the archive", u"img/loose1.png", "one:loose1"},
+      {"only loose in the second mount", u"img/onlyloose.png", "two:onlyloose"},
+      {"listed: a later loose copy is not used", u"img/listed.png", nullptr},
+      {"Shift-JIS entry name is not found", u"img/\u3042.png", "two:sjis"},
+      {"lower-case entry name is never found", u"img/lower.png", nullptr},
+      {"72-byte name without terminator", std::u16string(72, u'l'), "one.bin:long"},
+      {"73 units never match a 72-byte name", std::u16string(73, u'l'), nullptr},
+      {"root loose file", u"img/root.png", "root"},
+      {"loose file in another case", u"IMG/ROOT.PNG", "root"},
+      {"mount folder file in another case", u"mixed/case.PNG", "two:mixed"},
+      {"sibling of the base folder is opened as it is", Wide(sibling_) + u"/img/a.png", "sibling"},
+      {"missing", u"img/missing.png", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<IReadFile> file(OpenReadFile(c.path.c_str(), 0, 1, 0));
+    if (!c.expected) {
+      EXPECT_EQ(file, nullptr);
+      continue;
+    }
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(file->IsValid());
+    EXPECT_EQ(ReadAll(*file), c.expected);
+  }
+  EXPECT_EQ(OpenReadFile(nullptr, 0, 1, 0), nullptr);
+}
+
+TEST_F(MountFixture, ArchiveOnlySkipsLooseFiles) {
+  g_ArchiveOnly = 1;
+  std::unique_ptr<IReadFile> loose(OpenReadFile(u"img/loose1.png", 0, 1, 0));
+  std::unique_ptr<IReadFile> root(OpenReadFile(u"img/root.png", 0, 1, 0));
+  std::unique_ptr<IReadFile> entry(OpenReadFile(u"img/a.png", 0, 1, 0));
+  EXPECT_EQ(loose, nullptr);
+  EXPECT_EQ(root, nullptr);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(ReadAll(*entry), "one.bin:a");
+}
+
+TEST_F(MountFixture, MemoryRegistryComesFirst) {
+  int handle = DxOpenFileHandle(u"img/root.png", 0);
+  ASSERT_NE(handle, 0);
+  {
+    std::lock_guard<std::mutex> lock(g_MemoryFileMutex);
+    g_MemoryFileRegistry[u"img/a.png"] = handle;
+  }
+  std::unique_ptr<IReadFile> file(OpenReadFile((base_ + u"/img/a.png").c_str(), 0, 1, 0));
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(file->IsMemory());
+  EXPECT_EQ(ReadAll(*file), "root");
+  DxCloseFileHandle(handle);  // a closed handle has no memory: the search goes on to the archive
+  file.reset(OpenReadFile(u"img/a.png", 0, 1, 0));
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(file->IsMemory());
+}
+
+TEST_F(MountFixture, SlotsAreFixedOnceTheEngineIsReady) {
+  g_EngineReady = 1;
+  SetMountSlot(0, u"late", u"late.bin");
+  g_EngineReady = 0;
+  EXPECT_EQ(g_MountSlots[0].dir, u"");
+  SetMountSlot(16, u"x", u"x.bin");  // outside the table: ignored
+  SetMountSlot(-1, u"x", u"x.bin");
+  DestroyMounts();
+  EXPECT_TRUE(g_Mounts.empty());
+}
+
+TEST_F(MountFixture, KitLoadsComeThroughTheHooks) {
+  InstallFileHookTable();
+  EXPECT_EQ(DxGetFileSize(u"img/a.png"), 9);
+  Tarvo::CReadFile font(u"font.lfw");
+  ASSERT_TRUE(font.IsValid());
+  EXPECT_EQ(font.GetSize(), 14);
+  char buffer[32] = {};
+  EXPECT_EQ(font.Read(buffer, sizeof buffer), 14u);
+  EXPECT_STREQ(buffer, "LFW font table");
+  EXPECT_TRUE(font.Seek(4, 0));
+  EXPECT_EQ(font.Tell(), 4);
+  Tarvo::CReadFile missing(u"nothing.lfw");
+  EXPECT_FALSE(missing.IsValid());
+  EXPECT_EQ(missing.GetSize(), -1);
+  EXPECT_EQ(missing.Read(buffer, 4), 0u);
+  EXPECT_FALSE(missing.Seek(0, 0));
+}
+
+TEST_F(MountFixture, HookTableSlots) {
+  InstallFileHookTable();
+  char16_t cwd[512];
+  EXPECT_EQ(FileHookGetDir(cwd, 512), 0);
+  EXPECT_EQ(std::u16string(cwd), DxDefaultGetCurrentDirectory());
+  char16_t tiny[4];
+  FileHookGetDir(tiny, 4);
+  EXPECT_EQ(std::u16string(tiny).size(), 3u);
+  void* stream = FileHookOpen(u"img/onlyarc.png", 0, 0, 0);
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(FileHookSeek(stream, 0, 2), 0);
+  EXPECT_EQ(FileHookTell(stream), 15);
+  EXPECT_EQ(FileHookClose(stream), 0);
+}
+
+// Archives that lie about themselves are refused or trimmed, and the folder is still mounted.
+TEST(BrokenArchive, CountsOffsetsAndSizesAreChecked) {
+  ResetFileMountState();
+  TempDir dir;
+  g_BaseDir = dir.Wide();
+  std::vector<uint8_t> huge = Bytes("PACK");
+  for (uint8_t b : {0xFF, 0xFF, 0xFF, 0x7F}) huge.push_back(b);
+  dir.WriteBytes("huge.bin", huge);
+  dir.WriteBytes("short.bin", Bytes("PAC"));
+  dir.WriteBytes("magic.bin", Bytes(std::string("KCAP\0\0\0\0", 8)));
+  std::vector<uint8_t> outside = pack::WritePackArchive({{"GOOD", Bytes("good")}, {"BAD", Bytes("bad")}});
+  outside[8 + 80 + 76] = 0xFF;  // the second entry's size now runs past the end of the file
+  dir.WriteBytes("outside.bin", outside);
+  std::vector<uint8_t> offset = pack::WritePackArchive({{"FAR", Bytes("far")}});
+  offset[8 + 72 + 3] = 0xF0;  // the offset points far beyond the file
+  dir.WriteBytes("offset.bin", offset);
+  const char16_t* refused[] = {u"huge.bin", u"short.bin", u"magic.bin", u"missing.bin"};
+  for (const char16_t* name : refused) {
+    CZephyArchiveFileList table(dir.Wide() + u"/" + name, u"");
+    EXPECT_FALSE(table.Load());
+    EXPECT_EQ(table.GetCount(), 0);
+  }
+  CZephyArchiveFileList trimmed(dir.Wide() + u"/outside.bin", u"");
+  ASSERT_TRUE(trimmed.Load());
+  EXPECT_EQ(trimmed.Find(u"good", false), 0);
+  EXPECT_EQ(trimmed.Find(u"bad", false), -1);
+  EXPECT_EQ(trimmed.Find(u"good", true), -1);
+  EXPECT_EQ(trimmed.Find(u"", false), -1);
+  CZephyArchiveFileList far(dir.Wide() + u"/offset.bin", u"");
+  ASSERT_TRUE(far.Load());
+  EXPECT_EQ(far.OpenEntry(u"far", 0, 1, 0), nullptr);
+
+  SetMountSlot(0, u"folder", u"huge.bin");
+  MountSlot(0);
+  ASSERT_EQ(g_Mounts.size(), 1u);
+  EXPECT_EQ(g_Mounts[0].table, nullptr);
+  EXPECT_EQ(g_Mounts[0].dir, u"folder/");
+  ResetFileMountState();
+}
+
+TEST(CompressionList, ElementsAndErrors) {
+  std::stringstream bin;
+  msgpack::packer<std::stringstream> pk(bin);
+  pk.pack_array(2);
+  pk.pack_array(1);  // the name alone: the values stay 0
+  pk.pack_bin(5);
+  pk.pack_bin_body("b.png", 5);
+  pk.pack_array(3);
+  pk.pack(std::string("\x82\xA0.png"));
+  pk.pack(uint32_t(7));
+  pk.pack(uint32_t(8));
+  CompressedNameMap names = ParseCompressionList(Bytes(bin.str()), u"test");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[u"b.png"].value1, 0u);
+  EXPECT_EQ(names[u"\u3042.png"].value2, 8u);
+
+  std::stringstream partial;
+  msgpack::packer<std::stringstream> pp(partial);
+  pp.pack_array(3);
+  pp.pack_array(1);
+  pp.pack(std::string("first"));
+  pp.pack(42);  // not an array: the list ends here
+  pp.pack_array(1);
+  pp.pack(std::string("third"));
+  names = ParseCompressionList(Bytes(partial.str()), u"test");
+  EXPECT_EQ(names.size(), 1u);
+  EXPECT_EQ(names.count(u"first"), 1u);
+
+  std::stringstream wide;
+  msgpack::packer<std::stringstream> pw(wide);
+  pw.pack_array(2);
+  pw.pack_array(2);
+  pw.pack(std::string("kept"));
+  pw.pack(uint32_t(1));
+  pw.pack_array(2);
+  pw.pack(std::string("value too big"));
+  pw.pack(uint64_t(1) << 40);
+  EXPECT_EQ(ParseCompressionList(Bytes(wide.str()), u"test").size(), 1u);
+
+  const std::vector<uint8_t> broken[] = {
+      {},                                   // empty file
+      {0x01},                               // not an array
+      {0x92, 0x91},                         // cut short
+      {0xDD, 0xFF, 0xFF, 0xFF, 0xFF},       // an array claiming 4 billion elements
+      {0xDC, 0xFF, 0xFF, 0x91, 0xA1, 'x'},  // 65535 elements claimed, one present
+  };
+  for (const std::vector<uint8_t>& bytes : broken) EXPECT_TRUE(ParseCompressionList(bytes, u"test").empty());
+  EXPECT_TRUE(ParseCompressionList(CompressionList({{std::string(600, 'n'), 0, 0}}), u"test").empty());
+  EXPECT_EQ(ParseCompressionList(CompressionList({{std::string(511, 'n'), 0, 0}}), u"test").size(), 1u);
+}
+
+TEST(CompressionList, FolderMountReadsItsOwnList) {
+  ResetFileMountState();
+  TempDir dir;
+  g_BaseDir = dir.Wide();
+  dir.WriteBytes("loose/compression.dat", CompressionList({{"x.png", 0, 0}}));
+  dir.Write("loose/x.png", "x");
+  dir.Write("loose/y.png", "y");
+  SetMountSlot(0, (dir.Wide() + u"/loose").c_str(), u"");
+  MountSlot(0);
+  ASSERT_EQ(g_Mounts.size(), 1u);
+  EXPECT_EQ(g_Mounts[0].compressed.size(), 1u);
+  std::unique_ptr<IReadFile> x(OpenReadFile(u"x.png", 0, 1, 0));
+  std::unique_ptr<IReadFile> y(OpenReadFile(u"y.png", 0, 1, 0));
+  EXPECT_EQ(x, nullptr);
+  EXPECT_NE(y, nullptr);
+  ResetFileMountState();
+}
+
+// Eight threads open and read archive entries and loose files while the kit's loading threads open
+// file-read handles through the hooks: every read sees its own bytes (run under ThreadSanitizer in CI).
+TEST_F(MountFixture, ThreadsOpenAndReadAtOnce) {
+  InstallFileHookTable();
+  struct Want {
+    const char16_t* path;
+    const char* bytes;
+  };
+  const Want wants[] = {{u"img/a.png", "one.bin:a"},
+                        {u"img/onlyarc.png", "one.bin:onlyarc"},
+                        {u"img/loose1.png", "one:loose1"},
+                        {u"img/onlyloose.png", "two:onlyloose"},
+                        {u"img/root.png", "root"}};
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 100; ++i) {
+        const Want& w = wants[(t + i) % 5];
+        Tarvo::File::SyncReadFile file(w.path);
+        std::string got(static_cast<size_t>(std::max<int64_t>(file.GetSize(), 0)), '\0');
+        got.resize(file.Read(got.data(), static_cast<uint32_t>(got.size())));
+        if (got != w.bytes) ++failures;
+      }
+    });
+  }
+  DxSetAsyncLoad(1);
+  std::vector<int> handles;
+  for (int i = 0; i < 40; ++i) handles.push_back(DxOpenFileHandle(wants[i % 5].path, 0));
+  for (std::thread& thread : threads) thread.join();
+  DxSetAsyncLoad(0);
+  kit::detail::StopLoadWorkers();
+  for (size_t i = 0; i < handles.size(); ++i) {
+    ASSERT_EQ(DxGetAsyncLoadState(handles[i]), 0);
+    std::string got(static_cast<size_t>(DxGetFileHandleMemorySize(handles[i])), '\0');
+    EXPECT_EQ(DxReadFileHandle(got.data(), static_cast<int64_t>(got.size()), handles[i]),
+              static_cast<int64_t>(got.size()));
+    EXPECT_EQ(got, wants[i % 5].bytes);
+    DxCloseFileHandle(handles[i]);
+  }
+  EXPECT_EQ(failures.load(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The whole main loop, headless, driven by injected input: the pump reads the devices and the loop's
+// sampling sees a press on the very frame it is injected.
+#include <gtest/gtest.h>
+
+#include "engine/app_shell.h"
+#include "engine/frame_pump.h"
+#include "engine/input.h"
+#include "gameflow/key_map.h"
+#include "gameflow/save_data.h"
+#include "kit/dx_system.h"
+#include "kit/testing/headless.h"
+#include "kit/testing/input.h"
+
+namespace {
+
+namespace kt = kit::testing;
+
+class InputMainLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DxShutdown();
+    kt::EnableHeadless();
+    ResetShellState();
+    ResetInputState();
+    ResetKeyMapState();
+    ResetSaveState();
+    kt::ResetInput();
+  }
+  void TearDown() override {
+    TearDownEngine();
+    DxShutdown();
+    ResetShellState();
+    kt::ResetInput();
+  }
+
+  // One turn of the main loop: the pump, then the loop's own step.
+  static void Turn() {
+    ASSERT_TRUE(UpdateFrame());
+    RunMainLoopTurn();
+  }
+};
+
+TEST_F(InputMainLoop, InjectedPressIsSeenOnItsFrame) {
+  ASSERT_TRUE(InitEngine());
+  SetUpGame();
+  g_MainLoopRunning = 1;
+  g_Scene = 4;  // pumped and sampled, nothing drawn
+  Turn();
+  EXPECT_EQ(g_ButtonWords[0], 0u);
+  EXPECT_EQ(g_MouseHoldFrames[0], 0);
+
+  kt::SetKeyDown(0x2C, true);  // Z: decide
+  kt::SetMousePosition(g_GlobalSaveData.ScreenWidth / 2, g_GlobalSaveData.ScreenHeight / 2);
+  kt::SetMouseButtons(1);
+  Turn();
+  EXPECT_TRUE(g_ButtonEdges[0].Pressed & kButtonDecide);
+  EXPECT_EQ(g_ButtonHoldFrames[4], 0);
+  EXPECT_EQ(g_MouseHoldFrames[0], 1);
+  EXPECT_FLOAT_EQ(g_MouseVirtualX, 960.0f);
+  EXPECT_FLOAT_EQ(g_MouseVirtualY, 540.0f);
+
+  Turn();
+  EXPECT_EQ(g_ButtonHoldFrames[4], 1);
+  EXPECT_EQ(g_MouseHoldFrames[0], 2);
+
+  kt::SetKeyDown(0x2C, false);
+  kt::SetMouseButtons(0);
+  Turn();
+  EXPECT_TRUE(g_ButtonEdges[0].Released & kButtonDecide);
+  EXPECT_EQ(g_ButtonHoldFrames[4], 0);
+  EXPECT_EQ(g_MouseHoldFrames[0], 0);
+}
+
+TEST_F(InputMainLoop, PadPluggedInBeforeStartMovesPlayerOne) {
+  int pad = kt::ConnectPad();
+  ASSERT_TRUE(InitEngine());
+  SetUpGame();
+  g_MainLoopRunning = 1;
+  g_Scene = 4;
+  ASSERT_EQ(g_PadCount, 1);
+  ASSERT_EQ(static_cast<int8_t>(g_PlayerPadNo[0]), 0);
+  kt::SetPadAxes(pad, -1000, 0);
+  Turn();
+  EXPECT_EQ(g_ButtonWords[0], kButtonLeft);
+  kt::SetPadAxes(pad, 0, 0);
+  kt::SetPadHat(pad, 0);
+  Turn();
+  EXPECT_EQ(g_ButtonWords[0], kButtonUp);
+}
+
+}  // namespace

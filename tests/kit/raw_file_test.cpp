@@ -1,0 +1,145 @@
+// Raw disk files (separators, the case-insensitive retry, folders refused) and file-read handles, opened
+// at once or on the loading threads.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kit/dx_file.h"
+#include "kit/dx_graphics.h"
+#include "kit/internal/async_jobs.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::TempDir;
+using testsupport::Wide;
+
+std::string ReadRaw(const std::u16string& path) {
+  DxRawFile* f = DxOpenRawFile(path.c_str(), 0, 1, 0);
+  if (!f) return "<none>";
+  char buffer[64] = {};
+  size_t n = DxReadRawFile(buffer, 1, sizeof buffer, f);
+  DxCloseRawFile(f);
+  return std::string(buffer, n);
+}
+
+TEST(RawFile, SeparatorsAndCase) {
+  TempDir dir;
+  dir.Write("Data/Img/Title.PNG", "title");
+  dir.Write("Data/img/other.png", "other");
+  const std::u16string base = dir.Wide();
+  struct Case {
+    const char* name;
+    std::u16string path;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"exact", base + u"/Data/Img/Title.PNG", "title"},
+      {"backslashes", base + u"\\Data\\Img\\Title.PNG", "title"},
+      {"every component in another case", base + u"/DATA/IMG/title.png", "title"},
+      {"folders differing only in case pick one", base + u"/data/img/other.png", "other"},
+      {"missing", base + u"/Data/Img/none.png", "<none>"},
+      {"a folder is not a file", base + u"/Data/Img", "<none>"},
+      {"empty path", u"", "<none>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ReadRaw(c.path), c.expected);
+  }
+  EXPECT_EQ(DxOpenRawFile(nullptr, 0, 0, 0), nullptr);
+}
+
+TEST(RawFile, BlocksSeeksAndTell) {
+  TempDir dir;
+  const std::u16string path = Wide(dir.Write("f.bin", "0123456789"));
+  DxRawFile* f = DxOpenRawFile(path.c_str(), 0, 0, 0);
+  ASSERT_NE(f, nullptr);
+  char buffer[16];
+  EXPECT_EQ(DxReadRawFile(buffer, 4, 3, f), 2u);  // two whole blocks of four, two bytes left over
+  EXPECT_EQ(DxSeekRawFile(f, -3, 2), 0);
+  EXPECT_EQ(DxTellRawFile(f), 7);
+  EXPECT_EQ(DxSeekRawFile(f, 0, 3), -1);
+  EXPECT_EQ(DxSeekRawFile(f, -1, 0), -1);
+  EXPECT_EQ(DxReadRawFile(buffer, 0, 3, f), 0u);
+  EXPECT_EQ(DxCloseRawFile(f), 0);
+  EXPECT_EQ(DxCloseRawFile(nullptr), 0);
+  EXPECT_EQ(DxTellRawFile(nullptr), -1);
+  EXPECT_EQ(DxSeekRawFile(nullptr, 0, 0), -1);
+  EXPECT_EQ(DxReadRawFile(buffer, 1, 1, nullptr), 0u);
+}
+
+class FileHandle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DxInstallFileHooks(nullptr);
+    DxSetAsyncLoad(0);
+    path_ = Wide(dir_.Write("f.bin", "0123456789"));
+  }
+  void TearDown() override {
+    DxSetAsyncLoad(0);
+    kit::detail::StopLoadWorkers();
+  }
+  TempDir dir_;
+  std::u16string path_;
+};
+
+TEST_F(FileHandle, ReadSeekTellAndClose) {
+  int h = DxOpenFileHandle(path_.c_str(), 0);
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(DxGetAsyncLoadState(h), 0);
+  EXPECT_EQ(DxGetFileSize(path_.c_str()), 10);
+  char buffer[16] = {};
+  EXPECT_EQ(DxSeekFileHandle(h, 0, 2), 0);
+  EXPECT_EQ(DxTellFileHandle(h), 10);
+  EXPECT_EQ(DxReadFileHandle(buffer, 4, h), 0);
+  EXPECT_EQ(DxSeekFileHandle(h, -3, 1), 0);
+  EXPECT_EQ(DxReadFileHandle(buffer, 16, h), 3);
+  EXPECT_EQ(std::string(buffer, 3), "789");
+  EXPECT_EQ(DxSeekFileHandle(h, 11, 0), -1);
+  EXPECT_EQ(DxSeekFileHandle(h, -1, 0), -1);
+  EXPECT_EQ(DxSeekFileHandle(h, INT64_MIN, 1), -1);
+  EXPECT_EQ(DxSeekFileHandle(h, 0, 5), -1);
+  EXPECT_EQ(DxTellFileHandle(h), 10);
+  EXPECT_EQ(DxGetFileHandleMemorySize(h), 10);
+  EXPECT_EQ(std::memcmp(DxGetFileHandleMemory(h), "0123456789", 10), 0);
+  EXPECT_EQ(DxCloseFileHandle(h), 0);
+  EXPECT_EQ(DxCloseFileHandle(h), -1);
+  EXPECT_EQ(DxReadFileHandle(buffer, 1, h), -1);
+  EXPECT_EQ(DxGetFileHandleMemory(h), nullptr);
+}
+
+TEST_F(FileHandle, MissingFileGivesZero) {
+  EXPECT_EQ(DxOpenFileHandle((dir_.Wide() + u"/none").c_str(), 0), 0);
+  EXPECT_EQ(DxOpenFileHandle(u"", 0), 0);
+  EXPECT_EQ(DxOpenFileHandle(nullptr, 0), 0);
+  EXPECT_EQ(DxGetFileSize(u"/no/such/file"), -1);
+  EXPECT_EQ(DxTellFileHandle(0), -1);
+}
+
+TEST_F(FileHandle, AsynchronousOpenCompletesOnThePump) {
+  DxSetAsyncLoad(1);
+  int good = DxOpenFileHandle(path_.c_str(), 0);
+  int bad = DxOpenFileHandle((dir_.Wide() + u"/none").c_str(), 0);
+  ASSERT_NE(good, 0);
+  ASSERT_NE(bad, 0);  // the failure shows in the load state
+  char buffer[4] = {};
+  EXPECT_EQ(DxReadFileHandle(buffer, 4, good), 4);  // waits for the open in progress
+  kit::detail::DrainLoads();
+  EXPECT_EQ(DxGetAsyncLoadState(good), 0);
+  EXPECT_EQ(DxGetAsyncLoadState(bad), -1);
+  EXPECT_EQ(DxReadFileHandle(buffer, 4, bad), -1);
+  EXPECT_EQ(std::string(buffer, 4), "0123");
+  EXPECT_EQ(DxCloseFileHandle(good), 0);
+  EXPECT_EQ(DxCloseFileHandle(bad), 0);
+}
+
+TEST_F(FileHandle, ThreadsCloseWhileOpening) {
+  DxSetAsyncLoad(1);
+  for (int i = 0; i < 50; ++i) {
+    int h = DxOpenFileHandle(path_.c_str(), 0);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(DxCloseFileHandle(h), 0);  // waits for the worker before the handle goes
+  }
+}
+
+}  // namespace
