@@ -31,7 +31,10 @@ bool DecodeWhole(SoundObject& s, SoundDecoder& decoder, const std::u16string& pa
   const int64_t maxFrames = kMaxMemorySeconds * decoder.Rate();
   if (decoder.LengthFrames() > maxFrames) return LogLoadError(path, "too long to decode whole"), false;
   std::vector<float> source;
-  if (decoder.LengthFrames() > 0) source.reserve(2 * static_cast<size_t>(decoder.LengthFrames()));
+  // The declared length only sizes the first reservation, and only up to a minute: a damaged header may
+  // claim far more than the file holds.
+  const int64_t firstGuess = std::min<int64_t>(decoder.LengthFrames(), int64_t(60) * decoder.Rate());
+  if (firstGuess > 0) source.reserve(2 * static_cast<size_t>(firstGuess));
   for (;;) {
     size_t at = source.size();
     source.resize(at + 2 * kDecodeBlock);
