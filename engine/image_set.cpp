@@ -1,10 +1,197 @@
-// Image sets.
+// Image sets; see image_set.h.
 #include "engine/image_set.h"
 
-int g_ImageSetCount = 0;
+#include <algorithm>
+#include <array>
 
-// No image is loaded yet.
-void InitImageSets() {}
-void LoadStartupImageSets() {}
-void ReleaseImageSet(int) {}
-void ReleaseAllImageSets() {}
+#include "gameflow/dot_tables.h"
+#include "kit/dx_graphics.h"
+#include "kit/dx_log.h"
+#include "kit/dx_text.h"
+
+int g_ImageSetCount = 0;
+std::vector<stImageSet> g_ImageSets;
+uint32_t g_TransparentColor = 0;
+
+namespace {
+
+constexpr size_t kPathBufferUnits = 1024;
+
+int LoadImageForCache(const std::u16string& path) { return DxLoadImageFile(path.c_str(), 0); }
+int DeleteImageForCache(int handle) { return DxDeleteHandle(handle, 0); }
+
+int AcquireImage(const std::u16string& path) { return AcquireGraphic(LoadImageForCache, DeleteImageForCache, path); }
+
+// Set indices come from callers across the game; one past the table would write outside it.
+stImageSet* FindSet(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= g_ImageSets.size()) return nullptr;
+  return &g_ImageSets[static_cast<size_t>(index)];
+}
+
+stImageSet* SetForLoad(int index) {
+  stImageSet* set = FindSet(index);
+  if (!set) DxLogAddUtf8("image set " + std::to_string(index) + " is outside the image-set table; load skipped");
+  return set;
+}
+
+void ApplyColorKey(uint32_t colorKey) {
+  if (colorKey != g_TransparentColor) DxSetTransparentColor(colorKey & 0xFFFFFFu);
+}
+
+// Paths reach the cache and the kit cut to 1023 units, as a fixed path buffer would hold them.
+std::u16string CutPath(const std::u16string& path) {
+  std::array<char16_t, kPathBufferUnits> buffer;
+  size_t length = DxCopyStringN(buffer.data(), buffer.size(), path.c_str());
+  return std::u16string(buffer.data(), length);
+}
+
+// A request made for one load of a set acts on the set only while that load is still its content: a set
+// reloaded while an older request is pending must not have the new content emptied or overwritten by it.
+bool IsCurrentLoad(int index, uint32_t serial) {
+  stImageSet* set = FindSet(index);
+  return set && set->LoadSerial == serial;
+}
+
+stLoadRequest::Callback ReleaseWhenCurrent(int index, uint32_t serial) {
+  return [index, serial](bool) {
+    if (IsCurrentLoad(index, serial)) ReleaseImageSet(index);
+  };
+}
+
+// Cuts every cell of sheet `sheet` once it has arrived. Indices and rectangles come from data files, so
+// each is checked against what the set and the sheet really hold.
+void CutSheetCells(int index, uint32_t serial, size_t sheet, bool arrived) {
+  if (!arrived || !IsCurrentLoad(index, serial)) return;
+  stImageSet& set = g_ImageSets[static_cast<size_t>(index)];
+  if (!set.CellTable || sheet >= set.Sources.size()) return;
+  int sheetWidth = 0, sheetHeight = 0;
+  if (DxGetImageSize(set.Sources[sheet], &sheetWidth, &sheetHeight) != 0) return;
+  const std::vector<stSpriteCell>& cells = set.CellTable->Cells;
+  for (size_t i = 0; i < cells.size() && i < set.Handles.size(); ++i) {
+    const stSpriteCell& c = cells[i];
+    if (c.Sheet != sheet || set.Handles[i] != -1) continue;
+    if (c.X + c.Width > sheetWidth || c.Y + c.Height > sheetHeight) {
+      DxLogAddUtf8("sheet cell " + std::to_string(i) + " lies outside its sheet image; left empty");
+      continue;
+    }
+    set.Handles[i] = DxCreateSubImage(c.X, c.Y, c.Width, c.Height, set.Sources[sheet]);
+  }
+}
+
+}  // namespace
+
+void InitImageSet(stImageSet& set) { set = stImageSet{}; }
+
+void InitImageSets() { g_ImageSets.resize(static_cast<size_t>(std::max(0, g_ImageSetCount))); }
+
+void LoadStartupImageSets() {
+  LoadImageSet(u"img/system/loading.png", 0, 0, 1, g_TransparentColor);
+  LoadImageSet(u"img/system/wipe.png", 22, 0, 1, g_TransparentColor);
+  LoadImageSet(u"img/addeffect.png", 46, 1, 2, g_TransparentColor);
+}
+
+bool LoadImageSet(const std::u16string& path, int index, int filter, int blendKind, uint32_t colorKey) {
+  stImageSet* set = SetForLoad(index);
+  if (!set) {
+    if (DxGetAsyncLoad()) DxSetAsyncLoad(0);
+    return true;
+  }
+  return LoadImageSet(path, *set, filter, blendKind, colorKey);
+}
+
+bool LoadImageSet(const std::u16string& path, stImageSet& set, int filter, int blendKind, uint32_t colorKey) {
+  if (DxGetAsyncLoad()) DxSetAsyncLoad(0);
+  ReleaseImageSet(set);
+  ApplyColorKey(colorKey);
+  set.Handles = {AcquireImage(CutPath(path))};
+  set.Filter = static_cast<uint8_t>(filter);
+  set.BlendKind = blendKind;
+  set.SourcesNotOwned = 0;
+  set.OwnsHandles = 1;
+  ++set.LoadSerial;
+  return true;
+}
+
+bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path, int index,
+                       int filter, int blendKind, uint32_t colorKey) {
+  if (!DxGetAsyncLoad()) DxSetAsyncLoad(1);
+  stImageSet* set = SetForLoad(index);
+  if (!set) return true;
+  ReleaseImageSet(index);
+  ApplyColorKey(colorKey);
+  const int handle = AcquireImage(CutPath(path));
+  set->Handles = {handle};
+  set->Filter = static_cast<uint8_t>(filter);
+  set->BlendKind = blendKind;
+  // The handle's reference belongs to the list, which gives it back when it is finished.
+  set->SourcesNotOwned = 1;
+  set->OwnsHandles = 0;
+  const uint32_t serial = ++set->LoadSerial;
+  list.Add(InitGraphicRequest(handle, nullptr, ReleaseWhenCurrent(index, serial)));
+  return true;
+}
+
+bool LoadSheetImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const stSpriteSheetTable& table,
+                            int index, int filter, int, uint32_t colorKey) {
+  if (!DxGetAsyncLoad()) DxSetAsyncLoad(1);
+  stImageSet* set = SetForLoad(index);
+  if (!set) return true;
+  ReleaseImageSet(index);
+  for (const std::u16string& sheet : table.SheetFiles) {
+    ApplyColorKey(colorKey);
+    set->Sources.push_back(AcquireImage(sheet));
+  }
+  set->Handles.assign(table.Cells.size(), -1);
+  set->CellTable = &table;
+  set->Filter = static_cast<uint8_t>(filter);
+  set->BlendKind = 7;
+  set->SourcesNotOwned = 1;
+  set->OwnsHandles = 1;
+  const uint32_t serial = ++set->LoadSerial;
+  for (size_t sheet = 0; sheet < set->Sources.size(); ++sheet) {
+    auto cut = [index, serial, sheet](bool arrived) { CutSheetCells(index, serial, sheet, arrived); };
+    list.Add(InitGraphicRequest(set->Sources[sheet], cut, ReleaseWhenCurrent(index, serial)));
+  }
+  return true;
+}
+
+void ReleaseImageSet(int index) {
+  stImageSet* set = FindSet(index);
+  if (set) ReleaseImageSet(*set);
+}
+
+void ReleaseImageSet(stImageSet& set) {
+  if (!set.Handles.empty()) {
+    if (set.OwnsHandles == 1) {
+      // Cut cells and talk-layer images are not in the cache: those are deleted here.
+      for (int handle : set.Handles)
+        if (handle != -1 && !ReleaseGraphic(handle)) DxDeleteHandle(handle, 0);
+    }
+    if (set.SourcesNotOwned == 0) {
+      for (int source : set.Sources)
+        if (source != -1) DxDeleteHandle(source, 0);
+    }
+    set.Handles.clear();
+  }
+  set.Sources.clear();
+  set.CellTable = nullptr;
+}
+
+void ReleaseAllImageSets() {
+  for (size_t i = 0; i < g_ImageSets.size(); ++i) ReleaseImageSet(static_cast<int>(i));
+  g_ImageSets.clear();
+  g_ImageSets.shrink_to_fit();
+}
+
+bool GetImageCellSize(int index, int* width, int* height, int cell) {
+  const stImageSet* set = FindSet(index);
+  if (!set || set->Handles.empty() || cell < 0) return false;
+  if (set->CellTable) {
+    if (static_cast<size_t>(cell) >= set->CellTable->Cells.size()) return false;
+    *width = set->CellTable->Cells[static_cast<size_t>(cell)].FrameWidth;
+    *height = set->CellTable->Cells[static_cast<size_t>(cell)].FrameHeight;
+    return true;
+  }
+  if (static_cast<size_t>(cell) >= set->Handles.size()) return false;
+  return DxGetImageSize(set->Handles[static_cast<size_t>(cell)], width, height) == 0;
+}

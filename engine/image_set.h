@@ -1,12 +1,54 @@
-// Image sets: loaded images and sheets held by slot in g_ImageSets.
+// Image sets: one whole image, or sheet images with a table of cells cut from them, held by slot in
+// g_ImageSets. Loads draw their handles from the graphic cache; asynchronous loads add requests to a
+// scene's load list, which gives the set back when it is finished.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/graphic_cache.h"
+
+struct stSpriteSheetTable;
+
+struct stImageSet {
+  // One handle for a whole image; one per cell for a sheet set (-1 until the cell's sheet has arrived).
+  std::vector<int> Handles;
+  // The sheet images of a sheet set.
+  std::vector<int> Sources{-1};
+  const stSpriteSheetTable* CellTable = nullptr;  // not owned; null for a whole image
+  uint8_t Filter = 0;                             // non-zero: bilinear
+  int BlendKind = 0;
+  uint8_t SourcesNotOwned = 0;  // 0: releasing the set deletes its sources
+  uint8_t OwnsHandles = 1;      // 1: releasing the set gives its handles back
+  // Bumped by every load: a request of an older load finds it changed and leaves the set alone.
+  uint32_t LoadSerial = 0;
+};
+
 extern int g_ImageSetCount;
+extern std::vector<stImageSet> g_ImageSets;
+// The colour key every load passes (0x00RRGGBB); the kit starts with the same key.
+extern uint32_t g_TransparentColor;
 
 // Sizes the image-set table to g_ImageSetCount slots.
 void InitImageSets();
-// The synchronous sets of the game set-up: loading picture, wipe and additive effects.
+void InitImageSet(stImageSet& set);
+// The synchronous sets of the game set-up: loading picture (0), wipe (22) and additive effects (46).
 void LoadStartupImageSets();
+
+// Each returns true; a file that cannot be loaded leaves handle -1 or a failed request behind.
+bool LoadImageSet(const std::u16string& path, int set, int filter, int blendKind, uint32_t colorKey);
+// The same into a set outside the table (font sheets, talk-layer images).
+bool LoadImageSet(const std::u16string& path, stImageSet& set, int filter, int blendKind, uint32_t colorKey);
+bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path, int set,
+                       int filter, int blendKind, uint32_t colorKey);
+// Loads every sheet of the table and cuts its cells as each sheet arrives. The blend kind is always 7.
+bool LoadSheetImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const stSpriteSheetTable& table,
+                            int set, int filter, int ignoredBlendKind, uint32_t colorKey);
+
 void ReleaseImageSet(int index);
+void ReleaseImageSet(stImageSet& set);
 // Releases every set, frees their lists and empties the table.
 void ReleaseAllImageSets();
+// Frame size of a cell (sheet sets: the untrimmed frame) or size of an image. False when there is none.
+bool GetImageCellSize(int set, int* width, int* height, int cell);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/app_shell.h"
+#include "engine/graphic_cache.h"
 #include "gameflow/bgm.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
@@ -271,14 +272,17 @@ CSoundPlayer* LoadSound(const std::u16string& path, SoundPlayer::CPlayerGroupe* 
   return MakePlayer(handle, groupe);
 }
 
-CSoundPlayer* LoadSoundAsync(const std::function<void(SoundPlayer::ISound*)>& appendRequest,
-                             const std::u16string& path) {
+CSoundPlayer* LoadSoundAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path) {
   if (!g_SoundEnabled) return new CSoundPlayer(-1, nullptr);
   DxSetAsyncLoad(1);
   CSoundPlayer* player = MakePlayer(LoadSoundHandle(path, false), g_SeGroupe);
-  if (appendRequest) appendRequest(player);
+  list.Add(InitSoundRequest(player, nullptr, nullptr));
   return player;
 }
+
+int CheckSoundRequestLoad(SoundPlayer::ISound* sound) { return sound ? sound->CheckLoad() : -1; }
+
+void DeleteRequestSound(SoundPlayer::ISound* sound) { delete sound; }
 
 SoundPlayer::CPlayerGroupe* CreatePlayerGroupe() { return new SoundPlayer::CPlayerGroupe(!g_SoundEnabled); }
 

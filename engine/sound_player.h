@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -154,6 +153,10 @@ class CPlayerGroupe : public IPlayerGroupe, public CSound {
 
 }  // namespace SoundPlayer
 
+namespace Tarvo::Resource {
+class AsyncLoadResourceList;
+}
+
 // Every player with a real handle, in creation order; the frame pump updates each one every frame.
 extern std::vector<SoundPlayer::CSoundPlayer*> g_SoundPlayers;
 extern SoundPlayer::CPlayerGroupe* g_SeGroupe;
@@ -189,11 +192,10 @@ inline constexpr size_t kMaxSoundPathUnits = 1023;
 // A new player over the file (decoded whole, or streamed from the file), in the group or none. Never null:
 // with sound disabled, an empty or too long path or a failed load, a null player in no group.
 SoundPlayer::CSoundPlayer* LoadSound(const std::u16string& path, SoundPlayer::CPlayerGroupe* groupe, bool stream);
-// The same decoded whole on the kit's loading threads, in g_SeGroupe. The new player is handed to
-// appendRequest, which appends it to a scene's load list as a sound request (the list owns it from then on).
-// With sound disabled, a null player at once and nothing is appended.
-SoundPlayer::CSoundPlayer* LoadSoundAsync(const std::function<void(SoundPlayer::ISound*)>& appendRequest,
-                                          const std::u16string& path);
+// The same decoded whole on the kit's loading threads (the asynchronous flag is left on), in g_SeGroupe,
+// with a sound request for it appended to the list, which owns it from then on. With sound disabled, a
+// null player at once and nothing is appended.
+SoundPlayer::CSoundPlayer* LoadSoundAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path);
 // A new empty group; a null group while sound is disabled. Never null.
 SoundPlayer::CPlayerGroupe* CreatePlayerGroupe();
 

@@ -27,8 +27,7 @@ bool g_logging = false;
 std::vector<kit::testing::DrawCall> g_drawLog;
 
 kit::detail::ResolvedBlend CurrentBlend() {
-  return kit::detail::ResolveBlend(g_draw.blendMode, g_draw.blendParam, g_draw.red, g_draw.green, g_draw.blue,
-                                   kit::detail::CustomBlendSupported());
+  return kit::detail::ResolveBlend(g_draw.blendMode, g_draw.blendParam, g_draw.red, g_draw.green, g_draw.blue);
 }
 
 kit::testing::DrawCall StateCall(const char* op, int handle) {
@@ -46,7 +45,8 @@ kit::testing::DrawCall StateCall(const char* op, int handle) {
 }
 
 void LogImageCall(kit::testing::DrawCall call, const kit::detail::ImageObject& image) {
-  call.source = image.rootHandle;
+  // Images made by the loaders carry no root of their own: they are their own source.
+  call.source = image.rootHandle >= 0 ? image.rootHandle : call.handle;
   call.srcX = image.rect.x;
   call.srcY = image.rect.y;
   call.srcW = image.rect.w;
@@ -184,6 +184,30 @@ SDL_FPoint GaugeEdge(double t, double hw, double hh) {
   return SDL_FPoint{static_cast<float>(dx * k), static_cast<float>(dy * k)};
 }
 
+// The sector is a fan from the centre through the start, every box corner inside it, and the end, so its
+// outline follows the box edges exactly. Returns the number of vertices; indexCount gets 3 per triangle.
+int BuildGaugeFan(const kit::detail::ImageObject& image, int x, int y, double start, double end, double hw,
+                  double hh, SDL_Color color, SDL_Vertex (&vertices)[7], int (&indices)[15], int& indexCount) {
+  const double corner = std::atan2(hw, hh) / kTwoPi;
+  const double stops[6] = {start, corner, 0.5 - corner, 0.5 + corner, 1 - corner, end};
+  int count = 0;
+  auto add = [&](SDL_FPoint offset) {
+    const float fx = static_cast<float>(offset.x / (2 * hw) + 0.5), fy = static_cast<float>(offset.y / (2 * hh) + 0.5);
+    vertices[count++] = {SDL_FPoint{x + offset.x, y + offset.y}, color, TexCoord(image, fx, fy)};
+  };
+  add(SDL_FPoint{0, 0});
+  for (double t : stops)
+    if (t == start || t == end || (t > start && t < end)) add(GaugeEdge(t, hw, hh));
+  int n = 0;
+  for (int i = 1; i + 1 < count; ++i) {
+    indices[n++] = 0;
+    indices[n++] = i;
+    indices[n++] = i + 1;
+  }
+  indexCount = n;
+  return count;
+}
+
 }  // namespace
 
 int DxDrawImageCircleGauge(int x, int y, double endPercent, int image, double startPercent, double scale) {
@@ -197,27 +221,11 @@ int DxDrawImageCircleGauge(int x, int y, double endPercent, int image, double st
     const kit::detail::ResolvedBlend blend = CurrentBlend();
     SDL_Texture* texture = PrepareTexture(*object, blend);
     if (!texture) return -1;
-    // The sector is a fan from the centre through the start, every box corner inside it, and the end, so
-    // its outline follows the box edges exactly.
-    const double corner = std::atan2(hw, hh) / kTwoPi;
-    const double stops[6] = {start, corner, 0.5 - corner, 0.5 + corner, 1 - corner, end};
     SDL_Vertex vertices[7];
-    int count = 0;
-    auto add = [&](SDL_FPoint offset) {
-      const float fx = static_cast<float>(offset.x / (2 * hw) + 0.5), fy = static_cast<float>(offset.y / (2 * hh) + 0.5);
-      vertices[count++] = {SDL_FPoint{x + offset.x, y + offset.y}, blend.color, TexCoord(*object, fx, fy)};
-    };
-    add(SDL_FPoint{0, 0});
-    for (double t : stops)
-      if (t == start || t == end || (t > start && t < end)) add(GaugeEdge(t, hw, hh));
     int indices[15];
-    int n = 0;
-    for (int i = 1; i + 1 < count; ++i) {
-      indices[n++] = 0;
-      indices[n++] = i;
-      indices[n++] = i + 1;
-    }
-    if (SDL_RenderGeometry(renderer, texture, vertices, count, indices, n) != 0) return -1;
+    int indexCount = 0;
+    const int count = BuildGaugeFan(*object, x, y, start, end, hw, hh, blend.color, vertices, indices, indexCount);
+    if (SDL_RenderGeometry(renderer, texture, vertices, count, indices, indexCount) != 0) return -1;
   }
   if (g_logging) {
     auto call = StateCall("gauge", image);

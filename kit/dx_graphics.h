@@ -27,7 +27,8 @@ inline constexpr int kDxBackBuffer = -2;
 int DxSetDrawTarget(int handle);
 /// Colour the draw target is cleared to (bytes 0..255).
 int DxSetClearColor(int red, int green, int blue, int alpha);
-/// Clears the whole draw target (rect must be null). Returns 0, or -1 before DxInit.
+/// Clears the whole draw target to the clear colour (rect must be null; -1 otherwise). A render target with
+/// alpha takes the clear colour's alpha; everything else is cleared opaque. Returns 0, or -1 before DxInit.
 int DxClearDrawTarget(const void* rect);
 /// Presents the back buffer. Returns 0 on success.
 int DxFlipScreen();
@@ -38,16 +39,20 @@ int DxSetDrawBrightness(int red, int green, int blue);
 int DxSetDrawFilter(int filter);
 /// Recorded only: draw order is call order.
 int DxSetDrawDepth(float depth);
-/// Draws an image (or sub-image) into the quadrilateral top-left, top-right, bottom-right, bottom-left.
+/// Draws an image (or sub-image) into the quadrilateral top-left, top-right, bottom-right, bottom-left, as
+/// two triangles. The image's alpha always takes part as the blend mode says; transparent is accepted as
+/// given and has no further effect. -1 for an unknown or still-loading handle.
 int DxDrawImageQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                     int image, int transparent);
-/// Draws an image as a circular gauge around (x, y) from startPercent to endPercent of a clockwise turn
-/// from 12 o'clock.
+/// Draws an image, centred on (x, y) and scaled by scale, as the sector of a circular gauge from
+/// startPercent to endPercent (each clamped to 0..100) of a clockwise turn from 12 o'clock.
 int DxDrawImageCircleGauge(int x, int y, double endPercent, int image, double startPercent, double scale);
 /// A box from (x1, y1) to (x2, y2), exclusive; colour 0xAARRGGBB. fill 0 draws the outline.
 int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill);
-/// A light handle over a rectangle of another image; no pixels are copied.
+/// A light handle over a rectangle of another image (or sub-image); no pixels are copied and the source
+/// may be deleted first. -1 when the rectangle is empty or reaches outside the source.
 int DxCreateSubImage(int x, int y, int width, int height, int source);
+/// An image that can be drawn into (DxSetDrawTarget); cleared transparent when alpha is 1, else opaque black.
 int DxCreateRenderTarget(int width, int height, int alpha);
 int DxGetImageSize(int image, int* width, int* height);
 

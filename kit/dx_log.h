@@ -1,4 +1,6 @@
-// The kit's log file ("Log.txt" in the log folder, UTF-8). Writes are ignored while the log is switched off.
+// The kit's log file ("Log.txt" in the log folder, UTF-8; the current directory until a folder is set).
+// Writes are ignored while the log is switched off. Headless runs with no folder set write to stderr, so
+// tests leave no files behind. Safe from any thread.
 #pragma once
 
 #include <string>

@@ -32,9 +32,11 @@ std::shared_ptr<TextureObject> TextureObject::RenderTarget(int width, int height
 TextureObject::~TextureObject() { Release(); }
 
 void TextureObject::Release() {
+  // A load abandoned on a worker thread ends here with no texture: nothing to touch off the main thread.
+  if (!texture_) return;
   SDL_Renderer* renderer = TheRenderer();
   // A texture of an earlier renderer was destroyed together with it.
-  if (texture_ && renderer && generation_ == RendererGeneration()) {
+  if (renderer && generation_ == RendererGeneration()) {
     if (SDL_GetRenderTarget(renderer) == texture_) SDL_SetRenderTarget(renderer, nullptr);
     SDL_DestroyTexture(texture_);
   }

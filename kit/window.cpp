@@ -5,9 +5,11 @@
 // are recorded in KitConfig and have no further effect.
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kit/dx_log.h"
@@ -43,28 +45,31 @@ struct Session {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   uint64_t generation = 0;
-  bool customBlend = false;
+  std::vector<std::pair<SDL_BlendMode, bool>> blendProbes;
   bool closing = false;
   bool keepFrames = false;
 };
 
 KitConfig g_config;
 Session g_session;
-bool g_headlessSwitch = false;
+std::atomic<bool> g_headlessSwitch{false};  // read by the log from any thread
 bool g_failNextInit = false;
 int g_desktopWidth = 1920;
 int g_desktopHeight = 1080;
 std::vector<std::function<void(const SDL_Event&)>> g_eventHandlers;
 
-// The software renderer takes only SDL's built-in modes; a custom one is refused at SetTextureBlendMode.
-bool ProbeCustomBlend(SDL_Renderer* renderer) {
-  SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
-  if (!probe) return false;
-  SDL_BlendMode mode = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE,
-                                                  SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDFACTOR_ZERO,
-                                                  SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
-  bool ok = SDL_SetTextureBlendMode(probe, mode) == 0;
-  SDL_DestroyTexture(probe);
+// Whether the renderer takes a custom blend mode; the software renderer takes none, and others refuse some
+// combinations (OpenGL: colour and alpha must share one operation). Probed once per mode and session.
+bool ProbeBlendMode(SDL_BlendMode mode) {
+  for (const auto& entry : g_session.blendProbes)
+    if (entry.first == mode) return entry.second;
+  bool ok = false;
+  if (SDL_Texture* probe =
+          SDL_CreateTexture(g_session.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+    ok = SDL_SetTextureBlendMode(probe, mode) == 0;
+    SDL_DestroyTexture(probe);
+  }
+  g_session.blendProbes.emplace_back(mode, ok);
   return ok;
 }
 
@@ -100,6 +105,10 @@ bool CreateWindowAndRenderer(bool headless) {
     DxLogAddUtf8(std::string("DxInit: no renderer: ") + SDL_GetError());
     return false;
   }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(g_session.renderer, &info) == 0)
+    DxLogAddUtf8("DxInit: " + std::to_string(g_config.width) + "x" + std::to_string(g_config.height) + " on the " +
+                 info.name + " renderer" + (info.flags & SDL_RENDERER_PRESENTVSYNC ? " with vsync" : ""));
   return true;
 }
 
@@ -121,7 +130,7 @@ namespace kit::detail {
 
 SDL_Renderer* TheRenderer() { return g_session.renderer; }
 uint64_t RendererGeneration() { return g_session.generation; }
-bool CustomBlendSupported() { return g_session.customBlend; }
+bool BlendModeSupported(SDL_BlendMode mode) { return g_session.renderer && ProbeBlendMode(mode); }
 bool KeepPresentedFrames() { return g_session.keepFrames; }
 
 bool IsHeadless() {
@@ -163,7 +172,7 @@ int DxInit() {
     return -1;
   }
   ++g_session.generation;
-  g_session.customBlend = ProbeCustomBlend(g_session.renderer);
+  g_session.blendProbes.clear();
   g_session.closing = false;
   g_session.keepFrames = headless || ScreenshotPath();
   ApplyWindowMode();

@@ -11,8 +11,7 @@ struct ResolvedBlend {
 };
 
 bool IsKitBlendMode(int mode);
-// customModes: the renderer takes SDL_ComposeCustomBlendMode modes; otherwise each mode maps to the
-// nearest built-in one.
-ResolvedBlend ResolveBlend(int mode, int param, int red, int green, int blue, bool customModes);
+// A mode that needs a custom SDL blend mode the renderer refuses falls back to the nearest built-in one.
+ResolvedBlend ResolveBlend(int mode, int param, int red, int green, int blue);
 
 }  // namespace kit::detail

@@ -1,5 +1,6 @@
 // Image handles as the loaders see them: decoded pixels in, a drawable handle out. Textures are made and
-// destroyed on the main thread only.
+// destroyed on the main thread only. Pixels given before DxInit (tests, tools) are kept and become a
+// texture on the first draw; DxShutdown releases every image.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,8 @@ struct DecodedImage {
 
 // A new image object with no pixels yet, to be added through SubmitLoad.
 std::shared_ptr<HandleObject> NewImageObject();
-// Gives an image object its pixels (main thread: this creates the texture). False on failure.
+// Gives an image object its pixels (main thread: this creates the texture when a renderer exists). False,
+// with the reason logged, when the size is empty or rgba does not hold width x height x 4 bytes.
 bool UploadImagePixels(HandleObject& image, const DecodedImage& pixels);
 // Creates a ready image handle from pixels at once (main thread). -1 on failure.
 int CreateImageFromPixels(const DecodedImage& pixels);

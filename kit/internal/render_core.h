@@ -14,8 +14,8 @@ namespace kit::detail {
 SDL_Renderer* TheRenderer();
 // Counts renderers created; a texture made under another generation died with its renderer.
 uint64_t RendererGeneration();
-// True when the renderer takes SDL_ComposeCustomBlendMode modes (the software renderer does not).
-bool CustomBlendSupported();
+// True when the renderer takes this (custom) blend mode; the software renderer takes none.
+bool BlendModeSupported(SDL_BlendMode mode);
 
 // Reads the back buffer (whatever the draw target) as 0xAARRGGBB, rows top-down. False before DxInit.
 bool ReadBackBufferPixels(std::vector<uint32_t>& out, int* width, int* height);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/app_shell.h"
+#include "engine/graphic_cache.h"
 #include "gameflow/bgm.h"
 #include "kit/dx_graphics.h"
 #include "kit/internal/async_jobs.h"
@@ -179,7 +180,9 @@ TEST_F(SoundPlayers, NullPlayersAndGroupsIgnoreEveryCall) {
   nulls.push_back(Own(LoadSound(half_, nullptr, false)));
   SoundPlayer::CPlayerGroupe* group = CreatePlayerGroupe();
   EXPECT_TRUE(group->IsNull());
-  nulls.push_back(Own(LoadSoundAsync([&](ISound*) { ADD_FAILURE() << "appended while disabled"; }, half_)));
+  Tarvo::Resource::AsyncLoadResourceList list;
+  nulls.push_back(Own(LoadSoundAsync(list, half_)));
+  EXPECT_EQ(list.Size(), 0u);
   for (CSoundPlayer* p : nulls) {
     EXPECT_TRUE(p->IsNull());
     p->Play(); p->PlayLoop(); p->Pause(); p->Resume(); p->FadeInLoop(1); p->FadeInPlay(1); p->FadeOutStop(1);
@@ -234,22 +237,24 @@ TEST_F(SoundPlayers, StreamedMusicReportsLengthAndLoopsFromItsLoopStart) {
   for (int k = 0; k < 1000; ++k) ASSERT_NEAR(mix[2 * (96000 + k)], mix[2 * (72000 + k)], 1e-3f) << k;
 }
 
-TEST_F(SoundPlayers, AsyncLoadJoinsTheEffectGroupAndWaitsBeforeFading) {
+TEST_F(SoundPlayers, AsyncLoadJoinsTheEffectGroupAndTheSceneList) {
   CreateGameSoundGroups();
-  std::vector<ISound*> list;
-  CSoundPlayer* p = LoadSoundAsync([&](ISound* s) { list.push_back(s); }, half_);
-  ASSERT_EQ(list.size(), 1u);
-  EXPECT_EQ(list[0], p);
+  Tarvo::Resource::AsyncLoadResourceList list;
+  CSoundPlayer* p = LoadSoundAsync(list, half_);
+  LoadSoundAsync(list, u"no/such/effect.wav");
   EXPECT_EQ(DxGetAsyncLoad(), 1);  // left on
-  EXPECT_EQ(g_SeGroupe->MemberCount(), 1u);
-  EXPECT_NE(p->CheckLoad(), -1);
+  ASSERT_EQ(list.Size(), 2u);
+  EXPECT_EQ(list.At(0).Sound, p);
+  EXPECT_EQ(g_SeGroupe->MemberCount(), 2u);
   kit::detail::DrainLoads();
-  EXPECT_EQ(p->CheckLoad(), 0);
-  CSoundPlayer* missing = LoadSoundAsync([&](ISound* s) { list.push_back(s); }, u"no/such/effect.wav");
-  kit::detail::DrainLoads();
-  EXPECT_EQ(missing->CheckLoad(), -1);
-  for (ISound* s : list) s->Release();
+  ASSERT_TRUE(list.IsAllLoaded());
+  EXPECT_TRUE(list.At(0).Success);
+  EXPECT_FALSE(list.At(1).Success);
+  p->PlayLoop();
+  list.Finish();  // the list owns its sounds and deletes them
   EXPECT_EQ(g_SeGroupe->MemberCount(), 0u);
+  EXPECT_TRUE(g_SoundPlayers.empty());
+  EXPECT_EQ(kit::testing::PullAudio(64).back(), 0.0f);
 }
 
 TEST_F(SoundPlayers, ShutdownReleasesPlayersBeforeTheirGroups) {

@@ -15,6 +15,7 @@
 #include "kit/internal/paths.h"
 #include "kit/png_write.h"
 #include "kit/testing/clock.h"
+#include "kit/testing/headless.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ TEST(RealClock, MonotonicAndNeverZero) {
 class TempFolder : public ::testing::Test {
  protected:
   void SetUp() override {
+    kit::testing::EnableHeadless();  // log lines outside the folder go to stderr, not ./Log.txt
     folder_ = std::filesystem::temp_directory_path() /
               ("kit_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder_);

@@ -1,0 +1,29 @@
+# img/dot.bin from content/dot/dot.txt.
+set(dot_description ${CMAKE_SOURCE_DIR}/content/dot/dot.txt)
+set(dot_output ${GAME_DATA_DIR}/img/dot.bin)
+add_custom_command(
+  OUTPUT ${dot_output}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${GAME_DATA_DIR}/img
+  COMMAND dotgen ${dot_description} ${dot_output}
+  DEPENDS dotgen ${dot_description}
+  COMMENT "Writing img/dot.bin")
+set_property(GLOBAL APPEND PROPERTY QUILLMOOR_CONTENT_OUTPUTS ${dot_output})
+
+# The demo images and the sheets dot.txt names, drawn by imagegen.
+set(images_description ${CMAKE_SOURCE_DIR}/content/images/images.txt)
+set(images_font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
+set(images_outputs
+  ${GAME_DATA_DIR}/img/system/loading.png
+  ${GAME_DATA_DIR}/img/system/wipe.png
+  ${GAME_DATA_DIR}/img/addeffect.png)
+file(STRINGS ${dot_description} dot_sheet_lines REGEX "^sheet ")
+foreach(sheet_line ${dot_sheet_lines})
+  string(REGEX REPLACE "^sheet ([^ ]+) .*" "\\1" sheet_path "${sheet_line}")
+  list(APPEND images_outputs ${GAME_DATA_DIR}/${sheet_path})
+endforeach()
+add_custom_command(
+  OUTPUT ${images_outputs}
+  COMMAND imagegen ${images_description} ${dot_description} ${images_font} ${GAME_DATA_DIR}
+  DEPENDS imagegen ${images_description} ${dot_description}
+  COMMENT "Drawing the demo images and sprite sheets")
+set_property(GLOBAL APPEND PROPERTY QUILLMOOR_CONTENT_OUTPUTS ${images_outputs})

@@ -1,0 +1,162 @@
+// Reading "LFW" glyph tables and loading their sheets. Every count in the header is checked against the
+// bytes that hold it before a record is read.
+#include "engine/CBaseFontSheet.h"
+
+#include <vector>
+
+#include "engine/CReadFile.h"
+#include "kit/dx_graphics.h"
+#include "kit/dx_log.h"
+
+namespace Tarvo {
+namespace {
+
+// Far above any table a font needs (a glyph for every code point would take 17 MiB).
+constexpr int64_t kMaxTableBytes = int64_t(64) << 20;
+
+uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+void LogTableError(const char16_t* name, const char16_t* reason) {
+  std::u16string line = u"font table ";
+  line += name ? name : u"";
+  line += u": ";
+  line += reason;
+  DxLogAdd(line.c_str());
+}
+
+stGlyph ReadGlyph(const uint8_t* p) {
+  stGlyph g;
+  g.CodePoint = ReadU32(p);
+  g.SheetIndex = int8_t(p[4]);
+  g.OffsetX = int8_t(p[5]);
+  g.Advance = int8_t(p[6]);
+  g.Extra = int8_t(p[7]);
+  g.X1 = int16_t(ReadU16(p + 8));
+  g.Y1 = int16_t(ReadU16(p + 10));
+  g.X2 = int16_t(ReadU16(p + 12));
+  g.Y2 = int16_t(ReadU16(p + 14));
+  return g;
+}
+
+}  // namespace
+
+FirstChar DecodeFirstChar(const char16_t* text) {
+  if (!text || text[0] == 0) return {0, 0};
+  const uint32_t unit = text[0];
+  // A high surrogate is paired with whatever follows, unless that is the terminator: pairing with it would
+  // step the walk past the end of the text.
+  if (unit >= 0xD800 && unit <= 0xDBFF && text[1] != 0) {
+    return {(unit - 0xD800) * 1024 + (uint32_t(text[1]) - 0xDC00) + 0x10000, 2};
+  }
+  return {unit, 1};
+}
+
+std::u16string SheetImageName(const std::u16string& tableName, int sheet, const char16_t* extension) {
+  const size_t dot = tableName.rfind(u'.');
+  std::u16string name = dot == std::u16string::npos ? tableName : tableName.substr(0, dot);
+  name += u'_';
+  name += char16_t(u'0' + sheet / 10 % 10);
+  name += char16_t(u'0' + sheet % 10);
+  if (extension) name += extension;
+  return name;
+}
+
+CBaseFontSheet::CBaseFontSheet() {
+  for (stImageSet& set : sheets_) InitImageSet(set);
+}
+
+CBaseFontSheet::~CBaseFontSheet() {
+  for (stImageSet& set : sheets_) ReleaseImageSet(set);
+}
+
+bool CBaseFontSheet::CreateSheetTableFromMemory(const char16_t* name, const uint8_t* bytes, size_t size,
+                                                const char16_t* sheetExtension) {
+  if (!bytes || size < size_t(kLfwHeaderSize)) {
+    LogTableError(name, u"shorter than its header");
+    return false;
+  }
+  if (ReadU32(bytes) != kLfwMagic) {
+    LogTableError(name, u"not an LFW table");
+    return false;
+  }
+  const int sheetCount = bytes[5];
+  if (sheetCount > kMaxFontSheets) {
+    LogTableError(name, u"more than 32 sheets");
+    return false;
+  }
+  // A glyph count larger than the records present would read past the data.
+  const uint32_t glyphCount = ReadU32(bytes + 10);
+  if (uint64_t(glyphCount) * kLfwGlyphSize > size - kLfwHeaderSize) {
+    LogTableError(name, u"glyph count larger than the file");
+    return false;
+  }
+  size_ = bytes[4];
+  sheetCount_ = sheetCount;
+  headerValue6_ = ReadU16(bytes + 6);
+  headerValue8_ = ReadU16(bytes + 8);
+  glyphCount_ = int(glyphCount);
+  if (sheetExtension) {
+    const std::u16string tableName = name ? name : u"";
+    for (int i = 0; i < sheetCount; ++i) {
+      // Filter 1 (bilinear), blend kind 1 (alpha); the loader reports success even for a missing sheet,
+      // whose glyphs then draw nothing.
+      LoadImageSet(SheetImageName(tableName, i, sheetExtension), sheets_[i], 1, 1, g_TransparentColor);
+    }
+  }
+  glyphs_.reserve(glyphs_.size() + glyphCount);
+  for (uint32_t i = 0; i < glyphCount; ++i) {
+    const stGlyph glyph = ReadGlyph(bytes + kLfwHeaderSize + size_t(i) * kLfwGlyphSize);
+    glyphs_.emplace(glyph.CodePoint, glyph);
+  }
+  return true;
+}
+
+bool CBaseFontSheet::CreateSheetTableFromFile(const char16_t* path, const char16_t* sheetExtension) {
+  CReadFile file(path ? path : u"");
+  if (!file.IsValid()) {
+    LogTableError(path, u"cannot be opened");
+    return false;
+  }
+  const int64_t size = file.GetSize();
+  if (size < 0 || size > kMaxTableBytes) {
+    LogTableError(path, u"size out of range");
+    return false;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (file.Read(bytes.data(), uint32_t(size)) != uint32_t(size)) {
+    LogTableError(path, u"shorter than its size");
+    return false;
+  }
+  return CreateSheetTableFromMemory(path, bytes.data(), bytes.size(), sheetExtension);
+}
+
+const stGlyph* CBaseFontSheet::FindGlyph(uint32_t codePoint) const {
+  const auto it = glyphs_.find(codePoint);
+  return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+stImageSet* CBaseFontSheet::SheetSet(int sheetIndex) {
+  return sheetIndex >= 0 && sheetIndex < kMaxFontSheets ? &sheets_[sheetIndex] : nullptr;
+}
+
+bool CBaseFontSheet::GetGlyphMetrics(const char16_t* text, int* offsetX, int* advance, int* extra) const {
+  const stGlyph* glyph = FindGlyph(DecodeFirstChar(text).codePoint);
+  if (!glyph) return false;
+  if (offsetX) *offsetX = glyph->OffsetX;
+  if (advance) *advance = glyph->Advance;
+  if (extra) *extra = glyph->Extra;
+  return true;
+}
+
+bool CBaseFontSheet::GetGlyphSize(const char16_t* text, int* width, int* height) const {
+  const stGlyph* glyph = FindGlyph(DecodeFirstChar(text).codePoint);
+  if (!glyph) return false;
+  if (width) *width = glyph->X2 - glyph->X1;
+  if (height) *height = glyph->Y2 - glyph->Y1;
+  return true;
+}
+
+int CBaseFontSheet::GetFontSize() const { return size_; }
+
+}  // namespace Tarvo

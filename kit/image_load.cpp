@@ -1,0 +1,87 @@
+// DxLoadImageFile and the transparent colour. The file is read through the installed file hooks and
+// decoded on a loading worker (or at once when asynchronous loading is off); the texture is made on the
+// main thread when the load finishes, so the handle reports ready only once it can be drawn.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/dx_graphics.h"
+#include "kit/dx_log.h"
+#include "kit/image_decode.h"
+#include "kit/internal/async_jobs.h"
+#include "kit/internal/hooked_file.h"
+#include "kit/internal/image_store.h"
+#include "kit/internal/paths.h"
+#include "kit/png_decode.h"
+#include "kit/tga_decode.h"
+
+namespace {
+
+// An image file above this size is refused before it is read.
+constexpr size_t kMaxImageFileBytes = size_t(64) << 20;
+
+// 0x00RRGGBB; black, as the game's own colour key starts.
+std::atomic<uint32_t> g_transparentColor{0};
+
+void LogLoadFailure(const std::u16string& path, const char* reason) {
+  DxLogAddUtf8("image " + kit::detail::Utf16ToUtf8(path) + " could not be loaded: " + reason);
+}
+
+bool ReadAndDecode(const std::u16string& path, uint32_t key, kit::detail::DecodedImage& out) {
+  std::vector<uint8_t> bytes;
+  if (!kit::detail::ReadWholeFile(path, bytes, kMaxImageFileBytes)) {
+    LogLoadFailure(path, "the file cannot be opened or read");
+    return false;
+  }
+  if (!kit::detail::DecodeImageData(bytes.data(), bytes.size(), key, out)) {
+    LogLoadFailure(path, "neither a readable PNG nor a supported TGA");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace kit::detail {
+
+bool DecodeImageData(const uint8_t* data, size_t size, uint32_t colorKey, DecodedImage& out) {
+  bool hasAlpha = false;
+  bool ok = IsPngData(data, size) ? DecodePng(data, size, out, &hasAlpha) : DecodeTga(data, size, out, &hasAlpha);
+  if (!ok || hasAlpha) return ok;
+  const uint8_t r = (colorKey >> 16) & 0xFF, g = (colorKey >> 8) & 0xFF, b = colorKey & 0xFF;
+  for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
+    uint8_t* p = out.rgba.data() + i;
+    if (p[0] == r && p[1] == g && p[2] == b) p[3] = 0;
+  }
+  return true;
+}
+
+}  // namespace kit::detail
+
+int DxLoadImageFile(const char16_t* path, int) {
+  if (!path) return -1;
+  std::shared_ptr<kit::detail::HandleObject> object = kit::detail::NewImageObject();
+  auto pixels = std::make_shared<kit::detail::DecodedImage>();
+  const bool async = kit::detail::AsyncLoadEnabled();
+  const uint32_t key = g_transparentColor.load();
+  auto work = [file = std::u16string(path), key, pixels] { return ReadAndDecode(file, key, *pixels); };
+  // The object outlives the job that holds this finish, so a plain pointer is safe here.
+  auto finish = [image = object.get(), pixels] {
+    bool ok = kit::detail::UploadImagePixels(*image, *pixels);
+    *pixels = kit::detail::DecodedImage{};
+    return ok;
+  };
+  int handle = kit::detail::SubmitLoad(object, work, finish);
+  // A synchronous load that failed leaves no handle behind: the caller sees -1 at once.
+  if (!async && object->LoadState() != 0) {
+    kit::detail::RemoveHandle(handle);
+    return -1;
+  }
+  return handle;
+}
+
+int DxSetTransparentColor(uint32_t color) {
+  g_transparentColor.store(color & 0xFFFFFFu);
+  return 0;
+}

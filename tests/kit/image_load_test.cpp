@@ -1,0 +1,175 @@
+// DxLoadImageFile through the file hooks: synchronous and asynchronous loads, load states, failures,
+// the colour key, deleting a loading handle, and many loads at once (also run under ThreadSanitizer).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kit/dx_graphics.h"
+#include "kit/image_decode.h"
+#include "kit/internal/async_jobs.h"
+#include "kit/internal/handle_table.h"
+#include "kit/internal/image_store.h"
+#include "kit/internal/paths.h"
+#include "support/image_fixtures.h"
+#include "support/memory_files.h"
+
+namespace {
+
+using kit::detail::HandleKind;
+
+std::vector<uint8_t> SmallPng(int w, int h) {
+  fixtures::PngSpec s;
+  s.width = w;
+  s.height = h;
+  s.colorType = 6;
+  for (int i = 0; i < w * h * 4; ++i) s.samples.push_back(uint16_t(i & 0xFF));
+  return fixtures::EncodePng(s);
+}
+
+class ImageLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kit::detail::DrainLoads();
+    DxSetAsyncLoad(0);
+    DxSetTransparentColor(0);
+    baseline_ = kit::detail::CountHandles(HandleKind::Image);
+  }
+  void TearDown() override {
+    // Stopping the pool also leaves no worker thread running when the test program exits.
+    kit::detail::StopLoadWorkers();
+    DxSetAsyncLoad(0);
+    EXPECT_EQ(kit::detail::CountHandles(HandleKind::Image), baseline_) << "an image handle was left behind";
+  }
+  // Runs the main-thread halves until the handle has left state 1.
+  static int WaitForState(int handle) {
+    while (DxGetAsyncLoadState(handle) == 1) kit::detail::DrainLoads();
+    return DxGetAsyncLoadState(handle);
+  }
+  fixtures::MemoryFiles files_;
+  int baseline_ = 0;
+};
+
+TEST_F(ImageLoad, StatesForSyncAndAsyncLoadsOfGoodMissingAndBrokenFiles) {
+  files_.Add(u"img/a.png", SmallPng(5, 3));
+  files_.Add(u"img/b.tga", fixtures::EncodeTga(2, 2, std::vector<uint8_t>(16, 7), 32, true, false));
+  files_.Add(u"img/broken.png", std::vector<uint8_t>(40, 0x89));
+  struct Case {
+    const char* name;
+    const char16_t* path;
+    int width;  // 0: the load fails
+    int height;
+  };
+  const Case cases[] = {{"png", u"img/a.png", 5, 3},
+                        {"tga", u"img/b.tga", 2, 2},
+                        {"missing", u"img/none.png", 0, 0},
+                        {"broken", u"img/broken.png", 0, 0}};
+  for (bool async : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (async ? " async" : " sync"));
+      DxSetAsyncLoad(async ? 1 : 0);
+      int handle = DxLoadImageFile(c.path, 0);
+      if (!async && c.width == 0) {
+        EXPECT_EQ(handle, -1);  // a synchronous failure leaves no handle
+        continue;
+      }
+      ASSERT_GT(handle, 0);
+      if (async) {
+        EXPECT_EQ(DxGetAsyncLoadState(handle), 1);
+      }
+      EXPECT_EQ(WaitForState(handle), c.width ? 0 : -1);
+      int w = 0, h = 0;
+      EXPECT_EQ(DxGetImageSize(handle, &w, &h), c.width ? 0 : -1);
+      if (c.width) {
+        EXPECT_EQ(std::make_pair(w, h), std::make_pair(c.width, c.height));
+      }
+      EXPECT_EQ(DxDeleteHandle(handle, 0), 0);
+    }
+  }
+}
+
+TEST_F(ImageLoad, HandleZeroAndDeletedHandlesReportInvalid) {
+  EXPECT_EQ(DxGetAsyncLoadState(0), -1);
+  EXPECT_EQ(DxGetAsyncLoadState(-1), -1);
+  EXPECT_EQ(DxLoadImageFile(nullptr, 0), -1);
+  files_.Add(u"a.png", SmallPng(1, 1));
+  int handle = DxLoadImageFile(u"a.png", 0);
+  ASSERT_GT(handle, 0);
+  DxDeleteHandle(handle, 0);
+  EXPECT_EQ(DxGetAsyncLoadState(handle), -1);
+}
+
+TEST_F(ImageLoad, LooseFilesLoadFromDiskWithoutHooks) {
+  DxInstallFileHooks(nullptr);
+  auto dir = std::filesystem::temp_directory_path() / "quillmoor_image_load";
+  std::filesystem::create_directories(dir);
+  std::vector<uint8_t> png = SmallPng(3, 4);
+  std::ofstream(dir / "loose.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  std::u16string path = kit::detail::Utf8ToUtf16((dir / "loose.png").string());
+  for (int async : {0, 1}) {
+    DxSetAsyncLoad(async);
+    int handle = DxLoadImageFile(path.c_str(), 0);
+    EXPECT_EQ(WaitForState(handle), 0);
+    DxDeleteHandle(handle, 0);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(ImageLoad, DeletingALoadingHandleWaitsAndLeavesNothing) {
+  files_.Add(u"big.png", SmallPng(256, 256));
+  DxSetAsyncLoad(1);
+  std::vector<int> handles;
+  for (int i = 0; i < 20; ++i) handles.push_back(DxLoadImageFile(u"big.png", 0));
+  for (int handle : handles) EXPECT_EQ(DxDeleteHandle(handle, 0), 0);
+  kit::detail::DrainLoads();
+  for (int handle : handles) EXPECT_EQ(DxGetAsyncLoadState(handle), -1);
+}
+
+TEST(ImageColorKey, OnlyImagesWithoutAlphaAreKeyed) {
+  fixtures::PngSpec rgb;
+  rgb.width = 2;
+  rgb.height = 1;
+  rgb.colorType = 2;
+  rgb.samples = {0x10, 0x20, 0x30, 0, 0, 0};
+  fixtures::PngSpec rgba = rgb;
+  rgba.colorType = 6;
+  rgba.samples = {0x10, 0x20, 0x30, 200, 0, 0, 0, 255};
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    uint32_t key;
+    std::vector<uint8_t> alphas;
+  };
+  const Case cases[] = {
+      {"rgb, keyed colour", fixtures::EncodePng(rgb), 0x102030, {0, 255}},
+      {"rgb, black key", fixtures::EncodePng(rgb), 0x000000, {255, 0}},
+      {"rgba keeps its alpha", fixtures::EncodePng(rgba), 0x000000, {200, 255}},
+      {"24-bit tga, black key", fixtures::EncodeTga(2, 1, {1, 2, 3, 255, 0, 0, 0, 255}, 24, false, false), 0, {255, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::detail::DecodedImage image;
+    ASSERT_TRUE(kit::detail::DecodeImageData(c.file.data(), c.file.size(), c.key, image));
+    EXPECT_EQ(image.rgba[3], c.alphas[0]);
+    EXPECT_EQ(image.rgba[7], c.alphas[1]);
+  }
+}
+
+TEST_F(ImageLoad, HundredConcurrentLoadsAllFinish) {
+  files_.Add(u"one.png", SmallPng(16, 16));
+  files_.Add(u"two.tga", fixtures::EncodeTga(8, 8, std::vector<uint8_t>(256, 9), 24, false, true));
+  DxSetAsyncLoad(1);
+  std::vector<int> handles;
+  for (int i = 0; i < 100; ++i) {
+    const char16_t* path = i % 5 == 4 ? u"missing.png" : (i % 2 ? u"one.png" : u"two.tga");
+    handles.push_back(DxLoadImageFile(path, 0));
+  }
+  for (size_t i = 0; i < handles.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(WaitForState(handles[i]), i % 5 == 4 ? -1 : 0);
+  }
+  // Half are deleted while others may still be finishing.
+  for (int handle : handles) DxDeleteHandle(handle, 0);
+}
+
+}  // namespace
