@@ -23,10 +23,11 @@ ASAN_OPTIONS=detect_leaks=1 build-fuzz/sound_fuzz -max_total_time=15 -max_len=81
 echo "== the device path through SDL's disk audio driver"
 # shellcheck disable=SC2086
 g++ -std=c++20 -I. scripts/checks/sound_device_check.cpp build/libkit.a $libs -lpthread -o "$out/sound_device_check"
-raw="$out/device.raw"
+raw="$PWD/$out/device.raw"
 rm -f "$raw"
-env -u QUILLMOOR_HEADLESS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" \
-  "$out/sound_device_check" build/game/data
+# Run inside the scratch folder: without a log folder the kit writes its log file where it runs.
+(cd "$out" && env -u QUILLMOOR_HEADLESS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" \
+  ./sound_device_check ../build/game/data)
 # 48 kHz stereo float: music alone in the first second, music and the effect (much louder) in the second.
 python3 - "$raw" <<'PY'
 import math, struct, sys
