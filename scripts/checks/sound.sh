@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The sound's extra checks: the sound-loader fuzz target (clang-14, libFuzzer, AddressSanitizer), built by
+# the fuzz project with the whole kit and run for ~15 s over the committed seeds; then the real device path
+# (SDL callback and feeder thread) through SDL's disk audio driver, whose output must hold music and effect.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+out=build-fuzz-sound
+mkdir -p "$out"
+libs=$(pkg-config --libs sdl2 libpng vorbisfile vorbisenc vorbis ogg libcurl zlib)
+
+echo "== building sound_fuzz"
+cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 >/dev/null
+cmake --build build-fuzz -j 4 --target sound_fuzz
+
+echo "== fuzzing sound loaders"
+work="$out/corpus"
+rm -rf "$work"
+mkdir -p "$work"
+ASAN_OPTIONS=detect_leaks=1 build-fuzz/sound_fuzz -max_total_time=15 -max_len=8192 -rss_limit_mb=2048 -timeout=20 \
+  "$work" fuzz/corpus/sound
+
+echo "== the device path through SDL's disk audio driver"
+# shellcheck disable=SC2086
+g++ -std=c++20 -I. scripts/checks/sound_device_check.cpp build/libkit.a $libs -lpthread -o "$out/sound_device_check"
+raw="$PWD/$out/device.raw"
+rm -f "$raw"
+# Run inside the scratch folder: without a log folder the kit writes its log file where it runs.
+(cd "$out" && env -u QUILLMOOR_HEADLESS SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$raw" \
+  ./sound_device_check ../build/game/data)
+# 48 kHz stereo float: music alone in the first second, music and the effect (much louder) in the second.
+python3 - "$raw" <<'PY'
+import math, struct, sys
+data = open(sys.argv[1], 'rb').read()
+s = struct.unpack('<%df' % (len(data) // 4), data)
+def rms(a, b):
+    seg = s[2 * int(a * 48000):2 * int(b * 48000)]
+    return math.sqrt(sum(x * x for x in seg) / max(len(seg), 1))
+music, effect = rms(0.1, 0.9), rms(1.0, 1.2)
+print("device output: %.2f s, music rms %.4f, with effect rms %.4f" % (len(s) / 96000, music, effect))
+sys.exit(0 if music > 0.005 and effect > 2 * music else 1)
+PY
+echo "sound device path passed"

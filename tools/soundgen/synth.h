@@ -1,0 +1,44 @@
+// Tiny synthesiser for the demo sounds: enveloped tones with a pitch sweep, and short looping pieces of a
+// bass line and an arpeggio over four chords.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace soundgen {
+
+inline constexpr int kRate = 48000;
+
+enum class Wave { Sine, Square, Triangle, Noise };
+
+// One tone of an effect: starts `at` seconds in, sweeps from startHz to endHz, decays exponentially.
+struct Tone {
+  double at, startHz, endHz, seconds;
+  Wave wave;
+  double volume;
+};
+
+// Mixes a tone into mono samples, growing them as needed.
+void AddTone(std::vector<float>& mono, const Tone& tone);
+
+// Scales the samples so the loudest one has the given magnitude.
+void Normalise(std::vector<float>& samples, float peak);
+
+// A 16-bit mono PCM WAV file's bytes.
+std::vector<uint8_t> WavFile(const std::vector<float>& mono, int rate);
+
+struct Piece {
+  int rootNote;         // MIDI note of the bass root
+  int chords[4];        // semitones above the root, one chord per bar
+  double beatsPerMinute;
+  bool minor;
+};
+
+// Interleaved stereo: one bar of pad as the intro, then four bars that loop seamlessly (notes that ring past
+// the loop end are folded back onto its start). loopStart and loopLength are in frames.
+std::vector<float> RenderPiece(const Piece& piece, int64_t& loopStart, int64_t& loopLength);
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace soundgen
