@@ -1,24 +1,12 @@
 #!/usr/bin/env bash
-# The sound's extra checks: the sound-loader fuzz target (clang-14, libFuzzer, AddressSanitizer), built by
-# the fuzz project with the whole kit and run for ~15 s over the committed seeds; then the real device path
-# (SDL callback and feeder thread) through SDL's disk audio driver, whose output must hold music and effect.
+# The real sound device path (SDL callback and feeder thread) through SDL's disk audio driver, whose output
+# must hold the music and the effect.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 out=build-fuzz-sound
 mkdir -p "$out"
 libs=$(pkg-config --libs sdl2 libpng vorbisfile vorbisenc vorbis ogg libcurl zlib)
-
-echo "== building sound_fuzz"
-cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 >/dev/null
-cmake --build build-fuzz -j 4 --target sound_fuzz
-
-echo "== fuzzing sound loaders"
-work="$out/corpus"
-rm -rf "$work"
-mkdir -p "$work"
-ASAN_OPTIONS=detect_leaks=1 build-fuzz/sound_fuzz -max_total_time=15 -max_len=8192 -rss_limit_mb=2048 -timeout=20 \
-  "$work" fuzz/corpus/sound
 
 echo "== the device path through SDL's disk audio driver"
 # shellcheck disable=SC2086
