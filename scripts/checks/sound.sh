@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-out=build-fuzz-sound
+out=build-sound-check
 mkdir -p "$out"
 libs=$(pkg-config --libs sdl2 libpng vorbisfile vorbisenc vorbis ogg libcurl zlib)
 
