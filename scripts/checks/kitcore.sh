@@ -3,6 +3,8 @@
 # path the tests use), and checks that it exits 0, leaves its screenshot and titles its window with the
 # measured frame rate.
 set -euo pipefail
+# The tests run headless; this check is about the real window.
+unset QUILLMOOR_HEADLESS
 cd "$(dirname "$0")/../.."
 command -v xvfb-run >/dev/null || { echo "kitcore: xvfb-run missing"; exit 1; }
 shot=$(mktemp --suffix=.png)
