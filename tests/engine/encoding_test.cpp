@@ -38,7 +38,9 @@ TEST(Utf8, LengthsAndUnits) {
     EXPECT_EQ(Utf8SequenceLength(c.bytes), c.length);
     char16_t unit = 0x1234;
     EXPECT_EQ(Utf8ToUtf16Unit(c.bytes, &unit), c.decodes);
-    if (c.decodes) EXPECT_EQ(unit, c.unit);
+    if (c.decodes) {
+      EXPECT_EQ(unit, c.unit);
+    }
   }
 }
 

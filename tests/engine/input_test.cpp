@@ -141,8 +141,9 @@ TEST_F(Input, PadDirectionsFromStickAndHat) {
     kt::SetPadHat(pad, c.hat);
     Frame();
     EXPECT_EQ(g_PadBits[0], c.padBits);
-    uint32_t logical = (c.padBits & kPadUp ? kButtonUp : 0) | (c.padBits & kPadDown ? kButtonDown : 0) |
-                       (c.padBits & kPadLeft ? kButtonLeft : 0) | (c.padBits & kPadRight ? kButtonRight : 0);
+    auto bit = [&](uint32_t padBit, uint32_t button) { return (c.padBits & padBit) ? button : 0u; };
+    uint32_t logical = bit(kPadUp, kButtonUp) | bit(kPadDown, kButtonDown) | bit(kPadLeft, kButtonLeft) |
+                       bit(kPadRight, kButtonRight);
     EXPECT_EQ(g_ButtonWords[0] & 0xF, logical);
   }
 }
