@@ -2,10 +2,7 @@
 // per frame after warm-up (a global operator new counter).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/alloc_counter.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
@@ -13,21 +10,6 @@
 #include "kit/dx_system.h"
 #include "kit/internal/image_store.h"
 #include "kit/testing/headless.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// g++ cannot see that the operator new these free() pair with is the malloc-based one below.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -69,13 +51,13 @@ void BM_QueueAndSort(benchmark::State& state) {
   const int sprites = int(state.range(0));
   QueueFrame(sprites);
   SortDrawQueue();
-  const long before = g_allocations.load();
+  const long before = HeapAllocations();
   for (auto _ : state) {
     QueueFrame(sprites);
     SortDrawQueue();
     benchmark::DoNotOptimize(g_DrawQueue.data());
   }
-  state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["allocs/frame"] = double(HeapAllocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_QueueAndSort)->Arg(1000)->Arg(3000);
 
@@ -85,13 +67,13 @@ void BM_QueueSortExecute(benchmark::State& state) {
   QueueFrame(sprites);
   SortDrawQueue();
   for (const stDrawCommand& c : g_DrawQueue) ExecuteDrawCommand(c);
-  const long before = g_allocations.load();
+  const long before = HeapAllocations();
   for (auto _ : state) {
     QueueFrame(sprites);
     SortDrawQueue();
     for (const stDrawCommand& c : g_DrawQueue) ExecuteDrawCommand(c);
   }
-  state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["allocs/frame"] = double(HeapAllocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_QueueSortExecute)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 

@@ -2,26 +2,12 @@
 // after warm-up (a global operator new counter).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "engine/CFontSprite2D.h"
 #include "engine/draw_queue.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -66,13 +52,13 @@ void BM_DrawGlyphs(benchmark::State& state) {
   const std::u16string text = BenchText();
   g_DrawQueue.clear();
   font.DrawString(text.c_str(), 0, 0, 0x8000, 0xFFFFFFFF);
-  const long before = g_allocations.load();
+  const long before = HeapAllocations();
   for (auto _ : state) {
     g_DrawQueue.clear();
     font.DrawString(text.c_str(), 0, 0, 0x8000, 0xFFFFFFFF);
     font.DrawStringProportional(text.c_str(), 0, 0, 0x8000, 0xFFFFFFFF);
   }
-  state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["allocs/frame"] = double(HeapAllocations() - before) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * 20000);
   g_DrawQueue.clear();
 }
@@ -81,14 +67,14 @@ BENCHMARK(BM_DrawGlyphs);
 void BM_MeasureGlyphs(benchmark::State& state) {
   BenchFont font;
   const std::u16string text = BenchText();
-  const long before = g_allocations.load();
+  const long before = HeapAllocations();
   for (auto _ : state) {
     int x = 0, y = 0;
     font.MeasureString(&x, &y, text.c_str(), 0, 0);
     font.MeasureStringProportional(&x, &y, text.c_str(), 0, 0);
     benchmark::DoNotOptimize(x + y);
   }
-  state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["allocs/frame"] = double(HeapAllocations() - before) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * 20000);
 }
 BENCHMARK(BM_MeasureGlyphs);

@@ -3,31 +3,14 @@
 // after. Counts heap allocations per frame after a warm-up frame (a global operator new counter).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/internal/image_store.h"
 #include "kit/testing/headless.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// g++ cannot see that the operator new these free() pair with is the malloc-based one below.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -79,9 +62,9 @@ void BM_KitFrame(benchmark::State& state) {
   const int quads = static_cast<int>(state.range(0));
   const float size = static_cast<float>(state.range(1));
   DrawFrame(atlas, quads, size);
-  const long before = g_allocations.load();
+  const long before = HeapAllocations();
   for (auto _ : state) DrawFrame(atlas, quads, size);
-  state.counters["allocs/frame"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["allocs/frame"] = double(HeapAllocations() - before) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * quads);
   DxShutdown();
 }
@@ -102,13 +85,13 @@ void BM_SubImageCreateDelete(benchmark::State& state) {
   std::vector<int> live;
   for (int i = 0; i < state.range(0); ++i) live.push_back(DxCreateSubImage(0, 0, 32, 32, atlas));
   for (int i = 0; i < 64; ++i) DxDeleteHandle(DxCreateSubImage(0, 0, 32, 32, atlas), 0);
-  const long before = g_allocations.load();
+  const long before = HeapAllocations();
   for (auto _ : state) {
     int sub = DxCreateSubImage(32, 32, 32, 32, atlas);
     benchmark::DoNotOptimize(sub);
     DxDeleteHandle(sub, 0);
   }
-  state.counters["allocs/pair"] = double(g_allocations.load() - before) / double(state.iterations());
+  state.counters["allocs/pair"] = double(HeapAllocations() - before) / double(state.iterations());
   for (int handle : live) DxDeleteHandle(handle, 0);
   DxShutdown();
 }

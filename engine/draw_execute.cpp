@@ -63,6 +63,20 @@ void ExecuteWholeImage(const stDrawCommand& command) {
            int(body.Source.w), int(body.Source.h));
 }
 
+// Draws the visible piece of a cell: the w x h source rectangle at (x, y) of image `source`, which sits at
+// (ox, oy) in the cell's fw x fh frame; the frame is flipped, scaled and turned about its centre, which lands
+// on the body's position (or the frame's top-left does, when the body is not centred).
+void DrawCellPiece(const SheetCellBody& body, int fw, int fh, int ox, int oy, int source, int x, int y, int w,
+                   int h) {
+  float left = ox - fw / 2.0f, top = oy - fh / 2.0f, right = left + w, bottom = top + h;
+  ApplyFlip(left, top, right, bottom, body.Flip);
+  Corners c = FromEdges(left * body.ScaleX, top * body.ScaleY, right * body.ScaleX, bottom * body.ScaleY);
+  if (body.Angle != 0) Rotate(c, body.Angle);
+  float dx = body.X, dy = body.Y;
+  if (!body.Centered) { dx += body.ScaleX * fw / 2.0f; dy += body.ScaleY * fh / 2.0f; }
+  DrawQuad(c, dx, dy, source, x, y, w, h);
+}
+
 // A cell of a set without a cell table: the cell's whole image at the position, clipped by the fractions
 // of its own size, scaled and placed like a sheet cell with no trim.
 void ExecuteUncutCell(const stDrawCommand& command) {
@@ -77,13 +91,7 @@ void ExecuteUncutCell(const stDrawCommand& command) {
     h = std::min(fh, int(body.ClipBottom * fh)) - y;
   }
   if (w <= 0 || h <= 0) return;
-  float left = x - fw / 2.0f, top = y - fh / 2.0f, right = left + w, bottom = top + h;
-  ApplyFlip(left, top, right, bottom, body.Flip);
-  Corners c = FromEdges(left * body.ScaleX, top * body.ScaleY, right * body.ScaleX, bottom * body.ScaleY);
-  if (body.Angle != 0) Rotate(c, body.Angle);
-  float dx = body.X, dy = body.Y;
-  if (!body.Centered) { dx += body.ScaleX * fw / 2.0f; dy += body.ScaleY * fh / 2.0f; }
-  DrawQuad(c, dx, dy, command.ImageSet->Handles[0], x, y, w, h);
+  DrawCellPiece(body, fw, fh, x, y, command.ImageSet->Handles[0], x, y, w, h);
 }
 
 void ExecuteSheetCell(const stDrawCommand& command) {
@@ -106,13 +114,7 @@ void ExecuteSheetCell(const stDrawCommand& command) {
   }
   // Clipped away entirely, or a sheet the set does not hold.
   if (w <= 0 || h <= 0 || cell.Sheet >= set.Sources.size()) return;
-  float left = ox - fw / 2.0f, top = oy - fh / 2.0f, right = left + w, bottom = top + h;
-  ApplyFlip(left, top, right, bottom, body.Flip);
-  Corners c = FromEdges(left * body.ScaleX, top * body.ScaleY, right * body.ScaleX, bottom * body.ScaleY);
-  if (body.Angle != 0) Rotate(c, body.Angle);
-  float dx = body.X, dy = body.Y;
-  if (!body.Centered) { dx += body.ScaleX * fw / 2.0f; dy += body.ScaleY * fh / 2.0f; }
-  DrawQuad(c, dx, dy, set.Sources[cell.Sheet], x, y, w, h);
+  DrawCellPiece(body, fw, fh, ox, oy, set.Sources[cell.Sheet], x, y, w, h);
 }
 
 // Positions are window pixels offset by the letterbox only: gauges are not scaled.

@@ -25,6 +25,17 @@ void Submit(const stDrawCommand& command) {
   }
 }
 
+// A command with the fields every sprite has; the caller fills in its body.
+stDrawCommand NewCommand(int type, stImageSet* set, uint16_t priority, uint32_t color) {
+  stDrawCommand command;
+  command.Type = type;
+  command.ImageSet = set;
+  command.Priority = priority;
+  command.TieFlag = 0;
+  command.Color = color;
+  return command;
+}
+
 // An index past the table would read outside it; such a sprite is dropped.
 stImageSet* SetAt(int setIndex) {
   if (setIndex < 0 || size_t(setIndex) >= g_ImageSets.size()) return nullptr;
@@ -74,12 +85,7 @@ void DrawImageOfSetEx(stImageSet* set, const SpriteRect& source, const SpriteRec
                       uint16_t priority, int angle, float centerX, float centerY, uint32_t color, int flip) {
   if (!set || set->Handles.empty() || color < kMinVisibleColor) return;
   if (source.w <= 0 || source.h <= 0 || destination.h <= 0) return;
-  stDrawCommand command;
-  command.Type = kDrawWholeImage;
-  command.ImageSet = set;
-  command.Priority = priority;
-  command.TieFlag = 0;
-  command.Color = color;
+  stDrawCommand command = NewCommand(kDrawWholeImage, set, priority, color);
   command.Image = WholeImageBody{0, source, destination, angle, centerX, centerY, flip};
   Submit(command);
 }
@@ -105,12 +111,7 @@ void DrawCellOfSetEx(stImageSet* set, int cell, float x, float y, uint16_t prior
   // Compared unsigned, so a negative cell is out of range too.
   if (size_t(unsigned(cell)) >= set->Handles.size()) return;
   if (set->CellTable && size_t(unsigned(cell)) >= set->CellTable->Cells.size()) return;
-  stDrawCommand command;
-  command.Type = kDrawSheetCell;
-  command.ImageSet = set;
-  command.Priority = priority;
-  command.TieFlag = 0;
-  command.Color = color;
+  stDrawCommand command = NewCommand(kDrawSheetCell, set, priority, color);
   command.Cell = SheetCellBody{cell,    x,       y,       scaleX,  scaleY,  angle,    centerX,
                                centerY, flip,    uint8_t(centered ? 1 : 0), clipLeft, clipTop,
                                clipRight, clipBottom};

@@ -17,15 +17,6 @@
 
 namespace {
 
-std::vector<uint8_t> Png(int w, int h) {
-  fixtures::PngSpec s;
-  s.width = w;
-  s.height = h;
-  s.colorType = 6;
-  s.samples.assign(static_cast<size_t>(w) * h * 4, 128);
-  return fixtures::EncodePng(s);
-}
-
 class ArchiveImages : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,7 +26,7 @@ class ArchiveImages : public ::testing::Test {
     oldDir_ = DxDefaultGetCurrentDirectory();
     ASSERT_EQ(DxDefaultChangeDirectory(dir_.WidePath().c_str()), 0);
     dir_.WriteBytes("data.bin", pack::WritePackArchive({
-                                    {"IMG\\SYSTEM\\WIPE.PNG", Png(12, 10)},
+                                    {"IMG\\SYSTEM\\WIPE.PNG", fixtures::FlatRgbaPng(12, 10, 128)},
                                     {"IMG\\SHEET.TGA", fixtures::EncodeTga(4, 4, std::vector<uint8_t>(64, 9), 32, true, false)},
                                 }));
     g_BaseDir = dir_.WidePath();

@@ -15,15 +15,6 @@ namespace {
 
 using kit::detail::HandleKind;
 
-std::vector<uint8_t> Png(int w, int h) {
-  fixtures::PngSpec s;
-  s.width = w;
-  s.height = h;
-  s.colorType = 6;
-  s.samples.assign(static_cast<size_t>(w) * h * 4, 255);
-  return fixtures::EncodePng(s);
-}
-
 class ImageSets : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -32,10 +23,10 @@ class ImageSets : public ::testing::Test {
     g_ImageSetCount = 90;
     InitImageSets();
     baseline_ = kit::detail::CountHandles(HandleKind::Image);
-    files_.Add(u"img/a.png", Png(40, 30));
-    files_.Add(u"img/b.png", Png(8, 8));
-    files_.Add(u"img/sheet0.png", Png(64, 64));
-    files_.Add(u"img/sheet1.png", Png(32, 32));
+    files_.Add(u"img/a.png", fixtures::FlatRgbaPng(40, 30, 255));
+    files_.Add(u"img/b.png", fixtures::FlatRgbaPng(8, 8, 255));
+    files_.Add(u"img/sheet0.png", fixtures::FlatRgbaPng(64, 64, 255));
+    files_.Add(u"img/sheet1.png", fixtures::FlatRgbaPng(32, 32, 255));
   }
   void TearDown() override {
     // Stopping the pool also leaves no worker thread running when the test program exits.
@@ -94,7 +85,7 @@ TEST_F(ImageSets, AMissingFileLeavesHandleMinusOneAndTheLoaderStillReportsSucces
 
 TEST_F(ImageSets, LongPathsAreCutTo1023Units) {
   std::u16string longPath = u"img/a.png" + std::u16string(2000, u'x');
-  files_.Add(longPath.substr(0, 1023), Png(3, 3));
+  files_.Add(longPath.substr(0, 1023), fixtures::FlatRgbaPng(3, 3, 255));
   LoadImageSet(longPath, 5, 0, 1, 0);
   EXPECT_TRUE(Drawable(LiveHandle(5)));
 }

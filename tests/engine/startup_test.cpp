@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
 #include <gtest/gtest.h>
 
@@ -19,32 +18,24 @@
 #include "kit/testing/headless.h"
 #include "kit/testing/process.h"
 #include "support/temp_folder.h"
+#include "game_folder_fixture.h"
 
 namespace {
 
+using testsupport::NoChildProcessLeft;
 using testsupport::TempFolder;
 
-bool NoChildProcessLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
-
-class StartUpTest : public ::testing::Test {
+class StartUpTest : public GameFolderTest {
  protected:
   void SetUp() override {
-    ResetShellState();
-    ResetSaveState();
-    ResetVersionCheckState();
-    ResetStartUpState();
-    kit::testing::SetExecutablePath(folder_.WideFile("quillmoor"));
+    GameFolderTest::SetUp();
     kit::testing::SetCommandLineArguments({folder_.WideFile("quillmoor")});
   }
   void TearDown() override {
-    ResetVersionCheckState();
-    kit::testing::ClearProcessOverrides();
+    GameFolderTest::TearDown();
     kit::testing::SetDesktopSize(1920, 1080);
     DxSetLogFolder(nullptr);
-    while (waitpid(-1, nullptr, 0) > 0) {
-    }
   }
-  TempFolder folder_;
 };
 
 TEST_F(StartUpTest, PidSwitchNamesOnlyAnotherRealProcess) {

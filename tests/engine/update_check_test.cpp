@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -17,14 +16,12 @@
 #include "gameflow/save_data.h"
 #include "kit/testing/process.h"
 #include "support/loopback_http_server.h"
-#include "support/temp_folder.h"
+#include "game_folder_fixture.h"
 
 namespace {
 
 using testsupport::LoopbackHttpServer;
-using testsupport::TempFolder;
-
-bool NoChildProcessLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
+using testsupport::NoChildProcessLeft;
 
 TEST(RemoteVersion, FirstLineDigitsOnly) {
   struct Case {
@@ -74,22 +71,12 @@ TEST(RemoteVersion, AnErrorStatusThrowsCodeFive) {
   }
 }
 
-class UpdateCheckSceneTest : public ::testing::Test {
+class UpdateCheckSceneTest : public GameFolderTest {
  protected:
   void SetUp() override {
-    ResetShellState();
-    ResetSaveState();
-    ResetVersionCheckState();
-    ResetStartUpState();
+    GameFolderTest::SetUp();
     ResetUpdateCheckState();
-    kit::testing::SetExecutablePath(folder_.WideFile("quillmoor"));
     g_Scene = 8;
-  }
-  void TearDown() override {
-    ResetVersionCheckState();
-    kit::testing::ClearProcessOverrides();
-    while (waitpid(-1, nullptr, 0) > 0) {
-    }
   }
 
   void StartCheck(const std::string& localVersion, const std::u16string& url) {
@@ -110,8 +97,6 @@ class UpdateCheckSceneTest : public ::testing::Test {
     }
     return 0;
   }
-
-  TempFolder folder_;
 };
 
 TEST_F(UpdateCheckSceneTest, ANewerVersionStartsTheUpdaterSixtyFramesAfterTheDecision) {

@@ -126,6 +126,16 @@ inline std::vector<uint8_t> EncodePng(const PngSpec& s) {
   return out;
 }
 
+// An 8-bit RGBA PNG of one flat colour: every channel of every pixel holds `value`.
+inline std::vector<uint8_t> FlatRgbaPng(int width, int height, uint8_t value) {
+  PngSpec s;
+  s.width = width;
+  s.height = height;
+  s.colorType = 6;
+  s.samples.assign(static_cast<size_t>(width) * height * 4, value);
+  return EncodePng(s);
+}
+
 // A 24- or 32-bit TGA of RGBA pixels (top-down rows), uncompressed or run-length encoded, stored
 // bottom-up or top-down.
 inline std::vector<uint8_t> EncodeTga(int width, int height, const std::vector<uint8_t>& rgba, int bits, bool rle,

@@ -1,0 +1,28 @@
+# The kit and game libraries with the system packages they link, shared by the game build and the fuzz
+# build (each compiles them with its own flags), so a new dependency is added here once.
+get_filename_component(quillmoor_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.3-c++)
+find_package(Threads REQUIRED)
+
+# The platform layer: the only library that sees SDL, libpng, vorbis, curl and iconv.
+file(GLOB_RECURSE KIT_SOURCES CONFIGURE_DEPENDS ${quillmoor_root}/kit/*.cpp)
+add_library(kit STATIC ${KIT_SOURCES})
+target_include_directories(kit PUBLIC ${quillmoor_root})
+target_link_libraries(kit
+  PRIVATE PkgConfig::SDL2 PkgConfig::PNG PkgConfig::VORBISFILE PkgConfig::CURL PkgConfig::ZLIB
+  PUBLIC Threads::Threads)
+
+# The system's own code: engine, stage world, talk engine and game flow call each other, so they are one library.
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
+  ${quillmoor_root}/engine/*.cpp ${quillmoor_root}/stageworld/*.cpp ${quillmoor_root}/advtalk/*.cpp
+  ${quillmoor_root}/gameflow/*.cpp)
+add_library(game STATIC ${GAME_SOURCES})
+target_include_directories(game PUBLIC ${quillmoor_root})
+target_link_libraries(game PUBLIC kit PkgConfig::LUA Threads::Threads)

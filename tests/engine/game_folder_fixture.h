@@ -1,0 +1,31 @@
+// A fixture for the tests that run the game from a temporary game folder (start-up, the update check):
+// shell, save, version-check and start-up state reset, the executable placed in the folder, and every
+// child process the test started reaped when it ends.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/app_shell.h"
+#include "engine/startup.h"
+#include "engine/version_check.h"
+#include "gameflow/save_data.h"
+#include "kit/testing/process.h"
+#include "support/child_processes.h"
+#include "support/temp_folder.h"
+
+class GameFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetShellState();
+    ResetSaveState();
+    ResetVersionCheckState();
+    ResetStartUpState();
+    kit::testing::SetExecutablePath(folder_.WideFile("quillmoor"));
+  }
+  void TearDown() override {
+    ResetVersionCheckState();
+    kit::testing::ClearProcessOverrides();
+    testsupport::ReapChildProcesses();
+  }
+  testsupport::TempFolder folder_;
+};
