@@ -49,14 +49,16 @@ void WorkerLoop(Pool& p) {
     lock.unlock();
     // A handle deleted before its turn skips the work; its deleter is waiting in WaitForWork.
     if (FindAnyHandle(job.handle)) job.workOk = job.work();
-    std::shared_ptr<HandleObject> object = job.object;
+    // The worker keeps no reference of its own: the last one must drop on the main thread, where a
+    // texture may be destroyed and a sound must leave the mix at once. Until EndWork the object is kept
+    // alive by the table or by a deleter waiting for this work.
+    HandleObject* object = job.object.get();
     lock.lock();
     p.done.push_back(std::move(job));
     --p.busy;
     if (p.queue.empty() && p.busy == 0) p.idle.notify_all();
     lock.unlock();
     object->EndWork();
-    object.reset();
     lock.lock();
   }
 }

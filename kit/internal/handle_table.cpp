@@ -47,24 +47,36 @@ void DropDeadEntries(Table& t) {
   }
 }
 
+// One mutex and condition variable for the work counts of every object: they outlive every object, so a
+// worker can signal after its object is gone.
+std::mutex& WorkMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::condition_variable& WorkDone() {
+  static std::condition_variable done;
+  return done;
+}
+
 }  // namespace
 
 void HandleObject::BeginWork() {
-  std::lock_guard<std::mutex> lock(workMutex_);
+  std::lock_guard<std::mutex> lock(WorkMutex());
   ++workers_;
 }
 
 void HandleObject::EndWork() {
   {
-    std::lock_guard<std::mutex> lock(workMutex_);
+    std::lock_guard<std::mutex> lock(WorkMutex());
     --workers_;
   }
-  workDone_.notify_all();
+  WorkDone().notify_all();
 }
 
 void HandleObject::WaitForWork() {
-  std::unique_lock<std::mutex> lock(workMutex_);
-  workDone_.wait(lock, [this] { return workers_ == 0; });
+  std::unique_lock<std::mutex> lock(WorkMutex());
+  WorkDone().wait(lock, [this] { return workers_ == 0; });
 }
 
 int AddHandle(std::shared_ptr<HandleObject> object) {

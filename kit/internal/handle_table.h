@@ -27,6 +27,8 @@ class HandleObject {
   void SetLoadState(int state) { state_.store(state, std::memory_order_release); }
 
   // The worker's side of a load: marks the start and the end of the work that touches this object.
+  // EndWork touches the object only while its count says work is running, so the object may be destroyed
+  // by a waiter the moment the count reaches 0.
   void BeginWork();
   void EndWork();
   // Blocks until no worker is touching this object.
@@ -35,9 +37,7 @@ class HandleObject {
  private:
   HandleKind kind_;
   std::atomic<int> state_{0};
-  std::mutex workMutex_;
-  std::condition_variable workDone_;
-  int workers_ = 0;
+  int workers_ = 0;  // under the table-wide work mutex
 };
 
 // Adds an object and returns its new handle (positive, never reused); -1 for a null object.
