@@ -1,6 +1,8 @@
 // OGG Vorbis encoding through libvorbisenc, with the loop comments the kit's decoder reads.
 #include "kit/ogg_encode.h"
 
+#include "kit/file_write.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -93,15 +95,7 @@ bool EncodeOggVorbisFile(const std::string& path, const float* samples, int64_t 
                          float quality, const OggLoopComments& loop) {
   std::vector<uint8_t> bytes = EncodeOggVorbis(samples, frames, channels, rate, quality, loop);
   if (bytes.empty()) return false;
-  const std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  return WriteFileWhole(path, bytes);
 }
 
 }  // namespace kit

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "kit/dx_log.h"
-#include "kit/internal/file_write.h"
+#include "kit/file_write.h"
 
-namespace kit::detail {
+namespace kit {
 
-bool WriteFileAtomically(const std::string& utf8Path, const std::vector<uint8_t>& bytes) {
+bool WriteFileWhole(const std::string& utf8Path, const std::vector<uint8_t>& bytes) {
   std::string temp = utf8Path + ".tmp";
   FILE* file = std::fopen(temp.c_str(), "wb");
   if (!file) return false;
@@ -25,9 +25,6 @@ bool WriteFileAtomically(const std::string& utf8Path, const std::vector<uint8_t>
   return false;
 }
 
-}  // namespace kit::detail
-
-namespace kit {
 namespace {
 
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
@@ -77,7 +74,7 @@ bool WritePngFile(const std::string& utf8Path, int width, int height, const uint
     DxLogAddUtf8("PNG write failed: could not encode \"" + utf8Path + "\"");
     return false;
   }
-  if (!detail::WriteFileAtomically(utf8Path, encoded)) {
+  if (!WriteFileWhole(utf8Path, encoded)) {
     DxLogAddUtf8("PNG write failed: could not write \"" + utf8Path + "\"");
     return false;
   }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/file_write.h"
 #include "tools/fontgen/lfw_writer.h"
 
 namespace {
@@ -148,13 +149,13 @@ int main(int argc, char** argv) {
 
   fontgen::LfwHeader header{uint8_t(size), uint8_t(packer.sheets.size()), kSheetSize, kSheetSize};
   for (size_t i = 0; i < packer.sheets.size(); ++i) {
-    if (!fontgen::WriteFileWhole(SheetPath(tablePath, int(i)),
+    if (!kit::WriteFileWhole(SheetPath(tablePath, int(i)),
                                  fontgen::BuildTga(kSheetSize, kSheetSize, packer.sheets[i].rgba))) {
       std::fprintf(stderr, "fontgen: cannot write sheet %zu of %s\n", i, tablePath.c_str());
       return 1;
     }
   }
-  if (!fontgen::WriteFileWhole(tablePath, fontgen::BuildLfwTable(header, glyphs))) {
+  if (!kit::WriteFileWhole(tablePath, fontgen::BuildLfwTable(header, glyphs))) {
     std::fprintf(stderr, "fontgen: cannot write %s\n", tablePath.c_str());
     return 1;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "kit/file_write.h"
 #include "kit/ogg_encode.h"
 #include "synth.h"
 
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     std::vector<float> mono;
     for (int i = 0; i < e.count; ++i) soundgen::AddTone(mono, e.tones[i]);
     soundgen::Normalise(mono, 0.7f);  // several effects at once must not clip the mix
-    if (!soundgen::WriteBytes((root / "SE" / (std::string(e.name) + ".wav")).string(),
+    if (!kit::WriteFileWhole((root / "SE" / (std::string(e.name) + ".wav")).string(),
                               soundgen::WavFile(mono, soundgen::kRate))) {
       std::fprintf(stderr, "soundgen: cannot write %s.wav\n", e.name);
       return 1;

@@ -39,6 +39,5 @@ struct Piece {
 // the loop end are folded back onto its start). loopStart and loopLength are in frames.
 std::vector<float> RenderPiece(const Piece& piece, int64_t& loopStart, int64_t& loopLength);
 
-bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 }  // namespace soundgen
