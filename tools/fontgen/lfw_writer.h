@@ -29,5 +29,4 @@ std::vector<uint8_t> BuildLfwTable(const LfwHeader& header, const std::vector<Gl
 // rgba: width x height x 4 bytes, rows top-down. Written uncompressed, 32-bit, top-left origin.
 std::vector<uint8_t> BuildTga(int width, int height, const std::vector<uint8_t>& rgba);
 
-
 }  // namespace fontgen

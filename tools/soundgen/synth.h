@@ -39,5 +39,4 @@ struct Piece {
 // the loop end are folded back onto its start). loopStart and loopLength are in frames.
 std::vector<float> RenderPiece(const Piece& piece, int64_t& loopStart, int64_t& loopLength);
 
-
 }  // namespace soundgen
