@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/CReadFile.h"
+#include "engine/async_loader.h"
+#include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
 
@@ -39,6 +41,39 @@ stGlyph ReadGlyph(const uint8_t* p) {
   return g;
 }
 
+// What the table-reading steps share: the table's name for the log, and whether the file proved unusable
+// (the parse step then only closes the handle).
+struct TableRead {
+  std::u16string name;
+  bool unreadable = false;
+};
+
+int SeekTableEnd(int handle) {
+  DxSeekFileHandle(handle, 0, 2);
+  return Resource::kStepStartedRead;
+}
+
+int SizeTableBuffer(TableRead& read, int handle, stLoadData& data) {
+  const int64_t size = DxTellFileHandle(handle);
+  if (size < 0 || size > kMaxTableBytes) {
+    LogTableError(read.name.c_str(), u"size out of range");
+    read.unreadable = true;
+  } else {
+    data.Bytes.resize(size_t(size));
+  }
+  DxSeekFileHandle(handle, 0, 0);
+  return Resource::kStepStartedRead;
+}
+
+int ReadTable(TableRead& read, int handle, stLoadData& data) {
+  const int64_t size = int64_t(data.Bytes.size());
+  if (!read.unreadable && DxReadFileHandle(data.Bytes.data(), size, handle) != size) {
+    LogTableError(read.name.c_str(), u"shorter than its size");
+    read.unreadable = true;
+  }
+  return Resource::kStepStartedRead;
+}
+
 }  // namespace
 
 FirstChar DecodeFirstChar(const char16_t* text) {
@@ -71,7 +106,8 @@ CBaseFontSheet::~CBaseFontSheet() {
 }
 
 bool CBaseFontSheet::CreateSheetTableFromMemory(const char16_t* name, const uint8_t* bytes, size_t size,
-                                                const char16_t* sheetExtension) {
+                                                const char16_t* sheetExtension,
+                                                Resource::AsyncLoadResourceList* list) {
   if (!bytes || size < size_t(kLfwHeaderSize)) {
     LogTableError(name, u"shorter than its header");
     return false;
@@ -99,9 +135,13 @@ bool CBaseFontSheet::CreateSheetTableFromMemory(const char16_t* name, const uint
   if (sheetExtension) {
     const std::u16string tableName = name ? name : u"";
     for (int i = 0; i < sheetCount; ++i) {
-      // Filter 1 (bilinear), blend kind 1 (alpha); the loader reports success even for a missing sheet,
+      // Filter 1 (bilinear), blend kind 1 (alpha); the loaders report success even for a missing sheet,
       // whose glyphs then draw nothing.
-      LoadImageSet(SheetImageName(tableName, i, sheetExtension), sheets_[i], 1, 1, g_TransparentColor);
+      const std::u16string sheetName = SheetImageName(tableName, i, sheetExtension);
+      if (list)
+        LoadImageSetAsync(*list, sheetName, sheets_[i], 1, 1, g_TransparentColor, lifetime_);
+      else
+        LoadImageSet(sheetName, sheets_[i], 1, 1, g_TransparentColor);
     }
   }
   glyphs_.reserve(glyphs_.size() + glyphCount);
@@ -129,6 +169,37 @@ bool CBaseFontSheet::CreateSheetTableFromFile(const char16_t* path, const char16
     return false;
   }
   return CreateSheetTableFromMemory(path, bytes.data(), bytes.size(), sheetExtension);
+}
+
+bool CBaseFontSheet::AsyncCreateSheetTableFromFile(Resource::AsyncLoadResourceList& list, const char16_t* path,
+                                                   const char16_t* sheetExtension) {
+  using Loader = Resource::AsyncLoader<stLoadData>;
+  auto read = std::make_shared<TableRead>();
+  read->name = path ? path : u"";
+  const int handle = DxOpenFileHandle(read->name.c_str(), 0);
+  // The kit answers a failed open with 0; the loader's "no handle" is -1, which makes it fail at once.
+  std::shared_ptr<Loader> loader = Loader::CreateAsyncLoader(handle == 0 ? -1 : handle);
+  loader->AddStep([](int h, stLoadData&) { return SeekTableEnd(h); });
+  loader->AddStep([read](int h, stLoadData& data) { return SizeTableBuffer(*read, h, data); });
+  loader->AddStep([read](int h, stLoadData& data) { return ReadTable(*read, h, data); });
+  const bool hasExtension = sheetExtension != nullptr;
+  const std::u16string extension = hasExtension ? sheetExtension : u"";
+  std::weak_ptr<char> alive = lifetime_;
+  loader->AddStep([this, alive, read, hasExtension, extension, &list](int h, stLoadData& data) {
+    DxCloseFileHandle(h);
+    if (!read->unreadable && !alive.expired()) {
+      CreateSheetTableFromMemory(read->name.c_str(), data.Bytes.data(), data.Bytes.size(),
+                                 hasExtension ? extension.c_str() : nullptr, &list);
+    }
+    data.Bytes = {};
+    return int(Resource::kStepDone);
+  });
+  // The steps never run when the open fails, so that failure is reported as the request finishes.
+  auto logFailedOpen = [read](bool success) {
+    if (!success) LogTableError(read->name.c_str(), u"cannot be opened");
+  };
+  list.Add(InitLoaderRequest(loader, logFailedOpen, nullptr));
+  return true;
 }
 
 const stGlyph* CBaseFontSheet::FindGlyph(uint32_t codePoint) const {

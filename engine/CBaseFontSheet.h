@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -43,9 +44,17 @@ class CBaseFontSheet {
 
   // Reads the table through the kit's file-read handles, then loads its sheets.
   virtual bool CreateSheetTableFromFile(const char16_t* path, const char16_t* sheetExtension);
-  // Parses table bytes named `name`; with a sheet extension loads the sheets "<name stem>_NN<extension>".
+  // Parses table bytes named `name`; with a sheet extension loads the sheets "<name stem>_NN<extension>",
+  // in the background into `list` when one is given. A refused table leaves the font as it was.
   virtual bool CreateSheetTableFromMemory(const char16_t* name, const uint8_t* bytes, size_t size,
-                                          const char16_t* sheetExtension);
+                                          const char16_t* sheetExtension,
+                                          Resource::AsyncLoadResourceList* list = nullptr);
+  // Reads and parses the table over several frames through a step loader, which joins `list` as a
+  // request; the sheets join the list once the table is parsed. Always true: a file that cannot be read
+  // or a refused table is logged and leaves the font as it was. The list must outlive the load; the font
+  // may be destroyed before it ends.
+  virtual bool AsyncCreateSheetTableFromFile(Resource::AsyncLoadResourceList& list, const char16_t* path,
+                                             const char16_t* sheetExtension);
   virtual bool GetGlyphMetrics(const char16_t* text, int* offsetX, int* advance, int* extra) const;
   virtual bool GetGlyphSize(const char16_t* text, int* width, int* height) const;
   virtual int GetFontSize() const;
@@ -67,6 +76,11 @@ class CBaseFontSheet {
   int sheetCount_ = 0;
   int size_ = 0;
   int glyphCount_ = 0;
+
+ private:
+  // Watched by the loads still pending for this font (the table step, the sheets' release), which must
+  // not touch a font that has been destroyed.
+  std::shared_ptr<char> lifetime_ = std::make_shared<char>(0);
 };
 
 // Sheet image name "<name without its extension>_NN<extension>", NN the sheet number in two digits.

@@ -90,6 +90,11 @@ bool CFontSprite2D::Load(const char16_t* path, const char16_t* sheetExtension) {
   return CreateSheetTableFromFile(path, sheetExtension);
 }
 
+bool CFontSprite2D::LoadAsync(Resource::AsyncLoadResourceList& list, const char16_t* path,
+                              const char16_t* sheetExtension) {
+  return AsyncCreateSheetTableFromFile(list, path, sheetExtension);
+}
+
 void CFontSprite2D::DisableHalfWidth() { halfWidth_ = 0; }
 void CFontSprite2D::SetSpacing(int pixels) { spacing_ = pixels; }
 

@@ -12,6 +12,8 @@ namespace Tarvo {
 class CFontSprite2D : public CBaseFontSheet {
  public:
   virtual bool Load(const char16_t* path, const char16_t* sheetExtension);
+  virtual bool LoadAsync(Resource::AsyncLoadResourceList& list, const char16_t* path,
+                         const char16_t* sheetExtension);
   virtual void DisableHalfWidth();
   virtual void SetSpacing(int pixels);
   virtual void DrawString(const char16_t* text, int x, int y, uint16_t priority, uint32_t color);

@@ -131,6 +131,26 @@ bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::
   return true;
 }
 
+bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path, stImageSet& set,
+                       int filter, int blendKind, uint32_t colorKey, std::weak_ptr<void> owner) {
+  if (!DxGetAsyncLoad()) DxSetAsyncLoad(1);
+  ReleaseImageSet(set);
+  ApplyColorKey(colorKey);
+  const int handle = AcquireImage(CutPath(path));
+  set.Handles = {handle};
+  set.Filter = static_cast<uint8_t>(filter);
+  set.BlendKind = blendKind;
+  set.SourcesNotOwned = 1;
+  set.OwnsHandles = 0;
+  const uint32_t serial = ++set.LoadSerial;
+  stImageSet* target = &set;
+  auto release = [target, serial, owner = std::move(owner)](bool) {
+    if (!owner.expired() && target->LoadSerial == serial) ReleaseImageSet(*target);
+  };
+  list.Add(InitGraphicRequest(handle, nullptr, release));
+  return true;
+}
+
 bool LoadSheetImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const stSpriteSheetTable& table,
                             int index, int filter, int, uint32_t colorKey) {
   if (!DxGetAsyncLoad()) DxSetAsyncLoad(1);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ bool LoadImageSet(const std::u16string& path, int set, int filter, int blendKind
 bool LoadImageSet(const std::u16string& path, stImageSet& set, int filter, int blendKind, uint32_t colorKey);
 bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path, int set,
                        int filter, int blendKind, uint32_t colorKey);
+// The same into a set outside the table. The list's release empties the set only while `owner` lives and
+// the set still holds this load: the set's owner (a font) may be gone or reloaded by the time the list is
+// finished.
+bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path, stImageSet& set,
+                       int filter, int blendKind, uint32_t colorKey, std::weak_ptr<void> owner);
 // Loads every sheet of the table and cuts its cells as each sheet arrives. The blend kind is always 7.
 bool LoadSheetImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const stSpriteSheetTable& table,
                             int set, int filter, int ignoredBlendKind, uint32_t colorKey);
