@@ -34,7 +34,7 @@ class BoundedOut {
 
 enum class Length { None, Char, Short, Long, LongLong, Size, Max, Diff, LongDouble };
 
-struct Spec {
+struct Conversion {
   bool left = false, plus = false, space = false, zero = false, alt = false;
   int width = 0;
   int precision = -1;  // -1: none given
@@ -52,53 +52,53 @@ int ParseNumber(const char16_t*& p) {
 }
 
 // Parses flags, width, precision and length after '%'; '*' arguments are taken from args.
-void ParseSpec(const char16_t*& p, va_list& args, Spec& spec) {
+void ParseConversion(const char16_t*& p, va_list& args, Conversion& conv) {
   for (;; ++p) {
-    if (*p == u'-') spec.left = true;
-    else if (*p == u'+') spec.plus = true;
-    else if (*p == u' ') spec.space = true;
-    else if (*p == u'0') spec.zero = true;
-    else if (*p == u'#') spec.alt = true;
+    if (*p == u'-') conv.left = true;
+    else if (*p == u'+') conv.plus = true;
+    else if (*p == u' ') conv.space = true;
+    else if (*p == u'0') conv.zero = true;
+    else if (*p == u'#') conv.alt = true;
     else break;
   }
   if (*p == u'*') {
     ++p;
-    spec.width = va_arg(args, int);
-    if (spec.width < 0) {
-      spec.left = true;
-      spec.width = spec.width == INT32_MIN ? 0 : -spec.width;
+    conv.width = va_arg(args, int);
+    if (conv.width < 0) {
+      conv.left = true;
+      conv.width = conv.width == INT32_MIN ? 0 : -conv.width;
     }
   } else {
-    spec.width = ParseNumber(p);
+    conv.width = ParseNumber(p);
   }
   if (*p == u'.') {
     ++p;
     if (*p == u'*') {
       ++p;
       int precision = va_arg(args, int);
-      spec.precision = precision < 0 ? -1 : precision;
+      conv.precision = precision < 0 ? -1 : precision;
     } else {
-      spec.precision = ParseNumber(p);
+      conv.precision = ParseNumber(p);
     }
   }
   if (*p == u'h') {
     ++p;
-    spec.length = Length::Short;
-    if (*p == u'h') ++p, spec.length = Length::Char;
+    conv.length = Length::Short;
+    if (*p == u'h') ++p, conv.length = Length::Char;
   } else if (*p == u'l') {
     ++p;
-    spec.length = Length::Long;
-    if (*p == u'l') ++p, spec.length = Length::LongLong;
+    conv.length = Length::Long;
+    if (*p == u'l') ++p, conv.length = Length::LongLong;
   } else if (*p == u'z') {
-    ++p, spec.length = Length::Size;
+    ++p, conv.length = Length::Size;
   } else if (*p == u'j') {
-    ++p, spec.length = Length::Max;
+    ++p, conv.length = Length::Max;
   } else if (*p == u't') {
-    ++p, spec.length = Length::Diff;
+    ++p, conv.length = Length::Diff;
   } else if (*p == u'L') {
-    ++p, spec.length = Length::LongDouble;
+    ++p, conv.length = Length::LongDouble;
   }
-  spec.conversion = *p;
+  conv.conversion = *p;
 }
 
 unsigned long long TakeUnsigned(va_list& args, Length length) {
@@ -128,82 +128,82 @@ long long TakeSigned(va_list& args, Length length) {
 }
 
 // Lays out sign/prefix, zero padding and digits in the field width.
-void PutField(BoundedOut& out, const Spec& spec, const char* prefix, const char* digits, int digitCount,
+void PutField(BoundedOut& out, const Conversion& conv, const char* prefix, const char* digits, int digitCount,
               int zeroPad) {
   int prefixLen = static_cast<int>(std::strlen(prefix));
   int body = prefixLen + zeroPad + digitCount;
-  int pad = spec.width > body ? spec.width - body : 0;
-  if (!spec.left && !spec.zero) out.Repeat(u' ', pad);
+  int pad = conv.width > body ? conv.width - body : 0;
+  if (!conv.left && !conv.zero) out.Repeat(u' ', pad);
   for (int i = 0; i < prefixLen; ++i) out.Put(static_cast<char16_t>(prefix[i]));
-  if (!spec.left && spec.zero) out.Repeat(u'0', pad);
+  if (!conv.left && conv.zero) out.Repeat(u'0', pad);
   out.Repeat(u'0', zeroPad);
   for (int i = 0; i < digitCount; ++i) out.Put(static_cast<char16_t>(digits[i]));
-  if (spec.left) out.Repeat(u' ', pad);
+  if (conv.left) out.Repeat(u' ', pad);
 }
 
-void PutInteger(BoundedOut& out, Spec spec, va_list& args) {
-  const char16_t c = spec.conversion;
+void PutInteger(BoundedOut& out, Conversion conv, va_list& args) {
+  const char16_t c = conv.conversion;
   const bool isSigned = c == u'd' || c == u'i';
   unsigned long long magnitude;
   const char* sign = "";
   if (isSigned) {
-    long long v = TakeSigned(args, spec.length);
+    long long v = TakeSigned(args, conv.length);
     magnitude = v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    sign = v < 0 ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+    sign = v < 0 ? "-" : conv.plus ? "+" : conv.space ? " " : "";
   } else {
-    magnitude = TakeUnsigned(args, spec.length);
+    magnitude = TakeUnsigned(args, conv.length);
   }
   const unsigned base = (c == u'x' || c == u'X') ? 16 : c == u'o' ? 8 : 10;
   const char* symbols = c == u'X' ? "0123456789ABCDEF" : "0123456789abcdef";
   char digits[32];
   int n = 0;
   for (unsigned long long v = magnitude; v != 0; v /= base) digits[n++] = symbols[v % base];
-  if (magnitude == 0 && spec.precision != 0) digits[n++] = '0';
+  if (magnitude == 0 && conv.precision != 0) digits[n++] = '0';
   for (int i = 0; i < n / 2; ++i) std::swap(digits[i], digits[n - 1 - i]);
   const char* prefix = sign;
-  if (spec.alt && magnitude != 0 && base == 16) prefix = c == u'X' ? "0X" : "0x";
-  int zeroPad = spec.precision > n ? spec.precision - n : 0;
-  if (spec.precision >= 0) spec.zero = false;
-  PutField(out, spec, prefix, digits, n, zeroPad);
+  if (conv.alt && magnitude != 0 && base == 16) prefix = c == u'X' ? "0X" : "0x";
+  int zeroPad = conv.precision > n ? conv.precision - n : 0;
+  if (conv.precision >= 0) conv.zero = false;
+  PutField(out, conv, prefix, digits, n, zeroPad);
 }
 
-void PutFloat(BoundedOut& out, const Spec& spec, va_list& args) {
-  double value = spec.length == Length::LongDouble ? static_cast<double>(va_arg(args, long double))
+void PutFloat(BoundedOut& out, const Conversion& conv, va_list& args) {
+  double value = conv.length == Length::LongDouble ? static_cast<double>(va_arg(args, long double))
                                                    : va_arg(args, double);
   char format[16];
   int f = 0;
   format[f++] = '%';
-  if (spec.left) format[f++] = '-';
-  if (spec.plus) format[f++] = '+';
-  if (spec.space) format[f++] = ' ';
-  if (spec.zero) format[f++] = '0';
-  if (spec.alt) format[f++] = '#';
+  if (conv.left) format[f++] = '-';
+  if (conv.plus) format[f++] = '+';
+  if (conv.space) format[f++] = ' ';
+  if (conv.zero) format[f++] = '0';
+  if (conv.alt) format[f++] = '#';
   format[f++] = '*';
   format[f++] = '.';
   format[f++] = '*';
-  format[f++] = static_cast<char>(spec.conversion);
+  format[f++] = static_cast<char>(conv.conversion);
   format[f] = 0;
-  const int precision = spec.precision < 0 ? 6 : spec.precision;
+  const int precision = conv.precision < 0 ? 6 : conv.precision;
   char small[128];
-  int n = std::snprintf(small, sizeof small, format, spec.width, precision, value);
+  int n = std::snprintf(small, sizeof small, format, conv.width, precision, value);
   if (n < 0) return;
   if (static_cast<size_t>(n) < sizeof small) {
     for (int i = 0; i < n; ++i) out.Put(static_cast<char16_t>(small[i]));
     return;
   }
   std::string large(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(large.data(), large.size(), format, spec.width, precision, value);
+  std::snprintf(large.data(), large.size(), format, conv.width, precision, value);
   for (int i = 0; i < n; ++i) out.Put(static_cast<char16_t>(large[i]));
 }
 
-void PutString(BoundedOut& out, const Spec& spec, const char16_t* text) {
+void PutString(BoundedOut& out, const Conversion& conv, const char16_t* text) {
   if (!text) text = u"(null)";
   int n = 0;
-  while (text[n] && (spec.precision < 0 || n < spec.precision)) ++n;
-  int pad = spec.width > n ? spec.width - n : 0;
-  if (!spec.left) out.Repeat(u' ', pad);
+  while (text[n] && (conv.precision < 0 || n < conv.precision)) ++n;
+  int pad = conv.width > n ? conv.width - n : 0;
+  if (!conv.left) out.Repeat(u' ', pad);
   for (int i = 0; i < n; ++i) out.Put(text[i]);
-  if (spec.left) out.Repeat(u' ', pad);
+  if (conv.left) out.Repeat(u' ', pad);
 }
 
 }  // namespace
@@ -223,20 +223,20 @@ int DxFormatString(char16_t* dst, size_t capacity, const char16_t* format, ...) 
       continue;
     }
     const char16_t* start = p++;
-    Spec spec;
-    ParseSpec(p, args, spec);
-    switch (spec.conversion) {
+    Conversion conv;
+    ParseConversion(p, args, conv);
+    switch (conv.conversion) {
       case u'%': out.Put(u'%'); break;
-      case u'd': case u'i': case u'u': case u'x': case u'X': case u'o': PutInteger(out, spec, args); break;
-      case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': PutFloat(out, spec, args); break;
+      case u'd': case u'i': case u'u': case u'x': case u'X': case u'o': PutInteger(out, conv, args); break;
+      case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': PutFloat(out, conv, args); break;
       case u'c': {
         char16_t one[2] = {static_cast<char16_t>(va_arg(args, int)), 0};
-        Spec single = spec;
+        Conversion single = conv;
         single.precision = -1;
         PutString(out, single, one);
         break;
       }
-      case u's': PutString(out, spec, va_arg(args, const char16_t*)); break;
+      case u's': PutString(out, conv, va_arg(args, const char16_t*)); break;
       case 0:  // a '%' ending the format is written as it stands
         for (const char16_t* q = start; q < p; ++q) out.Put(*q);
         --p;
