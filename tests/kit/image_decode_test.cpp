@@ -18,14 +18,14 @@ constexpr int kSide = 9;
 
 struct PngCase {
   const char* name;
-  fixtures::PngSpec spec;
+  fixtures::PngLayout layout;
   Rgba expected;
   bool hasAlpha;
 };
 
 // Samples from a formula, so every pixel differs from its neighbours.
-fixtures::PngSpec Spec(int colorType, int depth, bool interlaced, uint16_t (*sample)(int x, int y, int c)) {
-  fixtures::PngSpec s;
+fixtures::PngLayout Spec(int colorType, int depth, bool interlaced, uint16_t (*sample)(int x, int y, int c)) {
+  fixtures::PngLayout s;
   s.width = s.height = kSide;
   s.colorType = colorType;
   s.bitDepth = depth;
@@ -69,11 +69,11 @@ std::vector<PngCase> PngCases() {
   cases.push_back({"grey 2", Spec(0, 2, false, Grey2), Expect(ExpectGrey2), false});
   cases.push_back({"grey 2 interlaced", Spec(0, 2, true, Grey2), Expect(ExpectGrey2), false});
   PngCase key{"grey 8 with a tRNS key", Spec(0, 8, false, Grey8), Expect(ExpectGrey8Key), true};
-  key.spec.trns = {0, 28};
+  key.layout.trns = {0, 28};
   cases.push_back(key);
   PngCase palette{"palette 4 with tRNS", Spec(3, 4, true, Index4), Expect(ExpectIndex4), true};
-  for (const auto& e : kPalette) palette.spec.palette.insert(palette.spec.palette.end(), {e[0], e[1], e[2]});
-  palette.spec.trns = {0, 128};  // shorter than the palette: later entries are opaque
+  for (const auto& e : kPalette) palette.layout.palette.insert(palette.layout.palette.end(), {e[0], e[1], e[2]});
+  palette.layout.trns = {0, 128};  // shorter than the palette: later entries are opaque
   cases.push_back(palette);
   return cases;
 }
@@ -81,7 +81,7 @@ std::vector<PngCase> PngCases() {
 TEST(PngDecode, EveryKindDecodesPixelExact) {
   for (const PngCase& c : PngCases()) {
     SCOPED_TRACE(c.name);
-    std::vector<uint8_t> file = fixtures::EncodePng(c.spec);
+    std::vector<uint8_t> file = fixtures::EncodePng(c.layout);
     DecodedImage image;
     bool hasAlpha = !c.hasAlpha;
     ASSERT_TRUE(kit::detail::DecodePng(file.data(), file.size(), image, &hasAlpha));

@@ -19,7 +19,7 @@ namespace {
 using kit::detail::HandleKind;
 
 std::vector<uint8_t> SmallPng(int w, int h) {
-  fixtures::PngSpec s;
+  fixtures::PngLayout s;
   s.width = w;
   s.height = h;
   s.colorType = 6;
@@ -126,12 +126,12 @@ TEST_F(ImageLoad, DeletingALoadingHandleWaitsAndLeavesNothing) {
 }
 
 TEST(ImageColorKey, OnlyImagesWithoutAlphaAreKeyed) {
-  fixtures::PngSpec rgb;
+  fixtures::PngLayout rgb;
   rgb.width = 2;
   rgb.height = 1;
   rgb.colorType = 2;
   rgb.samples = {0x10, 0x20, 0x30, 0, 0, 0};
-  fixtures::PngSpec rgba = rgb;
+  fixtures::PngLayout rgba = rgb;
   rgba.colorType = 6;
   rgba.samples = {0x10, 0x20, 0x30, 200, 0, 0, 0, 255};
   struct Case {

@@ -53,7 +53,7 @@ inline std::vector<uint8_t> ZlibStored(const std::vector<uint8_t>& raw) {
   return out;
 }
 
-struct PngSpec {
+struct PngLayout {
   int width = 0;
   int height = 0;
   int colorType = 6;  // 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
@@ -74,7 +74,7 @@ inline int PngChannels(int colorType) {
 }
 
 // One scanline (filter byte 0) of the pixels at the given columns of one row.
-inline void PutScanline(const PngSpec& s, int y, int x0, int dx, std::vector<uint8_t>& raw) {
+inline void PutScanline(const PngLayout& s, int y, int x0, int dx, std::vector<uint8_t>& raw) {
   const int ch = PngChannels(s.colorType);
   raw.push_back(0);
   uint32_t bits = 0;
@@ -101,7 +101,7 @@ inline void PutScanline(const PngSpec& s, int y, int x0, int dx, std::vector<uin
   if (used) raw.push_back(uint8_t(bits << (8 - used)));
 }
 
-inline std::vector<uint8_t> EncodePng(const PngSpec& s) {
+inline std::vector<uint8_t> EncodePng(const PngLayout& s) {
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
   std::vector<uint8_t> ihdr;
   PutBe32(ihdr, s.width);
@@ -128,7 +128,7 @@ inline std::vector<uint8_t> EncodePng(const PngSpec& s) {
 
 // An 8-bit RGBA PNG of one flat colour: every channel of every pixel holds `value`.
 inline std::vector<uint8_t> FlatRgbaPng(int width, int height, uint8_t value) {
-  PngSpec s;
+  PngLayout s;
   s.width = width;
   s.height = height;
   s.colorType = 6;
