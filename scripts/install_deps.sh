@@ -9,4 +9,4 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build pkg-config clang-14 libclang-rt-14-dev \
   libsdl2-dev libpng-dev zlib1g-dev libogg-dev libvorbis-dev \
   liblua5.3-dev libboost-dev libmsgpack-cxx-dev librapidxml-dev libcurl4-openssl-dev libfreetype-dev \
-  libgtest-dev libbenchmark-dev fonts-ipafont-gothic xvfb x11-utils >/dev/null
+  libgtest-dev libbenchmark-dev fonts-ipafont-gothic xvfb xauth x11-utils libgl1-mesa-dri python3 >/dev/null
