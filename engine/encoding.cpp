@@ -94,3 +94,5 @@ std::u16string NarrowToWide(const char* text) {
   if (DxConvertCodePage(from, text, to, units.data(), (units.size() - 1) * 2) < 0) return {};
   return std::u16string(units.data());
 }
+
+std::u16string AsciiToWide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }

@@ -23,3 +23,5 @@ uint32_t Utf16ToCodePoint(const char16_t* units, size_t available = SIZE_MAX);
 int CharsetToCodePage(int charset);
 // Narrow zero-terminated text (in g_CharsetNarrow) as wide text; empty when it does not convert.
 std::u16string NarrowToWide(const char* text);
+// ASCII text (digits, reasons from the libraries) widened unit by unit.
+std::u16string AsciiToWide(const std::string& ascii);

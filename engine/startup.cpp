@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app_shell.h"
+#include "engine/encoding.h"
 #include "engine/file_mount.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
@@ -21,8 +22,6 @@ std::u16string g_SaveFolder;
 namespace {
 
 const char16_t kUpdaterName[] = u"Wendle2_Updater.exe";
-
-std::u16string Widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 void LogLine(const std::string& text) { DxLogAddUtf8(text); }
 
@@ -56,7 +55,7 @@ std::u16string GetExeFolder() {
 
 std::u16string GetSaveFolderPath() { return GetExeFolder() + u"/save/"; }
 
-std::u16string ProcessIdText() { return Widen(std::to_string(kit::CurrentProcessId())); }
+std::u16string ProcessIdText() { return AsciiToWide(std::to_string(kit::CurrentProcessId())); }
 
 int PredecessorPidFromArguments(const std::vector<std::u16string>& arguments) {
   for (size_t i = 1; i + 1 < arguments.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "engine/encoding.h"
 #include "engine/exception.h"
 #include "engine/startup.h"
 #include "kit/dx_log.h"
@@ -26,8 +27,6 @@ std::unique_ptr<VersionCheckWorker> g_VersionCheckThread;
 
 namespace {
 
-std::u16string Widen(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
 bool IsAscii(const std::string& text) {
   for (unsigned char c : text)
     if (c >= 0x80) return false;
@@ -36,7 +35,7 @@ bool IsAscii(const std::string& text) {
 
 // UpdateURL.dat is in the system's narrow encoding, UTF-8 here. Empty result when it does not convert.
 std::u16string NarrowToWideUrl(const std::string& line) {
-  if (IsAscii(line)) return Widen(line);
+  if (IsAscii(line)) return AsciiToWide(line);
   const int bytes = DxConvertCodePage(65001, line.c_str(), 1200, nullptr, 0);
   if (bytes < 2) return {};
   std::u16string wide(static_cast<size_t>(bytes) / 2, u'\0');
@@ -65,9 +64,9 @@ void ReplaceAllInString(std::string& text, const std::string& find, const std::s
 
 std::vector<uint8_t> HttpGet(const std::u16string& url, const std::atomic<bool>* cancel) {
   kit::HttpReply reply = kit::HttpGet(url, cancel);
-  if (!reply.completed) throw Exception{url + u": " + Widen(reply.error), 5};
+  if (!reply.completed) throw Exception{url + u": " + AsciiToWide(reply.error), 5};
   if (reply.status != 200)
-    throw Exception{url + u": status " + Widen(std::to_string(reply.status)), 5};
+    throw Exception{url + u": status " + AsciiToWide(std::to_string(reply.status)), 5};
   return std::vector<uint8_t>(reply.body.begin(), reply.body.end());
 }
 
@@ -116,11 +115,11 @@ bool PollVersionCheck() {
   if (!g_VersionCheckThread) return true;
   if (!g_VersionCheckThread->HasEnded()) return false;
   g_VersionCheckThread->Join(kVersionCheckJoinBoundMs, false);
-  const std::string error = g_VersionCheckThread->Error();
+  const std::u16string error = g_VersionCheckThread->Error();
   if (error.empty()) {
     g_RemoteVersion = g_VersionCheckThread->Version();
   } else {
-    DxLogAddUtf8("Version check failed: " + error);
+    DxLogAdd((u"Version check failed: " + error).c_str());
   }
   g_VersionCheckThread.reset();
   return true;
@@ -150,7 +149,7 @@ struct VersionCheckWorker::Shared {
   std::condition_variable endedSignal;
   bool ended = false;
   uint64_t version = 0;
-  std::string error;
+  std::u16string error;
 };
 
 VersionCheckWorker::VersionCheckWorker(std::u16string url)
@@ -160,15 +159,13 @@ VersionCheckWorker::~VersionCheckWorker() { Join(kVersionCheckJoinBoundMs, true)
 
 void VersionCheckWorker::VersionCheckThread(std::shared_ptr<Shared> shared, std::u16string url) {
   uint64_t version = 0;
-  std::string error;
+  std::u16string error;
   try {
     version = FetchRemoteVersion(url, &shared->cancel);
   } catch (const Exception& e) {
-    // The message is the URL (UTF-16) and an ASCII reason; the log line is UTF-8.
-    for (char16_t c : e.message) error.push_back(c < 0x80 ? static_cast<char>(c) : '?');
-    error += " (code " + std::to_string(e.code) + ")";
+    error = e.message + u" (code " + AsciiToWide(std::to_string(e.code)) + u")";
   } catch (const std::exception& e) {
-    error = e.what();
+    error = AsciiToWide(e.what());
   }
   std::lock_guard<std::mutex> lock(shared->mutex);
   shared->version = version;
@@ -205,7 +202,7 @@ uint64_t VersionCheckWorker::Version() const {
   return shared_->version;
 }
 
-std::string VersionCheckWorker::Error() const {
+std::u16string VersionCheckWorker::Error() const {
   std::lock_guard<std::mutex> lock(shared_->mutex);
   return shared_->error;
 }

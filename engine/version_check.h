@@ -69,7 +69,7 @@ class VersionCheckWorker {
   bool Join(int boundMs, bool cancel);
   // Valid once HasEnded: the version (0 on failure) and the failure's reason (empty on success).
   uint64_t Version() const;
-  std::string Error() const;
+  std::u16string Error() const;
 
  private:
   struct Shared;
