@@ -32,12 +32,12 @@ const DxFileHookTable kDiskHooks = {DiskOpen, DiskClose, DiskTell, DiskSeek, Dis
 std::mutex g_hooksMutex;
 DxFileHookTable g_hooks = kDiskHooks;
 
-}  // namespace
-
 DxFileHookTable CurrentFileHooks() {
   std::lock_guard<std::mutex> lock(g_hooksMutex);
   return g_hooks;
 }
+
+}  // namespace
 
 std::unique_ptr<HookedFile> HookedFile::Open(const std::u16string& path) {
   DxFileHookTable hooks = CurrentFileHooks();

@@ -29,7 +29,6 @@ struct Pool {
   std::vector<std::thread> threads;
   int busy = 0;
   bool stopping = false;
-  std::atomic<int> pending{0};
   std::atomic<bool> asyncOn{false};
 };
 
@@ -92,7 +91,6 @@ int SubmitLoad(std::shared_ptr<HandleObject> object, std::function<bool()> work,
     return handle;
   }
   object->BeginWork();
-  p.pending.fetch_add(1);
   std::lock_guard<std::mutex> lock(p.mutex);
   StartWorkersLocked(p);
   p.queue.push_back(std::move(job));
@@ -109,11 +107,8 @@ void PumpLoadCompletions() {
   }
   for (Job& job : done) {
     Finish(job);
-    p.pending.fetch_sub(1);
   }
 }
-
-int PendingLoads() { return ThePool().pending.load(); }
 
 void DrainLoads() {
   Pool& p = ThePool();

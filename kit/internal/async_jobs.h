@@ -22,8 +22,6 @@ void SetAsyncLoadEnabled(bool on);
 
 // Runs the main-thread halves of every finished load; called by DxProcessMessages.
 void PumpLoadCompletions();
-// Number of loads submitted and not yet finished.
-int PendingLoads();
 // Waits for every worker and runs every pending finish (shutdown, tests).
 void DrainLoads();
 // Stops the worker pool; it starts again on the next asynchronous load.

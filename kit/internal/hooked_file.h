@@ -36,7 +36,4 @@ class HookedFile {
 // Reads a whole file through the hooks. False when it cannot be opened or is larger than maxBytes.
 bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& out, size_t maxBytes = size_t(1) << 30);
 
-// The hook table now in force (the plain-disk table when none is installed).
-DxFileHookTable CurrentFileHooks();
-
 }  // namespace kit::detail
