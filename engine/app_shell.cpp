@@ -34,7 +34,7 @@
 #include "stageworld/player.h"
 #include "stageworld/puzzle_stage_scene.h"
 
-int g_Scene = 8;
+int g_Scene = kSceneUpdateCheck;
 uint8_t g_QuitRequested = 0;
 uint8_t g_EngineReady = 0;
 uint8_t g_MainLoopRunning = 0;
@@ -87,7 +87,7 @@ void RecordShellStep(const char* step) {
 }
 
 void ResetShellState() {
-  g_Scene = 8;
+  g_Scene = kSceneUpdateCheck;
   g_QuitRequested = g_EngineReady = g_MainLoopRunning = g_SoundEnabled = 0;
   g_PlayFrameCounter = 0;
   g_Windowed = 1;
@@ -167,7 +167,7 @@ void SetUpGame() {
   LoadStartupImageSets();
   CreateGameFonts();
   ResetPlayerState();
-  g_Scene = 8;
+  g_Scene = kSceneUpdateCheck;
   RecordConfiguredWindowSize();
 }
 
@@ -177,16 +177,16 @@ void RunMainLoopTurn() {
     g_PlayFrameCounter = 0;
     int& slotSeconds = g_SaveData.PlaySeconds[g_CurrentSaveSlot];
     // Only stage select and the puzzle stage count toward the slot's own play time.
-    if ((g_Scene == 3 || g_Scene == 5) && slotSeconds < kMaxPlaySeconds) ++slotSeconds;
+    if ((g_Scene == kSceneStageSelect || g_Scene == kScenePuzzleStage) && slotSeconds < kMaxPlaySeconds) ++slotSeconds;
   }
   SampleInput();
   switch (g_Scene) {
-    case 0: UpdateTitle(); break;
-    case 1: if (g_KeyConfigOpen) UpdateKeyConfigScreen(); break;
-    case 2: UpdateKeyConfigScreen(); break;
-    case 3: UpdateStageSelect(); break;
-    case 5: UpdatePuzzleStageScene(); break;
-    case 8: UpdateCheckScene(); break;
+    case kSceneTitle: UpdateTitle(); break;
+    case kSceneKeyConfigSwitched: if (g_KeyConfigOpen) UpdateKeyConfigScreen(); break;
+    case kSceneKeyConfig: UpdateKeyConfigScreen(); break;
+    case kSceneStageSelect: UpdateStageSelect(); break;
+    case kScenePuzzleStage: UpdatePuzzleStageScene(); break;
+    case kSceneUpdateCheck: UpdateCheckScene(); break;
     default: break;  // pumped and sampled, nothing drawn
   }
 }

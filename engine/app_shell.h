@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
-// Scene the main loop runs: 0 title, 1/2 key configuration, 3 stage select, 5 puzzle stage, 8 update check.
+// Scene the main loop runs; every other value pumps, samples input and draws nothing.
 extern int g_Scene;
+inline constexpr int kSceneTitle = 0;
+inline constexpr int kSceneKeyConfigSwitched = 1;  // runs only while the key-configuration switch is on
+inline constexpr int kSceneKeyConfig = 2;
+inline constexpr int kSceneStageSelect = 3;
+inline constexpr int kScenePuzzleStage = 5;
+inline constexpr int kSceneUpdateCheck = 8;
 extern uint8_t g_QuitRequested;
 extern uint8_t g_EngineReady;
 extern uint8_t g_MainLoopRunning;

@@ -65,7 +65,7 @@ void StartUpdaterOrLeave() {
 void LeaveToTitle() {
   FinishUpdateSceneList();
   g_TitleState.Init();
-  g_Scene = 0;
+  g_Scene = kSceneTitle;
 }
 
 }  // namespace
@@ -76,7 +76,7 @@ void UpdateCheckScene() {
     g_UpdatePromptState = 0;
     if (g_NoUpdate) {
       g_TitleState.Init();
-      g_Scene = 0;
+      g_Scene = kSceneTitle;
       return;
     }
     ProbeGameFolderWritable();
