@@ -8,7 +8,7 @@
 
 #include "engine/app_shell.h"
 #include "engine/file_mount.h"
-#include "support/temp_folder.h"
+#include "tests/support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
 
 namespace testsupport {

@@ -61,6 +61,8 @@ class Probe {
     std::string text(64, 'x');
     ++pauses;
   }
+  // Yields after a body that allocates nothing.
+  void Wait() { ++pauses; }
   void Fail(std::string_view text) {
     LiveToken token;
     auto shared = std::make_shared<LiveToken>();
@@ -99,6 +101,7 @@ inline const LuaMethod kProbeMethods[] = {
     {"over", Method<static_cast<std::string (Probe::*)(int)>(&Probe::Over)>()},
     {"over", Method<static_cast<std::string (Probe::*)(std::string_view)>(&Probe::Over)>()},
     {"pause", YieldingMethod<&Probe::Pause>()},
+    {"wait", YieldingMethod<&Probe::Wait>()},
     {"fail", Method<&Probe::Fail>()},
     {"failRuntime", Method<&Probe::FailRuntime>()},
     {"failAlloc", Method<&Probe::FailAlloc>()},
