@@ -4,7 +4,8 @@
 // probe, a 32 MiB allocation cap and 100,000 instructions per resume; the scenario is started and resumed up
 // to 64 times. Precompiled chunks are trusted content (the runtime does not verify them), so inputs starting
 // with their signature are skipped and scripts may load text only; dofile is removed, and loadfile reaches
-// only names inside the scenario folder (a script could name any file, a FIFO included).
+// only names below talk/ of the scenario folder, served by a folder mount (a script could name any file, a
+// FIFO included). The working directory stays the fuzzer's, where it writes its findings.
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,7 +37,7 @@ void WriteFile(const std::string& name, const std::string& bytes) {
 
 int FolderLoadFile(lua_State* L) {
   const char* name = luaL_checkstring(L, 1);
-  if (name[0] == '/' || name[0] == '\\' || std::strstr(name, "..") || std::strchr(name, ':')) {
+  if (std::strncmp(name, "talk/", 5) != 0 || std::strstr(name, "..") || std::strpbrk(name, ":\\")) {
     lua_pushnil(L);
     lua_pushstring(L, "outside the scenario folder");
     return 2;
@@ -82,8 +83,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::filesystem::create_directories(g_dir + "/talk/script");
   WriteFile("talk/script/lib.lua", "\xEF\xBB\xBF" "function helper(n) return n end");
   WriteFile("talk/script/regData.lua", "\xEF\xBB\xBF");
-  std::filesystem::current_path(g_dir);
   ResetFileMountState();
+  SetMountSlot(0, std::u16string(g_dir.begin(), g_dir.end()).c_str(), u"");
+  MountSlot(0);
   g_probe = new testsupport::Probe();
   std::atexit([] {
     std::error_code ec;

@@ -13,7 +13,7 @@ for src in fuzz/*_fuzz.cpp; do
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
   dict=()
-  [ -f "fuzz/${name%_fuzz}.dict" ] && dict=(-dict="fuzz/${name%_fuzz}.dict")
+  [ -f "fuzz/${name%_fuzz}.dict" ] && dict=(-dict="$PWD/fuzz/${name%_fuzz}.dict")
   echo "-- $name for $seconds s"
   build-fuzz/"$name" "$work" "${dict[@]}" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 2>&1 | tail -4
