@@ -49,6 +49,7 @@ struct Case {
   std::vector<File> files;
   int status;
   std::string expected;  // the chunk's result when loaded, else the message (a prefix for fopen)
+  bool looseOnly = false;  // archive entries are found by ASCII names only
 };
 
 const std::vector<Case>& Cases() {
@@ -69,6 +70,7 @@ const std::vector<Case>& Cases() {
        {{"talk/script/scenario/.bin", "return 'dot bin'"}}, 0, "dot bin"},
       {"name that is only an extension, missing", "talk/script/scenario/.lua", {}, 7,
        "Error: cannot fopen talk/script/scenario/.lua: "},
+      {"UTF-8 name", "talk/\xE3\x81\x82.lua", {{"talk/\xE3\x81\x82.lua", WithBom("return 'utf8'")}}, 0, "utf8", true},
       {"syntax error", "talk/a.lua", {{"talk/a.lua", WithBom("x = = 1")}}, 3, "talk/a.lua:1:"},
       {"4,093 bytes", "talk/a.lua", {{"talk/a.lua", WithBom(Padded(4093))}}, 0, "padded"},
       {"4,096 bytes", "talk/a.lua", {{"talk/a.lua", WithBom(Padded(4096))}}, 0, "padded"},
@@ -78,6 +80,7 @@ const std::vector<Case>& Cases() {
 }
 
 void CheckCase(const Case& c, bool archived) {
+  if (archived && c.looseOnly) return;
   ScriptFiles files(archived);
   for (const File& f : c.files) files.Add(f.name, f.bytes);
   files.Publish();
