@@ -11,7 +11,6 @@
 #include <lua.hpp>
 
 #include <cmath>
-#include <cstdarg>
 #include <cstddef>
 #include <exception>
 #include <functional>

@@ -45,16 +45,16 @@ int SetupProtected(lua_State* L) {
   lua_settop(L, 0);
   if (call->openLibraries) OpenLibraries(L);
   if (!call->hook || !*call->hook) return 0;
-  char what[LuaMessageError::kMaxBytes];
+  LuaCallOut out;
   bool failed = false;
   try {
     (*call->hook)(L);
   } catch (const std::exception& e) {
-    std::snprintf(what, sizeof what, "std::exception: '%s'", e.what());
+    lua_bind::SetFailure(out, e);
     failed = true;
   }
   if (failed) {
-    lua_pushstring(L, what);
+    lua_pushstring(L, out.error);
     return lua_error(L);
   }
   return 0;

@@ -31,8 +31,8 @@ std::string g_dir;
 testsupport::Probe* g_probe = nullptr;
 
 void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(g_dir + "/" + name, std::ios::binary | std::ios::trunc).write(bytes.data(),
-                                                                               static_cast<std::streamsize>(bytes.size()));
+  std::ofstream file(g_dir + "/" + name, std::ios::binary | std::ios::trunc);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 int FolderLoadFile(lua_State* L) {
