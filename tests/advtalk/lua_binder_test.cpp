@@ -157,6 +157,10 @@ TEST_F(BinderTest, MembersByReferenceShareTheirOwner) {
   EXPECT_EQ(Run("g_Probe.rect.p.Px = 7; g_Probe.value = 3.9; return g_Probe.value"), "ok:3");
   EXPECT_EQ(probe_.rect.p.x, 7.0f);
   EXPECT_EQ(probe_.value, 3);
+  EXPECT_EQ(Run("g_Probe:rectRef().Sx = 9; return g_Probe.rect.Sx"), "ok:9.0");
+  EXPECT_EQ(Run("local owner = Probe(); local r = owner:rectRef(); owner = nil; collectgarbage(); collectgarbage();"
+                "r.Sy = 2; return r.Sy"),
+            "ok:2.0");
 }
 
 TEST_F(BinderTest, ScriptsCannotReachTheMetatables) {

@@ -76,6 +76,7 @@ class Probe {
     for (int i = 1; i <= n; ++i) sum += table.OptionalIntAt(i).value_or(0);
     return sum;
   }
+  CADVRect& RectRef() { return rect; }
   std::shared_ptr<ProbeBase> MakeDerived() { return std::make_shared<ProbeDerived>(); }
   int TakeDerived(const ProbeDerived& d) { return d.Derived(); }
   int TakeBase(std::shared_ptr<ProbeBase> b) { return b->Base(); }
@@ -106,6 +107,7 @@ inline const LuaMethod kProbeMethods[] = {
     {"failRuntime", Method<&Probe::FailRuntime>()},
     {"failAlloc", Method<&Probe::FailAlloc>()},
     {"faces", Method<&Probe::Faces>()},
+    {"rectRef", Method<&Probe::RectRef>()},
     {"makeDerived", Method<&Probe::MakeDerived>()},
     {"takeDerived", Method<&Probe::TakeDerived>()},
     {"takeBase", Method<&Probe::TakeBase>()},
