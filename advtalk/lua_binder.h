@@ -2,9 +2,10 @@
 // C++ signature into one short entry function. Scripts see exactly what is registered and nothing else.
 //
 // A bound object is a userdata holding the object's pointer, its registered class and, for owned objects, the
-// shared_ptr that keeps it alive (borrowed objects, which outlive the state, have none). Methods live in a table
-// reached through the metatable, so a script's call reaches the entry with no C boundary between and a
-// yielding entry can suspend the coroutine. Entries catch std::exception only and raise the Lua error after
+// shared_ptr that keeps it alive (borrowed objects, which outlive the state, have none). Methods are plain C
+// functions found through the metatable's __index (the method table itself, or for a class with properties a
+// lookup of that table, then of the getters); the script then calls the entry with no C function between, so
+// a yielding entry can suspend the coroutine. Entries catch std::exception only and raise the Lua error after
 // the handler has ended: this Lua is built as C++, its errors and yields are C++ throws that must pass by.
 #pragma once
 
@@ -71,6 +72,7 @@ struct LuaClassType {
   void* (*fromBase)(void* object);  // dynamic_cast downcast; null without a polymorphic base
 };
 
+// How one overload went: its arguments did not convert, its body ran, or its body threw.
 enum class LuaTry { kNoMatch, kDone, kFailed };
 
 /// What one overload left: its result count, or the error text of a failed body (fixed storage, so copying
