@@ -20,7 +20,7 @@ void cEnemyObjectBase::DrawOverlayA() {}
 void cEnemyObjectBase::DrawOverlayB() {}
 
 void cEnemyObjectBase::Update() {
-  cEnemyObjectBase::UpdateBox();
+  UpdateBox();
 }
 
 void cEnemyObjectBase::UpdateBox() {
