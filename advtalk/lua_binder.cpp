@@ -334,6 +334,10 @@ void LuaCallOut::SetError(const char* prefix, const char* text, const char* suff
 }
 
 std::optional<int> LuaValue::OptionalIntAt(lua_Integer i) const {
+  // Reading an element of anything but a table would read memory that is no table.
+  if (lua_type(L, index) != LUA_TTABLE) {
+    throw LuaCastError("cannot read element " + std::to_string(i) + " of a " + luaL_typename(L, index));
+  }
   const int type = lua_rawgeti(L, index, i);
   int value = 0;
   const bool given = type != LUA_TNIL && !(type == LUA_TBOOLEAN && !lua_toboolean(L, -1));

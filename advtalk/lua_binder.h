@@ -51,7 +51,8 @@ struct LuaValue {
   int index = 0;
   int Type() const { return lua_type(L, index); }
   /// Element i of a table argument as an optional integer: nil or false give no value, a number its value
-  /// truncated toward zero; anything else (or a number out of int's range) throws LuaCastError.
+  /// truncated toward zero; anything else (or a number out of int's range), or a value that is no table,
+  /// throws LuaCastError.
   std::optional<int> OptionalIntAt(lua_Integer i) const;
 };
 

@@ -124,6 +124,7 @@ const Case kRefusedCases[] = {
     {"bad_alloc", "g_Probe:failAlloc()", "error:std::exception: 'std::bad_alloc'"},
     {"faces element of another kind", "return g_Probe:faces({1, 'x'}, 2)",
      "error:cannot convert element 2 of the table (a string) to int|nil"},
+    {"faces that are no table", "return g_Probe:faces(nil, 1)", "error:cannot read element 1 of a nil"},
     {"faces element out of range", "return g_Probe:faces({2^40}, 1)",
      "error:cannot convert element 1 of the table (a number) to int|nil"},
     {"writing an unknown name", "g_Probe.nope = 1", "error:no writable property 'nope' in Probe"},
