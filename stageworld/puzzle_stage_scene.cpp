@@ -3,6 +3,9 @@
 
 #include "engine/app_shell.h"
 
+// The stage-play record holds nothing yet.
+void InitStagePlayState() {}
+
 // An empty white screen for now.
 void UpdatePuzzleStageScene() {
   if (BeginSceneFrame(0xFFFFFFFFu)) EndSceneFrame();
