@@ -40,7 +40,7 @@ SaveFileRead ReadSaveFolderFile(const char* name, std::vector<uint8_t>& bytes, S
   if (size < 0 || DxSeekRawFile(file, 0, 0) != 0) {
     error = {"its size cannot be read", 0};
   } else if (size > kMaxSaveFileBytes) {
-    error = {std::to_string(size) + " bytes, more than any save file holds; not read", 0};
+    error = {std::to_string(size) + " bytes, more than a save file can hold; not read", 0};
   } else {
     bytes.resize(static_cast<size_t>(size));
     if (DxReadRawFile(bytes.data(), 1, bytes.size(), file) == bytes.size()) result = SaveFileRead::Read;
@@ -51,8 +51,8 @@ SaveFileRead ReadSaveFolderFile(const char* name, std::vector<uint8_t>& bytes, S
 }
 
 void SetAsideUnreadableFile(const char* name, const SaveFileError& error) {
-  const std::string what = std::string(name) + ": unreadable (" + error.reason + " at byte " +
-                           std::to_string(error.offset) + ")";
+  const std::string what =
+      std::string(name) + ": unreadable at byte " + std::to_string(error.offset) + " (" + error.reason + ")";
   const std::string badName = FreeBadName(name);
   if (badName.empty() || !kit::RenameWithoutReplace(PathOf(name), PathOf(badName))) {
     DxLogAddUtf8(what + "; it could not be set aside and is left in place; nothing of it is used");
