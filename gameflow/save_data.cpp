@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <type_traits>
 #include <memory>
 #include <vector>
 
@@ -42,13 +44,21 @@ constexpr std::array<IndexRange, 9> kIndexRanges = {{{"slot", kSaveSlots},
 std::array<bool, kIndexRanges.size()> g_indexLogged = {};
 bool g_lastSaveWritten = false;
 
-template <class T, size_t N>
-void FillAll(T (&table)[N], T value) {
-  std::fill_n(&table[0], N, value);
-}
 template <class T, size_t N, size_t M>
 void FillAll(T (&table)[N][M], T value) {
   std::fill_n(&table[0][0], N * M, value);
+}
+
+// Every entry of one slot's part of a slot-first table.
+template <class Table, class Value>
+void FillSlot(Table& table, int slot, Value value) {
+  using Entry = std::remove_all_extents_t<Table>;
+  std::fill_n(reinterpret_cast<Entry*>(&table[slot]), sizeof table[slot] / sizeof(Entry), Entry(value));
+}
+
+template <class Table>
+void CopySlotPart(Table& table, int from, int to) {
+  std::memcpy(&table[to], &table[from], sizeof table[from]);
 }
 
 // Every value of one slot that ResetSlot and the program start share.
@@ -59,16 +69,16 @@ void ClearSlotProgress(stSaveData& save, int s) {
   save.PlayerGrowth[s] = 10.0f;
   save.PlayerExperience[s] = 0;
   save.PlayerNextExperience[s] = 10;
-  FillAll(save.Multipliers[s], 1.0f);
-  FillAll(save.InfoBlock[s], 0);
-  FillAll(save.UnlockCounts[s], 0);
-  FillAll(save.ClearCounts[s], 0);
-  FillAll(save.SecondClearMarks[s], 0);
-  FillAll(save.StartCounts[s], 0);
-  std::fill_n(&save.CollectedFlags[s][0][0][0], kSaveWorlds * kSaveShortStages * kCollectedFlags, 0);
-  FillAll(save.BestValues[s], kNoBestValue);
-  FillAll(save.ShopPurchases[s], 0);
-  std::fill_n(&save.SelectMapCells[s][0][0][0], kSelectMaps * kSelectMapRows * kSelectMapColumns, 0);
+  FillSlot(save.Multipliers, s, 1.0f);
+  FillSlot(save.InfoBlock, s, 0);
+  FillSlot(save.UnlockCounts, s, 0);
+  FillSlot(save.ClearCounts, s, 0);
+  FillSlot(save.SecondClearMarks, s, 0);
+  FillSlot(save.StartCounts, s, 0);
+  FillSlot(save.CollectedFlags, s, 0);
+  FillSlot(save.BestValues, s, kNoBestValue);
+  FillSlot(save.ShopPurchases, s, 0);
+  FillSlot(save.SelectMapCells, s, 0);
 }
 
 // A world that names a real stage world; world 0 is the select map, and a stored 0 marks an empty slot.
@@ -125,36 +135,26 @@ void stSaveData::ResetSlot() {
 
 void stSaveData::CopySlot(int from, int to) {
   if (!CheckSaveIndex(SaveIndex::Slot, from) || !CheckSaveIndex(SaveIndex::Slot, to)) return;
-  World[to] = World[from];
-  Stage[to] = Stage[from];
-  PlaySeconds[to] = PlaySeconds[from];
-  RetryCount[to] = RetryCount[from];
-  ClearedStageCount[to] = ClearedStageCount[from];
-  Lives[to] = Lives[from];
-  MaxHp[to] = MaxHp[from];
-  SelectMapNo[to] = SelectMapNo[from];
-  Reserved11[to] = Reserved11[from];
-  Gems[to] = Gems[from];
-  std::copy_n(&InfoBlock[from][0], kSlotCells, &InfoBlock[to][0]);
-  std::copy_n(&ShopPurchases[from][0], kSlotCells, &ShopPurchases[to][0]);
-  std::copy_n(&UnlockCounts[from][0][0], kSaveWorlds * kSaveStages, &UnlockCounts[to][0][0]);
-  std::copy_n(&ClearCounts[from][0][0], kSaveWorlds * kSaveStages, &ClearCounts[to][0][0]);
-  std::copy_n(&SecondClearMarks[from][0][0], kSaveWorlds * kSaveStages, &SecondClearMarks[to][0][0]);
-  std::copy_n(&StartCounts[from][0][0], kSaveWorlds * kSaveStages, &StartCounts[to][0][0]);
-  std::copy_n(&BestValues[from][0][0], kSaveWorlds * kSaveShortStages, &BestValues[to][0][0]);
-  std::copy_n(&CollectedFlags[from][0][0][0], kSaveWorlds * kSaveShortStages * kCollectedFlags,
-              &CollectedFlags[to][0][0][0]);
-  std::copy_n(&SelectMapCells[from][0][0][0], kSelectMaps * kSelectMapRows * kSelectMapColumns,
-              &SelectMapCells[to][0][0][0]);
+  for (int* perSlot : {World, Stage, PlaySeconds, RetryCount, ClearedStageCount, Lives, MaxHp, SelectMapNo,
+                       Reserved11, Gems})
+    perSlot[to] = perSlot[from];
+  CopySlotPart(InfoBlock, from, to);
+  CopySlotPart(ShopPurchases, from, to);
+  CopySlotPart(UnlockCounts, from, to);
+  CopySlotPart(ClearCounts, from, to);
+  CopySlotPart(SecondClearMarks, from, to);
+  CopySlotPart(StartCounts, from, to);
+  CopySlotPart(BestValues, from, to);
+  CopySlotPart(CollectedFlags, from, to);
+  CopySlotPart(SelectMapCells, from, to);
   Save();
 }
 
 void stSaveData::AddGems(int amount) {
   // In 64 bits: the sum of two ints may not fit one.
   int64_t gems = int64_t(WorkingGems) + amount;
-  if (amount > 0) {
-    if (int* earned = SlotValue(GemsEarned, CurrentSlot)) *earned = int(std::min<int64_t>(int64_t(*earned) + amount, INT32_MAX));
-  }
+  int* earned = SlotValue(GemsEarned, CurrentSlot);
+  if (amount > 0 && earned) *earned = int(std::min<int64_t>(int64_t(*earned) + amount, INT32_MAX));
   if (gems >= kMaxGems) gems = kMaxGems;
   WorkingGems = int(std::max<int64_t>(gems, INT32_MIN));
 }
