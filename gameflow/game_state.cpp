@@ -8,7 +8,7 @@
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "stageworld/player.h"
-#include "stageworld/puzzle_stage_scene.h"
+#include "stageworld/stage_play_state.h"
 
 void InitGameState() {
   InitKeyConfigScreen();

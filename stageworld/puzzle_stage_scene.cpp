@@ -3,9 +3,6 @@
 
 #include "engine/app_shell.h"
 
-// The stage-play record holds nothing yet.
-void InitStagePlayState() {}
-
 // An empty white screen for now.
 void UpdatePuzzleStageScene() {
   if (BeginSceneFrame(0xFFFFFFFFu)) EndSceneFrame();
