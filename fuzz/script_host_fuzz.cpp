@@ -5,7 +5,9 @@
 // to 64 times. Precompiled chunks are trusted content (the runtime does not verify them), so inputs starting
 // with their signature are skipped and scripts may load text only; dofile is removed, and loadfile reaches
 // only names below talk/ of the scenario folder, served by a folder mount (a script could name any file, a
-// FIFO included). The working directory stays the fuzzer's, where it writes its findings.
+// FIFO included), at most kMaxLoads times per input: each load parses a file, work the instruction budget
+// does not count, so a script loading and running itself would otherwise recurse for many seconds. The
+// working directory stays the fuzzer's, where it writes its findings.
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,10 +27,12 @@ namespace {
 constexpr size_t kAllocationCap = 32u << 20;
 constexpr int kInstructionsPerResume = 100000;
 constexpr int kMaxResumes = 64;
+constexpr int kMaxLoads = 64;
 constexpr char kScenario[] = "talk/s.lua";
 
 std::string g_dir;
 testsupport::Probe* g_probe = nullptr;
+int g_loads = 0;
 
 void WriteFile(const std::string& name, const std::string& bytes) {
   std::ofstream file(g_dir + "/" + name, std::ios::binary | std::ios::trunc);
@@ -40,6 +44,11 @@ int FolderLoadFile(lua_State* L) {
   if (std::strncmp(name, "talk/", 5) != 0 || std::strstr(name, "..") || std::strpbrk(name, ":\\")) {
     lua_pushnil(L);
     lua_pushstring(L, "outside the scenario folder");
+    return 2;
+  }
+  if (++g_loads > kMaxLoads) {
+    lua_pushnil(L);
+    lua_pushstring(L, "too many loads");
     return 2;
   }
   return LuaLoadFile(L);
@@ -105,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (mode == 1) WriteFile("talk/s.lua", script);
   if (mode == 2) WriteFile("talk/s.bin", script);
 
+  g_loads = 0;
   ScriptHost host;
   host.SetLimits({kAllocationCap, kInstructionsPerResume});
   if (!host.Init(RegisterForFuzzing, {})) return 0;
