@@ -5,6 +5,10 @@ CompositeDrawObject::CompositeDrawObject(const CADVPoint& position) {
   base_ = CADVRect(position.x, position.y, 0, 0);
 }
 
+void CompositeDrawObject::AddLaidOutChild(const DrawObjectPtr& child) {
+  if (child) children_.push_back(child);
+}
+
 void CompositeDrawObject::Update(uint32_t t) {
   for (const DrawObjectPtr& child : children_) child->Update(t);
 }

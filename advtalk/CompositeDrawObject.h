@@ -22,6 +22,8 @@ class CompositeDrawObject : public IDrawObject {
   // Moves every child by the same difference.
   void SetPos(const CADVPoint& p) override;
 
+  // Appends a child where it stands, as the text layout places each character (a null child is ignored).
+  void AddLaidOutChild(const DrawObjectPtr& child);
   const std::vector<DrawObjectPtr>& Children() const { return children_; }
 
  protected:

@@ -24,8 +24,11 @@ class SentStringDrawObject : public CompositeDrawObject {
   // Skip shows every character at once and ends the countdown.
   void Step(bool skip) override;
 
+  // Frames until the message may be left (set by the layout; the screen layout reads it).
   int32_t GetRevealCountdown() const { return revealCountdown_; }
+  void SetRevealCountdown(int32_t frames) { revealCountdown_ = frames; }
   int32_t GetVoiceFrames() const { return voiceFrames_; }
+  void SetVoiceFrames(int32_t frames) { voiceFrames_ = frames; }
   const stMessageWindowSetting* Setting() const { return setting_; }
 
  private:
