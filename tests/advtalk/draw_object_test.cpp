@@ -42,7 +42,9 @@ TEST_F(DrawObjectTest, TimedAlphaIsFoldedIntoTheBaseWhenItEnds) {
   for (int frame = 0; frame <= 31; ++frame) {
     object->Step(false);
     alphas.push_back(object->CurrentColor() >> 24);
-    if (frame < 30) EXPECT_EQ(object->GetAlpha(), 255) << frame;
+    if (frame < 30) {
+      EXPECT_EQ(object->GetAlpha(), 255) << frame;
+    }
   }
   for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(alphas[frame], 255u) << frame;
   EXPECT_EQ(alphas[15], 230u);
