@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "advtalk/ADV_allocator.h"
 #include "advtalk/MessageMarkupError.h"
 
 void TextMessageStructure::AddChild(std::shared_ptr<IMessageStructure>) {
@@ -13,7 +14,7 @@ void TextMessageStructure::SetArgument(const std::string&) {
   throw MessageMarkupError("a text run takes no argument", 0);
 }
 
-RubiMessageStructure::RubiMessageStructure() : readingText_(std::make_shared<TextMessageStructure>()) {}
+RubiMessageStructure::RubiMessageStructure() : readingText_(MakePooled<TextMessageStructure>(std::string(), eMessageType::Ruby)) {}
 
 void RubiMessageStructure::SetArgument(const std::string& argument) {
   reading_ = argument;

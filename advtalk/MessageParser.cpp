@@ -1,12 +1,13 @@
 // The markup grammar: text up to "<"; "<" name [":" argument] ("/>" | ">" content "</" name ">").
 #include "advtalk/MessageParser.h"
 
+#include "advtalk/ADV_allocator.h"
 #include "advtalk/MessageMarkupError.h"
 
 std::shared_ptr<IMessageStructure> MakeMessageStructure(const std::string& name) {
-  if (name == "rubi") return std::make_shared<RubiMessageStructure>();
-  if (name == "icon") return std::make_shared<IconMessageStructure>();
-  return std::make_shared<TextOptionMessageStructure>(name);
+  if (name == "rubi") return MakePooled<RubiMessageStructure>();
+  if (name == "icon") return MakePooled<IconMessageStructure>();
+  return MakePooled<TextOptionMessageStructure>(name);
 }
 
 void MessageParser::Fail(const char* reason) const { throw MessageMarkupError(reason, cursor_); }
@@ -26,7 +27,7 @@ std::shared_ptr<IMessageStructure> MessageParser::ParseNode() {
     ++cursor_;
     return ParseTag();
   }
-  return std::make_shared<TextMessageStructure>(ReadUntil("<", true));
+  return MakePooled<TextMessageStructure>(ReadUntil("<", true));
 }
 
 // One pass with a copy cursor, so a text full of escapes costs linear time: the escaped delimiter goes into
