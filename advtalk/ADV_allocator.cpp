@@ -31,7 +31,9 @@ BlockPool::BlockPool(std::size_t size, std::size_t align)
 // block stays in the pool (the macros do nothing in other builds).
 void BlockPool::Grow() {
   const std::size_t blocks = nextChunkBlocks_;
+  chunks_.reserve(chunks_.size() + 1);
   auto* chunk = static_cast<char*>(::operator new(blocks * size_, std::align_val_t(align_)));
+  chunks_.push_back(chunk);
   for (std::size_t i = blocks; i-- > 0;) {
     void* block = chunk + i * size_;
     NextOf(block) = freeList_;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace adv_pool {
 
@@ -36,6 +37,8 @@ class BlockPool {
   std::size_t nextChunkBlocks_ = 32;
   void* freeList_ = nullptr;
   std::size_t live_ = 0;
+  // Every chunk, kept so they stay reachable for leak checkers while all their blocks are free.
+  std::vector<void*> chunks_;
 };
 
 /// The pool of blocks of this size and alignment, created on first use and never destroyed.
