@@ -157,6 +157,11 @@ TEST_F(MessageLayoutTest, RevealFrames) {
     auto sentence = Sentence(c.text);
     EXPECT_EQ(RevealFrames(*sentence), c.frames) << DescribeChildren(*sentence);
   }
+  // The first of a pause run keeps exactly one reveal pair.
+  setting_.FramesPerChar = 1;
+  auto run = Sentence(kBang + kQuery);
+  ASSERT_TRUE(run->Children()[1]->TimedEffects());
+  EXPECT_EQ(run->Children()[1]->TimedEffects()->Entries.size(), 2u);
 }
 
 // Timing values come from scripts unchecked: negative delays read as 0, and a clock past 32 bits holds
