@@ -14,7 +14,8 @@ void TextMessageStructure::SetArgument(const std::string&) {
   throw MessageMarkupError("a text run takes no argument", 0);
 }
 
-RubiMessageStructure::RubiMessageStructure() : readingText_(MakePooled<TextMessageStructure>(std::string(), eMessageType::Ruby)) {}
+RubiMessageStructure::RubiMessageStructure()
+    : readingText_(MakePooled<TextMessageStructure>(std::string(), eMessageType::Ruby)) {}
 
 void RubiMessageStructure::SetArgument(const std::string& argument) {
   reading_ = argument;

@@ -88,6 +88,7 @@ void MessageParser::ParseContent(IMessageStructure& node, const std::string& nam
   }
   cursor_ += 2;
   size_t closingStart = cursor_;
-  if (ReadUntil(">", false) != name) throw MessageMarkupError("closing name differs from the opening one", closingStart);
+  if (ReadUntil(">", false) != name)
+    throw MessageMarkupError("closing name differs from the opening one", closingStart);
   ++cursor_;
 }

@@ -40,6 +40,17 @@ void EmitMarker(const MessageObjectCallback* callback, int32_t size, uint16_t st
   if (callback) Emit(callback, eMessageType::FontChange, nullptr, 0, MakeTextCHANGESPIRITObject(size, style, color));
 }
 
+// A run of sentence-end characters gets the extra space once, after its last character.
+bool EndsSentenceRun(const char* bytes, int length, const char* end) {
+  if (!IsSentenceEndCharacter(DecodeCharacter(bytes, size_t(length)))) return false;
+  const char* next = bytes + length;
+  const int nextLength = Utf8SequenceLength(next, size_t(end - next));
+  if (nextLength == 0) return true;
+  char16_t unit = 0;
+  if (!Utf8ToUtf16Unit(next, &unit, size_t(nextLength))) return true;
+  return !IsSentenceEndCharacter(unit);
+}
+
 }  // namespace
 
 bool IsSentenceEndCharacter(char16_t unit) { return Contains(kSentenceEndCharacters, unit); }
@@ -55,8 +66,6 @@ IFontPhysicalLayer& MessageFontLayer(ADVDrawList& drawList) { return *drawList.G
 int MessageLineHeight(const stMessageWindowSetting& setting) {
   return setting.LineGap + setting.RubySize + setting.FontSize;
 }
-
-// ---- Text runs ----
 
 // Selects the run's font: the settings' main or ruby size, with the enclosing style bits 12-15 kept.
 void TextMessageStructure::SelectRunFont(const stMessageWindowSetting& setting, IFontPhysicalLayer& font) const {
@@ -78,8 +87,11 @@ void TextMessageStructure::Measure(const stMessageWindowSetting& setting, ADVDra
   const char* end = p + text_.size();
   int lineFeeds = 0;
   const char* lastLine = p;
-  for (const char* q = p; q < end; ++q)
-    if (*q == '\n') ++lineFeeds, lastLine = q + 1;
+  for (const char* q = p; q < end; ++q) {
+    if (*q != '\n') continue;
+    ++lineFeeds;
+    lastLine = q + 1;
+  }
   const int spacing = Spacing(setting);
   int width = 0;
   bool any = false;
@@ -95,17 +107,6 @@ void TextMessageStructure::Measure(const stMessageWindowSetting& setting, ADVDra
   if (any) width -= spacing;
   out = CADVRect(lineFeeds > 0 ? lineStart.x : cursor.x, cursor.y + float(lineFeeds) * lineAdvance, float(width),
                  float(font.GetFontSize()));
-}
-
-// A run of sentence-end characters gets the extra space once, after its last character.
-static bool EndsSentenceRun(const char* bytes, int length, const char* end) {
-  if (!IsSentenceEndCharacter(DecodeCharacter(bytes, size_t(length)))) return false;
-  const char* next = bytes + length;
-  const int nextLength = Utf8SequenceLength(next, size_t(end - next));
-  if (nextLength == 0) return true;
-  char16_t unit = 0;
-  if (!Utf8ToUtf16Unit(next, &unit, size_t(nextLength))) return true;
-  return !IsSentenceEndCharacter(unit);
 }
 
 void TextMessageStructure::Layout(const stMessageWindowSetting& setting, ADVDrawList& drawList,
@@ -140,8 +141,6 @@ void TextMessageStructure::Layout(const stMessageWindowSetting& setting, ADVDraw
   out = CADVPoint(x, y);
 }
 
-// ---- Icons ----
-
 void IconMessageStructure::Measure(const stMessageWindowSetting&, ADVDrawList&, const CADVPoint&,
                                    const CADVPoint& cursor, float, CADVRect& out) {
   out = CADVRect(cursor.x, cursor.y, source_.Sx, source_.Sy);
@@ -161,8 +160,6 @@ void IconMessageStructure::Layout(const stMessageWindowSetting& setting, ADVDraw
     Emit(callback, eMessageType::Icon, nullptr, 0, MakeImageDrawObject(place, image, source_, color_, false));
   out = CADVPoint(place.x + std::trunc(source_.Sx) + float(setting.TextSpacing), place.y);
 }
-
-// ---- Ruby ----
 
 void RubiMessageStructure::Measure(const stMessageWindowSetting& setting, ADVDrawList& drawList,
                                    const CADVPoint& lineStart, const CADVPoint& cursor, float lineAdvance,
@@ -197,8 +194,6 @@ void RubiMessageStructure::Layout(const stMessageWindowSetting& setting, ADVDraw
   guard.Restore();
   EmitMarker(callback, guard.Size(), guard.Style(), font.GetColor());
 }
-
-// ---- Other tags ----
 
 // A tag measures as its last child, each child measured from where the previous one ends.
 void TextOptionMessageStructure::Measure(const stMessageWindowSetting& setting, ADVDrawList& drawList,

@@ -18,8 +18,8 @@ enum class eMessageType : int { Main = 0, Ruby = 1, Icon = 2, FontChange = 3 };
 
 // Receives every object the layout makes: its type, the character's bytes (null for icons and markers) and
 // their length, and the object.
-using MessageObjectCallback =
-    std::function<void(eMessageType type, const char* bytes, size_t length, const std::shared_ptr<IDrawObject>& object)>;
+using MessageObjectCallback = std::function<void(eMessageType type, const char* bytes, size_t length,
+                                                 const std::shared_ptr<IDrawObject>& object)>;
 
 // Characters after which a run of sentence-end characters gets the sentence-end space.
 bool IsSentenceEndCharacter(char16_t unit);

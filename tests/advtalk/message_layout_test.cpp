@@ -235,7 +235,8 @@ TEST_F(MessageLayoutTest, Places) {
       {"a tag's ruby centres on its last run", "<rubi:" + kKana + "><a>" + kWide + "<b>" + kWide + "</b></a></rubi>",
        "'" + kWide + "'@318,516 '" + kWide + "'@344,516 '" + kKana + "'@325,504"},
       {"an icon advances 30 and keeps the line", "a<icon:i/>b", "'a'@318,516 icon@331,516 'b'@361,516"},
-      {"proportional runs use the glyphs' advances", "<tume>Ot</tume>Ot", "'O'@318,516 't'@336,516 'O'@344,516 't'@362,516"},
+      {"proportional runs use the glyphs' advances", "<tume>Ot</tume>Ot",
+       "'O'@318,516 't'@336,516 'O'@344,516 't'@362,516"},
       {"an invalid lead byte ends the run", "a\xFF" "b", "'a'@318,516"},
       {"a size tag changes only the drawn glyphs", "<size:40>ab</size>", "'a'@318,516 'b'@331,516"},
   };
