@@ -8,6 +8,7 @@
 
 #include "advtalk/CADVRect.h"
 #include "advtalk/color_number.h"
+#include "advtalk/stMessageWindowSetting.h"
 
 namespace {
 
@@ -37,4 +38,20 @@ stImageSet* ResolveMessageIcon(const char*, CADVRect& source, uint32_t& color) {
   source = CADVRect(0, 0, 30, 30);
   color = 0xFFFFFFFFu;
   return nullptr;
+}
+
+void SetGameMessageWindowValues(stMessageWindowSetting& setting) {
+  setting.FontSize = 24;
+  setting.FontStyle = 0;
+  setting.RubySize = 12;
+  setting.RubyStyle = 0;
+  setting.RubySpacing = 0;
+  setting.TextSpacing = 0;
+  setting.LineGap = 10;
+  setting.FramesPerChar = 1;
+  setting.PauseFrames = 12;
+  setting.AutoWait = 120;
+  setting.VoiceMargin = 15;
+  setting.TagHandler = HandleMessageTag;
+  setting.IconHandler = ResolveMessageIcon;
 }

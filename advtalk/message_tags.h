@@ -6,6 +6,7 @@
 
 struct CADVRect;
 struct stImageSet;
+struct stMessageWindowSetting;
 
 // Sets what a tag changes for its content: "tume" the proportional style, "size" the font size (a decimal
 // number, clamped to int32; 0 when not a number), "red" and "white" their colours, "color" the colour read
@@ -16,3 +17,7 @@ void HandleMessageTag(const char* name, const char* argument, uint16_t currentSt
 
 // Every icon takes a 30 x 30 cell in white and draws no image.
 stImageSet* ResolveMessageIcon(const char* name, CADVRect& source, uint32_t& color);
+
+// The message-window values this game sets over the setting's defaults: sizes 24 and 12, line gap 10, one
+// frame a character, 12 after a pause, and the two handlers above. Other fields keep their values.
+void SetGameMessageWindowValues(stMessageWindowSetting& setting);

@@ -30,13 +30,7 @@ struct Talk {
                   font->RegisterFont(AsciiToWide(data + "/font_rubi.lfw").c_str(), 12);
     font->SelectFont(26, 0);
     list = std::make_unique<ADVDrawList>(std::make_shared<DrawPhysicalLayer>(), font);
-    setting.FontSize = 24;
-    setting.RubySize = 12;
-    setting.LineGap = 10;
-    setting.FramesPerChar = 1;
-    setting.PauseFrames = 12;
-    setting.TagHandler = HandleMessageTag;
-    setting.IconHandler = ResolveMessageIcon;
+    SetGameMessageWindowValues(setting);
   }
   std::shared_ptr<SentStringDrawObject> Build(const std::string& text) {
     MessageStructureList nodes;

@@ -63,14 +63,8 @@ struct World {
   World() {
     font = std::make_shared<FixedFontLayer>();
     list = std::make_unique<ADVDrawList>(std::make_shared<DrawPhysicalLayer>(), font);
-    setting.FontSize = 24;
-    setting.RubySize = 12;
-    setting.LineGap = 10;
-    setting.FramesPerChar = 1;
-    setting.PauseFrames = 12;
+    SetGameMessageWindowValues(setting);
     setting.SentenceEndSpace = 8;
-    setting.TagHandler = HandleMessageTag;
-    setting.IconHandler = ResolveMessageIcon;
   }
   std::shared_ptr<FixedFontLayer> font;
   std::unique_ptr<ADVDrawList> list;

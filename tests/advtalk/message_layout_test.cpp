@@ -69,14 +69,7 @@ class MessageLayoutTest : public PoolBaselineTest {
     ASSERT_TRUE(font_->RegisterFont((dir_ / "rubi.lfw").u16string().c_str(), 12));
     font_->SelectFont(26, 0);
     list_ = std::make_unique<ADVDrawList>(std::make_shared<DrawPhysicalLayer>(), font_);
-    setting_.FontSize = 24;
-    setting_.RubySize = 12;
-    setting_.LineGap = 10;
-    setting_.FramesPerChar = 1;
-    setting_.PauseFrames = 12;
-    setting_.AutoWait = 120;
-    setting_.TagHandler = HandleMessageTag;
-    setting_.IconHandler = ResolveMessageIcon;
+    SetGameMessageWindowValues(setting_);
   }
   void TearDown() override {
     list_.reset();
