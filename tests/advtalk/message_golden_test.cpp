@@ -42,9 +42,7 @@ constexpr int kHeight = 720;
 class MessageGoldenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* data = std::getenv("QUILLMOOR_TEST_DATA");
-    if (!data) GTEST_SKIP() << "QUILLMOOR_TEST_DATA is not set (run through ctest)";
-    goldenDir_ = std::string(data) + "/message/";
+    goldenDir_ = std::string(QUILLMOOR_GOLDEN_DATA) + "/message/";
     DxShutdown();
     kit::testing::EnableHeadless();
     ASSERT_EQ(DxSetScreenMode(kWidth, kHeight, 32, 60), 0);
