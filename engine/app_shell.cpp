@@ -234,6 +234,9 @@ void TearDownEngine() {
   // The version check's thread must not outlive the program, whether or not the engine ever started.
   StopVersionCheck();
   if (!g_EngineReady) return;
+  // The pools are freed here, after the game's shutdown, rather than by static destructors at exit.
+  RecordShellStep("DestroyObjectWorld");
+  DestroyObjectWorld();
   RecordShellStep("PollBackgroundTask");
   while (!PollBackgroundTask()) DxWaitMs(1);
   g_SoundEnabled = 0;

@@ -73,7 +73,7 @@ TEST_F(ShellTest, ShutdownOrder) {
   const std::vector<std::string> expected = {
       "SaveGlobalSaveData", "SaveData::Save", "FinishTitleImageList", "ReleaseImageSets",
       "ReleaseMainEffectRing", "ReleaseGameSounds", "ADVManager::Release", "DeleteFonts0And2",
-      "PollBackgroundTask", "SaveAchievements", "DeleteAllFonts", "ReleaseAllImageSets",
+      "DestroyObjectWorld", "PollBackgroundTask", "SaveAchievements", "DeleteAllFonts", "ReleaseAllImageSets",
       "DestroyMounts", "DxShutdown"};
   EXPECT_EQ(RecordedShellSteps(), expected);
 }
