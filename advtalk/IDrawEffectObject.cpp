@@ -36,14 +36,6 @@ uint32_t SaturatedSum(uint64_t a, uint64_t b) { return uint32_t(std::min<uint64_
 
 float PerFrame(int32_t value, uint32_t duration) { return duration ? float(value) / float(duration) : 0.0f; }
 
-// trunc(rate x t) as an int. Clamped first: 2^31 - 1 over one frame must not overflow, and no change beyond
-// +-512 can matter to a byte clamped to 0..255.
-int TruncatedDelta(float perFrame, uint32_t t) {
-  return int(std::clamp(std::trunc(perFrame * float(t)), -512.0f, 512.0f));
-}
-
-int ClampedDelta(int32_t value) { return std::clamp(value, -512, 512); }
-
 uint32_t AddToAlpha(uint32_t color, int delta) {
   const int a = std::clamp(int(color >> 24) + delta, 0, 255);
   return uint32_t(a) << 24 | (color & 0xFFFFFF);
@@ -105,26 +97,29 @@ void RotateDrawEffectObject::Apply(CADVRect&, uint32_t&, double& angle, uint32_t
 
 void RotateDrawEffectObject::ApplyFinal(CADVRect&, uint32_t&, double& angle) const { angle += total_; }
 
-AlphaDrawEffectObject::AlphaDrawEffectObject(uint32_t start, uint32_t duration, int32_t value)
+ByteDeltaDrawEffect::ByteDeltaDrawEffect(uint32_t start, uint32_t duration, int32_t value)
     : IDrawEffectObject(start, duration), value_(value), perFrame_(PerFrame(value, duration)) {}
 
+int ByteDeltaDrawEffect::DeltaAt(uint32_t t) const {
+  return int(std::clamp(std::trunc(perFrame_ * float(t)), -512.0f, 512.0f));
+}
+
+int ByteDeltaDrawEffect::WholeDelta() const { return std::clamp(value_, -512, 512); }
+
 void AlphaDrawEffectObject::Apply(CADVRect&, uint32_t& color, double&, uint32_t t) const {
-  color = AddToAlpha(color, TruncatedDelta(perFrame_, t));
+  color = AddToAlpha(color, DeltaAt(t));
 }
 
 void AlphaDrawEffectObject::ApplyFinal(CADVRect&, uint32_t& color, double&) const {
-  color = AddToAlpha(color, ClampedDelta(value_));
+  color = AddToAlpha(color, WholeDelta());
 }
 
-ColorDrawEffectObject::ColorDrawEffectObject(uint32_t start, uint32_t duration, int32_t value)
-    : IDrawEffectObject(start, duration), value_(value), perFrame_(PerFrame(value, duration)) {}
-
 void ColorDrawEffectObject::Apply(CADVRect&, uint32_t& color, double&, uint32_t t) const {
-  color = AddToRgb(color, TruncatedDelta(perFrame_, t));
+  color = AddToRgb(color, DeltaAt(t));
 }
 
 void ColorDrawEffectObject::ApplyFinal(CADVRect&, uint32_t& color, double&) const {
-  color = AddToRgb(color, ClampedDelta(value_));
+  color = AddToRgb(color, WholeDelta());
 }
 
 // Start and end both at `start` until the list has entries; count x period and the end saturate at 32 bits.

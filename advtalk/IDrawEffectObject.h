@@ -54,27 +54,34 @@ class RotateDrawEffectObject : public IDrawEffectObject {
   double perFrame_;
 };
 
-class AlphaDrawEffectObject : public IDrawEffectObject {
+// What the alpha and colour kinds share: a signed change in whole units of a byte, and its per-frame rate.
+class ByteDeltaDrawEffect : public IDrawEffectObject {
  public:
-  AlphaDrawEffectObject(uint32_t start, uint32_t duration, int32_t value);
-  void Apply(CADVRect& rect, uint32_t& color, double& angle, uint32_t t) const override;
-  void ApplyFinal(CADVRect& rect, uint32_t& color, double& angle) const override;
+  ByteDeltaDrawEffect(uint32_t start, uint32_t duration, int32_t value);
 
- private:
+ protected:
+  // trunc(rate x t), and the whole value, both clamped to +-512: beyond that a 0..255 byte clamps alike,
+  // and 2^31 - 1 over one frame must not overflow an int.
+  int DeltaAt(uint32_t t) const;
+  int WholeDelta() const;
+
   int32_t value_;
   float perFrame_;
 };
 
-// The same signed change on the red, green and blue bytes, each clamped on its own; alpha untouched.
-class ColorDrawEffectObject : public IDrawEffectObject {
+class AlphaDrawEffectObject : public ByteDeltaDrawEffect {
  public:
-  ColorDrawEffectObject(uint32_t start, uint32_t duration, int32_t value);
+  using ByteDeltaDrawEffect::ByteDeltaDrawEffect;
   void Apply(CADVRect& rect, uint32_t& color, double& angle, uint32_t t) const override;
   void ApplyFinal(CADVRect& rect, uint32_t& color, double& angle) const override;
+};
 
- private:
-  int32_t value_;
-  float perFrame_;
+// The same signed change on the red, green and blue bytes, each clamped on its own; alpha untouched.
+class ColorDrawEffectObject : public ByteDeltaDrawEffect {
+ public:
+  using ByteDeltaDrawEffect::ByteDeltaDrawEffect;
+  void Apply(CADVRect& rect, uint32_t& color, double& angle, uint32_t t) const override;
+  void ApplyFinal(CADVRect& rect, uint32_t& color, double& angle) const override;
 };
 
 // Runs a shared timed list `count` times, one cycle lasting period + 1 frames; it ends after count x period

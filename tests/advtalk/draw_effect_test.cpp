@@ -241,7 +241,7 @@ TEST_F(DrawEffectTest, AlphaAndColourDeltasAreClampedBeforeConversion) {
 // A character revealed with 0 frames per character gets hide and show at frame 0; whatever else shares the
 // list, the sort must keep that order or the character stays invisible.
 TEST_F(DrawEffectTest, EqualEndFramesKeepTheirOrder) {
-  for (int others : {0, 30}) {
+  for (int others : {0, 3, 30}) {  // already sorted, sorted by insertion, by std::stable_sort
     SCOPED_TRACE(others);
     DrawEffect e;
     for (int i = 0; i < others; ++i) e.move(40 + i % 7, 1, 0, 0, 0);

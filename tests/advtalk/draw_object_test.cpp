@@ -42,7 +42,9 @@ TEST_F(DrawObjectTest, TimedAlphaIsFoldedIntoTheBaseWhenItEnds) {
   for (int frame = 0; frame <= 31; ++frame) {
     object->Step(false);
     alphas.push_back(object->CurrentColor() >> 24);
-    if (frame < 30) EXPECT_EQ(object->GetAlpha(), 255) << frame;
+    if (frame < 30) {
+      EXPECT_EQ(object->GetAlpha(), 255) << frame;
+    }
   }
   for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(alphas[frame], 255u) << frame;
   EXPECT_EQ(alphas[15], 230u);
@@ -238,4 +240,21 @@ TEST_F(DrawObjectTest, SentenceRevealAndCountdown) {
     StepTimes(*countdown, c.steps);
     EXPECT_EQ(countdown->GetRevealCountdown(), c.countdown);
   }
+}
+
+// Kept as the system does it: an entry appended to a set after the set went to an object joins the
+// object's list unsorted and without a new total length, so the object turns final at the old length and
+// finishes the late entry at once.
+TEST_F(DrawObjectTest, EntriesAppendedAfterHandingOverFinishWithTheOldLength) {
+  auto object = MakeImage(0, 0);
+  DrawEffect e;
+  e.move(0, 10, 10, 0, 0);
+  object->SetDrawEffect(e);
+  e.move(0, 50, 0, 50, 0);
+  EXPECT_EQ(object->TotalLength(), 10);
+  StepTimes(*object, 10);
+  EXPECT_EQ(object->CurrentRect().p.y, 9);
+  object->Step(false);
+  EXPECT_EQ(object->GetRect().p.x, 10);
+  EXPECT_EQ(object->GetRect().p.y, 50);
 }
