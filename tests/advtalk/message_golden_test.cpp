@@ -26,6 +26,7 @@
 #include "kit/png_write.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
+#include "talk_text_setup.h"
 
 namespace {
 
@@ -48,13 +49,9 @@ class MessageGoldenTest : public ::testing::Test {
     ASSERT_EQ(DxSetScreenMode(kWidth, kHeight, 32, 60), 0);
     ASSERT_EQ(DxInit(), 0);
     ResetDrawQueueState();
-    font_ = std::make_shared<FontPhysicalLayer>();
     const std::string fonts = QUILLMOOR_GAME_DATA;
-    ASSERT_TRUE(font_->RegisterFont(AsciiToWide(fonts + "/font.lfw").c_str(), 26));
-    ASSERT_TRUE(font_->RegisterFont(AsciiToWide(fonts + "/font_rubi.lfw").c_str(), 12));
-    font_->SelectFont(26, 0);
-    list_ = std::make_unique<ADVDrawList>(std::make_shared<DrawPhysicalLayer>(), font_);
-    SetGameMessageWindowValues(setting_);
+    ASSERT_TRUE(SetUpTalkText(AsciiToWide(fonts + "/font.lfw"), AsciiToWide(fonts + "/font_rubi.lfw"), font_, list_,
+                              setting_));
   }
   void TearDown() override {
     list_.reset();

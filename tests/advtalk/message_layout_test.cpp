@@ -23,6 +23,7 @@
 #include "engine/font.h"
 #include "laid_out_children.h"
 #include "pool_baseline.h"
+#include "talk_text_setup.h"
 #include "../engine/lfw_fixture.h"
 
 namespace {
@@ -49,7 +50,7 @@ MessageStructureList Parse(const std::string& text) {
   return nodes;
 }
 
-// Fonts registered as the talk manager registers them; settings as it sets them.
+// Fixture fonts registered as the talk manager registers its fonts; settings as it sets them.
 class MessageLayoutTest : public PoolBaselineTest {
  protected:
   void SetUp() override {
@@ -64,12 +65,8 @@ class MessageLayoutTest : public PoolBaselineTest {
     for (char c : std::string("abxy")) glyphs.push_back({uint32_t(c), 0, 0, 10, 26, 0, 36, 26});
     WriteFont("main", MakeLfwTable(26, 1, glyphs));
     WriteFont("rubi", MakeLfwTable(12, 1, {{'r', 0, 0, 6, 0, 0, 6, 12}}));
-    font_ = std::make_shared<FontPhysicalLayer>();
-    ASSERT_TRUE(font_->RegisterFont((dir_ / "main.lfw").u16string().c_str(), 26));
-    ASSERT_TRUE(font_->RegisterFont((dir_ / "rubi.lfw").u16string().c_str(), 12));
-    font_->SelectFont(26, 0);
-    list_ = std::make_unique<ADVDrawList>(std::make_shared<DrawPhysicalLayer>(), font_);
-    SetGameMessageWindowValues(setting_);
+    ASSERT_TRUE(SetUpTalkText((dir_ / "main.lfw").u16string(), (dir_ / "rubi.lfw").u16string(), font_, list_,
+                              setting_));
   }
   void TearDown() override {
     list_.reset();
