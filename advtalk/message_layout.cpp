@@ -22,8 +22,6 @@ bool Contains(const char16_t (&table)[N], char16_t unit) {
   return false;
 }
 
-
-
 // The proportional bit of an enclosing tag survives a run's own style; only the low 12 bits are the run's.
 uint16_t RunStyle(IFontPhysicalLayer& font, uint16_t style) {
   return uint16_t((font.GetFontStyle() & 0xF000) | (style & 0x0FFF));
@@ -31,13 +29,8 @@ uint16_t RunStyle(IFontPhysicalLayer& font, uint16_t style) {
 
 bool PastWrap(const CADVRect* wrap, float x) { return wrap && x > wrap->p.x + wrap->Sx; }
 
-void Emit(const MessageObjectCallback* callback, eMessageType type, const char* bytes, size_t length,
-          const std::shared_ptr<IDrawObject>& object) {
-  (*callback)(type, bytes, length, object);
-}
-
 void EmitMarker(const MessageObjectCallback* callback, int32_t size, uint16_t style, uint32_t color) {
-  if (callback) Emit(callback, eMessageType::FontChange, nullptr, 0, MakeTextCHANGESPIRITObject(size, style, color));
+  if (callback) (*callback)(eMessageType::FontChange, nullptr, 0, MakeTextCHANGESPIRITObject(size, style, color));
 }
 
 // A run of sentence-end characters gets the extra space once, after its last character.
@@ -133,7 +126,7 @@ void TextMessageStructure::Layout(const stMessageWindowSetting& setting, ADVDraw
         x = lineStart.x;
         y += lineAdvance;
       }
-      if (callback) Emit(callback, type_, p, size_t(length), MakeTextDrawObject(CADVPoint(x, y), p, size_t(length)));
+      if (callback) (*callback)(type_, p, size_t(length), MakeTextDrawObject(CADVPoint(x, y), p, size_t(length)));
       x += float(w + spacing);
     }
     p += length;
@@ -156,8 +149,7 @@ void IconMessageStructure::Layout(const stMessageWindowSetting& setting, ADVDraw
   CADVPoint place = cursor;
   if (PastWrap(wrap, cursor.x + size.Sx)) place = CADVPoint(lineStart.x, cursor.y + lineAdvance);
   stImageSet* image = setting.IconHandler(name_.c_str(), source_, color_);  // empty: std::bad_function_call
-  if (callback)
-    Emit(callback, eMessageType::Icon, nullptr, 0, MakeImageDrawObject(place, image, source_, color_, false));
+  if (callback) (*callback)(eMessageType::Icon, nullptr, 0, MakeImageDrawObject(place, image, source_, color_, false));
   out = CADVPoint(place.x + std::trunc(source_.Sx) + float(setting.TextSpacing), place.y);
 }
 
