@@ -1,32 +1,25 @@
-// The talk engine's value classes: a point and a rectangle (position and size) in virtual-screen pixels.
-// Plain C++; their script registration lives in CADVRect_lua.cpp.
+// CADVPoint and CADVRect: positions and rectangles of talk objects on the virtual screen, in pixels.
 #pragma once
 
-class CADVPoint {
- public:
+struct CADVPoint {
+  float x = 0, y = 0;
   CADVPoint() = default;
-  CADVPoint(float px, float py) : x(px), y(py) {}
-  void set(float px, float py) {
-    x = px;
-    y = py;
+  CADVPoint(float x, float y) : x(x), y(y) {}
+  void set(float newX, float newY) {
+    x = newX;
+    y = newY;
   }
-
-  float x = 0;
-  float y = 0;
 };
 
-class CADVRect {
- public:
+// A position and a size (Sx wide, Sy high).
+struct CADVRect {
+  CADVPoint p;
+  float Sx = 0, Sy = 0;
   CADVRect() = default;
   CADVRect(float x, float y, float w, float h) : p(x, y), Sx(w), Sy(h) {}
-  // The size is scaled, the position is not.
   void set(float x, float y, float w, float h, float scale) {
     p.set(x, y);
     Sx = w * scale;
     Sy = h * scale;
   }
-
-  CADVPoint p;
-  float Sx = 0;
-  float Sy = 0;
 };
