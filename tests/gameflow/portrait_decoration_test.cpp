@@ -8,7 +8,13 @@
 
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
+#include "engine/frame_pump.h"
 #include "engine/image_set.h"
+#include "kit/dx_graphics.h"
+#include "kit/dx_system.h"
+#include "kit/internal/image_store.h"
+#include "kit/testing/headless.h"
+#include "kit/testing/pixels.h"
 
 namespace {
 
@@ -109,6 +115,47 @@ TEST_F(Portrait, QueuesBodyFaceAndGear) {
   }
   g_ImageSets[34].Handles.clear();
   g_ImageSets[7].Handles.clear();
+}
+
+// The portrait's colour 64 with its blend kind draws the picture at its own brightness (a quarter-bright
+// portrait would show here).
+TEST(PortraitPixels, BodyShowsThePicturesOwnColour) {
+  DxShutdown();
+  ResetDrawQueueState();
+  ResetFramePumpState();
+  ResetPortraitDecoration();
+  kit::testing::EnableHeadless();
+  ASSERT_EQ(DxSetScreenMode(1920, 1080, 32, 60), 0);
+  ASSERT_EQ(DxInit(), 0);
+  g_WindowWidth = 1920;
+  g_WindowHeight = 1080;
+  ApplyScreenScaling(-1);
+  g_ImageSetCount = 138;
+  InitImageSets();
+  kit::detail::DecodedImage picture;
+  picture.width = 1397;
+  picture.height = 1414;
+  const uint8_t body[4] = {0xA0, 0x78, 0x50, 0xFF};
+  for (int i = 0; i < picture.width * picture.height; ++i) picture.rgba.insert(picture.rgba.end(), body, body + 4);
+  const int handle = kit::detail::CreateImageFromPixels(picture);
+  ASSERT_NE(handle, -1);
+  g_ImageSets[34].Handles = {handle};
+  g_ImageSets[34].BlendKind = 6;  // as the title loads the portrait
+
+  ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
+  DrawPortraitDecoration();
+  SortDrawQueue();
+  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  const uint32_t pixel = kit::testing::BackBufferPixel(1000, 300);  // on the body, clear of the face
+  EXPECT_NEAR(int((pixel >> 16) & 0xFF), 0xA0, 2);
+  EXPECT_NEAR(int((pixel >> 8) & 0xFF), 0x78, 2);
+  EXPECT_NEAR(int(pixel & 0xFF), 0x50, 2);
+
+  g_ImageSets[34].Handles.clear();
+  DxDeleteHandle(handle, 0);
+  ResetDrawQueueState();
+  ResetFramePumpState();
+  DxShutdown();
 }
 
 }  // namespace
