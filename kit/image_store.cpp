@@ -82,7 +82,8 @@ SDL_Texture* TextureObject::MakeTexture(const uint8_t* rgba) {
 
 std::shared_ptr<ImageObject> FindImage(int handle) {
   auto image = FindHandleAs<ImageObject>(handle, HandleKind::Image);
-  return image && image->LoadState() == 0 && image->texture ? image : nullptr;
+  if (!image || image->LoadState() != 0 || !image->texture) return nullptr;
+  return image;  // moved, not copied: this runs for every sprite drawn
 }
 
 std::shared_ptr<ImageObject> MakeImageObject() {
