@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/atlas.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
-#include "kit/internal/image_store.h"
 #include "kit/testing/direct_draw.h"
 #include "kit/testing/draw_log.h"
 
@@ -38,25 +38,10 @@ double ThreadCpuUs() {
   return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
-int MakeAtlas(int seed) {
-  kit::detail::DecodedImage atlas;
-  atlas.width = atlas.height = 128;
-  atlas.rgba.resize(128 * 128 * 4);
-  for (int y = 0; y < 128; ++y)
-    for (int x = 0; x < 128; ++x) {
-      uint8_t* p = &atlas.rgba[(y * 128 + x) * 4];
-      p[0] = uint8_t(x * 2 + seed * 40);
-      p[1] = uint8_t(y * 2);
-      p[2] = uint8_t((x ^ y) * 8);
-      p[3] = uint8_t(128 + (x + y) % 128);
-    }
-  return kit::detail::CreateImageFromPixels(atlas);
-}
-
 // Four textures under six image sets: alpha, additive, filtered alpha, alpha x4, subtractive, multiply.
 void MakeImageSets() {
   int atlases[4];
-  for (int i = 0; i < 4; ++i) atlases[i] = MakeAtlas(i);
+  for (int i = 0; i < 4; ++i) atlases[i] = bench::MakeAtlas(i);
   const int kinds[6] = {1, 2, 1, 6, 3, 4};
   g_ImageSets.assign(6, stImageSet());
   for (int i = 0; i < 6; ++i) {
