@@ -61,7 +61,7 @@ BENCHMARK(BM_KitFrame)
     ->Args({3000, 2})
     ->Unit(benchmark::kMillisecond);
 
-// One sub-image made and deleted (what the draw queue once did per sprite), with `range(0)` other handles live
+// One sub-image made and deleted, with `range(0)` other handles live
 // in the table (a game holds a few thousand images); no drawing, so this is the kit's own cost.
 void BM_SubImageCreateDelete(benchmark::State& state) {
   int atlas = -1;
