@@ -120,12 +120,9 @@ void ExecuteCircleGauge(const stDrawCommand& command) {
   const CircleGaugeBody& body = command.Gauge;
   const stImageSet& set = *command.ImageSet;
   if (!body.Enabled || set.Handles.empty() || set.Handles[0] == -1) return;
-  const int sub = DxCreateSubImage(int(body.Source.x), int(body.Source.y), int(body.Source.w),
-                                   int(body.Source.h), set.Handles[0]);
-  if (sub == -1) return;
-  DxDrawImageCircleGauge(int(body.CenterX + g_LetterboxX), int(body.CenterY + g_LetterboxY), body.EndPercent,
-                         sub, body.StartPercent, 1.0);
-  DxDeleteHandle(sub, 0);
+  kit::DrawImageRectCircleGauge(int(body.CenterX + g_LetterboxX), int(body.CenterY + g_LetterboxY), body.EndPercent,
+                                set.Handles[0], int(body.Source.x), int(body.Source.y), int(body.Source.w),
+                                int(body.Source.h), body.StartPercent, 1.0);
 }
 
 }  // namespace

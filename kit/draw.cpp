@@ -200,18 +200,28 @@ int DxDrawImageQuad(float x1, float y1, float x2, float y2, float x3, float y3, 
   return QueueImageQuad(xs, ys, image, *object, object->rect);
 }
 
+namespace {
+
+// The texture rectangle of (x, y, w, h) within an image's own rectangle; false when it is empty or reaches
+// outside, where it would sample neighbouring atlas pixels or beyond the texture.
+bool RectWithin(const kit::detail::ImageObject& image, int x, int y, int w, int h, SDL_Rect& out) {
+  const SDL_Rect& r = image.rect;
+  if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > r.w - w || y > r.h - h) return false;
+  out = SDL_Rect{r.x + x, r.y + y, w, h};
+  return true;
+}
+
+}  // namespace
+
 namespace kit {
 
 int DrawImageRectQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int image,
                       int srcX, int srcY, int srcWidth, int srcHeight) {
   auto object = kit::detail::FindImage(image);
-  if (!kit::detail::TheRenderer() || !object) return -1;
-  const SDL_Rect& r = object->rect;
-  // A rectangle reaching outside the image would sample neighbouring atlas pixels or beyond the texture.
-  if (srcWidth <= 0 || srcHeight <= 0 || srcX < 0 || srcY < 0 || srcX > r.w - srcWidth || srcY > r.h - srcHeight)
-    return -1;
+  SDL_Rect rect;
+  if (!kit::detail::TheRenderer() || !object || !RectWithin(*object, srcX, srcY, srcWidth, srcHeight, rect)) return -1;
   const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
-  return QueueImageQuad(xs, ys, image, *object, SDL_Rect{r.x + srcX, r.y + srcY, srcWidth, srcHeight});
+  return QueueImageQuad(xs, ys, image, *object, rect);
 }
 
 }  // namespace kit
@@ -232,9 +242,9 @@ SDL_FPoint GaugeEdge(double t, double hw, double hh) {
 
 // The sector is a fan from the centre through the start, every box corner inside it, and the end, so its
 // outline follows the box edges exactly. Returns the number of vertices; indexCount gets 3 per triangle.
-int BuildGaugeFan(const kit::detail::ImageObject& image, int x, int y, double start, double end, double hw,
-                  double hh, SDL_Color color, SDL_Vertex (&vertices)[7], int (&indices)[15], int& indexCount) {
-  const SDL_Rect& rect = image.rect;
+int BuildGaugeFan(const kit::detail::ImageObject& image, const SDL_Rect& rect, int x, int y, double start, double end,
+                  double hw, double hh, SDL_Color color, SDL_Vertex (&vertices)[7], int (&indices)[15],
+                  int& indexCount) {
   const double corner = std::atan2(hw, hh) / kTwoPi;
   const double stops[6] = {start, corner, 0.5 - corner, 0.5 + corner, 1 - corner, end};
   int count = 0;
@@ -257,35 +267,53 @@ int BuildGaugeFan(const kit::detail::ImageObject& image, int x, int y, double st
 
 }  // namespace
 
-int DxDrawImageCircleGauge(int x, int y, double endPercent, int image, double startPercent, double scale) {
+namespace {
+
+// The gauge over the rect of the image's texture, logged under the handle given.
+int DrawGauge(int x, int y, double endPercent, int handle, kit::detail::ImageObject& image, const SDL_Rect& rect,
+              double startPercent, double scale) {
   SDL_Renderer* renderer = kit::detail::TheRenderer();
-  auto object = kit::detail::FindImage(image);
-  if (!renderer || !object) return -1;
   kit::detail::FlushTexturedQuads();
   kit::detail::NoteDrawing();
   const double start = std::clamp(startPercent, 0.0, 100.0) / 100.0;
   const double end = std::clamp(endPercent, 0.0, 100.0) / 100.0;
-  const double hw = object->rect.w * scale / 2, hh = object->rect.h * scale / 2;
+  const double hw = rect.w * scale / 2, hh = rect.h * scale / 2;
   if (end > start && hw > 0 && hh > 0) {
     const kit::detail::ResolvedBlend& blend = CurrentBlend();
-    SDL_Texture* texture = PrepareTexture(*object, blend);
+    SDL_Texture* texture = PrepareTexture(image, blend);
     if (!texture) return -1;
     SDL_Vertex vertices[7];
     int indices[15];
     int indexCount = 0;
-    const int count = BuildGaugeFan(*object, x, y, start, end, hw, hh, blend.color, vertices, indices, indexCount);
+    const int count = BuildGaugeFan(image, rect, x, y, start, end, hw, hh, blend.color, vertices, indices, indexCount);
     if (SDL_RenderGeometry(renderer, texture, vertices, count, indices, indexCount) != 0) return -1;
   }
   if (g_logging) {
-    auto call = StateCall("gauge", image);
+    auto call = StateCall("gauge", handle);
     call.x[0] = static_cast<float>(x);
     call.y[0] = static_cast<float>(y);
     call.x[1] = static_cast<float>(startPercent);
     call.x[2] = static_cast<float>(endPercent);
     call.x[3] = static_cast<float>(scale);
-    LogImageCall(std::move(call), *object, object->rect);
+    LogImageCall(std::move(call), image, rect);
   }
   return 0;
+}
+
+}  // namespace
+
+int DxDrawImageCircleGauge(int x, int y, double endPercent, int image, double startPercent, double scale) {
+  auto object = kit::detail::FindImage(image);
+  if (!kit::detail::TheRenderer() || !object) return -1;
+  return DrawGauge(x, y, endPercent, image, *object, object->rect, startPercent, scale);
+}
+
+int kit::DrawImageRectCircleGauge(int x, int y, double endPercent, int image, int srcX, int srcY, int srcWidth,
+                                  int srcHeight, double startPercent, double scale) {
+  auto object = kit::detail::FindImage(image);
+  SDL_Rect rect;
+  if (!kit::detail::TheRenderer() || !object || !RectWithin(*object, srcX, srcY, srcWidth, srcHeight, rect)) return -1;
+  return DrawGauge(x, y, endPercent, image, *object, rect, startPercent, scale);
 }
 
 int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill) {

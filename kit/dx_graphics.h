@@ -78,5 +78,9 @@ namespace kit {
 /// still-loading handle, or a rectangle that is empty or reaches outside the image.
 int DrawImageRectQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int image,
                       int srcX, int srcY, int srcWidth, int srcHeight);
+/// DxDrawImageCircleGauge over the rectangle (srcX, srcY, srcWidth, srcHeight) of an image, without making a
+/// sub-image of it; -1 as DrawImageRectQuad refuses.
+int DrawImageRectCircleGauge(int x, int y, double endPercent, int image, int srcX, int srcY, int srcWidth,
+                             int srcHeight, double startPercent, double scale);
 
 }  // namespace kit

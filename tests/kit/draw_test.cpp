@@ -141,6 +141,11 @@ TEST_F(KitDraw, ImageRectQuadDrawsItsRectangle) {
     EXPECT_EQ(kit::DrawImageRectQuad(0, 0, 1, 0, 1, 1, 0, 1, b.image, b.x, b.y, b.w, b.h), -1);
   }
   EXPECT_EQ(kit::testing::DrawLog().size(), 2u) << "refused draws are not logged";
+
+  // The gauge takes the same rectangles: a full turn of the blue pixel, scaled to 16x16.
+  ASSERT_EQ(kit::DrawImageRectCircleGauge(40, 8, 100, middle, 1, 0, 1, 1, 0, 16), 0);
+  EXPECT_EQ(kit::testing::BackBufferPixel(40, 8), 0xFF0000FFu);
+  EXPECT_EQ(kit::DrawImageRectCircleGauge(40, 8, 100, middle, 3, 0, 1, 1, 0, 16), -1);
 }
 
 // Quads wait to be sent in runs; what reaches the pixels must still be in call order, whatever else is
