@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "kit/dx_log.h"
 
@@ -19,18 +20,20 @@ void LogArchive(const std::u16string& path, const char16_t* reason) {
   DxLogAdd((u"Archive " + path + u": " + reason).c_str());
 }
 
-// The key Find compares names with: 'a'-'z' upper-cased, '/' as '\', cut at a zero unit. Empty when a unit
-// is 0x80 or more, since no stored name byte can equal it.
-std::string KeyOfPath(const std::u16string& path) {
-  std::string key;
-  key.reserve(path.size());
+// The longest name a table record holds; a longer key matches nothing.
+constexpr size_t kMaxNameBytes = sizeof(stPackEntry::name);
+
+// The key Find compares names with, written into key: 'a'-'z' upper-cased, '/' as '\', cut at a zero unit.
+// Empty when a unit is 0x80 or more (no stored name byte can equal it) or the key is longer than a name.
+std::string_view KeyOfPath(const std::u16string& path, char (&key)[kMaxNameBytes]) {
+  size_t length = 0;
   for (char16_t c : path) {
     if (c == 0) break;
-    if (c >= 0x80) return {};
+    if (c >= 0x80 || length == kMaxNameBytes) return {};
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    key += c == u'/' ? '\\' : static_cast<char>(c);
+    key[length++] = c == u'/' ? '\\' : static_cast<char>(c);
   }
-  return key;
+  return std::string_view(key, length);
 }
 
 // 64-bit size of the open file; the position is left at the start.
@@ -44,6 +47,10 @@ int64_t FileSize(DxRawFile* file) {
 
 bool CZephyArchiveFileList::Load() {
   valid_ = false;
+  {
+    std::lock_guard<std::mutex> lock(keptMutex_);
+    kept_.reset();  // entries opened from now on read the file as it is now
+  }
   entries_.clear();
   index_.clear();
   DxRawFile* file = DxOpenRawFile(archivePath_.c_str(), 0, 0, 0);
@@ -115,23 +122,29 @@ uint32_t CZephyArchiveFileList::GetEntryOffset(int index) {
 
 int CZephyArchiveFileList::Find(const std::u16string& path, bool flag) {
   if (flag || path.empty()) return -1;
-  std::string key = KeyOfPath(path);
+  char buffer[kMaxNameBytes];
+  const std::string_view key = KeyOfPath(path, buffer);
   if (key.empty()) return -1;
   auto it = index_.find(key);
   return it == index_.end() ? -1 : it->second;
+}
+
+std::shared_ptr<DxRawFile> CZephyArchiveFileList::KeptArchiveFile(int option1, int option2, int option3) {
+  std::lock_guard<std::mutex> lock(keptMutex_);
+  if (!kept_) {
+    if (DxRawFile* file = DxOpenRawFile(archivePath_.c_str(), option1, option2, option3))
+      kept_.reset(file, DxCloseRawFile);
+  }
+  return kept_;
 }
 
 Tarvo::File::SyncLimitDirectReadFile* CZephyArchiveFileList::OpenEntry(const std::u16string& path, int option1,
                                                                        int option2, int option3) {
   int index = Find(path, false);
   if (index < 0) return nullptr;
-  DxRawFile* stream = DxOpenRawFile(archivePath_.c_str(), option1, option2, option3);
-  if (!stream) return nullptr;
+  std::shared_ptr<DxRawFile> archive = KeptArchiveFile(option1, option2, option3);
+  if (!archive) return nullptr;
   const int64_t start = entries_[index].offset;
   const int64_t end = start + int64_t(entries_[index].size);
-  if (DxSeekRawFile(stream, start, 0) != 0) {
-    DxCloseRawFile(stream);
-    stream = nullptr;
-  }
-  return new Tarvo::File::SyncLimitDirectReadFile(stream, archivePath_, start, end);
+  return new Tarvo::File::SyncLimitDirectReadFile(std::move(archive), archivePath_, start, end);
 }
