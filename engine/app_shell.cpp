@@ -158,6 +158,7 @@ bool InitEngine() {
 }
 
 void SetUpGame() {
+  ConstructPlayerGlobal();
   LoadKeyMap();
   InitObjectPools();
   g_SaveData.Load();

@@ -3,6 +3,9 @@
 
 #include "engine/app_shell.h"
 
+int g_CurrentWorld = 1;
+int g_CurrentStage = 1;
+
 // An empty white screen for now.
 void UpdateStageSelect() {
   if (BeginSceneFrame(0xFFFFFFFFu)) EndSceneFrame();
