@@ -1,0 +1,65 @@
+// Stage files for tests: sources compiled by the stage writer, raw bytes built with the msgpack byte
+// writer, and a clean object world whose current folder is a temporary one holding stage/<w>_<s>.dsm.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gameflow/stage_select.h"
+#include "stageworld/cMapBase.h"
+#include "stageworld/player.h"
+#include "stageworld/stage_loader.h"
+#include "support/msgpack_bytes.h"
+#include "support/temp_folder.h"
+#include "tools/stagewriter/stage_source.h"
+#include "stage_world_fixture.h"
+
+inline std::vector<uint8_t> CompileStage(const std::string& source) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(stagewriter::CompileStageSource(source, "test", bytes, error)) << error;
+  return bytes;
+}
+
+// An empty 12 x 9 grid of '.' rows, for sources.
+inline std::string EmptyRows(int width = 12, int height = 9) {
+  std::string rows;
+  for (int r = 0; r < height; ++r) rows += std::string(static_cast<size_t>(width), '.') + "\n";
+  return rows;
+}
+
+inline fixtures::MsgpackBytes& Float32(fixtures::MsgpackBytes& m, float f) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &f, 4);
+  return m.BigEndian(0xCA, bits, 4);
+}
+
+class StageFileTest : public StageWorldTest {
+ protected:
+  void SetUp() override {
+    StageWorldTest::SetUp();
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_.Path());
+    ConstructPlayerGlobal();
+    ResetMapBase();
+    ResetStageBounds();
+    g_CurrentWorld = 9;
+    g_CurrentStage = 1;
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previous_);
+    g_CurrentWorld = g_CurrentStage = 1;
+    StageWorldTest::TearDown();
+  }
+  void WriteStage(int world, int stage, const std::vector<uint8_t>& bytes) {
+    folder_.WriteBytes("stage/" + std::to_string(world) + "_" + std::to_string(stage) + ".dsm", bytes);
+  }
+  void WriteSource(int world, int stage, const std::string& source) { WriteStage(world, stage, CompileStage(source)); }
+
+  testsupport::TempFolder folder_;
+  std::filesystem::path previous_;
+};
