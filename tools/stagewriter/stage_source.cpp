@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -211,6 +212,15 @@ class Parser {
   Stage stage_;
 };
 
+// Always the float32 form: the packer would write an integral float as an integer.
+void PackFloat32(msgpack::sbuffer& buffer, float f) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &f, 4);
+  const char bytes[5] = {static_cast<char>(0xCA), static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
+                         static_cast<char>(bits >> 8), static_cast<char>(bits)};
+  buffer.write(bytes, 5);
+}
+
 // Integers go in their shortest form (the packer picks it), floats as float32.
 std::vector<uint8_t> Pack(const Stage& s) {
   msgpack::sbuffer buffer;
@@ -227,7 +237,7 @@ std::vector<uint8_t> Pack(const Stage& s) {
     for (const ObjectLine& o : m.objects) {
       p.pack_array(18);
       for (int i = 0; i < 9; ++i) p.pack(o.ints[i]);
-      for (float f : o.floats) p.pack_float(f);
+      for (float f : o.floats) PackFloat32(buffer, f);
       for (int i = 13; i < 18; ++i) p.pack(o.ints[i]);
     }
     p.pack(0), p.pack(s.chipSet), p.pack(0), p.pack(m.width);
