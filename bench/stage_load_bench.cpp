@@ -59,14 +59,15 @@ struct Setup {
     ConstructPlayerGlobal();
     g_Scene = kScenePuzzleStage;
   }
-  // The chip-set loads started worker threads; they are joined before the program ends.
-  ~Setup() {
-    g_StagePlayState.ImageLoadList.Abandon();
-    kit::detail::StopLoadWorkers();
-  }
 };
 
 void EnsureSetup() { static Setup setup; }
+
+// The chip-set loads start the kit's worker threads; they are joined before the program ends.
+void StopLoads() {
+  g_StagePlayState.ImageLoadList.Abandon();
+  kit::detail::StopLoadWorkers();
+}
 
 void Restart(int world, int stage) {
   g_CurrentWorld = world;
@@ -93,6 +94,7 @@ void BM_Restart(benchmark::State& state) {
   for (auto _ : state) Restart(int(state.range(0)), int(state.range(1)));
   state.counters["objects"] = double(cCharacterManagerObj.StageObjects.size());
   state.counters["boxes"] = double(cCharacterManagerObj.HitBoxes.size());
+  StopLoads();
 }
 BENCHMARK(BM_Restart)->Args({9, 1})->Args({1, 12})->Unit(benchmark::kMicrosecond);
 
@@ -128,6 +130,7 @@ void BM_ThousandRestarts(benchmark::State& state) {
   state.counters["list_before"] = double(listBefore);
   state.counters["list_after"] = double(g_StagePlayState.ImageLoadList.Size());
   state.counters["heap_bytes_per_restart"] = (double(mallinfo2().uordblks) - double(heapBefore)) / restarts;
+  StopLoads();
 }
 BENCHMARK(BM_ThousandRestarts)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gameflow/stage_select.h"
+#include "kit/internal/async_jobs.h"
 #include "stageworld/cMapBase.h"
 #include "stageworld/player.h"
 #include "stageworld/stage_loader.h"
@@ -51,6 +52,9 @@ class StageFileTest : public StageWorldTest {
     g_CurrentStage = 1;
   }
   void TearDown() override {
+    // Chip-set loads start the kit's load workers: joined here, before the test program can end.
+    g_StagePlayState.ImageLoadList.Abandon();
+    kit::detail::StopLoadWorkers();
     std::filesystem::current_path(previous_);
     g_CurrentWorld = g_CurrentStage = 1;
     StageWorldTest::TearDown();

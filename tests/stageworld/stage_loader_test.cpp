@@ -23,6 +23,7 @@ class LoadStageTest : public StageFileTest {
   }
   void TearDown() override {
     g_StagePlayState.ImageLoadList.Abandon();
+    kit::detail::StopLoadWorkers();
     ReleaseAllImageSets();
     StageFileTest::TearDown();
   }
