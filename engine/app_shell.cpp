@@ -21,6 +21,7 @@
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"
 #include "gameflow/dot_tables.h"
+#include "gameflow/game_state.h"
 #include "gameflow/key_map.h"
 #include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
@@ -106,6 +107,7 @@ void ResetShellState() {
 }
 
 int ApplicationMain() {
+  InitGameState();
   g_CharsetNarrow = 2;
   g_CharsetWide = 6;
   InitRenderWidthTable();
@@ -158,7 +160,6 @@ bool InitEngine() {
 }
 
 void SetUpGame() {
-  ConstructPlayerGlobal();
   LoadKeyMap();
   InitObjectPools();
   g_SaveData.Load();
@@ -176,9 +177,11 @@ void RunMainLoopTurn() {
   if (++g_PlayFrameCounter >= 60) {
     if (g_GlobalSaveData.TotalPlaySeconds < kMaxPlaySeconds) ++g_GlobalSaveData.TotalPlaySeconds;
     g_PlayFrameCounter = 0;
-    int& slotSeconds = g_SaveData.PlaySeconds[g_CurrentSaveSlot];
     // Only stage select and the puzzle stage count toward the slot's own play time.
-    if ((g_Scene == kSceneStageSelect || g_Scene == kScenePuzzleStage) && slotSeconds < kMaxPlaySeconds) ++slotSeconds;
+    if (g_Scene == kSceneStageSelect || g_Scene == kScenePuzzleStage) {
+      int* slotSeconds = SlotValue(g_SaveData.PlaySeconds, g_SaveData.CurrentSlot);
+      if (slotSeconds && *slotSeconds < kMaxPlaySeconds) ++*slotSeconds;
+    }
   }
   SampleInput();
   switch (g_Scene) {

@@ -3,6 +3,7 @@
 
 #include "engine/app_shell.h"
 
+stStageSelectState g_StageSelect;
 int g_CurrentWorld = 1;
 int g_CurrentStage = 1;
 
