@@ -78,21 +78,7 @@ TEST_F(ShippedStages, ArchiveFilesMatchTheirSources) {
     CStageInfo shipped;
     ASSERT_TRUE(shipped.Load(StageFilePath(s.world, s.stage)));
     const std::unique_ptr<CStageInfo> source = ModelOfSource(s);
-    ASSERT_EQ(shipped.Model.Maps.size(), source->Model.Maps.size());
-    EXPECT_EQ(shipped.Model.Title, source->Model.Title);
-    for (size_t m = 0; m < shipped.Model.Maps.size(); ++m) {
-      const CMapModel& a = *shipped.Model.Maps[m];
-      const CMapModel& b = *source->Model.Maps[m];
-      EXPECT_EQ(std::tie(a.Width, a.Height, a.MapIndex, a.BackgroundId, a.ChipSetId),
-                std::tie(b.Width, b.Height, b.MapIndex, b.BackgroundId, b.ChipSetId));
-      ASSERT_EQ(a.Chips.size(), b.Chips.size());
-      for (size_t c = 0; c < a.Chips.size(); ++c) EXPECT_EQ(a.Chips[c]->Value, b.Chips[c]->Value);
-      ASSERT_EQ(a.Objects.size(), b.Objects.size());
-      for (size_t o = 0; o < a.Objects.size(); ++o) {
-        EXPECT_EQ(std::tie(a.Objects[o]->ObjectId, a.Objects[o]->Column, a.Objects[o]->Row, a.Objects[o]->State),
-                  std::tie(b.Objects[o]->ObjectId, b.Objects[o]->Column, b.Objects[o]->Row, b.Objects[o]->State));
-      }
-    }
+    ExpectSameModel(shipped.Model, source->Model);
   }
 }
 

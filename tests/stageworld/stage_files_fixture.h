@@ -7,9 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "gameflow/stage_select.h"
+#include "stageworld/stage_info.h"
 #include "kit/internal/async_jobs.h"
 #include "stageworld/cMapBase.h"
 #include "stageworld/player.h"
@@ -37,6 +39,28 @@ inline fixtures::MsgpackBytes& Float32(fixtures::MsgpackBytes& m, float f) {
   uint32_t bits = 0;
   std::memcpy(&bits, &f, 4);
   return m.BigEndian(0xCA, bits, 4);
+}
+
+// Two models field by field (the fields the loaders read and the title).
+inline void ExpectSameModel(const CStageModel& a, const CStageModel& b) {
+  ASSERT_EQ(a.Maps.size(), b.Maps.size());
+  EXPECT_EQ(a.Title, b.Title);
+  for (size_t i = 0; i < a.Maps.size(); ++i) {
+    const CMapModel& x = *a.Maps[i];
+    const CMapModel& y = *b.Maps[i];
+    EXPECT_EQ(std::tie(x.BackgroundId, x.MapIndex, x.ChipSetId, x.Width, x.Height),
+              std::tie(y.BackgroundId, y.MapIndex, y.ChipSetId, y.Width, y.Height));
+    ASSERT_EQ(x.Chips.size(), y.Chips.size());
+    for (size_t c = 0; c < x.Chips.size(); ++c) EXPECT_EQ(x.Chips[c]->Value, y.Chips[c]->Value);
+    ASSERT_EQ(x.Objects.size(), y.Objects.size());
+    for (size_t o = 0; o < x.Objects.size(); ++o) {
+      const CObjectChip& p = *x.Objects[o];
+      const CObjectChip& q = *y.Objects[o];
+      EXPECT_EQ(std::tie(p.ObjectId, p.Column, p.Row, p.Element0, p.Element4, p.Element8, p.Element13, p.Element15),
+                std::tie(q.ObjectId, q.Column, q.Row, q.Element0, q.Element4, q.Element8, q.Element13, q.Element15));
+      EXPECT_EQ(std::tie(p.Speed, p.State, p.ParameterA, p.ParameterB), std::tie(q.Speed, q.State, q.ParameterA, q.ParameterB));
+    }
+  }
 }
 
 class StageFileTest : public StageWorldTest {

@@ -171,27 +171,6 @@ struct PlainEncoder {
   void A(uint32_t n) { m.BigEndian(0xDD, n, 4); }
 };
 
-void ExpectSameModel(const CStageModel& a, const CStageModel& b) {
-  ASSERT_EQ(a.Maps.size(), b.Maps.size());
-  EXPECT_EQ(a.Title, b.Title);
-  for (size_t i = 0; i < a.Maps.size(); ++i) {
-    const CMapModel& x = *a.Maps[i];
-    const CMapModel& y = *b.Maps[i];
-    EXPECT_EQ(std::tie(x.BackgroundId, x.MapIndex, x.ChipSetId, x.Width, x.Height),
-              std::tie(y.BackgroundId, y.MapIndex, y.ChipSetId, y.Width, y.Height));
-    ASSERT_EQ(x.Chips.size(), y.Chips.size());
-    for (size_t c = 0; c < x.Chips.size(); ++c) EXPECT_EQ(x.Chips[c]->Value, y.Chips[c]->Value);
-    ASSERT_EQ(x.Objects.size(), y.Objects.size());
-    for (size_t o = 0; o < x.Objects.size(); ++o) {
-      const CObjectChip& p = *x.Objects[o];
-      const CObjectChip& q = *y.Objects[o];
-      EXPECT_EQ(std::tie(p.ObjectId, p.Column, p.Row, p.Element0, p.Element4, p.Element8, p.Element13, p.Element15),
-                std::tie(q.ObjectId, q.Column, q.Row, q.Element0, q.Element4, q.Element8, q.Element13, q.Element15));
-      EXPECT_EQ(std::tie(p.Speed, p.State, p.ParameterA, p.ParameterB), std::tie(q.Speed, q.State, q.ParameterA, q.ParameterB));
-    }
-  }
-}
-
 TEST(StageInfo, FormatDescriptionSufficesToWriteAStage) {
   const std::string source = "stage 9 1\ntitle \"T\"\nbackground 20\nchipset 5\nmap 3 2 index 0 chips \".\"=0 \"#\"=22 \"s\"=3\n#.s\n..#\n"
                              "object ArrowGear 2 1 state 6 A 2 B 1 speed 1.5 v8 7 v11 3 v15 1 v5 9 v7 -2\nobject PlayerStart 0 0\n";
