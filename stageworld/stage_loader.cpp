@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gameflow/stage_background.h"
 #include "gameflow/stage_select.h"
 #include "kit/dx_log.h"
 #include "stageworld/cMapBase.h"
@@ -11,7 +12,6 @@
 #include "stageworld/checked_convert.h"
 #include "stageworld/object_factory.h"
 #include "stageworld/player.h"
-#include "stageworld/stage_background.h"
 #include "stageworld/stage_info.h"
 #include "stageworld/stage_play_state.h"
 
