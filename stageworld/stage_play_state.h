@@ -57,10 +57,15 @@ extern float& g_ViewHeight;
 extern int& g_FreezeFrames;
 extern int& g_SlowMotionCounter;
 
+// Per-purpose cooldown counters in frames, lowered by the scene each frame; kinds set them to keep a sound
+// or effect from repeating every frame (index 6 the player's button action).
+inline constexpr int kCooldownTimerCount = 56;
+extern int g_CooldownTimers[kCooldownTimerCount];
+
 extern float g_CameraX;
 extern float g_CameraY;
 
-// Program-start values of the record.
+// Program-start values of the record; pending image loads are given back.
 void InitStagePlayState();
 
 // Board column or row of a pixel coordinate: floor((p - 100) / 80) for 100 <= p < 1060, else 0 (NaN too).

@@ -12,15 +12,12 @@ set_property(GLOBAL APPEND PROPERTY QUILLMOOR_CONTENT_OUTPUTS ${dot_output})
 # The demo images and the sheets dot.txt names, drawn by imagegen.
 set(images_description ${CMAKE_SOURCE_DIR}/content/images/images.txt)
 set(images_font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
-set(images_outputs
-  ${GAME_DATA_DIR}/img/system/loading.png
-  ${GAME_DATA_DIR}/img/system/wipe.png
-  ${GAME_DATA_DIR}/img/addeffect.png)
-# The portrait, its gear and the stage backgrounds.
-list(APPEND images_outputs
-  ${GAME_DATA_DIR}/img/system/varnette.png ${GAME_DATA_DIR}/img/system/varnette_haguruma.png
-  ${GAME_DATA_DIR}/img/bg.png ${GAME_DATA_DIR}/img/bg01.png ${GAME_DATA_DIR}/img/bg02.png ${GAME_DATA_DIR}/img/bg03.png
-  ${GAME_DATA_DIR}/img/bg04.png ${GAME_DATA_DIR}/img/bg05.png ${GAME_DATA_DIR}/img/bg/bg_effect_01.png)
+set(images_outputs)
+file(STRINGS ${images_description} image_lines REGEX "^image ")
+foreach(image_line ${image_lines})
+  string(REGEX REPLACE "^image ([^ ]+) .*" "\\1" image_path "${image_line}")
+  list(APPEND images_outputs ${GAME_DATA_DIR}/${image_path})
+endforeach()
 file(STRINGS ${dot_description} dot_sheet_lines REGEX "^sheet ")
 foreach(sheet_line ${dot_sheet_lines})
   string(REGEX REPLACE "^sheet ([^ ]+) .*" "\\1" sheet_path "${sheet_line}")
