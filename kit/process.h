@@ -30,7 +30,7 @@ int LaunchProgram(const std::u16string& program, const std::vector<std::u16strin
 /// True when path names an existing file or folder.
 bool FileExists(const std::u16string& path);
 /// Opens path for writing at its end and closes it again (a missing file is created); false when it
-/// cannot be opened that way.
+/// cannot be opened that way or is not a regular file (never waits on a FIFO).
 bool ProbeFileWritable(const std::u16string& path);
 /// Puts the file source in the place and under the name of target in one step (rename over it), keeping
 /// target's permission bits, and flushes the folder. False, with both files unchanged, on failure.
@@ -39,7 +39,9 @@ bool ReplaceFile(const std::u16string& source, const std::u16string& target);
 bool CreateFolder(const std::u16string& path);
 /// The first line of a text file, read up to maxBytes, without its line end ("\n", "\r\n" or a last
 /// "\r", as a text-mode read on the system the files come from gives it); nullopt when the file cannot be
-/// opened or holds nothing at all.
-std::optional<std::string> ReadFirstLine(const std::u16string& path, size_t maxBytes = 4096);
+/// opened, is not a regular file (a FIFO is refused at once, never waited on) or holds nothing at all,
+/// with the reason in *reason when given.
+std::optional<std::string> ReadFirstLine(const std::u16string& path, size_t maxBytes = 4096,
+                                         std::string* reason = nullptr);
 
 }  // namespace kit
