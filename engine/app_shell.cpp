@@ -2,6 +2,7 @@
 // shutdown and the engine teardown, each in its fixed order.
 #include "engine/app_shell.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -30,6 +31,7 @@
 #include "kit/dx_log.h"
 #include "kit/dx_system.h"
 #include "kit/dx_time.h"
+#include "kit/process.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/player.h"
 #include "stageworld/puzzle_stage_scene.h"
@@ -106,6 +108,13 @@ void ResetShellState() {
 }
 
 int ApplicationMain() {
+  // Every game-relative path (data, save, Version.dat) means the executable's folder; a run that cannot
+  // enter it would load and write elsewhere, silently.
+  std::string reason;
+  if (!kit::EnterExecutableFolder(reason)) {
+    std::fprintf(stderr, "Quillmoor cannot enter its own folder (%s); it ends.\n", reason.c_str());
+    return 1;
+  }
   g_CharsetNarrow = 2;
   g_CharsetWide = 6;
   InitRenderWidthTable();

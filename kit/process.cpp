@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -84,10 +84,28 @@ std::vector<std::u16string> CommandLineArguments() {
 
 std::u16string ExecutablePath() {
   if (executableOverride) return *executableOverride;
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  return detail::Utf8ToUtf16(std::string(buffer, static_cast<size_t>(n)));
+  const std::string path = detail::RawExecutablePath();
+  if (path.empty()) return {};
+  if (std::optional<std::u16string> wide = detail::GamePathOf(path)) return *wide;
+  // The folder's name cannot be a game path; from inside it, "./name" reaches the same file.
+  const std::string folder = detail::FolderOf(path);
+  const std::optional<std::u16string> name = detail::GamePathOf(path.substr(path.rfind('/') + 1));
+  if (!name || !detail::IsCurrentDirectory(folder)) return {};
+  return u"./" + *name;
+}
+
+bool EnterExecutableFolder(std::string& reason) {
+  const std::string path = detail::RawExecutablePath();
+  if (path.empty() || path[0] != '/') {
+    reason = "the executable's own path cannot be read";
+    return false;
+  }
+  const std::string folder = detail::FolderOf(path);
+  if (chdir(folder.c_str()) != 0) {
+    reason = folder + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 int CurrentProcessId() { return static_cast<int>(getpid()); }

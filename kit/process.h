@@ -13,8 +13,13 @@ namespace kit {
 /// The process's command-line arguments, the program name first (from /proc/self/cmdline, UTF-8 taken
 /// as UTF-16). Tests can replace them through kit/testing/process.h.
 std::vector<std::u16string> CommandLineArguments();
-/// Full path of the running executable; empty when it cannot be had. Replaceable by tests.
+/// Full path of the running executable; empty when it cannot be had. When its folder's name holds a '\'
+/// or bytes that are not UTF-8 (no game path spells it), "./" and the file name while that folder is the
+/// current directory, else empty. Replaceable by tests.
 std::u16string ExecutablePath();
+/// Makes the running executable's folder the current directory, naming it by the exact bytes the system
+/// gives (no text conversion, so any folder name works). False with the reason when it cannot.
+bool EnterExecutableFolder(std::string& reason);
 /// This process's id.
 int CurrentProcessId();
 
