@@ -22,6 +22,7 @@
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"
 #include "gameflow/dot_tables.h"
+#include "gameflow/game_state.h"
 #include "gameflow/key_map.h"
 #include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
@@ -115,6 +116,7 @@ int ApplicationMain() {
     std::fprintf(stderr, "Quillmoor cannot enter its own folder (%s); it ends.\n", reason.c_str());
     return 1;
   }
+  InitGameState();
   g_CharsetNarrow = 2;
   g_CharsetWide = 6;
   InitRenderWidthTable();
@@ -184,9 +186,11 @@ void RunMainLoopTurn() {
   if (++g_PlayFrameCounter >= 60) {
     if (g_GlobalSaveData.TotalPlaySeconds < kMaxPlaySeconds) ++g_GlobalSaveData.TotalPlaySeconds;
     g_PlayFrameCounter = 0;
-    int& slotSeconds = g_SaveData.PlaySeconds[g_CurrentSaveSlot];
     // Only stage select and the puzzle stage count toward the slot's own play time.
-    if ((g_Scene == kSceneStageSelect || g_Scene == kScenePuzzleStage) && slotSeconds < kMaxPlaySeconds) ++slotSeconds;
+    if (g_Scene == kSceneStageSelect || g_Scene == kScenePuzzleStage) {
+      int* slotSeconds = SlotValue(g_SaveData.PlaySeconds, g_SaveData.CurrentSlot);
+      if (slotSeconds && *slotSeconds < kMaxPlaySeconds) ++*slotSeconds;
+    }
   }
   SampleInput();
   switch (g_Scene) {
@@ -243,6 +247,9 @@ void TearDownEngine() {
   // The version check's thread must not outlive the program, whether or not the engine ever started.
   StopVersionCheck();
   if (!g_EngineReady) return;
+  // The pools are freed here, after the game's shutdown, rather than by static destructors at exit.
+  RecordShellStep("DestroyObjectWorld");
+  DestroyObjectWorld();
   RecordShellStep("PollBackgroundTask");
   while (!PollBackgroundTask()) DxWaitMs(1);
   g_SoundEnabled = 0;

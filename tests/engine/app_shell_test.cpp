@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame_pump.h"
+#include "engine/startup.h"
 #include "gameflow/save_data.h"
 
 namespace {
@@ -13,6 +14,7 @@ class ShellTest : public ::testing::Test {
   void SetUp() override {
     ResetShellState();
     ResetSaveState();
+    ResetStartUpState();  // no save folder: the shutdown's saves write nothing
   }
   void TearDown() override {
     SetShellStepRecording(false);
@@ -73,7 +75,7 @@ TEST_F(ShellTest, ShutdownOrder) {
   const std::vector<std::string> expected = {
       "SaveGlobalSaveData", "SaveData::Save", "FinishTitleImageList", "ReleaseImageSets",
       "ReleaseMainEffectRing", "ReleaseGameSounds", "ADVManager::Release", "DeleteFonts0And2",
-      "PollBackgroundTask", "SaveAchievements", "DeleteAllFonts", "ReleaseAllImageSets",
+      "DestroyObjectWorld", "PollBackgroundTask", "SaveAchievements", "DeleteAllFonts", "ReleaseAllImageSets",
       "DestroyMounts", "DxShutdown"};
   EXPECT_EQ(RecordedShellSteps(), expected);
 }
