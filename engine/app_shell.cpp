@@ -265,6 +265,8 @@ void TearDownEngine() {
   DestroyMounts();
   RecordShellStep("DxShutdown");
   DxShutdown();
+  RecordShellStep("DestroyBgmLayerList");
+  DestroyBgmLayerList();
   g_EngineReady = 0;
 }
 

@@ -172,3 +172,14 @@ int DxSetSoundLoopStartMs(int handle, int64_t milliseconds) {
     return -1;
   return kit::detail::SetSoundLoopStart(*sound, milliseconds * sound->sourceRate / 1000) ? 0 : -1;
 }
+
+namespace kit::testing {
+
+int SoundVolume(int handle) {
+  auto sound = kit::detail::FindHandleAs<SoundObject>(handle, kit::detail::HandleKind::Sound);
+  if (!sound) return -1;
+  const float gain = kit::detail::SoundGain(*sound);
+  return static_cast<int>(std::lround(gain * gain * 255.0f));
+}
+
+}  // namespace kit::testing

@@ -318,6 +318,11 @@ void SetSoundGain(SoundObject& s, float gain) {
   s.gain = gain;
 }
 
+float SoundGain(SoundObject& s) {
+  std::lock_guard<std::mutex> lock(TheMixer().mixMutex);
+  return s.gain;
+}
+
 bool SetSoundLoopStart(SoundObject& s, int64_t frame) {
   Mixer& m = TheMixer();
   std::lock_guard<std::mutex> feed(m.feedMutex);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/graphic_cache.h"
+
 inline constexpr int kUndoSteps = 500;
 inline constexpr int kToolSlotCount = 8;
 // The grid is 30 x 30 cells; only the 12 x 9 board is ever reached through PixelToCell.
@@ -37,6 +39,8 @@ class cStagePlayState {
   float g_ViewHeight = 1080.0f;
   int g_FreezeFrames = 0;
   int g_SlowMotionCounter = 0;
+  // The stage images queued without waiting (the chip set among them).
+  Tarvo::Resource::AsyncLoadResourceList ImageLoadList;
 };
 
 extern cStagePlayState g_StagePlayState;

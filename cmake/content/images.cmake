@@ -16,6 +16,11 @@ set(images_outputs
   ${GAME_DATA_DIR}/img/system/loading.png
   ${GAME_DATA_DIR}/img/system/wipe.png
   ${GAME_DATA_DIR}/img/addeffect.png)
+# The portrait, its gear and the stage backgrounds.
+list(APPEND images_outputs
+  ${GAME_DATA_DIR}/img/system/varnette.png ${GAME_DATA_DIR}/img/system/varnette_haguruma.png
+  ${GAME_DATA_DIR}/img/bg.png ${GAME_DATA_DIR}/img/bg01.png ${GAME_DATA_DIR}/img/bg02.png ${GAME_DATA_DIR}/img/bg03.png
+  ${GAME_DATA_DIR}/img/bg04.png ${GAME_DATA_DIR}/img/bg05.png ${GAME_DATA_DIR}/img/bg/bg_effect_01.png)
 file(STRINGS ${dot_description} dot_sheet_lines REGEX "^sheet ")
 foreach(sheet_line ${dot_sheet_lines})
   string(REGEX REPLACE "^sheet ([^ ]+) .*" "\\1" sheet_path "${sheet_line}")

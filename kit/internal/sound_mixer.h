@@ -84,6 +84,7 @@ int PlaySound(SoundObject& sound, bool loop, bool fromTop);
 void StopSound(SoundObject& sound);
 bool SoundPlaying(SoundObject& sound);
 void SetSoundGain(SoundObject& sound, float gain);
+float SoundGain(SoundObject& sound);
 // Loop start in source frames; false when it is not before the loop end.
 bool SetSoundLoopStart(SoundObject& sound, int64_t frame);
 

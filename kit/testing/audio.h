@@ -15,6 +15,9 @@ inline constexpr int kAudioRate = 48000;
 void PullAudio(float* out, int frames);
 std::vector<float> PullAudio(int frames);
 
+/// The volume (0..255) last set on a sound, read back from its gain; -1 for an unknown handle.
+int SoundVolume(int handle);
+
 /// How many times so far a playing stream found nothing decoded (a gap was heard).
 int64_t StreamUnderruns();
 

@@ -76,7 +76,7 @@ TEST_F(ShellTest, ShutdownOrder) {
       "SaveGlobalSaveData", "SaveData::Save", "FinishTitleImageList", "ReleaseImageSets",
       "ReleaseMainEffectRing", "ReleaseGameSounds", "ADVManager::Release", "DeleteFonts0And2",
       "DestroyObjectWorld", "PollBackgroundTask", "SaveAchievements", "DeleteAllFonts", "ReleaseAllImageSets",
-      "DestroyMounts", "DxShutdown"};
+      "DestroyMounts", "DxShutdown", "DestroyBgmLayerList"};
   EXPECT_EQ(RecordedShellSteps(), expected);
 }
 

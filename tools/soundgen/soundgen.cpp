@@ -1,7 +1,10 @@
 // soundgen DATA_DIR: writes the demo effects into DATA_DIR/SE/ (16-bit mono WAV) and the demo music into
-// DATA_DIR/BGM/ (OGG Vorbis whose LOOPSTART/LOOPLENGTH comments skip the one-bar intro when looping).
+// DATA_DIR/BGM/ (OGG Vorbis whose LOOPSTART/LOOPLENGTH comments skip the one-bar intro when looping; the
+// long boss tracks carry none and mark the game's own loop start with a tick).
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "kit/file_write.h"
 #include "kit/ogg_encode.h"
@@ -49,14 +52,57 @@ const Effect kEffects[] = {
 struct Music {
   const char* name;
   soundgen::Piece piece;
+  // Above 0: a long track of at least this many seconds, with no loop comments and a tick at `tick`
+  // seconds, for music whose loop start the game sets itself.
+  double longSeconds = 0;
+  double tick = 0;
 };
 
+// Each track its own key, chords or tempo. The two layers of a piece ("x" and "x_w") share notes, tempo and
+// length, so a cut between them stays in step; only their timbre differs.
 const Music kMusic[] = {
     {"title", {45, {0, 5, 7, 5}, 96, false}},
-    {"stageselect", {45, {0, 5, 7, 5}, 96, true}},  // the title's second layer: same length, so they stay in step
+    {"stageselect", {45, {0, 5, 7, 5}, 96, true, 1}},  // the title's second layer
     {"stage", {43, {0, 3, 5, 7}, 128, true}},
     {"ending", {48, {0, 9, 5, 7}, 84, false}},
+    {"water_stage01", {50, {0, 5, 3, 7}, 110, true}},
+    {"stage_athletic", {47, {0, 7, 9, 5}, 140, false}},
+    {"stage_athletic_w", {47, {0, 7, 9, 5}, 140, false, 1}},
+    {"summerstage01", {49, {0, 4, 9, 7}, 120, false}},
+    {"summerstage01_w", {49, {0, 4, 9, 7}, 120, false, 1}},
+    {"world04_sweet", {52, {0, 5, 9, 7}, 104, false}},
+    {"world04_sweet_w", {52, {0, 5, 9, 7}, 104, false, 1}},
+    {"world04_water", {46, {0, 8, 3, 7}, 100, true}},
+    {"world04_water_w", {46, {0, 8, 3, 7}, 100, true, 1}},
+    {"utukusisugitasekai", {44, {0, 9, 4, 7}, 88, false}},
+    {"utukusisugitasekai_w", {44, {0, 9, 4, 7}, 88, false, 1}},
+    {"world06_castle", {40, {0, 1, 5, 7}, 116, true}},
+    {"world05_snow", {53, {0, 2, 5, 7}, 92, false}},
+    {"laststage", {41, {0, 3, 8, 7}, 150, true}},
+    {"invinsible", {55, {0, 2, 4, 7}, 170, false}},
+    {"shop", {51, {0, 5, 2, 7}, 108, false, 1}},
+    {"stageclear", {48, {0, 5, 7, 0}, 132, false}},
+    {"epiloguetalk", {42, {0, 8, 5, 7}, 76, false, 1}},
+    {"staffroll", {45, {0, 7, 5, 9}, 90, false}},
+    {"boss_world01", {38, {0, 1, 3, 7}, 144, true}},
+    {"boss_world02", {39, {0, 6, 3, 7}, 148, true, 1}},
+    {"boss_world03", {37, {0, 3, 6, 5}, 152, true}},
+    {"boss_world05", {36, {0, 1, 6, 7}, 156, true}, 50.0, 44.393},
+    {"boss_world06", {35, {0, 3, 1, 7}, 160, true, 1}, 51.0, 47.117},
+    {"Wendle goes to the moon", {57, {0, 4, 7, 11}, 124, false, 1}},
 };
+
+bool WriteMusic(const std::filesystem::path& root, const Music& m) {
+  int64_t loopStart = -1, loopLength = -1;
+  std::vector<float> stereo = m.longSeconds > 0 ? soundgen::RenderLongPiece(m.piece, m.longSeconds, {m.tick})
+                                                : soundgen::RenderPiece(m.piece, loopStart, loopLength);
+  const std::string path = (root / "BGM" / (std::string(m.name) + ".ogg")).string();
+  if (kit::EncodeOggVorbisFile(path, stereo.data(), int64_t(stereo.size() / 2), 2, soundgen::kRate, 0.3f,
+                               {loopStart, loopLength}))
+    return true;
+  std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+  return false;
+}
 
 }  // namespace
 
@@ -79,15 +125,11 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  for (const Music& m : kMusic) {
-    int64_t loopStart = 0, loopLength = 0;
-    std::vector<float> stereo = soundgen::RenderPiece(m.piece, loopStart, loopLength);
-    const std::string path = (root / "BGM" / (std::string(m.name) + ".ogg")).string();
-    if (!kit::EncodeOggVorbisFile(path, stereo.data(), int64_t(stereo.size() / 2), 2, soundgen::kRate, 0.3f,
-                                  {loopStart, loopLength})) {
-      std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
-      return 1;
-    }
-  }
+  // One thread a track: encoding dominates the build step, and the tracks are independent.
+  std::atomic<bool> ok{true};
+  std::vector<std::thread> workers;
+  for (const Music& m : kMusic) workers.emplace_back([&root, &ok, &m] { if (!WriteMusic(root, m)) ok = false; });
+  for (std::thread& t : workers) t.join();
+  if (!ok) return 1;
   return 0;
 }
