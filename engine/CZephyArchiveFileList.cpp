@@ -1,13 +1,19 @@
 // Reading, searching and opening the entries of a "PACK" archive; see CZephyArchiveFileList.h.
 #include "engine/CZephyArchiveFileList.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <utility>
 
+#include "engine/encoding.h"
 #include "kit/dx_log.h"
 
 namespace {
+
+size_t tableMemoryLimit = SIZE_MAX;
 
 constexpr int64_t kHeaderSize = 8;
 constexpr int64_t kEntrySize = 80;
@@ -65,22 +71,47 @@ bool CZephyArchiveFileList::Load() {
     LogArchive(archivePath_, u"the entry count does not fit the file; not mounted.");
     ok = false;
   }
-  if (ok) {
-    entries_.resize(count);
-    ok = DxReadRawFile(entries_.data(), sizeof(stPackEntry), count, file) == count;
+  try {
+    ok = ok && ReadTable(file, count);
+    DxCloseRawFile(file);
+    file = nullptr;
+    if (ok) BuildIndex(size);
+  } catch (const std::bad_alloc&) {
+    // A count that fits a large (even sparse) file can still be more than memory holds.
+    if (file) DxCloseRawFile(file);
+    entries_ = {};
+    index_ = {};
+    LogArchive(archivePath_, (u"the entry table of " + AsciiToWide(std::to_string(count)) +
+                              u" entries cannot be held in memory; not mounted.").c_str());
+    return false;
   }
-  DxCloseRawFile(file);
   if (!ok) {
     entries_.clear();
+    index_.clear();
     if (size >= 0) LogArchive(archivePath_, u"not a readable \"PACK\" archive; not mounted.");
     return false;
   }
-  for (stPackEntry& e : entries_) {  // the fields are little-endian on disk
-    e.offset = ReadU32(reinterpret_cast<const uint8_t*>(&e.offset));
-    e.size = ReadU32(reinterpret_cast<const uint8_t*>(&e.size));
-  }
-  BuildIndex(size);
   valid_ = true;
+  return true;
+}
+
+// The table a chunk at a time, the array growing only with entries that really arrived: nothing is sized
+// up front from the count the file claims.
+bool CZephyArchiveFileList::ReadTable(DxRawFile* file, uint32_t count) {
+  constexpr uint32_t kChunkEntries = 4096;  // 320 KiB a read
+  std::vector<stPackEntry> chunk(std::min(count, kChunkEntries));
+  for (uint32_t done = 0; done < count;) {
+    const uint32_t ask = std::min(count - done, kChunkEntries);
+    if (DxReadRawFile(chunk.data(), sizeof(stPackEntry), ask, file) != ask) return false;
+    if ((entries_.size() + ask) * sizeof(stPackEntry) > tableMemoryLimit) throw std::bad_alloc();
+    for (uint32_t i = 0; i < ask; ++i) {  // the fields are little-endian on disk
+      stPackEntry& e = chunk[i];
+      e.offset = ReadU32(reinterpret_cast<const uint8_t*>(&e.offset));
+      e.size = ReadU32(reinterpret_cast<const uint8_t*>(&e.size));
+    }
+    entries_.insert(entries_.end(), chunk.begin(), chunk.begin() + ask);
+    done += ask;
+  }
   return true;
 }
 
@@ -148,3 +179,5 @@ Tarvo::File::SyncLimitDirectReadFile* CZephyArchiveFileList::OpenEntry(const std
   const int64_t end = start + int64_t(entries_[index].size);
   return new Tarvo::File::SyncLimitDirectReadFile(std::move(archive), archivePath_, start, end);
 }
+
+void SetArchiveTableMemoryLimit(size_t bytes) { tableMemoryLimit = bytes; }

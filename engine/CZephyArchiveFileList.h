@@ -28,8 +28,8 @@ class CZephyArchiveFileList {
   virtual ~CZephyArchiveFileList() = default;
 
   // Reads the header and the table of the archive file. False (and logged) when the file is missing,
-  // short, not "PACK", or claims more entries than it can hold. Entries whose data lies outside the file
-  // are kept in the table but can never be found.
+  // short, not "PACK", claims more entries than it can hold, or has a table memory cannot hold. Entries
+  // whose data lies outside the file are kept in the table but can never be found.
   bool Load();
   bool IsValid() const { return valid_; }
 
@@ -58,6 +58,9 @@ class CZephyArchiveFileList {
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
   };
 
+  // Appends count records from the file; false when fewer arrive. Throws std::bad_alloc when the table
+  // cannot be held.
+  bool ReadTable(DxRawFile* file, uint32_t count);
   void BuildIndex(int64_t archiveSize);
   std::shared_ptr<DxRawFile> KeptArchiveFile(int option1, int option2, int option3);
 
@@ -70,3 +73,8 @@ class CZephyArchiveFileList {
   std::mutex keptMutex_;
   std::shared_ptr<DxRawFile> kept_;  // the archive file entries read from; opened on first use
 };
+
+// Memory in bytes the entry array of one archive may grow to; growing past it fails as an allocation
+// failure does (the mount is refused). No limit but the allocator's by default; tests lower it to reach
+// that failure without a huge file. ResetFileMountState restores the default.
+void SetArchiveTableMemoryLimit(size_t bytes);

@@ -2,6 +2,7 @@
 // shutdown and the engine teardown, each in its fixed order.
 #include "engine/app_shell.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -31,6 +32,7 @@
 #include "kit/dx_log.h"
 #include "kit/dx_system.h"
 #include "kit/dx_time.h"
+#include "kit/process.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/player.h"
 #include "stageworld/puzzle_stage_scene.h"
@@ -107,6 +109,13 @@ void ResetShellState() {
 }
 
 int ApplicationMain() {
+  // Every game-relative path (data, save, Version.dat) means the executable's folder; a run that cannot
+  // enter it would load and write elsewhere, silently.
+  std::string reason;
+  if (!kit::EnterExecutableFolder(reason)) {
+    std::fprintf(stderr, "Quillmoor cannot enter its own folder (%s); it ends.\n", reason.c_str());
+    return 1;
+  }
   InitGameState();
   g_CharsetNarrow = 2;
   g_CharsetWide = 6;

@@ -36,6 +36,8 @@ extern std::u16string g_WindowTitle;
 // Every second counter stops here (999:59:59).
 inline constexpr int kMaxPlaySeconds = 3599999;
 
+// The whole program: enters the executable's folder (1, with a line on stderr, when it cannot), then
+// GameMain and the engine teardown; 0 otherwise.
 int ApplicationMain();
 int GameMain();
 bool InitEngine();

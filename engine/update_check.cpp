@@ -57,7 +57,7 @@ void StartUpdaterOrLeave() {
     g_QuitRequested = 1;
     return;
   }
-  DxLogAdd((u"The updater could not be started: " + updater).c_str());
+  DxLogAdd(u"The updater could not be started: " + updater);
   if (g_NeedElevation) DxLogAdd(u"The game folder is not writable for this user either.");
   EnterState(3);
 }

@@ -44,14 +44,17 @@ std::u16string NarrowToWideUrl(const std::string& line) {
   return wide;
 }
 
-// A whole line of an optional sign and decimal digits, as a signed 64-bit number.
-bool ParseSignedWhole(const std::string& text, int64_t& value) {
+// A whole line of an optional sign and decimal digits, as a signed 64-bit number. Null on success, else
+// what is wrong with the line.
+const char* ParseSignedWhole(const std::string& text, int64_t& value) {
   const char* begin = text.data();
   const char* end = begin + text.size();
   if (begin != end && *begin == '+') ++begin;
-  if (begin == end || (*begin == '-' && begin + 1 == end)) return false;
+  if (begin == end || (*begin == '-' && begin + 1 == end)) return "the first line holds no number";
   auto [stop, error] = std::from_chars(begin, end, value);
-  return error == std::errc() && stop == end;
+  if (error == std::errc::result_out_of_range) return "the number does not fit in 64 bits";
+  if (error != std::errc() || stop != end) return "the first line is not a decimal number";
+  return nullptr;
 }
 
 }  // namespace
@@ -90,9 +93,16 @@ uint64_t FetchRemoteVersion(const std::u16string& url, const std::atomic<bool>* 
 }
 
 void ReadLocalVersion() {
-  const std::optional<std::string> line = kit::ReadFirstLine(g_VersionFilePath);
+  std::string reason;
+  const std::optional<std::string> line = kit::ReadFirstLine(g_VersionFilePath, 4096, &reason);
   int64_t value = 0;
-  if (line && ParseSignedWhole(*line, value)) g_LocalVersion = static_cast<uint64_t>(value);
+  const char* wrong = line ? ParseSignedWhole(*line, value) : nullptr;
+  if (line && !wrong) {
+    g_LocalVersion = static_cast<uint64_t>(value);
+    return;
+  }
+  // The version stays 0 as before; the line says why, since 0 makes any remote version start the updater.
+  DxLogAddUtf8("Version.dat unreadable: " + (wrong ? std::string(wrong) : reason) + " (treated as version 0)");
 }
 
 void StartVersionCheck() {
@@ -119,7 +129,7 @@ bool PollVersionCheck() {
   if (error.empty()) {
     g_RemoteVersion = g_VersionCheckThread->Version();
   } else {
-    DxLogAdd((u"Version check failed: " + error).c_str());
+    DxLogAdd(u"Version check failed: " + error);
   }
   g_VersionCheckThread.reset();
   return true;

@@ -41,7 +41,7 @@ uint64_t ParseRemoteVersion(std::string body);
 void ReplaceAllInString(std::string& text, const std::string& find, const std::string& replacement);
 
 // g_LocalVersion := the first line of g_VersionFilePath when it is a whole (optionally signed) decimal
-// number; otherwise it is left as it is.
+// number; otherwise it is left as it is and the log says why.
 void ReadLocalVersion();
 // Reads UpdateURL.dat beside the executable and starts the worker, at most once per interval.
 void StartVersionCheck();

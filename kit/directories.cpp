@@ -1,4 +1,7 @@
-// Current directory and executable folder on POSIX.
+// Current directory and executable folder on POSIX. A folder whose name the game's path rules would change
+// (a '\' or bytes that are not UTF-8) is handed to the game as "." while it is the current directory:
+// "." still reaches it, its spelled-out name would not.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -7,10 +10,32 @@
 #include "kit/dx_file.h"
 #include "kit/internal/paths.h"
 
+namespace kit::detail {
+
+std::string RawExecutablePath() {
+  char buffer[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+bool IsCurrentDirectory(const std::string& folder) {
+  struct stat here, there;
+  return stat(".", &here) == 0 && stat(folder.c_str(), &there) == 0 && here.st_dev == there.st_dev &&
+         here.st_ino == there.st_ino;
+}
+
+}  // namespace kit::detail
+
 std::u16string DxDefaultGetCurrentDirectory() {
   char buffer[PATH_MAX];
   if (!getcwd(buffer, sizeof buffer)) return {};
-  return kit::detail::Utf8ToUtf16(buffer);
+  return kit::detail::GamePathOf(buffer).value_or(u".");
 }
 
 int DxDefaultChangeDirectory(const char16_t* path) {
@@ -19,11 +44,9 @@ int DxDefaultChangeDirectory(const char16_t* path) {
 }
 
 std::u16string DxGetExecutableDirectory() {
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  std::string path(buffer, static_cast<size_t>(n));
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return kit::detail::Utf8ToUtf16(path.substr(0, slash == 0 ? 1 : slash));
+  const std::string path = kit::detail::RawExecutablePath();
+  if (path.empty() || path.find('/') == std::string::npos) return {};
+  const std::string folder = kit::detail::FolderOf(path);
+  if (std::optional<std::u16string> wide = kit::detail::GamePathOf(folder)) return *wide;
+  return kit::detail::IsCurrentDirectory(folder) ? u"." : u"";
 }

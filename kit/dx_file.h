@@ -4,11 +4,13 @@
 
 #include <string>
 
-/// The process's current directory (UTF-16, '/' separators); empty on failure.
+/// The process's current directory (UTF-16, '/' separators); "." when its name holds a '\' or bytes that
+/// are not UTF-8 (a game path spelling it out would not reach it); empty on failure.
 std::u16string DxDefaultGetCurrentDirectory();
 /// Changes the current directory; 0 on success, -1 on failure.
 int DxDefaultChangeDirectory(const char16_t* path);
-/// The folder holding the running executable, without a trailing separator; empty on failure.
+/// The folder holding the running executable, without a trailing separator; "." for a folder named as
+/// above while it is the current directory; empty on failure (or for such a folder elsewhere).
 std::u16string DxGetExecutableDirectory();
 
 #include <cstddef>

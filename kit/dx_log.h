@@ -1,6 +1,7 @@
 // The kit's log file ("Log.txt" in the log folder, UTF-8; the current directory until a folder is set).
-// Writes are ignored while the log is switched off. Headless runs with no folder set write to stderr, so
-// tests leave no files behind. Safe from any thread.
+// The previous run's file is kept as "Log.prev.txt". When the file cannot be written, standard error says
+// so once and takes the lines instead. Writes are ignored while the log is switched off. Headless runs with
+// no folder set write to stderr, so tests leave no files behind. Safe from any thread.
 #pragma once
 
 #include <string>
@@ -9,6 +10,8 @@
 int DxSetLogEnabled(int on);
 /// Folder of the log file; the file is opened on the next write after a change.
 int DxSetLogFolder(const char16_t* folder);
-/// Appends one line (a time stamp in ms, then the text).
+/// Appends one line (a time stamp in ms, then the text). Control characters in the text (CR, LF, NUL, ...)
+/// are written as \xNN, so one call is always one whole line; the string forms keep text past a NUL.
 void DxLogAdd(const char16_t* text);
+void DxLogAdd(const std::u16string& text);
 void DxLogAddUtf8(const std::string& text);

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <string_view>
 
 #include "kit/internal/paths.h"
 
@@ -13,6 +14,7 @@ namespace {
 struct Transfer {
   std::string body;
   bool tooLarge = false;
+  bool headerEnded = false;  // the blank line after the last header block seen so far has arrived
   const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -26,6 +28,16 @@ size_t AppendBody(char* data, size_t size, size_t count, void* user) {
   }
   transfer->body.append(data, bytes);
   return bytes;
+}
+
+// Only watches where the reply stands: a new status line starts a header block (after a redirect or an
+// interim reply), a blank line ends it.
+size_t WatchHeader(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::string_view line(data, size * count);
+  if (line.substr(0, 5) == "HTTP/") transfer->headerEnded = false;
+  if (line == "\r\n" || line == "\n") transfer->headerEnded = true;
+  return size * count;
 }
 
 int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -59,6 +71,8 @@ void SetOptions(CURL* curl, const std::string& url, Transfer& transfer, curl_sli
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kHttpMaxBodyBytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, WatchHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -91,6 +105,9 @@ HttpReply HttpGet(const std::u16string& url, const std::atomic<bool>* cancel) {
     reply.body = std::move(transfer.body);
   } else if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     reply.error = "the reply body is larger than " + std::to_string(kHttpMaxBodyBytes) + " bytes";
+  } else if (result == CURLE_OUT_OF_MEMORY && !transfer.headerEnded) {
+    // libcurl refuses a header line longer than its buffer with this code and no message of its own.
+    reply.error = "the reply header is too large (a header line is longer than the HTTP library accepts)";
   } else if (result == CURLE_ABORTED_BY_CALLBACK) {
     reply.error = "the request was cancelled";
   } else {

@@ -10,14 +10,17 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <climits>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <thread>
 
 #include "kit/internal/paths.h"
+#include "kit/internal/raw_file.h"
 #include "kit/testing/process.h"
 
 extern char** environ;
@@ -81,10 +84,28 @@ std::vector<std::u16string> CommandLineArguments() {
 
 std::u16string ExecutablePath() {
   if (executableOverride) return *executableOverride;
-  char buffer[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  return detail::Utf8ToUtf16(std::string(buffer, static_cast<size_t>(n)));
+  const std::string path = detail::RawExecutablePath();
+  if (path.empty()) return {};
+  if (std::optional<std::u16string> wide = detail::GamePathOf(path)) return *wide;
+  // The folder's name cannot be a game path; from inside it, "./name" reaches the same file.
+  const std::string folder = detail::FolderOf(path);
+  const std::optional<std::u16string> name = detail::GamePathOf(path.substr(path.rfind('/') + 1));
+  if (!name || !detail::IsCurrentDirectory(folder)) return {};
+  return u"./" + *name;
+}
+
+bool EnterExecutableFolder(std::string& reason) {
+  const std::string path = detail::RawExecutablePath();
+  if (path.empty() || path[0] != '/') {
+    reason = "the executable's own path cannot be read";
+    return false;
+  }
+  const std::string folder = detail::FolderOf(path);
+  if (chdir(folder.c_str()) != 0) {
+    reason = folder + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
 }
 
 int CurrentProcessId() { return static_cast<int>(getpid()); }
@@ -140,10 +161,13 @@ bool FileExists(const std::u16string& path) {
 }
 
 bool ProbeFileWritable(const std::u16string& path) {
-  int fd = open(Native(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Without O_NONBLOCK a FIFO's open would wait for a reader for ever; one with no reader fails at once.
+  int fd = open(Native(path).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return false;
+  struct stat info;
+  const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
   close(fd);
-  return true;
+  return regular;
 }
 
 bool ReplaceFile(const std::u16string& source, const std::u16string& target) {
@@ -173,20 +197,28 @@ bool CreateFolder(const std::u16string& path) {
   return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::optional<std::string> ReadFirstLine(const std::u16string& path, size_t maxBytes) {
-  std::ifstream file(Native(path), std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string line;
-  char c;
-  bool any = false;
-  while (line.size() < maxBytes && file.get(c)) {
-    any = true;
-    if (c == '\n') break;
-    line.push_back(c);
+std::optional<std::string> ReadFirstLine(const std::u16string& path, size_t maxBytes, std::string* reason) {
+  const int fd = detail::OpenRegularForRead(Native(path), reason);
+  if (fd < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[512];
+  size_t end = std::string::npos;
+  while (end == std::string::npos && bytes.size() < maxBytes) {
+    const ssize_t n = read(fd, buffer, std::min(sizeof buffer, maxBytes - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    end = std::string_view(buffer, static_cast<size_t>(n)).find('\n');
+    if (end != std::string::npos) end += bytes.size();
+    bytes.append(buffer, static_cast<size_t>(n));
   }
-  if (!any) return std::nullopt;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  close(fd);
+  if (bytes.empty()) {
+    if (reason) *reason = "the file is empty";
+    return std::nullopt;
+  }
+  if (end != std::string::npos) bytes.resize(end);
+  if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+  return bytes;
 }
 
 }  // namespace kit

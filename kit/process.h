@@ -13,8 +13,13 @@ namespace kit {
 /// The process's command-line arguments, the program name first (from /proc/self/cmdline, UTF-8 taken
 /// as UTF-16). Tests can replace them through kit/testing/process.h.
 std::vector<std::u16string> CommandLineArguments();
-/// Full path of the running executable; empty when it cannot be had. Replaceable by tests.
+/// Full path of the running executable; empty when it cannot be had. When its folder's name holds a '\'
+/// or bytes that are not UTF-8 (no game path spells it), "./" and the file name while that folder is the
+/// current directory, else empty. Replaceable by tests.
 std::u16string ExecutablePath();
+/// Makes the running executable's folder the current directory, naming it by the exact bytes the system
+/// gives (no text conversion, so any folder name works). False with the reason when it cannot.
+bool EnterExecutableFolder(std::string& reason);
 /// This process's id.
 int CurrentProcessId();
 
@@ -30,7 +35,7 @@ int LaunchProgram(const std::u16string& program, const std::vector<std::u16strin
 /// True when path names an existing file or folder.
 bool FileExists(const std::u16string& path);
 /// Opens path for writing at its end and closes it again (a missing file is created); false when it
-/// cannot be opened that way.
+/// cannot be opened that way or is not a regular file (never waits on a FIFO).
 bool ProbeFileWritable(const std::u16string& path);
 /// Puts the file source in the place and under the name of target in one step (rename over it), keeping
 /// target's permission bits, and flushes the folder. False, with both files unchanged, on failure.
@@ -39,7 +44,9 @@ bool ReplaceFile(const std::u16string& source, const std::u16string& target);
 bool CreateFolder(const std::u16string& path);
 /// The first line of a text file, read up to maxBytes, without its line end ("\n", "\r\n" or a last
 /// "\r", as a text-mode read on the system the files come from gives it); nullopt when the file cannot be
-/// opened or holds nothing at all.
-std::optional<std::string> ReadFirstLine(const std::u16string& path, size_t maxBytes = 4096);
+/// opened, is not a regular file (a FIFO is refused at once, never waited on) or holds nothing at all,
+/// with the reason in *reason when given.
+std::optional<std::string> ReadFirstLine(const std::u16string& path, size_t maxBytes = 4096,
+                                         std::string* reason = nullptr);
 
 }  // namespace kit

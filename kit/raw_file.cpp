@@ -1,6 +1,7 @@
 // Plain disk files for the game's own file opening. A missing path is retried with a case-insensitive match
 // of each component, as a case-insensitive file system would find it.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "kit/dx_file.h"
+#include "kit/dx_log.h"
 #include "kit/internal/paths.h"
 #include "kit/internal/raw_file.h"
 
@@ -40,6 +42,14 @@ std::string MatchInDirectory(const std::string& dir, const std::string& name) {
   return best;
 }
 
+const char* FileKindName(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "of another kind";
+}
+
 }  // namespace
 
 std::string FindPathIgnoringCase(const std::string& path) {
@@ -64,18 +74,38 @@ std::string FindPathIgnoringCase(const std::string& path) {
   return resolved;
 }
 
+// Opened without blocking, then kept only when it is a regular file: a plain open of a FIFO waits for a
+// writer for ever, and a folder or device opens but is no file to read.
+int OpenRegularForRead(const std::string& path, std::string* reason) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (reason) *reason = std::strerror(errno);
+    return -1;
+  }
+  struct stat st;
+  const bool examined = fstat(fd, &st) == 0;
+  if (!examined || !S_ISREG(st.st_mode)) {
+    close(fd);
+    const std::string why = examined ? std::string(FileKindName(st.st_mode)) + ", not a regular file"
+                                     : std::string("cannot be examined");
+    DxLogAddUtf8("File " + path + ": " + why + "; not read.");
+    if (reason) *reason = why;
+    errno = EISDIR;  // not ENOENT: the case-insensitive retry must not look for another spelling
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
 }  // namespace kit::detail
 
 namespace {
 
 FILE* OpenRegularFile(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return nullptr;
-  struct stat st;
-  if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {  // a folder opens with fopen but reads nothing
-    std::fclose(f);
-    return nullptr;
-  }
+  const int fd = kit::detail::OpenRegularForRead(path);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, "rb");
+  if (!f) close(fd);
   return f;
 }
 

@@ -77,4 +77,10 @@ std::string ToNativePath(const std::u16string& path) {
   return out;
 }
 
+std::optional<std::u16string> GamePathOf(const std::string& native) {
+  std::u16string wide = Utf8ToUtf16(native);
+  if (ToNativePath(wide) != native) return std::nullopt;
+  return wide;
+}
+
 }  // namespace kit::detail

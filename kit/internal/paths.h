@@ -1,6 +1,8 @@
-// Conversions between the game's UTF-16 paths and the operating system's UTF-8 ones.
+// Conversions between the game's UTF-16 paths and the operating system's UTF-8 ones, and the executable's
+// own place, which is kept as the raw bytes the system gives.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace kit::detail {
@@ -11,5 +13,15 @@ std::string Utf16ToUtf8(const std::u16string& text);
 std::u16string Utf8ToUtf16(const std::string& text);
 // A game path as the operating system takes it: UTF-8, every '\' turned into '/'.
 std::string ToNativePath(const std::u16string& path);
+// native as a game path when ToNativePath gives it back unchanged (valid UTF-8 holding no '\'); nullopt
+// for a name the game's text rules would change, which is reachable only through its raw bytes.
+std::optional<std::u16string> GamePathOf(const std::string& native);
+
+// The running executable's path as raw bytes (from /proc/self/exe); empty when it cannot be read.
+std::string RawExecutablePath();
+// The folder part of a '/'-separated path ("/" for a file at the root, "." for a bare name).
+std::string FolderOf(const std::string& path);
+// True when folder is the process's current directory (the same file, however it is spelled).
+bool IsCurrentDirectory(const std::string& folder);
 
 }  // namespace kit::detail

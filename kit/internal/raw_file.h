@@ -1,4 +1,4 @@
-// The case-insensitive path search behind DxOpenRawFile.
+// The case-insensitive path search and the regular-file open behind DxOpenRawFile.
 #pragma once
 
 #include <string>
@@ -8,5 +8,10 @@ namespace kit::detail {
 // The existing path whose components equal those of path ignoring ASCII case (each component taken as
 // spelled when it exists as such). Empty when some component has no match. '/' separators.
 std::string FindPathIgnoringCase(const std::string& path);
+
+// A read-only descriptor (close-on-exec, blocking reads) of the file at path, -1 when it cannot be opened
+// or is not a regular file, with the reason in *reason when given. Never waits: a FIFO, folder, device or
+// socket is refused at once, with a log line, and errno is then EISDIR.
+int OpenRegularForRead(const std::string& path, std::string* reason = nullptr);
 
 }  // namespace kit::detail

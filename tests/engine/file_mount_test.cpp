@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <msgpack.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <sstream>
@@ -14,6 +17,7 @@
 #include "engine/app_shell.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
+#include "kit/dx_log.h"
 #include "kit/internal/async_jobs.h"
 #include "support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
@@ -256,6 +260,54 @@ TEST(BrokenArchive, CountsOffsetsAndSizesAreChecked) {
   ASSERT_EQ(g_Mounts.size(), 1u);
   EXPECT_EQ(g_Mounts[0].table, nullptr);
   EXPECT_EQ(g_Mounts[0].dir, u"folder/");
+  ResetFileMountState();
+}
+
+// A table that memory cannot hold (reached here through the memory limit, as an allocation failure would
+// be) is refused with one log line, and the slot falls back to its folder.
+TEST(BrokenArchive, ATableMemoryCannotHoldIsRefused) {
+  constexpr size_t kEntries = 5000;  // more than one read of the table
+  struct Case {
+    const char* name;
+    const char* archive;
+    size_t limit;
+    bool mounted;
+  };
+  const Case kCases[] = {
+      {"forged count over a sparse 64 MiB file", "sparse.bin", size_t{1} << 20, false},
+      {"a real table within the limit", "real.bin", kEntries * 80, true},
+      {"the same table one byte over", "real.bin", kEntries * 80 - 1, false},
+  };
+  TempFolder dir;
+  std::vector<pack::PackItem> inputs;
+  for (size_t i = 0; i < kEntries; ++i) inputs.push_back({"F" + std::to_string(i), Bytes("x")});
+  dir.WriteBytes("real.bin", pack::WritePackArchive(inputs));
+  const uint32_t claimed = ((64u << 20) - 8) / 80;  // every byte of the file is table
+  dir.WriteBytes("sparse.bin", {'P', 'A', 'C', 'K', uint8_t(claimed), uint8_t(claimed >> 8),
+                                uint8_t(claimed >> 16), uint8_t(claimed >> 24)});
+  ASSERT_EQ(truncate(dir.File("sparse.bin").c_str(), 64 << 20), 0);
+  DxSetLogFolder(dir.WidePath().c_str());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ResetFileMountState();
+    g_BaseDir = dir.WidePath();
+    SetArchiveTableMemoryLimit(c.limit);
+    const size_t logBefore = dir.Read("Log.txt").size();
+    SetMountSlot(0, u"folder", Wide(c.archive).c_str());
+    MountSlot(0);
+    ASSERT_EQ(g_Mounts.size(), 1u);
+    EXPECT_EQ(g_Mounts[0].table != nullptr, c.mounted);
+    EXPECT_EQ(g_Mounts[0].dir, u"folder/");
+    if (c.mounted) {
+      EXPECT_EQ(g_Mounts[0].table->Find(u"f4999", false), 4999);
+    }
+    const std::string logged = dir.Read("Log.txt").substr(logBefore);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), c.mounted ? 0 : 1) << logged;
+    if (!c.mounted) {
+      EXPECT_NE(logged.find("cannot be held in memory; not mounted."), std::string::npos) << logged;
+    }
+  }
+  DxSetLogFolder(nullptr);
   ResetFileMountState();
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "engine/app_shell.h"
@@ -73,31 +74,51 @@ TEST_F(StartUpTest, WaitsForAPredecessorThatEnds) {
 }
 
 TEST_F(StartUpTest, VersionFileFirstLineIsTheLocalVersion) {
+  enum Kind { kFile, kNoFile, kFolder };
   struct Case {
     const char* name;
-    const char* contents;  // null: no file
+    Kind kind;
+    std::string contents;
     uint64_t expected;
+    const char* reason;  // null: nothing logged
   };
   const Case kCases[] = {
-      {"plain", "103\n", 103},
-      {"trailing CR", "103\r\n", 103},
-      {"no line end", "103", 103},
-      {"plus sign", "+7\n", 7},
-      {"leading space", " 103\n", 0},
-      {"trailing letters", "103a\n", 0},
-      {"empty first line", "\n103\n", 0},
-      {"empty file", "", 0},
-      {"beyond 64 bits", "99999999999999999999\n", 0},
-      {"no file", nullptr, 0},
+      {"plain", kFile, "103\n", 103, nullptr},
+      {"trailing CR", kFile, "103\r\n", 103, nullptr},
+      {"no line end", kFile, "103", 103, nullptr},
+      {"plus sign", kFile, "+7\n", 7, nullptr},
+      {"leading space", kFile, " 103\n", 0, "the first line is not a decimal number"},
+      {"trailing letters", kFile, "103a\n", 0, "the first line is not a decimal number"},
+      {"UTF-8 BOM", kFile, "\xEF\xBB\xBF" "103\n", 0, "the first line is not a decimal number"},
+      {"UTF-16", kFile, std::string("\xFF\xFE" "1\0" "0\0" "3\0", 8), 0, "the first line is not a decimal number"},
+      {"NUL", kFile, std::string("1\0" "03\n", 5), 0, "the first line is not a decimal number"},
+      {"empty first line", kFile, "\n103\n", 0, "the first line holds no number"},
+      {"empty file", kFile, "", 0, "the file is empty"},
+      {"beyond 64 bits", kFile, "99999999999999999999\n", 0, "the number does not fit in 64 bits"},
+      {"10 KB of digits", kFile, std::string(10240, '1'), 0, "the number does not fit in 64 bits"},
+      {"no file", kNoFile, "", 0, "No such file or directory"},
+      {"a folder", kFolder, "", 0, "a folder, not a regular file"},
   };
+  DxSetLogFolder(folder_.WidePath().c_str());
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     g_LocalVersion = 0;
-    std::remove(folder_.File("Version.dat").c_str());
-    if (c.contents) folder_.Write("Version.dat", c.contents);
+    std::filesystem::remove_all(folder_.File("Version.dat"));
+    if (c.kind == kFile) folder_.Write("Version.dat", c.contents);
+    if (c.kind == kFolder) {
+      ASSERT_TRUE(kit::CreateFolder(folder_.WideFile("Version.dat")));
+    }
     g_VersionFilePath = folder_.WideFile("Version.dat");
+    const size_t logBefore = folder_.Read("Log.txt").size();
     ReadLocalVersion();
     EXPECT_EQ(g_LocalVersion, c.expected);
+    const std::string logged = folder_.Read("Log.txt").substr(logBefore);
+    if (c.reason) {
+      EXPECT_NE(logged.find(std::string("Version.dat unreadable: ") + c.reason + " (treated as version 0)"),
+                std::string::npos) << logged;
+    } else {
+      EXPECT_EQ(logged, "");
+    }
   }
 }
 

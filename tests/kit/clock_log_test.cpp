@@ -107,6 +107,73 @@ TEST_F(TempFolder, LogWritesLinesFromManyThreads) {
   }
 }
 
+TEST_F(TempFolder, LogKeepsThePreviousRunsFile) {
+  std::ofstream(folder_ / "Log.txt") << "line of the run that crashed\n";
+  std::ofstream(folder_ / "Log.prev.txt") << "line of the run before\n";
+  DxSetLogFolder(kit::detail::Utf8ToUtf16(folder_.string()).c_str());
+  DxLogAddUtf8("first of this run");
+  // Setting the same folder again in one run goes on in the same file.
+  DxSetLogFolder(kit::detail::Utf8ToUtf16(folder_.string()).c_str());
+  DxLogAddUtf8("second of this run");
+  EXPECT_EQ(ReadLines(folder_ / "Log.prev.txt"), std::vector<std::string>{"line of the run that crashed"});
+  const std::vector<std::string> lines = ReadLines(folder_ / "Log.txt");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("first of this run"), std::string::npos);
+  EXPECT_NE(lines[1].find("second of this run"), std::string::npos);
+}
+
+TEST_F(TempFolder, LogLinesEscapeControlCharacters) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"CR inside a URL", "http://x\r/version.txt", "http://x\\x0D/version.txt"},
+      {"NUL does not cut the line", std::string("a\0b", 3), "a\\x00b"},
+      {"line feed, tab, escape and DEL", "1\n2\t3\x1b[2J\x7f", "1\\x0A2\\x093\\x1B[2J\\x7F"},
+      {"UTF-8 passes unchanged", "日本", "日本"},
+  };
+  DxSetLogFolder(kit::detail::Utf8ToUtf16(folder_.string()).c_str());
+  for (const Case& c : kCases) DxLogAddUtf8(c.text);
+  DxLogAdd(std::u16string(u"wide\0tail", 9));
+  const std::vector<std::string> lines = ReadLines(folder_ / "Log.txt");
+  ASSERT_EQ(lines.size(), std::size(kCases) + 1);
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(kCases[i].name);
+    EXPECT_EQ(lines[i].substr(12), kCases[i].expected);
+  }
+  EXPECT_EQ(lines.back().substr(12), "wide\\x00tail");
+}
+
+TEST_F(TempFolder, AnUnwritableLogSaysSoOnceAndGoesToStderr) {
+  struct Case {
+    const char* name;
+    std::string folder;
+    const char* reason;
+  };
+  // Folders under both names: the old file cannot be moved aside, nor the new one opened.
+  std::filesystem::create_directories(folder_ / "taken" / "Log.txt");
+  std::filesystem::create_directories(folder_ / "taken" / "Log.prev.txt" / "full");
+  const Case kCases[] = {
+      {"missing folder", (folder_ / "missing").string(), "No such file or directory"},
+      {"folders in place of both files", (folder_ / "taken").string(), "Is a directory"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    DxSetLogFolder(kit::detail::Utf8ToUtf16(c.folder).c_str());
+    ::testing::internal::CaptureStderr();
+    DxLogAddUtf8("one");
+    DxLogAddUtf8("two");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const size_t said = err.find("cannot be written (" + std::string(c.reason) + ")");
+    EXPECT_NE(said, std::string::npos) << err;
+    EXPECT_EQ(err.find("cannot be written", said + 1), std::string::npos) << "said once: " << err;
+    EXPECT_NE(err.find(": one\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(": two\n"), std::string::npos) << err;
+  }
+}
+
 TEST_F(TempFolder, PngWriterWritesWholeFilesOnly) {
   const uint8_t pixels[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0};
   const std::string path = (folder_ / "shot.png").string();

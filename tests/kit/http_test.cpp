@@ -69,6 +69,28 @@ TEST(HttpGet, BodiesAboveTheCapAreRefused) {
   }
 }
 
+TEST(HttpGet, OversizedHeadersSayWhatHappened) {
+  struct Case {
+    const char* name;
+    std::string headers;
+    const char* expected;
+  };
+  std::string many;
+  for (int i = 0; i < 2000; ++i) many += "X-Filler-" + std::to_string(i) + ": " + std::string(200, 'h') + "\r\n";
+  const Case kCases[] = {
+      {"one 1 MiB header line", "X-Big: " + std::string(1 << 20, 'h') + "\r\n", "header is too large"},
+      {"many header lines", many, "headers"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::kReply, 200, "103", c.headers);
+    kit::HttpReply reply = kit::HttpGet(server.Url());
+    EXPECT_FALSE(reply.completed);
+    EXPECT_NE(reply.error.find(c.expected), std::string::npos) << reply.error;
+    EXPECT_EQ(reply.error.find("memory"), std::string::npos) << reply.error;
+  }
+}
+
 TEST(HttpGet, ABodyExactlyAtTheCapArrives) {
   LoopbackHttpServer server(LoopbackHttpServer::Mode::kReply, 200, std::string(kit::kHttpMaxBodyBytes, '1'));
   kit::HttpReply reply = kit::HttpGet(server.Url());

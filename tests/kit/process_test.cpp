@@ -2,6 +2,7 @@
 // replacement, the writability probe and first-line reads.
 #include "kit/process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -103,6 +104,12 @@ TEST(FileProbe, CreatesAMissingFileAndFailsWhereNothingCanBeWritten) {
   EXPECT_TRUE(folder.Exists("UpdateURL.dat"));
   EXPECT_FALSE(kit::ProbeFileWritable(folder.WideFile("no_folder/Version.dat")));
   EXPECT_FALSE(kit::ProbeFileWritable(folder.WidePath()));
+  // A FIFO is no file to write, with or without a reader (held here, so a waiting open could not hang).
+  ASSERT_EQ(mkfifo(folder.File("fifo").c_str(), 0644), 0);
+  EXPECT_FALSE(kit::ProbeFileWritable(folder.WideFile("fifo")));
+  const int reader = open(folder.File("fifo").c_str(), O_RDONLY | O_NONBLOCK);
+  EXPECT_FALSE(kit::ProbeFileWritable(folder.WideFile("fifo")));
+  close(reader);
 }
 
 TEST(FileFirstLine, ReadsTheLineAsATextModeReadWould) {

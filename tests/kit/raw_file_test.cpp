@@ -1,8 +1,12 @@
-// Raw disk files (separators, the case-insensitive retry, folders refused) and file-read handles, opened
-// at once or on the loading threads.
+// Raw disk files (separators, the case-insensitive retry, folders refused), the current directory as a game
+// path, and file-read handles, opened at once or on the loading threads.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <fstream>
 
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
@@ -47,6 +51,33 @@ TEST(RawFile, SeparatorsAndCase) {
     EXPECT_EQ(ReadRaw(c.path), c.expected);
   }
   EXPECT_EQ(DxOpenRawFile(nullptr, 0, 0, 0), nullptr);
+}
+
+TEST(CurrentDirectory, AFolderNoGamePathCanSpellIsDot) {
+  struct Case {
+    const char* name;
+    std::string folder;
+    bool spelled;  // false: "."
+  };
+  const Case kCases[] = {
+      {"plain", "plain", true},
+      {"UTF-8", "\xE6\x97\xA5\xE6\x9C\xAC", true},
+      {"backslash", "back\\slash", false},
+      {"not UTF-8", "byte\xFF", false},
+  };
+  TempFolder dir;
+  const std::u16string oldDir = DxDefaultGetCurrentDirectory();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Path() + "/" + c.folder;
+    ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    ASSERT_EQ(chdir(path.c_str()), 0);
+    const std::u16string here = DxDefaultGetCurrentDirectory();
+    EXPECT_EQ(here == u".", !c.spelled);
+    std::ofstream(path + "/data.bin") << "x";
+    EXPECT_EQ(ReadRaw(here + u"/data.bin"), "x") << "the base folder reaches the files in it";
+  }
+  DxDefaultChangeDirectory(oldDir.c_str());
 }
 
 TEST(RawFile, BlocksSeeksAndTell) {
