@@ -4,16 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "engine/byte_cursor.h"
 #include "kit/dx_log.h"
 
 namespace {
 
 constexpr int64_t kHeaderSize = 8;
 constexpr int64_t kEntrySize = 80;
-
-uint32_t ReadU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 void LogArchive(const std::u16string& path, const char16_t* reason) {
   DxLogAdd((u"Archive " + path + u": " + reason).c_str());
@@ -50,31 +47,39 @@ bool CZephyArchiveFileList::Load() {
   if (!file) return false;
   uint8_t header[kHeaderSize];
   const int64_t size = FileSize(file);
-  bool ok = size >= kHeaderSize && DxReadRawFile(header, sizeof header, 1, file) == 1 &&
-            std::memcmp(header, "PACK", 4) == 0;
-  const uint32_t count = ok ? ReadU32(header + 4) : 0;
+  bool ok = size >= kHeaderSize && DxReadRawFile(header, sizeof header, 1, file) == 1;
+  loader::ByteCursor in(header, sizeof header);
+  ok = ok && std::memcmp(in.Take(4), "PACK", 4) == 0;
+  const uint32_t count = ok ? in.U32() : 0;
   // The count comes from the file: the table it claims must fit in the file before anything is sized by it.
   if (ok && kHeaderSize + kEntrySize * int64_t(count) > size) {
     LogArchive(archivePath_, u"the entry count does not fit the file; not mounted.");
     ok = false;
   }
+  std::vector<uint8_t> table;
   if (ok) {
-    entries_.resize(count);
-    ok = DxReadRawFile(entries_.data(), sizeof(stPackEntry), count, file) == count;
+    table.resize(size_t(kEntrySize) * count);
+    ok = DxReadRawFile(table.data(), size_t(kEntrySize), count, file) == count;
   }
   DxCloseRawFile(file);
   if (!ok) {
-    entries_.clear();
     if (size >= 0) LogArchive(archivePath_, u"not a readable \"PACK\" archive; not mounted.");
     return false;
   }
-  for (stPackEntry& e : entries_) {  // the fields are little-endian on disk
-    e.offset = ReadU32(reinterpret_cast<const uint8_t*>(&e.offset));
-    e.size = ReadU32(reinterpret_cast<const uint8_t*>(&e.size));
-  }
+  ReadEntries(table);
   BuildIndex(size);
   valid_ = true;
   return true;
+}
+
+void CZephyArchiveFileList::ReadEntries(const std::vector<uint8_t>& table) {
+  loader::ByteCursor in(table.data(), table.size());
+  entries_.resize(table.size() / size_t(kEntrySize));
+  for (stPackEntry& e : entries_) {
+    std::memcpy(e.name, in.Take(sizeof e.name), sizeof e.name);
+    e.offset = in.U32();
+    e.size = in.U32();
+  }
 }
 
 void CZephyArchiveFileList::BuildIndex(int64_t archiveSize) {

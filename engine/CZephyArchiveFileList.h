@@ -49,6 +49,8 @@ class CZephyArchiveFileList {
                                                   int option3);
 
  private:
+  // The table's 80-byte records, little-endian on disk, into entries_.
+  void ReadEntries(const std::vector<uint8_t>& table);
   void BuildIndex(int64_t archiveSize);
 
   bool valid_ = false;
