@@ -23,7 +23,7 @@ void LogTableError(const char16_t* name, const char16_t* reason) {
   line += name ? name : u"";
   line += u": ";
   line += reason;
-  DxLogAdd(line.c_str());
+  kit::LogAdd(line.c_str());
 }
 
 stGlyph ReadGlyph(loader::ByteCursor& in) {

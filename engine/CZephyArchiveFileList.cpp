@@ -13,7 +13,7 @@ constexpr int64_t kHeaderSize = 8;
 constexpr int64_t kEntrySize = 80;
 
 void LogArchive(const std::u16string& path, const char16_t* reason) {
-  DxLogAdd((u"Archive " + path + u": " + reason).c_str());
+  kit::LogAdd((u"Archive " + path + u": " + reason).c_str());
 }
 
 // The key Find compares names with: 'a'-'z' upper-cased, '/' as '\', cut at a zero unit. Empty when a unit
@@ -31,7 +31,7 @@ std::string KeyOfPath(const std::u16string& path) {
 }
 
 // 64-bit size of the open file; the position is left at the start.
-int64_t FileSize(DxRawFile* file) {
+int64_t FileSize(kit::RawFile* file) {
   if (DxSeekRawFile(file, 0, 2) != 0) return -1;
   int64_t size = DxTellRawFile(file);
   return DxSeekRawFile(file, 0, 0) == 0 ? size : -1;
@@ -43,7 +43,7 @@ bool CZephyArchiveFileList::Load() {
   valid_ = false;
   entries_.clear();
   index_.clear();
-  DxRawFile* file = DxOpenRawFile(archivePath_.c_str(), 0, 0, 0);
+  kit::RawFile* file = DxOpenRawFile(archivePath_.c_str(), 0, 0, 0);
   if (!file) return false;
   uint8_t header[kHeaderSize];
   const int64_t size = FileSize(file);
@@ -130,7 +130,7 @@ Tarvo::File::SyncLimitDirectReadFile* CZephyArchiveFileList::OpenEntry(const std
                                                                        int option2, int option3) {
   int index = Find(path, false);
   if (index < 0) return nullptr;
-  DxRawFile* stream = DxOpenRawFile(archivePath_.c_str(), option1, option2, option3);
+  kit::RawFile* stream = DxOpenRawFile(archivePath_.c_str(), option1, option2, option3);
   if (!stream) return nullptr;
   const int64_t start = entries_[index].offset;
   const int64_t end = start + int64_t(entries_[index].size);

@@ -116,7 +116,7 @@ int ApplicationMain() {
 
 bool InitEngine() {
   if (g_EngineReady) return true;
-  std::u16string exeDir = DxGetExecutableDirectory();
+  std::u16string exeDir = kit::GetExecutableDirectory();
   if (!exeDir.empty()) DxDefaultChangeDirectory(exeDir.c_str());
   if (!DxGetAsyncLoad()) DxSetAsyncLoad(1);
   DxSetImageLoadOption(0);
@@ -136,7 +136,7 @@ bool InitEngine() {
   DxSetFullScreenResolutionMode(g_FullScreenResolutionMode);
   SetKitClearColor(g_ClearColor);
   if (DxInit() == -1) {
-    DxLogAdd(u"The graphics kit could not start; the program ends.");
+    kit::LogAdd(u"The graphics kit could not start; the program ends.");
     return false;
   }
   DxSetDrawTarget(kDxBackBuffer);

@@ -17,7 +17,7 @@ constexpr int64_t kMaxListBytes = 16 << 20;
 constexpr size_t kNameUnits = 512;
 
 void LogList(const std::u16string& source, const char16_t* reason) {
-  DxLogAdd((u"compression.dat of " + source + u": " + reason).c_str());
+  kit::LogAdd((u"compression.dat of " + source + u": " + reason).c_str());
 }
 
 stCompressedFileEntry ConvertElement(const loader::MsgpackValue& element) {
@@ -71,7 +71,7 @@ CompressedNameMap LoadCompressionList(int slot, CZephyArchiveFileList* table) {
     source = table->GetArchivePath();
   } else if (!g_MountSlots[slot].dir.empty()) {
     source = g_MountSlots[slot].dir + u"compression.dat";
-    if (DxRawFile* raw = DxOpenRawFile(source.c_str(), 0, 1, 0))
+    if (kit::RawFile* raw = DxOpenRawFile(source.c_str(), 0, 1, 0))
       file.reset(new Tarvo::File::SyncDirectReadFile(raw, source));
   }
   if (!file || !file->IsValid()) return {};

@@ -86,7 +86,7 @@ int64_t SyncDirectReadFile::GetSize() {
   return size_;
 }
 
-SyncLimitDirectReadFile::SyncLimitDirectReadFile(DxRawFile* stream, const std::u16string& name, int64_t start,
+SyncLimitDirectReadFile::SyncLimitDirectReadFile(kit::RawFile* stream, const std::u16string& name, int64_t start,
                                                  int64_t end)
     : stream_(stream), name_(name), start_(start), end_(std::max(start, end)), position_(start) {}
 

@@ -57,8 +57,8 @@ void StartUpdaterOrLeave() {
     g_QuitRequested = 1;
     return;
   }
-  DxLogAdd((u"The updater could not be started: " + updater).c_str());
-  if (g_NeedElevation) DxLogAdd(u"The game folder is not writable for this user either.");
+  kit::LogAdd((u"The updater could not be started: " + updater).c_str());
+  if (g_NeedElevation) kit::LogAdd(u"The game folder is not writable for this user either.");
   EnterState(3);
 }
 

@@ -119,7 +119,7 @@ bool PollVersionCheck() {
   if (error.empty()) {
     g_RemoteVersion = g_VersionCheckThread->Version();
   } else {
-    DxLogAdd((u"Version check failed: " + error).c_str());
+    kit::LogAdd((u"Version check failed: " + error).c_str());
   }
   g_VersionCheckThread.reset();
   return true;
@@ -128,7 +128,7 @@ bool PollVersionCheck() {
 bool StopVersionCheck() {
   if (!g_VersionCheckThread) return true;
   const bool joined = g_VersionCheckThread->Join(kVersionCheckJoinBoundMs, true);
-  if (!joined) DxLogAdd(u"Version check: the request did not stop in time at shutdown.");
+  if (!joined) kit::LogAdd(u"Version check: the request did not stop in time at shutdown.");
   g_VersionCheckThread.reset();
   return joined;
 }

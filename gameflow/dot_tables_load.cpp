@@ -11,11 +11,11 @@ bool LoadDotTables() {
   ResetDotTables();
   const loader::WholeFile file = loader::ReadWholeFile(u"img/dot.bin", kMaxDotFileBytes);
   if (!file.Read()) {
-    DxLogAddUtf8(std::string("img/dot.bin: ") + file.failure);
+    kit::LogAddUtf8(std::string("img/dot.bin: ") + file.failure);
     return false;
   }
   std::string error;
   if (ParseDotTables(file.bytes.data(), file.bytes.size(), g_DotTables, error)) return true;
-  DxLogAddUtf8("img/dot.bin: " + error + "; no sprite sheet is loaded");
+  kit::LogAddUtf8("img/dot.bin: " + error + "; no sprite sheet is loaded");
   return false;
 }

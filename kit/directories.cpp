@@ -18,7 +18,7 @@ int DxDefaultChangeDirectory(const char16_t* path) {
   return chdir(kit::detail::ToNativePath(path).c_str()) == 0 ? 0 : -1;
 }
 
-std::u16string DxGetExecutableDirectory() {
+std::u16string kit::GetExecutableDirectory() {
   char buffer[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return {};

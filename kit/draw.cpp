@@ -22,25 +22,25 @@ struct DrawState {
   int target = kDxBackBuffer;
 };
 
-DrawState g_draw;
-bool g_logging = false;
-std::vector<kit::testing::DrawCall> g_drawLog;
+DrawState drawState;
+bool logging = false;
+std::vector<kit::testing::DrawCall> drawLog;
 
 kit::detail::ResolvedBlend CurrentBlend() {
-  return kit::detail::ResolveBlend(g_draw.blendMode, g_draw.blendParam, g_draw.red, g_draw.green, g_draw.blue);
+  return kit::detail::ResolveBlend(drawState.blendMode, drawState.blendParam, drawState.red, drawState.green, drawState.blue);
 }
 
 kit::testing::DrawCall StateCall(const char* op, int handle) {
   kit::testing::DrawCall call;
   call.op = op;
   call.handle = handle;
-  call.blendMode = g_draw.blendMode;
-  call.blendParam = g_draw.blendParam;
-  call.red = g_draw.red;
-  call.green = g_draw.green;
-  call.blue = g_draw.blue;
-  call.filter = g_draw.filter;
-  call.depth = g_draw.depth;
+  call.blendMode = drawState.blendMode;
+  call.blendParam = drawState.blendParam;
+  call.red = drawState.red;
+  call.green = drawState.green;
+  call.blue = drawState.blue;
+  call.filter = drawState.filter;
+  call.depth = drawState.depth;
   return call;
 }
 
@@ -51,7 +51,7 @@ void LogImageCall(kit::testing::DrawCall call, const kit::detail::ImageObject& i
   call.srcY = image.rect.y;
   call.srcW = image.rect.w;
   call.srcH = image.rect.h;
-  g_drawLog.push_back(std::move(call));
+  drawLog.push_back(std::move(call));
 }
 
 // The image's texture set up for one draw with the current state; null when it cannot be drawn.
@@ -59,7 +59,7 @@ SDL_Texture* PrepareTexture(kit::detail::ImageObject& image, const kit::detail::
   SDL_Texture* texture = image.texture->Texture();
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, blend.mode);
-  SDL_SetTextureScaleMode(texture, g_draw.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(texture, drawState.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return texture;
 }
 
@@ -73,7 +73,7 @@ SDL_FPoint TexCoord(const kit::detail::ImageObject& image, float fx, float fy) {
 
 namespace kit::detail {
 
-void ResetDrawState() { g_draw = DrawState(); }
+void ResetDrawState() { drawState = DrawState(); }
 
 }  // namespace kit::detail
 
@@ -82,22 +82,22 @@ int DxSetDrawTarget(int handle) {
   if (!renderer) return -1;
   if (handle == kDxBackBuffer) {
     SDL_SetRenderTarget(renderer, nullptr);
-    g_draw.target = handle;
+    drawState.target = handle;
     return 0;
   }
   auto image = kit::detail::FindImage(handle);
   if (!image || !image->texture->IsRenderTarget()) return -1;
   SDL_Texture* texture = image->texture->Texture();
   if (!texture || SDL_SetRenderTarget(renderer, texture) != 0) return -1;
-  g_draw.target = handle;
+  drawState.target = handle;
   return 0;
 }
 
 int DxSetClearColor(int red, int green, int blue, int alpha) {
-  g_draw.clearRed = std::clamp(red, 0, 255);
-  g_draw.clearGreen = std::clamp(green, 0, 255);
-  g_draw.clearBlue = std::clamp(blue, 0, 255);
-  g_draw.clearAlpha = std::clamp(alpha, 0, 255);
+  drawState.clearRed = std::clamp(red, 0, 255);
+  drawState.clearGreen = std::clamp(green, 0, 255);
+  drawState.clearBlue = std::clamp(blue, 0, 255);
+  drawState.clearAlpha = std::clamp(alpha, 0, 255);
   return 0;
 }
 
@@ -106,41 +106,41 @@ int DxClearDrawTarget(const void* rect) {
   if (!renderer || rect) return -1;
   // Only a render target with alpha takes the clear alpha; anything else is cleared opaque.
   int alpha = 255;
-  if (g_draw.target != kDxBackBuffer) {
-    auto image = kit::detail::FindImage(g_draw.target);
-    if (image && image->texture->HasAlpha()) alpha = g_draw.clearAlpha;
+  if (drawState.target != kDxBackBuffer) {
+    auto image = kit::detail::FindImage(drawState.target);
+    if (image && image->texture->HasAlpha()) alpha = drawState.clearAlpha;
   }
-  SDL_SetRenderDrawColor(renderer, g_draw.clearRed, g_draw.clearGreen, g_draw.clearBlue, alpha);
+  SDL_SetRenderDrawColor(renderer, drawState.clearRed, drawState.clearGreen, drawState.clearBlue, alpha);
   if (SDL_RenderClear(renderer) != 0) return -1;
-  if (g_logging) {
-    auto call = StateCall("clear", g_draw.target);
-    call.color = static_cast<uint32_t>(alpha) << 24 | g_draw.clearRed << 16 | g_draw.clearGreen << 8 | g_draw.clearBlue;
-    g_drawLog.push_back(std::move(call));
+  if (logging) {
+    auto call = StateCall("clear", drawState.target);
+    call.color = static_cast<uint32_t>(alpha) << 24 | drawState.clearRed << 16 | drawState.clearGreen << 8 | drawState.clearBlue;
+    drawLog.push_back(std::move(call));
   }
   return 0;
 }
 
 int DxSetBlendMode(int mode, int param) {
   if (!kit::detail::IsKitBlendMode(mode)) return -1;
-  g_draw.blendMode = mode;
-  g_draw.blendParam = std::clamp(param, 0, 255);
+  drawState.blendMode = mode;
+  drawState.blendParam = std::clamp(param, 0, 255);
   return 0;
 }
 
 int DxSetDrawBrightness(int red, int green, int blue) {
-  g_draw.red = std::clamp(red, 0, 255);
-  g_draw.green = std::clamp(green, 0, 255);
-  g_draw.blue = std::clamp(blue, 0, 255);
+  drawState.red = std::clamp(red, 0, 255);
+  drawState.green = std::clamp(green, 0, 255);
+  drawState.blue = std::clamp(blue, 0, 255);
   return 0;
 }
 
 int DxSetDrawFilter(int filter) {
-  g_draw.filter = filter != 0 ? 1 : 0;
+  drawState.filter = filter != 0 ? 1 : 0;
   return 0;
 }
 
 int DxSetDrawDepth(float depth) {
-  g_draw.depth = depth;
+  drawState.depth = depth;
   return 0;
 }
 
@@ -160,7 +160,7 @@ int DxDrawImageQuad(float x1, float y1, float x2, float y2, float x3, float y3, 
   };
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   if (SDL_RenderGeometry(renderer, texture, vertices, 4, kIndices, 6) != 0) return -1;
-  if (g_logging) {
+  if (logging) {
     auto call = StateCall("quad", image);
     const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
     std::copy(xs, xs + 4, call.x);
@@ -227,7 +227,7 @@ int DxDrawImageCircleGauge(int x, int y, double endPercent, int image, double st
     const int count = BuildGaugeFan(*object, x, y, start, end, hw, hh, blend.color, vertices, indices, indexCount);
     if (SDL_RenderGeometry(renderer, texture, vertices, count, indices, indexCount) != 0) return -1;
   }
-  if (g_logging) {
+  if (logging) {
     auto call = StateCall("gauge", image);
     call.x[0] = static_cast<float>(x);
     call.y[0] = static_cast<float>(y);
@@ -251,7 +251,7 @@ int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
   if (rect.w > 0 && rect.h > 0) {
     if ((fill ? SDL_RenderFillRect(renderer, &rect) : SDL_RenderDrawRect(renderer, &rect)) != 0) return -1;
   }
-  if (g_logging) {
+  if (logging) {
     auto call = StateCall("box", -1);
     const float l = static_cast<float>(x1), t = static_cast<float>(y1), r = static_cast<float>(x2), b = static_cast<float>(y2);
     const float xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
@@ -259,7 +259,7 @@ int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
     std::copy(ys, ys + 4, call.y);
     call.color = color;
     call.filled = fill ? 1 : 0;
-    g_drawLog.push_back(std::move(call));
+    drawLog.push_back(std::move(call));
   }
   return 0;
 }
@@ -267,15 +267,15 @@ int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
 namespace kit::testing {
 
 void StartDrawLog() {
-  g_drawLog.clear();
-  g_logging = true;
+  drawLog.clear();
+  logging = true;
 }
 
-void StopDrawLog() { g_logging = false; }
+void StopDrawLog() { logging = false; }
 
-const std::vector<DrawCall>& DrawLog() { return g_drawLog; }
+const std::vector<DrawCall>& DrawLog() { return drawLog; }
 
-void ClearDrawLog() { g_drawLog.clear(); }
+void ClearDrawLog() { drawLog.clear(); }
 
 void PrintTo(const DrawCall& call, std::ostream* out) {
   *out << call.op << " handle " << call.handle << " corners";

@@ -10,5 +10,7 @@ int DxSetLogEnabled(int on);
 /// Folder of the log file; the file is opened on the next write after a change.
 int DxSetLogFolder(const char16_t* folder);
 /// Appends one line (a time stamp in ms, then the text).
-void DxLogAdd(const char16_t* text);
-void DxLogAddUtf8(const std::string& text);
+namespace kit {
+void LogAdd(const char16_t* text);
+void LogAddUtf8(const std::string& text);
+}  // namespace kit

@@ -39,4 +39,6 @@ int DxSetDepthWrite(int on);
 
 /// Size of the desktop the window opens on (SDL's desktop display mode); 0x0 when unknown.
 /// Headless, 1920x1080 unless a test sets another through kit/testing.
-void DxGetDesktopSize(int* width, int* height);
+namespace kit {
+void GetDesktopSize(int* width, int* height);
+}  // namespace kit

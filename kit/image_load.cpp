@@ -22,10 +22,10 @@ namespace {
 constexpr size_t kMaxImageFileBytes = size_t(64) << 20;
 
 // 0x00RRGGBB; black, as the game's own colour key starts.
-std::atomic<uint32_t> g_transparentColor{0};
+std::atomic<uint32_t> transparentColor{0};
 
 void LogLoadFailure(const std::u16string& path, const char* reason) {
-  DxLogAddUtf8("image " + kit::detail::Utf16ToUtf8(path) + " could not be loaded: " + reason);
+  kit::LogAddUtf8("image " + kit::detail::Utf16ToUtf8(path) + " could not be loaded: " + reason);
 }
 
 bool ReadAndDecode(const std::u16string& path, uint32_t key, kit::detail::DecodedImage& out) {
@@ -64,7 +64,7 @@ int DxLoadImageFile(const char16_t* path, int) {
   std::shared_ptr<kit::detail::HandleObject> object = kit::detail::NewImageObject();
   auto pixels = std::make_shared<kit::detail::DecodedImage>();
   const bool async = kit::detail::AsyncLoadEnabled();
-  const uint32_t key = g_transparentColor.load();
+  const uint32_t key = transparentColor.load();
   auto work = [file = std::u16string(path), key, pixels] { return ReadAndDecode(file, key, *pixels); };
   // The object outlives the job that holds this finish, so a plain pointer is safe here.
   auto finish = [image = object.get(), pixels] {
@@ -82,6 +82,6 @@ int DxLoadImageFile(const char16_t* path, int) {
 }
 
 int DxSetTransparentColor(uint32_t color) {
-  g_transparentColor.store(color & 0xFFFFFFu);
+  transparentColor.store(color & 0xFFFFFFu);
   return 0;
 }

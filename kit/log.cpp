@@ -72,6 +72,6 @@ int DxSetLogFolder(const char16_t* folder) {
   return 0;
 }
 
-void DxLogAdd(const char16_t* text) { Write(kit::detail::Utf16ToUtf8(text ? text : u"")); }
+void kit::LogAdd(const char16_t* text) { Write(kit::detail::Utf16ToUtf8(text ? text : u"")); }
 
-void DxLogAddUtf8(const std::string& text) { Write(text); }
+void kit::LogAddUtf8(const std::string& text) { Write(text); }

@@ -1,13 +1,33 @@
 #!/usr/bin/env bash
-# Fails when a file outside kit/ includes a platform library's header (SDL, libpng, zlib, vorbis, curl, iconv).
+# Fails when a library's headers are included outside the files allowed to see them: the platform libraries
+# (SDL, libpng, zlib, vorbis, curl, iconv) only in kit/, Lua only in advtalk/, msgpack-cxx only in the
+# readers and writers of msgpack files and tools/, rapidxml only in the character-settings reader.
 root=${1:-.}
 cd "$root" || exit 2
-hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2?/|SDL[_.]|png\.h|pngconf|zlib\.h|vorbis/|ogg/|curl/|iconv\.h)' \
-  --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' --include='*.c' \
-  engine stageworld advtalk gameflow app tools tests bench fuzz 2>/dev/null)
-if [ -n "$hits" ]; then
-  echo "platform headers included outside kit/:"
-  echo "$hits"
-  exit 1
-fi
-echo "platform headers stay in kit/"
+
+# The readers and writers of msgpack files; a new one is added here by path.
+msgpack_files='^(engine/msgpack_view\.cpp|tools/.*)$'
+
+# All C and C++ sources of the tree, relative to the root.
+sources=$(find kit engine stageworld advtalk gameflow app tools tests bench fuzz scripts -type f \
+  \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \) 2>/dev/null)
+
+failed=0
+# forbid <what> <header pattern> <pattern of the paths allowed to include it>
+forbid() {
+  local hits
+  hits=$(echo "$sources" | grep -vE "$3" | xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($2)")
+  if [ -n "$hits" ]; then
+    echo "$1 headers included where they do not belong:"
+    echo "$hits"
+    failed=1
+  fi
+}
+
+forbid platform 'SDL2?/|SDL[_.]|png\.h|pngconf|zlib\.h|vorbis/|ogg/|curl/|iconv\.h' '^kit/'
+forbid Lua 'lua\.h|lua\.hpp|lauxlib\.h|lualib\.h|luaconf\.h' '^advtalk/'
+forbid msgpack-cxx 'msgpack' "$msgpack_files"
+forbid rapidxml 'rapidxml' '^advtalk/chara_setting\.cpp$'
+
+[ "$failed" -eq 0 ] || exit 1
+echo "library headers stay in their folders"

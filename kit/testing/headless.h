@@ -9,7 +9,7 @@ namespace kit::testing {
 /// Headless from the next DxInit on (as QUILLMOOR_HEADLESS=1 does): SDL's dummy video driver and the
 /// software renderer on an off-screen 32-bit surface, no audio device.
 void EnableHeadless();
-/// The size DxGetDesktopSize reports in headless mode (1920x1080 until set).
+/// The size kit::GetDesktopSize reports in headless mode (1920x1080 until set).
 void SetDesktopSize(int width, int height);
 /// When on, the next DxInit fails (returns -1, reason logged) and the switch turns itself off.
 void FailNextInit(bool fail);

@@ -86,14 +86,14 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
 
 TEST_F(TempFolder, LogWritesLinesFromManyThreads) {
   DxSetLogFolder(kit::detail::Utf8ToUtf16(folder_.string()).c_str());
-  DxLogAdd(u"first 日本");
+  kit::LogAdd(u"first 日本");
   DxSetLogEnabled(0);
-  DxLogAddUtf8("while off");
+  kit::LogAddUtf8("while off");
   DxSetLogEnabled(1);
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([t] {
-      for (int i = 0; i < 50; ++i) DxLogAddUtf8("worker " + std::to_string(t) + " line " + std::to_string(i));
+      for (int i = 0; i < 50; ++i) kit::LogAddUtf8("worker " + std::to_string(t) + " line " + std::to_string(i));
     });
   for (auto& thread : threads) thread.join();
   std::vector<std::string> lines = ReadLines(folder_ / "Log.txt");

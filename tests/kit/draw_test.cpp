@@ -303,11 +303,11 @@ TEST(KitSystem, InitCanBeRefusedAndShutdownRunsTwice) {
 TEST(KitSystem, DesktopSizeInHeadlessMode) {
   kit::testing::EnableHeadless();
   int w = 0, h = 0;
-  DxGetDesktopSize(&w, &h);
+  kit::GetDesktopSize(&w, &h);
   EXPECT_EQ(w, 1920);
   EXPECT_EQ(h, 1080);
   kit::testing::SetDesktopSize(1366, 768);
-  DxGetDesktopSize(&w, &h);
+  kit::GetDesktopSize(&w, &h);
   EXPECT_EQ(w, 1366);
   EXPECT_EQ(h, 768);
   kit::testing::SetDesktopSize(1920, 1080);

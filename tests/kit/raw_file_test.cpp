@@ -15,7 +15,7 @@ using testsupport::TempFolder;
 using testsupport::Wide;
 
 std::string ReadRaw(const std::u16string& path) {
-  DxRawFile* f = DxOpenRawFile(path.c_str(), 0, 1, 0);
+  kit::RawFile* f = DxOpenRawFile(path.c_str(), 0, 1, 0);
   if (!f) return "<none>";
   char buffer[64] = {};
   size_t n = DxReadRawFile(buffer, 1, sizeof buffer, f);
@@ -52,7 +52,7 @@ TEST(RawFile, SeparatorsAndCase) {
 TEST(RawFile, BlocksSeeksAndTell) {
   TempFolder dir;
   const std::u16string path = Wide(dir.Write("f.bin", "0123456789"));
-  DxRawFile* f = DxOpenRawFile(path.c_str(), 0, 0, 0);
+  kit::RawFile* f = DxOpenRawFile(path.c_str(), 0, 0, 0);
   ASSERT_NE(f, nullptr);
   char buffer[16];
   EXPECT_EQ(DxReadRawFile(buffer, 4, 3, f), 2u);  // two whole blocks of four, two bytes left over
