@@ -9,14 +9,14 @@
 #include "bench/alloc_counter.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
-#include "kit/internal/image_store.h"
+#include "kit/testing/images.h"
 #include "kit/testing/headless.h"
 
 namespace {
 
 // A 128x128 atlas of 16 cells with soft alpha, made once per kit session.
 int MakeAtlas() {
-  kit::detail::DecodedImage atlas;
+  kit::testing::RgbaImage atlas;
   atlas.width = atlas.height = 128;
   atlas.rgba.resize(128 * 128 * 4);
   for (int y = 0; y < 128; ++y)
@@ -27,7 +27,7 @@ int MakeAtlas() {
       p[2] = static_cast<uint8_t>((x ^ y) * 8);
       p[3] = static_cast<uint8_t>(128 + (x + y) % 128);
     }
-  return kit::detail::CreateImageFromPixels(atlas);
+  return kit::testing::MakeImage(atlas);
 }
 
 void StartKit(int& atlas) {

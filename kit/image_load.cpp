@@ -8,13 +8,13 @@
 
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
-#include "kit/image_decode.h"
+#include "kit/internal/image_decode.h"
 #include "kit/internal/async_jobs.h"
 #include "kit/internal/hooked_file.h"
 #include "kit/internal/image_store.h"
 #include "kit/internal/paths.h"
-#include "kit/png_decode.h"
-#include "kit/tga_decode.h"
+#include "kit/internal/png_decode.h"
+#include "kit/internal/tga_decode.h"
 
 namespace {
 

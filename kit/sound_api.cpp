@@ -10,6 +10,7 @@
 #include "kit/internal/async_jobs.h"
 #include "kit/internal/paths.h"
 #include "kit/internal/sound_mixer.h"
+#include "kit/testing/audio.h"
 
 namespace kit::detail {
 namespace {
@@ -139,12 +140,6 @@ int DxStopSound(int handle) {
   return 0;
 }
 
-int DxCheckSoundPlaying(int handle) {
-  auto sound = ReadySound(handle);
-  if (!sound) return -1;
-  return kit::detail::SoundPlaying(*sound) ? 1 : 0;
-}
-
 int DxSetSoundVolume(int handle, int volume) {
   // A volume set while the sound still loads is kept for its first play.
   auto sound = kit::detail::FindHandleAs<SoundObject>(handle, kit::detail::HandleKind::Sound);
@@ -172,3 +167,13 @@ int DxSetSoundLoopStartMs(int handle, int64_t milliseconds) {
     return -1;
   return kit::detail::SetSoundLoopStart(*sound, milliseconds * sound->sourceRate / 1000) ? 0 : -1;
 }
+
+namespace kit::testing {
+
+int SoundPlaying(int handle) {
+  auto sound = ReadySound(handle);
+  if (!sound) return -1;
+  return detail::SoundPlaying(*sound) ? 1 : 0;
+}
+
+}  // namespace kit::testing

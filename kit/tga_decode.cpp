@@ -1,6 +1,6 @@
 // The TGA decoder; see tga_decode.h. The file's pixels are read in storage order into a scratch buffer,
 // then placed row by row according to the origin bits of the descriptor.
-#include "kit/tga_decode.h"
+#include "kit/internal/tga_decode.h"
 
 #include <algorithm>
 #include <vector>

@@ -205,8 +205,6 @@ void DxShutdown() {
   session.keepFrames = false;
 }
 
-int DxIsInitialised() { return session.renderer ? 1 : 0; }
-
 int DxProcessMessages() {
   kit::detail::PumpLoadCompletions();
   if (!session.renderer) return 0;
@@ -257,11 +255,6 @@ int DxSetScreenMode(int width, int height, int, int) {
     ApplyWindowMode();
   }
   return 0;
-}
-
-void DxGetScreenSize(int* width, int* height) {
-  if (width) *width = config.width;
-  if (height) *height = config.height;
 }
 
 int DxSetFullScreenResolutionMode(int mode) {
@@ -345,5 +338,12 @@ void SetDesktopSize(int width, int height) {
 void FailNextInit(bool fail) { failNextInit = fail; }
 
 std::u16string WindowTitle() { return config.title; }
+
+bool IsInitialised() { return session.renderer != nullptr; }
+
+void ScreenSize(int* width, int* height) {
+  if (width) *width = config.width;
+  if (height) *height = config.height;
+}
 
 }  // namespace kit::testing

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a library's headers are included outside the files allowed to see them: the platform libraries
 # (SDL, libpng, zlib, vorbis, curl, iconv) only in kit/, Lua only in advtalk/, msgpack-cxx only in the
-# readers and writers of msgpack files and tools/, rapidxml only in the character-settings reader.
+# readers and writers of msgpack files and tools/, rapidxml only in the character-settings reader. Outside
+# kit/, the kit is reached through its top-level and kit/testing/ headers only: never kit/internal/ or
+# kit::detail.
 root=${1:-.}
 cd "$root" || exit 2
 
@@ -28,6 +30,13 @@ forbid platform 'SDL2?/|SDL[_.]|png\.h|pngconf|zlib\.h|vorbis/|ogg/|curl/|iconv\
 forbid Lua 'lua\.h|lua\.hpp|lauxlib\.h|lualib\.h|luaconf\.h' '^advtalk/'
 forbid msgpack-cxx 'msgpack' "$msgpack_files"
 forbid rapidxml 'rapidxml' '^advtalk/chara_setting\.cpp$'
+forbid kit-internal 'kit/internal/' '^kit/'
+detail=$(echo "$sources" | grep -v '^kit/' | xargs -r grep -n 'kit::detail')
+if [ -n "$detail" ]; then
+  echo "kit::detail named outside kit/:"
+  echo "$detail"
+  failed=1
+fi
 
 [ "$failed" -eq 0 ] || exit 1
 echo "library headers stay in their folders"

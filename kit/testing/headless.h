@@ -1,5 +1,5 @@
-// Switches for running the kit without a display: headless mode, the desktop size it reports, and a
-// refused start-up.
+// Switches for running the kit without a display (headless mode, the desktop size it reports, a refused
+// start-up) and what a test reads back of the window.
 #pragma once
 
 #include <string>
@@ -13,6 +13,10 @@ void EnableHeadless();
 void SetDesktopSize(int width, int height);
 /// When on, the next DxInit fails (returns -1, reason logged) and the switch turns itself off.
 void FailNextInit(bool fail);
+/// True while DxInit has succeeded and DxShutdown has not run.
+bool IsInitialised();
+/// The current back-buffer size.
+void ScreenSize(int* width, int* height);
 /// The window title last set through DxSetWindowTitle.
 std::u16string WindowTitle();
 

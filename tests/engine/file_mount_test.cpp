@@ -12,7 +12,7 @@
 #include "engine/app_shell.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
-#include "kit/internal/async_jobs.h"
+#include "kit/testing/handles.h"
 #include "support/msgpack_bytes.h"
 #include "support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
@@ -332,7 +332,7 @@ TEST_F(MountFixture, ThreadsOpenAndReadAtOnce) {
   for (int i = 0; i < 40; ++i) handles.push_back(DxOpenFileHandle(wants[i % 5].path, 0));
   for (std::thread& thread : threads) thread.join();
   DxSetAsyncLoad(0);
-  kit::detail::StopLoadWorkers();
+  kit::testing::StopLoadWorkers();
   for (size_t i = 0; i < handles.size(); ++i) {
     ASSERT_EQ(DxGetAsyncLoadState(handles[i]), 0);
     std::string got(static_cast<size_t>(DxGetFileHandleMemorySize(handles[i])), '\0');

@@ -12,10 +12,10 @@
 
 #include "kit/dx_log.h"
 #include "kit/dx_time.h"
-#include "kit/internal/paths.h"
 #include "kit/png_write.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/headless.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
 }
 
 TEST_F(TempFolder, LogWritesLinesFromManyThreads) {
-  DxSetLogFolder(kit::detail::Utf8ToUtf16(folder_.string()).c_str());
+  DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
   kit::LogAdd(u"first 日本");
   DxSetLogEnabled(0);
   kit::LogAddUtf8("while off");

@@ -3,11 +3,10 @@
 
 #include <cmath>
 
-#include "kit/png_decode.h"
-#include "kit/tga_decode.h"
+#include "kit/testing/images.h"
 #include "support/image_fixtures.h"
 
-using kit::detail::DecodedImage;
+using kit::testing::RgbaImage;
 
 namespace {
 
@@ -82,9 +81,9 @@ TEST(PngDecode, EveryKindDecodesPixelExact) {
   for (const PngCase& c : PngCases()) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> file = fixtures::EncodePng(c.layout);
-    DecodedImage image;
+    RgbaImage image;
     bool hasAlpha = !c.hasAlpha;
-    ASSERT_TRUE(kit::detail::DecodePng(file.data(), file.size(), image, &hasAlpha));
+    ASSERT_TRUE(kit::testing::DecodePng(file.data(), file.size(), image, &hasAlpha));
     EXPECT_EQ(image.width, kSide);
     EXPECT_EQ(image.height, kSide);
     EXPECT_EQ(image.rgba, c.expected);
@@ -113,8 +112,8 @@ TEST(PngDecode, BrokenFilesFailCleanly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DecodedImage image;
-    EXPECT_FALSE(kit::detail::DecodePng(c.bytes.data(), c.bytes.size(), image, nullptr));
+    RgbaImage image;
+    EXPECT_FALSE(kit::testing::DecodePng(c.bytes.data(), c.bytes.size(), image, nullptr));
     EXPECT_TRUE(image.rgba.empty());
   }
 }
@@ -146,9 +145,9 @@ TEST(TgaDecode, EveryKindAndRowOrderDecodesPixelExact) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> file = fixtures::EncodeTga(w, h, source, c.bits, c.rle, c.topDown);
-    DecodedImage image;
+    RgbaImage image;
     bool hasAlpha = false;
-    ASSERT_TRUE(kit::detail::DecodeTga(file.data(), file.size(), image, &hasAlpha));
+    ASSERT_TRUE(kit::testing::DecodeTga(file.data(), file.size(), image, &hasAlpha));
     Rgba expected = source;
     if (c.bits == 24)
       for (size_t i = 3; i < expected.size(); i += 4) expected[i] = 255;
@@ -163,8 +162,8 @@ TEST(TgaDecode, RightToLeftRowsAreMirrored) {
   const Rgba source = TgaPixels(4, 2);
   std::vector<uint8_t> file = fixtures::EncodeTga(4, 2, source, 32, false, true);
   file[17] |= 0x10;
-  DecodedImage image;
-  ASSERT_TRUE(kit::detail::DecodeTga(file.data(), file.size(), image, nullptr));
+  RgbaImage image;
+  ASSERT_TRUE(kit::testing::DecodeTga(file.data(), file.size(), image, nullptr));
   for (int x = 0; x < 4; ++x)
     EXPECT_TRUE(std::equal(source.begin() + 4 * x, source.begin() + 4 * x + 4, image.rgba.begin() + 4 * (3 - x)));
 }
@@ -195,8 +194,8 @@ TEST(TgaDecode, BrokenOrUnsupportedFilesFailCleanly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DecodedImage image;
-    EXPECT_FALSE(kit::detail::DecodeTga(c.bytes.data(), c.bytes.size(), image, nullptr));
+    RgbaImage image;
+    EXPECT_FALSE(kit::testing::DecodeTga(c.bytes.data(), c.bytes.size(), image, nullptr));
     EXPECT_TRUE(image.rgba.empty());
   }
 }

@@ -6,7 +6,7 @@
 
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
-#include "kit/internal/async_jobs.h"
+#include "kit/testing/handles.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -77,7 +77,7 @@ class FileHandle : public ::testing::Test {
   }
   void TearDown() override {
     DxSetAsyncLoad(0);
-    kit::detail::StopLoadWorkers();
+    kit::testing::StopLoadWorkers();
   }
   TempFolder dir_;
   std::u16string path_;
@@ -124,7 +124,7 @@ TEST_F(FileHandle, AsynchronousOpenCompletesOnThePump) {
   ASSERT_NE(bad, 0);  // the failure shows in the load state
   char buffer[4] = {};
   EXPECT_EQ(DxReadFileHandle(buffer, 4, good), 4);  // waits for the open in progress
-  kit::detail::DrainLoads();
+  kit::testing::FinishPendingLoads();
   EXPECT_EQ(DxGetAsyncLoadState(good), 0);
   EXPECT_EQ(DxGetAsyncLoadState(bad), -1);
   EXPECT_EQ(DxReadFileHandle(buffer, 4, bad), -1);
