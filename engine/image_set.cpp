@@ -197,6 +197,12 @@ void ReleaseImageSet(stImageSet& set) {
   set.CellTable = nullptr;
 }
 
+void ResetImageSetState() {
+  ReleaseAllImageSets();
+  g_ImageSetCount = 0;
+  g_TransparentColor = 0;
+}
+
 void ReleaseAllImageSets() {
   for (size_t i = 0; i < g_ImageSets.size(); ++i) ReleaseImageSet(static_cast<int>(i));
   g_ImageSets.clear();
