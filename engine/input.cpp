@@ -39,8 +39,11 @@ constexpr int kMaxPadsInUse = 4;
 constexpr int kNoPadButton = 255;
 
 // Bindings already reported as out of range, one bit per slot, so a bad file logs once, not every frame.
-uint32_t reportedKeyBindings[kPlayers] = {};
-uint32_t reportedPadBindings[kPlayers] = {};
+struct ReportedBindings {
+  uint32_t keys[kPlayers] = {};
+  uint32_t pads[kPlayers] = {};
+};
+ReportedBindings reportedBindings;
 
 void ReportBadBinding(uint32_t* reported, int player, int slot, const char* what, int value) {
   if (reported[player] & (1u << slot)) return;
@@ -126,7 +129,7 @@ void AddKeyboardButtons(int player) {
     if (code == 0) continue;
     // A key code from the bindings file outside the keyboard array is ignored, never used as an index.
     if (code < 0 || code > 255) {
-      ReportBadBinding(reportedKeyBindings, player, k, "key", code);
+      ReportBadBinding(reportedBindings.keys, player, k, "key", code);
       continue;
     }
     if (g_KeyState[code]) g_ButtonWords[player] |= 1u << k;
@@ -177,8 +180,7 @@ void ResetInputState() {
   std::fill(std::begin(g_ButtonHoldFrames), std::end(g_ButtonHoldFrames), 0);
   g_MouseVirtualX = g_MouseVirtualY = 0.0f;
   std::fill(std::begin(g_MouseHoldFrames), std::end(g_MouseHoldFrames), 0);
-  std::fill(std::begin(reportedKeyBindings), std::end(reportedKeyBindings), 0u);
-  std::fill(std::begin(reportedPadBindings), std::end(reportedPadBindings), 0u);
+  reportedBindings = {};
 }
 
 void InitInput() {
@@ -238,7 +240,7 @@ bool TestPadBinding(uint32_t padBits, int player, int button) {
   if (index == kNoPadButton) return false;
   // A pad binding from the bindings file outside the layout is ignored, never used as an index.
   if (index < 0 || index >= 20) {
-    ReportBadBinding(reportedPadBindings, player, button, "pad", index);
+    ReportBadBinding(reportedBindings.pads, player, button, "pad", index);
     return false;
   }
   int pad = PlayerPad(player);
