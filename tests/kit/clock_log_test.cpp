@@ -65,16 +65,13 @@ class TempFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     kit::testing::EnableHeadless();  // log lines outside the folder go to stderr, not ./Log.txt
-    folder_ = std::filesystem::temp_directory_path() /
-              ("kit_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
   }
   void TearDown() override {
     DxSetLogFolder(nullptr);
     DxSetLogEnabled(1);
-    std::filesystem::remove_all(folder_);
   }
-  std::filesystem::path folder_;
+  testsupport::TempFolder scratch_;
+  const std::filesystem::path folder_ = scratch_.Path();
 };
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {

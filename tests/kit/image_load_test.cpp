@@ -99,18 +99,14 @@ TEST_F(ImageLoad, HandleZeroAndDeletedHandlesReportInvalid) {
 
 TEST_F(ImageLoad, LooseFilesLoadFromDiskWithoutHooks) {
   DxInstallFileHooks(nullptr);
-  auto dir = std::filesystem::temp_directory_path() / "quillmoor_image_load";
-  std::filesystem::create_directories(dir);
-  std::vector<uint8_t> png = SmallPng(3, 4);
-  std::ofstream(dir / "loose.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-  std::u16string path = testsupport::Wide((dir / "loose.png").string());
+  testsupport::TempFolder dir;
+  const std::u16string path = testsupport::Wide(dir.WriteBytes("loose.png", SmallPng(3, 4)));
   for (int async : {0, 1}) {
     DxSetAsyncLoad(async);
     int handle = DxLoadImageFile(path.c_str(), 0);
     EXPECT_EQ(WaitForState(handle), 0);
     DxDeleteHandle(handle, 0);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ImageLoad, DeletingALoadingHandleWaitsAndLeavesNothing) {
