@@ -33,7 +33,8 @@ bool IsAscii(const std::string& text) {
   return true;
 }
 
-// UpdateURL.dat is in the system's narrow encoding, UTF-8 here. Empty result when it does not convert.
+// UpdateURL.dat is in the game's narrow character set, UTF-8 on this platform. Empty result when it does
+// not convert.
 std::u16string NarrowToWideUrl(const std::string& line) {
   if (IsAscii(line)) return AsciiToWide(line);
   const int bytes = DxConvertCodePage(65001, line.c_str(), 1200, nullptr, 0);

@@ -38,8 +38,8 @@ bool ReplaceFile(const std::u16string& source, const std::u16string& target);
 /// Creates one folder level; true when it exists afterwards.
 bool CreateFolder(const std::u16string& path);
 /// The first line of a text file, read up to maxBytes, without its line end ("\n", "\r\n" or a last
-/// "\r", as a text-mode read on the system the files come from gives it); nullopt when the file cannot be
-/// opened or holds nothing at all.
+/// "\r", as a text-mode read on Windows, where the files are written, gives it); nullopt when the file
+/// cannot be opened or holds nothing at all.
 std::optional<std::string> ReadFirstLine(const std::u16string& path, size_t maxBytes = 4096);
 
 }  // namespace kit

@@ -23,7 +23,7 @@ struct PngCase {
 };
 
 // Samples from a formula, so every pixel differs from its neighbours.
-fixtures::PngLayout Spec(int colorType, int depth, bool interlaced, uint16_t (*sample)(int x, int y, int c)) {
+fixtures::PngLayout Layout(int colorType, int depth, bool interlaced, uint16_t (*sample)(int x, int y, int c)) {
   fixtures::PngLayout s;
   s.width = s.height = kSide;
   s.colorType = colorType;
@@ -61,16 +61,16 @@ uint8_t ExpectIndex4(int x, int y, int c) { return kPalette[Index4(x, y, 0)][c];
 
 std::vector<PngCase> PngCases() {
   std::vector<PngCase> cases;
-  cases.push_back({"rgba 8", Spec(6, 8, false, Rgba8), Expect(ExpectRgba8), true});
-  cases.push_back({"rgba 8 interlaced", Spec(6, 8, true, Rgba8), Expect(ExpectRgba8), true});
-  cases.push_back({"rgb 16", Spec(2, 16, false, Rgb16), Expect(ExpectRgb16), false});
-  cases.push_back({"rgb 16 interlaced", Spec(2, 16, true, Rgb16), Expect(ExpectRgb16), false});
-  cases.push_back({"grey 2", Spec(0, 2, false, Grey2), Expect(ExpectGrey2), false});
-  cases.push_back({"grey 2 interlaced", Spec(0, 2, true, Grey2), Expect(ExpectGrey2), false});
-  PngCase key{"grey 8 with a tRNS key", Spec(0, 8, false, Grey8), Expect(ExpectGrey8Key), true};
+  cases.push_back({"rgba 8", Layout(6, 8, false, Rgba8), Expect(ExpectRgba8), true});
+  cases.push_back({"rgba 8 interlaced", Layout(6, 8, true, Rgba8), Expect(ExpectRgba8), true});
+  cases.push_back({"rgb 16", Layout(2, 16, false, Rgb16), Expect(ExpectRgb16), false});
+  cases.push_back({"rgb 16 interlaced", Layout(2, 16, true, Rgb16), Expect(ExpectRgb16), false});
+  cases.push_back({"grey 2", Layout(0, 2, false, Grey2), Expect(ExpectGrey2), false});
+  cases.push_back({"grey 2 interlaced", Layout(0, 2, true, Grey2), Expect(ExpectGrey2), false});
+  PngCase key{"grey 8 with a tRNS key", Layout(0, 8, false, Grey8), Expect(ExpectGrey8Key), true};
   key.layout.trns = {0, 28};
   cases.push_back(key);
-  PngCase palette{"palette 4 with tRNS", Spec(3, 4, true, Index4), Expect(ExpectIndex4), true};
+  PngCase palette{"palette 4 with tRNS", Layout(3, 4, true, Index4), Expect(ExpectIndex4), true};
   for (const auto& e : kPalette) palette.layout.palette.insert(palette.layout.palette.end(), {e[0], e[1], e[2]});
   palette.layout.trns = {0, 128};  // shorter than the palette: later entries are opaque
   cases.push_back(palette);
@@ -92,14 +92,14 @@ TEST(PngDecode, EveryKindDecodesPixelExact) {
 }
 
 TEST(PngDecode, BrokenFilesFailCleanly) {
-  std::vector<uint8_t> good = fixtures::EncodePng(Spec(6, 8, false, Rgba8));
+  std::vector<uint8_t> good = fixtures::EncodePng(Layout(6, 8, false, Rgba8));
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
   };
   std::vector<uint8_t> badCrc = good;
   badCrc[30] ^= 0xFF;  // inside IHDR's check sum
-  std::vector<uint8_t> huge = fixtures::EncodePng(Spec(6, 8, false, Rgba8));
+  std::vector<uint8_t> huge = fixtures::EncodePng(Layout(6, 8, false, Rgba8));
   huge[16] = 0x7F;  // width of 2 G pixels, with the CRC fixed up below
   uint32_t crc = fixtures::Crc32(huge.data() + 12, 17);
   for (int i = 0; i < 4; ++i) huge[29 + i] = uint8_t(crc >> (24 - 8 * i));
