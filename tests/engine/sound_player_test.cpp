@@ -12,7 +12,7 @@
 #include "gameflow/bgm.h"
 #include "kit/dx_graphics.h"
 #include "kit/testing/handles.h"
-#include "kit/sound_fixtures.h"
+#include "support/sound_fixtures.h"
 #include "kit/testing/audio.h"
 #include "kit/testing/clock.h"
 

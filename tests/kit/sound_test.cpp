@@ -11,7 +11,7 @@
 #include "kit/dx_sound.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/audio.h"
-#include "sound_fixtures.h"
+#include "support/sound_fixtures.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the AddressSanitizer runtime: glibc's heap statistics do not see its allocator.
