@@ -7,14 +7,32 @@
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
 
-uint16_t TalkLayerPriority(int layer) { return uint16_t(32967 + 10 * layer); }
+// Unsigned, so a script's priority beyond +-214,748,364 wraps instead of overflowing an int.
+uint16_t TalkLayerPriority(int layer) { return uint16_t(32967u + 10u * uint32_t(layer)); }
 
+// A script's NaN or infinite angle draws unturned; for a huge one the remainder is bounded to one turn
+// before the conversion, which would otherwise leave int's range.
 int RadiansToTurnUnits(double radians) {
   constexpr double kTwoPi = 2 * std::numbers::pi;
+  if (!std::isfinite(radians)) return 0;
   const double turns = std::trunc(radians / kTwoPi);
-  const double rest = radians - turns * kTwoPi;
+  double rest = radians - turns * kTwoPi;
+  if (!(std::fabs(rest) < kTwoPi)) rest = std::fmod(rest, kTwoPi);
   return int(rest * 65535 / kTwoPi);
 }
+
+namespace {
+
+// Scripts set source rectangles in place with any number; the sprite executor turns them into ints, so a
+// NaN or out-of-range field draws nothing instead of reaching an undefined conversion.
+bool SourceInIntRange(const SpriteRect& source) {
+  constexpr float kLimit = 1e9f;
+  for (const float v : {source.x, source.y, source.w, source.h})
+    if (!(std::fabs(v) <= kLimit)) return false;
+  return true;
+}
+
+}  // namespace
 
 stImageSet* DrawPhysicalLayer::CreateRenderImage(int width, int height) {
   const int handle = DxCreateRenderTarget(width, height, 1);
@@ -43,6 +61,7 @@ void DrawPhysicalLayer::ReleaseImage(stImageSet* image) {
 
 void DrawPhysicalLayer::DrawImage(stImageSet* image, const SpriteRect& destination, int layer,
                                   const SpriteRect& source, int, uint8_t flip) {
+  if (!SourceInIntRange(source)) return;
   DrawImageOfSetEx(image, source, destination, TalkLayerPriority(layer), 0, 0.5f, 0.5f, 0xFFFFFFFF, flip);
 }
 
@@ -54,6 +73,7 @@ void DrawPhysicalLayer::DrawImageAt(stImageSet* image, float x, float y, int lay
 void DrawPhysicalLayer::DrawImageRotated(stImageSet* image, const SpriteRect& destination, int layer,
                                          const SpriteRect& source, uint32_t color, double radians,
                                          uint8_t flip) {
+  if (!SourceInIntRange(source)) return;
   DrawImageOfSetEx(image, source, destination, TalkLayerPriority(layer), RadiansToTurnUnits(radians), 0.5f,
                    0.5f, color, flip);
 }

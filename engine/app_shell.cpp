@@ -21,6 +21,7 @@
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"
 #include "gameflow/dot_tables.h"
+#include "gameflow/game_state.h"
 #include "gameflow/key_map.h"
 #include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
@@ -104,6 +105,8 @@ const ShellStep kShutDownSteps[] = {
 
 // The engine's teardown after a started engine, in its fixed order: the kit goes last.
 const ShellStep kTearDownSteps[] = {
+    // The pools are freed here, after the game's shutdown, rather than by static destructors at exit.
+    {"DestroyObjectWorld", [] { DestroyObjectWorld(); }},
     {"PollBackgroundTask", [] { while (!PollBackgroundTask()) DxWaitMs(1); }},
     {"SoundOff", [] { g_SoundEnabled = 0; }},
     {"SaveAchievements", [] { SaveAchievements(); }},
@@ -156,6 +159,7 @@ void ResetShellState() {
 }
 
 int ApplicationMain() {
+  InitGameState();
   g_CharsetNarrow = 2;
   g_CharsetWide = 6;
   InitRenderWidthTable();
@@ -225,9 +229,11 @@ void RunMainLoopTurn() {
   if (++g_PlayFrameCounter >= 60) {
     if (g_GlobalSaveData.TotalPlaySeconds < kMaxPlaySeconds) ++g_GlobalSaveData.TotalPlaySeconds;
     g_PlayFrameCounter = 0;
-    int& slotSeconds = g_SaveData.PlaySeconds[g_CurrentSaveSlot];
     // Only stage select and the puzzle stage count toward the slot's own play time.
-    if ((g_Scene == kSceneStageSelect || g_Scene == kScenePuzzleStage) && slotSeconds < kMaxPlaySeconds) ++slotSeconds;
+    if (g_Scene == kSceneStageSelect || g_Scene == kScenePuzzleStage) {
+      int* slotSeconds = SlotValue(g_SaveData.PlaySeconds, g_SaveData.CurrentSlot);
+      if (slotSeconds && *slotSeconds < kMaxPlaySeconds) ++*slotSeconds;
+    }
   }
   SampleInput();
   switch (g_Scene) {

@@ -43,5 +43,6 @@ void LoadKeyMap() {
   g_PlayerKeyboard[0] = 1;
 }
 
-// The screen draws nothing.
+// The screen holds and draws nothing yet.
+void InitKeyConfigScreen() {}
 void UpdateKeyConfigScreen() {}

@@ -20,6 +20,8 @@ extern uint8_t g_KeyConfigOpen;
 // Player 1 on the keyboard and pad 0 with the reset bindings; players 2..4 on nothing.
 void ResetKeyBindings();
 void LoadKeyMap();
+// The key-configuration screen's start values.
+void InitKeyConfigScreen();
 void UpdateKeyConfigScreen();
 // Every table of this file back to its start value (all zero).
 void ResetKeyMapState();

@@ -3,6 +3,10 @@
 
 #include "engine/app_shell.h"
 
+stStageSelectState g_StageSelect;
+int g_CurrentWorld = 1;
+int g_CurrentStage = 1;
+
 // An empty white screen for now.
 void UpdateStageSelect() {
   if (BeginSceneFrame(0xFFFFFFFFu)) EndSceneFrame();

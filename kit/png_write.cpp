@@ -4,26 +4,12 @@
 #include <png.h>
 
 #include <cstdio>
-#include <unistd.h>
 #include <vector>
 
 #include "kit/dx_log.h"
 #include "kit/file_write.h"
 
 namespace kit {
-
-bool WriteFileWhole(const std::string& utf8Path, const std::vector<uint8_t>& bytes) {
-  std::string temp = utf8Path + ".tmp";
-  FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = fsync(fileno(file)) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (ok && std::rename(temp.c_str(), utf8Path.c_str()) == 0) return true;
-  std::remove(temp.c_str());
-  return false;
-}
 
 namespace {
 

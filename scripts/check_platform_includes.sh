@@ -8,7 +8,7 @@ root=${1:-.}
 cd "$root" || exit 2
 
 # The readers and writers of msgpack files; a new one is added here by path.
-msgpack_files='^(engine/msgpack_view\.cpp|tools/.*)$'
+msgpack_files='^(engine/msgpack_view\.cpp|gameflow/save_files\.cpp|tools/.*)$'
 
 # All C and C++ sources of the tree, relative to the root.
 sources=$(find kit engine stageworld advtalk gameflow app tools tests bench fuzz scripts -type f \

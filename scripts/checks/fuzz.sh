@@ -12,8 +12,11 @@ for src in fuzz/*_fuzz.cpp; do
   corpus=fuzz/corpus/${name%_fuzz}
   work=$(mktemp -d)
   [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
+  # save.dat is 114,163 bytes at its full size; every other input fits 64 KiB.
+  max_len=65536
+  [ "$name" = save_fuzz ] && max_len=393216
   echo "-- $name for $seconds s"
-  build-fuzz/"$name" "$work" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+  build-fuzz/"$name" "$work" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 -timeout=10 \
     -print_final_stats=1 2>&1 | tail -4
   rc=${PIPESTATUS[0]}
   rm -rf "$work"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame_pump.h"
+#include "engine/startup.h"
 #include "gameflow/save_data.h"
 #include "support/game_state.h"
 
@@ -12,7 +13,7 @@ namespace {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testsupport::ResetGameState();
+    testsupport::ResetGameState();  // no save folder: the shutdown's saves write nothing
   }
   void TearDown() override { testsupport::ResetGameState(); }
 };
@@ -74,8 +75,8 @@ TEST_F(ShellTest, ShutdownOrder) {
   const std::vector<std::string> expected = {
       "SaveGlobalSaveData", "SaveData::Save", "FinishTitleImageList", "ReleaseImageSets",
       "ReleaseMainEffectRing", "ReleaseGameSounds", "ADVManager::Release", "DeleteFonts0And2",
-      "PollBackgroundTask", "SoundOff", "SaveAchievements", "DeleteAllFonts", "ClearDrawQueue",
-      "ReleaseAllImageSets", "ClearBaseDir", "DestroyMounts", "DxShutdown", "EngineNotReady"};
+      "DestroyObjectWorld", "PollBackgroundTask", "SoundOff", "SaveAchievements", "DeleteAllFonts",
+      "ClearDrawQueue", "ReleaseAllImageSets", "ClearBaseDir", "DestroyMounts", "DxShutdown", "EngineNotReady"};
   EXPECT_EQ(RecordedShellSteps(), expected);
   EXPECT_EQ(g_EngineReady, 0);
   EXPECT_EQ(g_SoundEnabled, 0);

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <climits>
+#include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -52,7 +55,8 @@ class FontLayerTest : public ::testing::Test {
 
 TEST(DrawLayer, LayerPriorities) {
   struct Case { int layer; uint16_t priority; };
-  const Case kCases[] = {{0, 32967}, {2, 32987}, {3, 32997}, {-1, 32957}, {3256, 65527}, {3257, 1}, {-3297, 65533}};
+  const Case kCases[] = {{0, 32967}, {2, 32987}, {3, 32997}, {-1, 32957}, {3256, 65527}, {3257, 1}, {-3297, 65533},
+                          {214748365, 32969}, {INT_MAX, 32957}, {INT_MIN, 32967}};
   for (const Case& c : kCases) EXPECT_EQ(TalkLayerPriority(c.layer), c.priority) << c.layer;
 }
 
@@ -65,8 +69,14 @@ TEST(DrawLayer, RadianConversion) {
       {"a whole turn more draws the same", 2 * kPi + kPi / 2, 16383},
       {"a whole turn less too", -2 * kPi - kPi / 2, -16383},
       {"half turn", kPi, 32767},
+      {"NaN draws unturned", std::nan(""), 0},
+      {"infinity draws unturned", std::numeric_limits<double>::infinity(), 0},
+      {"negative infinity too", -std::numeric_limits<double>::infinity(), 0},
   };
   for (const Case& c : kCases) EXPECT_EQ(RadiansToTurnUnits(c.radians), c.units) << c.name;
+  // Huge script angles stay within one turn instead of leaving int's range.
+  for (double huge : {1e20, -1e20, 1e300, std::numeric_limits<double>::max()})
+    EXPECT_LT(std::abs(RadiansToTurnUnits(huge)), 65535) << huge;
 }
 
 TEST(DrawLayer, QueuesAtTheLayerPriority) {
@@ -77,6 +87,9 @@ TEST(DrawLayer, QueuesAtTheLayerPriority) {
   layer.DrawImageAt(&image, 10, 20, 3, {1, 2, 30, 40}, 0, 2);
   layer.DrawImageRotatedAt(&image, 5, 6, -1, {0, 0, 8, 9}, 0x80FF0000, -kPi / 2, 1);
   layer.DrawImage(nullptr, {0, 0, 1, 1}, 0, {0, 0, 1, 1}, 0, 0);
+  // Source rectangles set by scripts that no int can hold are not queued.
+  layer.DrawImageRotated(&image, {0, 0, 4, 4}, 0, {std::nanf(""), 0, 8, 9}, 0xFFFFFFFF, 0, 0);
+  layer.DrawImage(&image, {0, 0, 4, 4}, 0, {0, 0, 3e9f, 9}, 0, 0);
   ASSERT_EQ(g_DrawQueue.size(), 2u);
   const stDrawCommand& a = g_DrawQueue[0];
   EXPECT_EQ(a.Priority, 32997);

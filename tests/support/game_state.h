@@ -2,6 +2,7 @@
 // shell, the frame pump or a scene. Each subsystem's reset touches only its own file's state.
 #pragma once
 
+#include "advtalk/IDrawEffectObject.h"
 #include "engine/app_shell.h"
 #include "engine/async_loader.h"
 #include "engine/draw_queue.h"
@@ -15,6 +16,7 @@
 #include "gameflow/dot_tables.h"
 #include "gameflow/key_map.h"
 #include "gameflow/save_data.h"
+#include "stageworld/character_manager.h"
 #include "stageworld/player.h"
 
 namespace testsupport {
@@ -34,6 +36,8 @@ inline void ResetGameState() {
   ResetUpdateCheckState();
   ResetDotTables();
   ResetPlayerState();
+  ResetStageWorld();
+  ResetDrawEffectState();
 }
 
 }  // namespace testsupport

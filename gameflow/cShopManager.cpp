@@ -1,0 +1,5 @@
+// The shop.
+#include "gameflow/cShopManager.h"
+
+// The shop holds nothing yet.
+void InitShopManager() {}

@@ -1,0 +1,25 @@
+// The game state at program start, in its fixed order: a later step never reads an earlier one's result,
+// except that the save defaults undo the shop purchase the stage-play set-up marks.
+#include "gameflow/game_state.h"
+
+#include "gameflow/cShopManager.h"
+#include "gameflow/key_map.h"
+#include "gameflow/save_data.h"
+#include "gameflow/stage_select.h"
+#include "gameflow/title_scene.h"
+#include "stageworld/player.h"
+#include "stageworld/stage_play_state.h"
+
+void InitGameState() {
+  InitKeyConfigScreen();
+  InitStagePlayState();
+  ConstructPlayerGlobal();
+  InitSaveDataDefaults();
+  g_GlobalSaveData.SetDefaults();
+  InitResultSaveData();
+  InitShopManager();
+  g_TitleState = stTitleState{};
+  g_StageSelect = stStageSelectState{};
+  g_CurrentWorld = 1;
+  g_CurrentStage = 1;
+}

@@ -1,0 +1,71 @@
+// Reading and writing the files of the save folder: whole-file reads of the kit's raw files with a size
+// cap, whole-file atomic writes, and unreadable files set aside under a ".bad" name.
+#include <string>
+
+#include "engine/read_file.h"
+#include "engine/startup.h"
+#include "engine/whole_file.h"
+#include "gameflow/save_files.h"
+#include "kit/dx_file.h"
+#include "kit/dx_log.h"
+#include "kit/file_write.h"
+#include "kit/process.h"
+
+namespace {
+
+// More than enough ".N.bad" names; past them the file stays where it is.
+constexpr int kMaxBadCopies = 1000;
+
+std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+std::u16string PathOf(const std::string& name) { return g_SaveFolder + Wide(name); }
+
+// The first name of "<name>.bad", "<name>.1.bad", "<name>.2.bad", ... that no file has; empty when all do.
+std::string FreeBadName(const std::string& name) {
+  if (!kit::FileExists(PathOf(name + ".bad"))) return name + ".bad";
+  for (int n = 1; n <= kMaxBadCopies; ++n) {
+    const std::string candidate = name + "." + std::to_string(n) + ".bad";
+    if (!kit::FileExists(PathOf(candidate))) return candidate;
+  }
+  return {};
+}
+
+}  // namespace
+
+SaveFileRead ReadSaveFolderFile(const char* name, std::vector<uint8_t>& bytes, SaveFileError& error) {
+  bytes.clear();
+  if (g_SaveFolder.empty()) return SaveFileRead::Missing;
+  const std::u16string path = PathOf(name);
+  kit::RawFile* stream = DxOpenRawFile(path.c_str(), 0, 0, 0);
+  if (!stream) return SaveFileRead::Missing;
+  Tarvo::File::SyncDirectReadFile file(stream, path);
+  loader::WholeFile whole = loader::ReadWholeFile(&file, kMaxSaveFileBytes);
+  if (!whole.Read()) {
+    error = {whole.failure, 0};
+    return SaveFileRead::Unreadable;
+  }
+  bytes = std::move(whole.bytes);
+  return SaveFileRead::Read;
+}
+
+void SetAsideUnreadableFile(const char* name, const SaveFileError& error) {
+  const std::string what =
+      std::string(name) + ": unreadable at byte " + std::to_string(error.offset) + " (" + error.reason + ")";
+  const std::string badName = FreeBadName(name);
+  if (badName.empty() || !kit::RenameWithoutReplace(PathOf(name), PathOf(badName))) {
+    kit::LogAddUtf8(what + "; it could not be set aside and is left in place; nothing of it is used");
+    return;
+  }
+  kit::LogAddUtf8(what + "; kept as " + badName + "; nothing of it is used");
+}
+
+bool WriteSaveFolderFile(const char* name, const std::vector<uint8_t>& bytes) {
+  if (g_SaveFolder.empty()) {
+    kit::LogAddUtf8(std::string(name) + ": not written, no save folder is set");
+    return false;
+  }
+  std::string reason;
+  if (kit::WriteFileWhole(PathOf(name), bytes, &reason)) return true;
+  kit::LogAddUtf8(std::string(name) + ": not written (" + reason + "); the previous file is kept");
+  return false;
+}

@@ -1,0 +1,37 @@
+// One pooled visual effect: a spark, ring, flash or number that moves, fades and dies on its own. The
+// object world owns the pools and hands records out; a record is reused in place, never freed in play.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class cEffectRecord {
+ public:
+  std::string Label;  // carried, used by no kind
+  int Kind = 0;       // 1..300 select a behaviour; 0 = none (finished or never used)
+  uint8_t Active = 0;
+  uint8_t Persistent = 0;  // stays active outside the view; the spawner steps over it once
+  int Age = 0;             // frames lived; the frame step adds 1 before the kind acts
+  int FrameCounter = 0;    // advanced by RunEffects only on frames that are not frozen
+  float Angle = 0.0f;      // 65,536 units a turn
+  int Spin = 0;
+  int Alpha = 0;
+  int AlphaStep = 0;
+  int Red = 0, Green = 0, Blue = 0;
+  int HalfWidth = 0, HalfHeight = 0;  // margins of the view test
+  float ScaleX = 1.0f;
+  float ScaleY = 0.0f;
+  uint16_t SubKind = 0;
+  float Speed = 0.0f;
+  float VerticalSpeed = 0.0f;
+  float AuxA = 0.0f;
+  float SubKindValue = 0.0f;  // the sub-kind as spawned
+  float AuxB = 0.0f, AuxC = 0.0f;
+  float X = 0.0f, Y = 0.0f;  // virtual-screen pixels, no camera offset
+  int Parameter = 0;
+
+  // One frame of the record: ages it, then runs its kind.
+  void UpdateAndDraw();
+  // Ends the effect: inactive, not persistent, kind 0.
+  void Kill();
+};

@@ -1,0 +1,196 @@
+// The base of every stage object: one generous record shared by the grid puzzle and the action mode, its
+// per-step undo copies, and 58 virtual slots in a fixed order. Kinds override the few slots they need.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/draw_queue.h"
+#include "stageworld/stage_play_state.h"
+
+struct Vec2f {
+  float x = 0.0f, y = 0.0f;
+};
+
+struct CellPos {
+  int column = 0, row = 0;
+};
+
+struct ObjectBox {
+  float top = 0.0f, left = 0.0f, right = 0.0f, bottom = 0.0f;
+};
+
+// The eight values of one object that each undo step keeps. Draw x and y are kept as the floats
+// themselves. An object made after a step was recorded holds these defaults in it (tool slot 1).
+struct stUndoHistory {
+  int State[kUndoSteps] = {};
+  int RunState[kUndoSteps] = {};
+  int ParameterA[kUndoSteps] = {};  // parameter A truncated to an integer
+  int FragileState[kUndoSteps] = {};
+  int CarriedCount[kUndoSteps] = {};
+  float DrawX[kUndoSteps] = {};
+  float DrawY[kUndoSteps] = {};
+  int ToolSlot[kUndoSteps];
+  stUndoHistory();
+};
+
+class cEnemyObjectBase {
+ public:
+  // Pixels of the 1920x1080 virtual screen; angles in 65,536 units a turn; directions as numpad codes.
+  SpriteRect SourceRect;
+  SpriteRect DestRect;
+  int FragileState = 0;  // 0 sturdy, 1 breaks when shattered, 2 broken
+  uint8_t Held = 0;
+  int ToolSlot = -1;  // 0..7, or -1 on the board
+  int ClickFrames = 0;
+  int DragFrames = 0;
+  float DrawOffsetY = 0.0f;
+  int HighlightAngle = 0;
+  float HighlightScale = 0.0f;
+  uint8_t RemovalFlag = 0;
+  uint8_t Active = 0;
+  int Serial = 0;  // from the object world; pooled bullets and coins take -1
+  int DefeatFrames = 0;
+  float Restitution = 0.0f;
+  uint8_t IgnoresSolidObjects = 0;
+  uint8_t Respawner = 0;
+  uint8_t DropsOnigiri = 0;
+  uint8_t BigDefeat = 0;
+  int FrameTimer = 0;  // a waiting respawner counts up from a negative value
+  int AnimationCounter = 0;
+  int Alpha = 255;
+  int Red = 64, Green = 64, Blue = 64;  // 64 is the normal colour
+  uint8_t ColorHold = 0;
+  int StunFrames = 0;
+  int CarriedCount = 0;
+  int State = 0;  // pieces: facing direction 2/4/6/8
+  stUndoHistory Undo;
+  CellPos PreviousCell;
+  CellPos BoardCell;
+  CellPos CellAtPlacement;
+  int Facing = 0;  // bit 0 set = facing right; bullets use it as their phase
+  int HomeState = 0;
+  float Radius = 40.0f;
+  float HalfWidth = 40.0f, HalfHeight = 40.0f;
+  float Scale = 1.0f;
+  int KindNumber = 0;
+  float HitPoints = 1.0f, MaxHitPoints = 1.0f;
+  int ExperienceValue = 1;
+  int Heading = 0;
+  float ParameterA = 0.0f;  // pieces: edit attribute (1 rotatable, 2 movable, 3 both)
+  float ParameterB = 0.0f;  // pieces: the fragile value
+  int16_t SpriteCell = 0;
+  int KindInts[7] = {};      // creation values 8, 8, 9, 10, 5, 6, 7
+  float KindFloats[5] = {};  // creation values 11..15
+  int DropCounts[6] = {};    // coins of type 0, 1, 2; objects of map id 430, 431, 15
+  int DrawAngle = 0;
+  Vec2f Position;
+  Vec2f DrawPosition;  // follows the position once per frame
+  Vec2f SpawnPoint;
+  Vec2f SpriteOffset;
+  CellPos SolidCell{-1, -1};
+  float Speed = 0.0f;
+  float VerticalSpeed = 0.0f;
+  Vec2f KnockBack;
+  float BaseSpeed = 0.0f;
+  float TerminalFallSpeed = 12.0f;
+  float Gravity = 0.5f;
+  uint8_t OffScreenCull = 0;
+  ObjectBox Box;
+  uint8_t Solid = 0, OneWay = 0, Solid2 = 0;
+  uint8_t Touching[2] = {};
+  uint8_t Killable = 0;
+  uint8_t BoxCollision = 0;
+  uint8_t RotatedBoxCollision = 0;
+  uint8_t Inert = 0;
+  uint8_t PassesOneWayFloors = 0;
+  uint8_t Dying = 0;
+  uint8_t SurfaceProperty = 0;
+  uint8_t QuietDefeat = 0;
+  uint8_t KeepVerticalSpeed = 1;
+  int WallContacts[2] = {};
+  uint8_t SideContact = 0, Landed = 0, Standing = 0;
+  uint8_t BounceSideways = 1;
+  uint8_t ReflectHeading = 0;
+  uint8_t BounceInView = 1;
+  uint8_t LedgeSupport = 1;
+  int StatusCounter = 0;
+  uint8_t StatusFlag = 0;
+  Vec2f HitPoint;
+  int BulletDamage = 0;
+  int LastHitDamage = 0;
+  int KnockBackAngle = 0;
+  int RunState = 0;  // 0 idle, 1 running, 2 triggered or used up
+  uint8_t BlockedLeft = 0, BlockedRight = 0;
+  uint8_t BulletHit = 0;
+  uint8_t Bounced = 0;
+  int InvulnerableFrames = 0;
+  int LastDamage = 0;
+  int PopupValue = 0, PopupAlpha = 0, PopupTimer = 0;
+  int DefeatStyle = 0;
+
+  cEnemyObjectBase() = default;
+
+  // The virtual slots, in slot order.
+  virtual ~cEnemyObjectBase() = default;
+  virtual void ReservedHook1();
+  virtual void ActionStep();
+  virtual void Update();
+  virtual void CommonStep();
+  virtual void MoveHorizontal();
+  virtual void MoveByAngle();
+  virtual void DragWithMouse();
+  virtual void RotateOnClick();
+  virtual bool ReturnToToolSlot();
+  virtual void DrawEditSymbols();
+  virtual void PatrolHorizontal(float acceleration);
+  virtual void PatrolVertical(float acceleration);
+  virtual void MoveByAngleWithArg(int ignored);
+  virtual void MoveSlope();
+  virtual void MoveBounceInView();
+  virtual void MoveHoming(int step);
+  virtual void MoveCurving(float step);
+  virtual void MoveFallWithFriction();
+  virtual void MoveFall();
+  virtual void Defeat();
+  virtual void DefeatAndRespawn();
+  virtual void DefeatBig();
+  virtual void FallAway();
+  virtual void MoveInDirection();
+  virtual void MoveByAngleKeepVy();
+  virtual void MoveWithScroll();
+  virtual void MoveTowardPoint(float x, float y, float speed);
+  virtual void SetColor(int red, int green, int blue);
+  virtual void ResetToHomeCell();
+  virtual void ReservedHook30(int value);
+  virtual void Interact();
+  virtual void ClearContacts();
+  virtual void CheckBulletHits();
+  virtual bool IsAtLedge();
+  virtual void OnPlaced();
+  virtual float DistanceToPlayer(int flag);
+  virtual float HorizontalDistanceToPlayer(int flag);
+  virtual float VerticalDistanceToPlayer(int flag);
+  virtual bool IsRightOfPlayer(int flag);
+  virtual int AngleToPlayer(int flag);
+  virtual void CollideWithSolids();
+  virtual void SnapToFloor(float y);
+  virtual void LandWithBounce();
+  virtual void UpdateBox();
+  virtual void EmitStatusEffect();
+  virtual void TakeDamage(float amount);
+  virtual void DrawAnimated();
+  virtual void DrawSelf();
+  virtual void DrawImage(int imageSet);
+  virtual void DrawImageRotated(int imageSet);
+  virtual void ReservedHook51();
+  virtual void DrawValuePopup();
+  virtual void ShowValuePopup(int value);
+  virtual void DrawOverlayA();
+  virtual void ReservedHook55();
+  virtual void DrawOverlayB();
+  virtual void SetPosition(float x, float y);
+
+  // Not virtual.
+  bool IsMouseOver() const;
+  void Shatter();
+};

@@ -1,0 +1,8 @@
+// The fire block: keeps every base behaviour.
+#pragma once
+
+#include "stageworld/cEnemyObjectBase.h"
+
+class BrakeBlock_Fire : public cEnemyObjectBase {
+ public:
+};

@@ -1,0 +1,2 @@
+// The ice block: keeps every base behaviour.
+#include "stageworld/objects/BrakeBlock_Ice.h"

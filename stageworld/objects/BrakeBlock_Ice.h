@@ -1,0 +1,8 @@
+// The ice block: keeps every base behaviour.
+#pragma once
+
+#include "stageworld/cEnemyObjectBase.h"
+
+class BrakeBlock_Ice : public cEnemyObjectBase {
+ public:
+};

@@ -1,0 +1,2 @@
+// The checkpoint: keeps every base behaviour.
+#include "stageworld/objects/ChuukanPoint.h"

@@ -1,0 +1,8 @@
+// The checkpoint: keeps every base behaviour.
+#pragma once
+
+#include "stageworld/cEnemyObjectBase.h"
+
+class ChuukanPoint : public cEnemyObjectBase {
+ public:
+};

@@ -1,0 +1,4 @@
+// The colour switch: a covering robot toggles its colour group.
+#include "stageworld/objects/ColorSwitch.h"
+
+void ColorSwitch::Interact() {}

@@ -1,0 +1,2 @@
+// The ladder: keeps the base update and interaction and draws nothing.
+#include "stageworld/objects/Hasigo.h"

@@ -1,0 +1,2 @@
+// The moving ladder.
+#include "stageworld/objects/Hasigo_Move.h"

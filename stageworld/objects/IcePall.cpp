@@ -1,0 +1,2 @@
+// The ice pillar: keeps every base behaviour.
+#include "stageworld/objects/IcePall.h"

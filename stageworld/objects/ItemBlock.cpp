@@ -1,0 +1,2 @@
+// The item block: keeps every base behaviour.
+#include "stageworld/objects/ItemBlock.h"

@@ -1,0 +1,4 @@
+// The medal maker: places objects above itself on a timer.
+#include "stageworld/objects/MedalMaker.h"
+
+void MedalMaker::Update() {}

@@ -1,0 +1,2 @@
+// The door: keeps every base behaviour.
+#include "stageworld/objects/NormalDoor.h"

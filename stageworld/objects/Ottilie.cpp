@@ -1,0 +1,4 @@
+// Ottilie, to whom the robots deliver the onigiri.
+#include "stageworld/objects/Ottilie.h"
+
+void Ottilie::DrawSelf() {}

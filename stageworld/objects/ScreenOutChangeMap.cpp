@@ -1,0 +1,2 @@
+// The map exit: keeps every base behaviour.
+#include "stageworld/objects/ScreenOutChangeMap.h"

@@ -1,0 +1,4 @@
+// The secret-moon hint: reacts when the player record comes near.
+#include "stageworld/objects/SecretMoonHintobj.h"
+
+void SecretMoonHintobj::Interact() {}

@@ -1,0 +1,2 @@
+// The staff-roll object: keeps every base behaviour.
+#include "stageworld/objects/StaffRollObj.h"

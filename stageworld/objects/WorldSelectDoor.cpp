@@ -1,0 +1,2 @@
+// The world-select door: keeps every base behaviour.
+#include "stageworld/objects/WorldSelectDoor.h"

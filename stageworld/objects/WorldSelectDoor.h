@@ -1,0 +1,8 @@
+// The world-select door: keeps every base behaviour.
+#pragma once
+
+#include "stageworld/cEnemyObjectBase.h"
+
+class WorldSelectDoor : public cEnemyObjectBase {
+ public:
+};
