@@ -47,7 +47,9 @@ namespace kit::detail {
 
 bool DecodeImageData(const uint8_t* data, size_t size, uint32_t colorKey, DecodedImage& out) {
   bool hasAlpha = false;
-  bool ok = IsPngData(data, size) ? DecodePng(data, size, out, &hasAlpha) : DecodeTga(data, size, out, &hasAlpha);
+  // Qualified: the image record comes from kit::testing, whose decoders argument lookup would also find.
+  bool ok = IsPngData(data, size) ? detail::DecodePng(data, size, out, &hasAlpha)
+                                  : detail::DecodeTga(data, size, out, &hasAlpha);
   if (!ok || hasAlpha) return ok;
   const uint8_t r = (colorKey >> 16) & 0xFF, g = (colorKey >> 8) & 0xFF, b = colorKey & 0xFF;
   for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
