@@ -1,12 +1,15 @@
 // Finding and opening names in a 5,000-entry archive: the hash index built at mount time against a scan of
-// the table, the whole OpenReadFile road, and the mount itself.
+// the table (with heap allocations per look-up), opening and reading a small entry against a positional
+// read on a file kept open, the whole OpenReadFile road, and the mount itself.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "bench/alloc_counter.h"
 #include "engine/file_mount.h"
+#include "kit/dx_file.h"
 #include "tests/support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
 
@@ -42,12 +45,45 @@ void BM_ArchiveFindIndexed(benchmark::State& state) {
   CZephyArchiveFileList table(f.archive, u"");
   table.Load();
   size_t i = 0;
+  const long before = HeapAllocations();
   for (auto _ : state) {
     benchmark::DoNotOptimize(table.Find(f.paths[i], false));
     i = (i + 7919) % kEntries;
   }
+  state.counters["allocs/find"] = double(HeapAllocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_ArchiveFindIndexed);
+
+// Open an 8-byte entry, read it, close it: within a small factor of the positional read below.
+void BM_ArchiveOpenAndReadEntry(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  CZephyArchiveFileList table(f.archive, u"");
+  table.Load();
+  size_t i = 0;
+  uint8_t buffer[8];
+  for (auto _ : state) {
+    std::unique_ptr<Tarvo::File::IReadFile> file(table.OpenEntry(f.paths[i], 0, 1, 0));
+    benchmark::DoNotOptimize(file->Read(buffer, sizeof buffer));
+    i = (i + 7919) % kEntries;
+  }
+}
+BENCHMARK(BM_ArchiveOpenAndReadEntry);
+
+// The floor: 8 bytes read at an entry's offset from the archive file, already open.
+void BM_PositionalReadOnOpenFile(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  CZephyArchiveFileList table(f.archive, u"");
+  table.Load();
+  kit::RawFile* file = DxOpenRawFile(f.archive.c_str(), 0, 1, 0);
+  size_t i = 0;
+  uint8_t buffer[8];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(kit::ReadRawFileAt(file, table.GetEntryOffset(int(i)), buffer, sizeof buffer));
+    i = (i + 7919) % kEntries;
+  }
+  DxCloseRawFile(file);
+}
+BENCHMARK(BM_PositionalReadOnOpenFile);
 
 // What a walk over the entries costs: the same key, compared with every name until one matches.
 void BM_ArchiveFindLinearScan(benchmark::State& state) {

@@ -3,8 +3,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
-#include "engine/byte_cursor.h"
 #include "kit/dx_log.h"
 
 namespace {
@@ -12,22 +12,28 @@ namespace {
 constexpr int64_t kHeaderSize = 8;
 constexpr int64_t kEntrySize = 80;
 
+uint32_t ReadU32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
 void LogArchive(const std::u16string& path, const char16_t* reason) {
   kit::LogAdd((u"Archive " + path + u": " + reason).c_str());
 }
 
-// The key Find compares names with: 'a'-'z' upper-cased, '/' as '\', cut at a zero unit. Empty when a unit
-// is 0x80 or more, since no stored name byte can equal it.
-std::string KeyOfPath(const std::u16string& path) {
-  std::string key;
-  key.reserve(path.size());
+// The longest name a table record holds; a longer key matches nothing.
+constexpr size_t kMaxNameBytes = sizeof(stPackEntry::name);
+
+// The key Find compares names with, written into key: 'a'-'z' upper-cased, '/' as '\', cut at a zero unit.
+// Empty when a unit is 0x80 or more (no stored name byte can equal it) or the key is longer than a name.
+std::string_view KeyOfPath(const std::u16string& path, char (&key)[kMaxNameBytes]) {
+  size_t length = 0;
   for (char16_t c : path) {
     if (c == 0) break;
-    if (c >= 0x80) return {};
+    if (c >= 0x80 || length == kMaxNameBytes) return {};
     if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    key += c == u'/' ? '\\' : static_cast<char>(c);
+    key[length++] = c == u'/' ? '\\' : static_cast<char>(c);
   }
-  return key;
+  return std::string_view(key, length);
 }
 
 // 64-bit size of the open file; the position is left at the start.
@@ -41,45 +47,41 @@ int64_t FileSize(kit::RawFile* file) {
 
 bool CZephyArchiveFileList::Load() {
   valid_ = false;
+  {
+    std::lock_guard<std::mutex> lock(keptMutex_);
+    kept_.reset();  // entries opened from now on read the file as it is now
+  }
   entries_.clear();
   index_.clear();
   kit::RawFile* file = DxOpenRawFile(archivePath_.c_str(), 0, 0, 0);
   if (!file) return false;
   uint8_t header[kHeaderSize];
   const int64_t size = FileSize(file);
-  bool ok = size >= kHeaderSize && DxReadRawFile(header, sizeof header, 1, file) == 1;
-  loader::ByteCursor in(header, sizeof header);
-  ok = ok && std::memcmp(in.Take(4), "PACK", 4) == 0;
-  const uint32_t count = ok ? in.U32() : 0;
+  bool ok = size >= kHeaderSize && DxReadRawFile(header, sizeof header, 1, file) == 1 &&
+            std::memcmp(header, "PACK", 4) == 0;
+  const uint32_t count = ok ? ReadU32(header + 4) : 0;
   // The count comes from the file: the table it claims must fit in the file before anything is sized by it.
   if (ok && kHeaderSize + kEntrySize * int64_t(count) > size) {
     LogArchive(archivePath_, u"the entry count does not fit the file; not mounted.");
     ok = false;
   }
-  std::vector<uint8_t> table;
   if (ok) {
-    table.resize(size_t(kEntrySize) * count);
-    ok = DxReadRawFile(table.data(), size_t(kEntrySize), count, file) == count;
+    entries_.resize(count);
+    ok = DxReadRawFile(entries_.data(), sizeof(stPackEntry), count, file) == count;
   }
   DxCloseRawFile(file);
   if (!ok) {
+    entries_.clear();
     if (size >= 0) LogArchive(archivePath_, u"not a readable \"PACK\" archive; not mounted.");
     return false;
   }
-  ReadEntries(table);
+  for (stPackEntry& e : entries_) {  // the fields are little-endian on disk
+    e.offset = ReadU32(reinterpret_cast<const uint8_t*>(&e.offset));
+    e.size = ReadU32(reinterpret_cast<const uint8_t*>(&e.size));
+  }
   BuildIndex(size);
   valid_ = true;
   return true;
-}
-
-void CZephyArchiveFileList::ReadEntries(const std::vector<uint8_t>& table) {
-  loader::ByteCursor in(table.data(), table.size());
-  entries_.resize(table.size() / size_t(kEntrySize));
-  for (stPackEntry& e : entries_) {
-    std::memcpy(e.name, in.Take(sizeof e.name), sizeof e.name);
-    e.offset = in.U32();
-    e.size = in.U32();
-  }
 }
 
 void CZephyArchiveFileList::BuildIndex(int64_t archiveSize) {
@@ -120,23 +122,29 @@ uint32_t CZephyArchiveFileList::GetEntryOffset(int index) {
 
 int CZephyArchiveFileList::Find(const std::u16string& path, bool flag) {
   if (flag || path.empty()) return -1;
-  std::string key = KeyOfPath(path);
+  char buffer[kMaxNameBytes];
+  const std::string_view key = KeyOfPath(path, buffer);
   if (key.empty()) return -1;
   auto it = index_.find(key);
   return it == index_.end() ? -1 : it->second;
+}
+
+std::shared_ptr<kit::RawFile> CZephyArchiveFileList::KeptArchiveFile(int option1, int option2, int option3) {
+  std::lock_guard<std::mutex> lock(keptMutex_);
+  if (!kept_) {
+    if (kit::RawFile* file = DxOpenRawFile(archivePath_.c_str(), option1, option2, option3))
+      kept_.reset(file, DxCloseRawFile);
+  }
+  return kept_;
 }
 
 Tarvo::File::SyncLimitDirectReadFile* CZephyArchiveFileList::OpenEntry(const std::u16string& path, int option1,
                                                                        int option2, int option3) {
   int index = Find(path, false);
   if (index < 0) return nullptr;
-  kit::RawFile* stream = DxOpenRawFile(archivePath_.c_str(), option1, option2, option3);
-  if (!stream) return nullptr;
+  std::shared_ptr<kit::RawFile> archive = KeptArchiveFile(option1, option2, option3);
+  if (!archive) return nullptr;
   const int64_t start = entries_[index].offset;
   const int64_t end = start + int64_t(entries_[index].size);
-  if (DxSeekRawFile(stream, start, 0) != 0) {
-    DxCloseRawFile(stream);
-    stream = nullptr;
-  }
-  return new Tarvo::File::SyncLimitDirectReadFile(stream, archivePath_, start, end);
+  return new Tarvo::File::SyncLimitDirectReadFile(std::move(archive), archivePath_, start, end);
 }

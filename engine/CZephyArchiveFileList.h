@@ -1,9 +1,12 @@
 // CZephyArchiveFileList: the entry table of one "PACK" archive, read once at mount time, with a name index
-// for Find. Entries are opened one by one, each with its own stream of the archive file.
+// for Find. Entries are read through one file of the archive kept open from the first entry opened on.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -44,19 +47,26 @@ class CZephyArchiveFileList {
   virtual std::u16string GetArchivePath() { return archivePath_; }
 
   // A new read file over the entry, or null when the path is not found or the archive cannot be opened.
-  // The file answers IsOpen false when its stream could not be moved to the entry.
+  // Safe from several threads at once; the file may outlive the list.
   Tarvo::File::SyncLimitDirectReadFile* OpenEntry(const std::u16string& path, int option1, int option2,
                                                   int option3);
 
  private:
-  // The table's 80-byte records, little-endian on disk, into entries_.
-  void ReadEntries(const std::vector<uint8_t>& table);
+  // Hashes and compares names as views, so Find looks a key up without building a string.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+  };
+
   void BuildIndex(int64_t archiveSize);
+  std::shared_ptr<kit::RawFile> KeptArchiveFile(int option1, int option2, int option3);
 
   bool valid_ = false;
   std::vector<stPackEntry> entries_;
   std::u16string archivePath_;
   std::u16string mountDir_;
   // Name bytes -> index of the first entry with that name; only entries that Find can ever match.
-  std::unordered_map<std::string, int> index_;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> index_;
+  std::mutex keptMutex_;
+  std::shared_ptr<kit::RawFile> kept_;  // the archive file entries read from; opened on first use
 };

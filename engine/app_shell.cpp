@@ -116,6 +116,7 @@ const ShellStep kTearDownSteps[] = {
     {"ClearBaseDir", [] { g_BaseDir.clear(); }},
     {"DestroyMounts", [] { DestroyMounts(); }},
     {"DxShutdown", [] { DxShutdown(); }},
+    {"DestroyBgmLayerList", [] { DestroyBgmLayerList(); }},
     {"EngineNotReady", [] { g_EngineReady = 0; }},
 };
 

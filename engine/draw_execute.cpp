@@ -33,7 +33,8 @@ void Rotate(Corners& c, int angle) {
   }
 }
 
-// Offsets the corners by (dx, dy), maps them into the window and draws the sub-image, made for this one draw.
+// Offsets the corners by (dx, dy), maps them into the window and draws the rectangle of image `source`
+// straight from its texture (no sub-image handle per sprite).
 void DrawQuad(Corners c, float dx, float dy, int source, int sx, int sy, int sw, int sh) {
   if (source == -1) return;
   const float k = float(g_RenderWidthFactor * g_ScreenScale);
@@ -41,10 +42,7 @@ void DrawQuad(Corners c, float dx, float dy, int source, int sx, int sy, int sw,
     c.x[i] = (c.x[i] + dx) * k + g_LetterboxX;
     c.y[i] = (c.y[i] + dy) * k + g_LetterboxY;
   }
-  const int sub = DxCreateSubImage(sx, sy, sw, sh, source);
-  if (sub == -1) return;
-  DxDrawImageQuad(c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3], c.y[3], sub, 1);
-  DxDeleteHandle(sub, 0);
+  kit::DrawImageRectQuad(c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3], c.y[3], source, sx, sy, sw, sh);
 }
 
 void ExecuteWholeImage(const stDrawCommand& command) {
@@ -122,12 +120,9 @@ void ExecuteCircleGauge(const stDrawCommand& command) {
   const CircleGaugeBody& body = command.Gauge;
   const stImageSet& set = *command.ImageSet;
   if (!body.Enabled || set.Handles.empty() || set.Handles[0] == -1) return;
-  const int sub = DxCreateSubImage(int(body.Source.x), int(body.Source.y), int(body.Source.w),
-                                   int(body.Source.h), set.Handles[0]);
-  if (sub == -1) return;
-  DxDrawImageCircleGauge(int(body.CenterX + g_LetterboxX), int(body.CenterY + g_LetterboxY), body.EndPercent,
-                         sub, body.StartPercent, 1.0);
-  DxDeleteHandle(sub, 0);
+  kit::DrawImageRectCircleGauge(int(body.CenterX + g_LetterboxX), int(body.CenterY + g_LetterboxY), body.EndPercent,
+                                set.Handles[0], int(body.Source.x), int(body.Source.y), int(body.Source.w),
+                                int(body.Source.h), body.StartPercent, 1.0);
 }
 
 }  // namespace

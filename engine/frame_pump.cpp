@@ -2,6 +2,8 @@
 // presenting with letterbox bars, live resizing and the background-task poll.
 #include "engine/frame_pump.h"
 
+#include <algorithm>
+
 #include "engine/app_shell.h"
 #include "engine/async_loader.h"
 #include "engine/input.h"
@@ -121,10 +123,14 @@ void LimitFrameRate() {
       // Sleep in whole milliseconds while at least 3 ms remain, stopping 2 ms early...
       if (elapsed >= 0 && length - elapsed >= 3000) DxWaitMs(static_cast<int>((length - elapsed) / 1000 - 2));
     }
-    // ...then spin to the exact microsecond. The reading that ends the spin is the frame's end, so no
-    // extra read drifts the pace. A clock that went backwards is not waited for.
+    // ...then poll the clock to the exact microsecond, giving the core up for at most 0.1 ms between
+    // reads. The reading that ends the loop is the frame's end, so no extra read drifts the pace. A clock
+    // that went backwards is not waited for.
     int64_t after = DxGetTimeUs();
-    while (elapsed >= 0 && after - g_LastFrameTimeUs < length) after = DxGetTimeUs();
+    while (elapsed >= 0 && after - g_LastFrameTimeUs < length) {
+      kit::SleepBrieflyUs(static_cast<int>(std::min<int64_t>(length - (after - g_LastFrameTimeUs), 100)));
+      after = DxGetTimeUs();
+    }
     g_FrameStartTimeUs = now;
     g_LastFrameTimeUs = after;
   }

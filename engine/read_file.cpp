@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "engine/file_mount.h"
 
@@ -86,35 +87,29 @@ int64_t SyncDirectReadFile::GetSize() {
   return size_;
 }
 
-SyncLimitDirectReadFile::SyncLimitDirectReadFile(kit::RawFile* stream, const std::u16string& name, int64_t start,
-                                                 int64_t end)
-    : stream_(stream), name_(name), start_(start), end_(std::max(start, end)), position_(start) {}
-
-SyncLimitDirectReadFile::~SyncLimitDirectReadFile() {
-  if (stream_) DxCloseRawFile(stream_);
-}
+SyncLimitDirectReadFile::SyncLimitDirectReadFile(std::shared_ptr<kit::RawFile> archive, const std::u16string& name,
+                                                 int64_t start, int64_t end)
+    : archive_(std::move(archive)), name_(name), start_(start), end_(std::max(start, end)), position_(start) {}
 
 uint32_t SyncLimitDirectReadFile::Read(void* buffer, uint32_t count) {
-  if (!stream_) return 0;
+  if (!archive_) return 0;
   uint32_t clipped = static_cast<uint32_t>(std::min<int64_t>(count, end_ - position_));
   if (clipped == 0) {
     eof_ = true;
     return 0;
   }
-  uint32_t n = static_cast<uint32_t>(DxReadRawFile(buffer, 1, clipped, stream_));
+  uint32_t n = static_cast<uint32_t>(kit::ReadRawFileAt(archive_.get(), position_, buffer, clipped));
   position_ += n;
   if (n < count) eof_ = true;
   return n;
 }
 
 bool SyncLimitDirectReadFile::Seek(int64_t offset, int origin) {
-  if (!stream_) return false;
+  if (!archive_) return false;
   eof_ = false;
   if (origin < 0 || origin > 2) return false;
   const int64_t base = origin == 0 ? start_ : origin == 1 ? position_ : end_;
-  const int64_t target = std::clamp(SaturatingAdd(base, offset), start_, end_);
-  if (DxSeekRawFile(stream_, target, 0) != 0) return false;
-  position_ = target;
+  position_ = std::clamp(SaturatingAdd(base, offset), start_, end_);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "kit/dx_file.h"
@@ -76,21 +77,21 @@ class SyncDirectReadFile : public IReadFile {
   bool eof_ = false;
 };
 
-// One archive entry: the window [start, end] of the archive file, with its own stream so concurrent
-// entries never share a position. Tell and GetSize are relative to the window.
-// Invariant: start <= position <= end.
+// One archive entry: the window [start, end] of the archive file, read at its own position through the
+// archive's file kept open (positional reads, so entries read on several threads never share a position).
+// Tell and GetSize are relative to the window. Invariant: start <= position <= end.
 class SyncLimitDirectReadFile : public IReadFile {
  public:
-  // stream may be null (the file then answers IsOpen false); name is the archive's path.
-  SyncLimitDirectReadFile(kit::RawFile* stream, const std::u16string& name, int64_t start, int64_t end);
-  ~SyncLimitDirectReadFile() override;
+  // archive may be null (the file then answers IsOpen false); name is the archive's path.
+  SyncLimitDirectReadFile(std::shared_ptr<kit::RawFile> archive, const std::u16string& name, int64_t start,
+                          int64_t end);
   SyncLimitDirectReadFile(const SyncLimitDirectReadFile&) = delete;
   SyncLimitDirectReadFile& operator=(const SyncLimitDirectReadFile&) = delete;
 
   uint32_t Read(void* buffer, uint32_t count) override;
   bool Seek(int64_t offset, int origin) override;
   int64_t GetSize() override { return end_ - start_; }
-  bool IsOpen() override { return stream_ != nullptr; }
+  bool IsOpen() override { return archive_ != nullptr; }
   bool IsValid() override { return IsOpen(); }
   int64_t Tell() override { return position_ - start_; }
   std::u16string GetName() override { return name_; }
@@ -98,7 +99,7 @@ class SyncLimitDirectReadFile : public IReadFile {
   bool IsMemory() override { return false; }
 
  private:
-  kit::RawFile* stream_;
+  std::shared_ptr<kit::RawFile> archive_;
   std::u16string name_;
   bool eof_ = false;
   int64_t start_;

@@ -1,11 +1,13 @@
-// The kit's drawing: draw state, draw target, clearing, presenting, image quadrilaterals, circular gauges
-// and boxes on the SDL renderer, with the draw log of kit/testing/draw_log.h.
+// The kit's drawing: draw state, draw target, clearing, image quadrilaterals (sent in runs through
+// kit/internal/draw_batch.h), circular gauges and boxes on the SDL renderer, with the draw log of
+// kit/testing/draw_log.h.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "kit/dx_graphics.h"
 #include "kit/internal/blend_modes.h"
+#include "kit/internal/draw_batch.h"
 #include "kit/internal/image_object.h"
 #include "kit/internal/render_core.h"
 #include "kit/testing/draw_log.h"
@@ -20,14 +22,23 @@ struct DrawState {
   float depth = 0;  // recorded only: draw order is call order
   int clearRed = 0, clearGreen = 0, clearBlue = 0, clearAlpha = 0;
   int target = kDxBackBuffer;
+  // The blend above in SDL terms, worked out again only after a change (the game sets the same state
+  // before every sprite).
+  kit::detail::ResolvedBlend resolved;
+  bool resolvedValid = false;
 };
 
 DrawState drawState;
 bool logging = false;
 std::vector<kit::testing::DrawCall> drawLog;
 
-kit::detail::ResolvedBlend CurrentBlend() {
-  return kit::detail::ResolveBlend(drawState.blendMode, drawState.blendParam, drawState.red, drawState.green, drawState.blue);
+const kit::detail::ResolvedBlend& CurrentBlend() {
+  if (!drawState.resolvedValid) {
+    drawState.resolved =
+        kit::detail::ResolveBlend(drawState.blendMode, drawState.blendParam, drawState.red, drawState.green, drawState.blue);
+    drawState.resolvedValid = true;
+  }
+  return drawState.resolved;
 }
 
 kit::testing::DrawCall StateCall(const char* op, int handle) {
@@ -44,42 +55,71 @@ kit::testing::DrawCall StateCall(const char* op, int handle) {
   return call;
 }
 
-void LogImageCall(kit::testing::DrawCall call, const kit::detail::ImageObject& image) {
+// rect is the part of the image's texture drawn: the image's own, or a rectangle cut from it.
+void LogImageCall(kit::testing::DrawCall call, const kit::detail::ImageObject& image, const SDL_Rect& rect) {
   // Images made by the loaders carry no root of their own: they are their own source.
   call.source = image.rootHandle >= 0 ? image.rootHandle : call.handle;
-  call.srcX = image.rect.x;
-  call.srcY = image.rect.y;
-  call.srcW = image.rect.w;
-  call.srcH = image.rect.h;
+  call.srcX = rect.x;
+  call.srcY = rect.y;
+  call.srcW = rect.w;
+  call.srcH = rect.h;
   drawLog.push_back(std::move(call));
 }
 
-// The image's texture set up for one draw with the current state; null when it cannot be drawn.
+SDL_ScaleMode CurrentScaleMode() { return drawState.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest; }
+
+// The image's texture set up for one immediate draw with the current state; null when it cannot be drawn.
 SDL_Texture* PrepareTexture(kit::detail::ImageObject& image, const kit::detail::ResolvedBlend& blend) {
   SDL_Texture* texture = image.texture->Texture();
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, blend.mode);
-  SDL_SetTextureScaleMode(texture, drawState.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  SDL_SetTextureScaleMode(texture, CurrentScaleMode());
   return texture;
 }
 
-SDL_FPoint TexCoord(const kit::detail::ImageObject& image, float fx, float fy) {
+SDL_FPoint TexCoord(const kit::detail::ImageObject& image, const SDL_Rect& rect, float fx, float fy) {
   const float tw = static_cast<float>(image.texture->Width());
   const float th = static_cast<float>(image.texture->Height());
-  return SDL_FPoint{(image.rect.x + fx * image.rect.w) / tw, (image.rect.y + fy * image.rect.h) / th};
+  return SDL_FPoint{(rect.x + fx * rect.w) / tw, (rect.y + fy * rect.h) / th};
+}
+
+// Queues the rect of the image's texture into the quadrilateral, logged under the handle given.
+int QueueImageQuad(const float (&xs)[4], const float (&ys)[4], int handle, const kit::detail::ImageObject& image,
+                   const SDL_Rect& rect) {
+  SDL_Texture* texture = image.texture->Texture();
+  if (!texture) return -1;
+  const kit::detail::ResolvedBlend& blend = CurrentBlend();
+  const SDL_Vertex vertices[4] = {
+      {SDL_FPoint{xs[0], ys[0]}, blend.color, TexCoord(image, rect, 0, 0)},
+      {SDL_FPoint{xs[1], ys[1]}, blend.color, TexCoord(image, rect, 1, 0)},
+      {SDL_FPoint{xs[2], ys[2]}, blend.color, TexCoord(image, rect, 1, 1)},
+      {SDL_FPoint{xs[3], ys[3]}, blend.color, TexCoord(image, rect, 0, 1)},
+  };
+  kit::detail::QueueTexturedQuad(image.texture, texture, blend.mode, CurrentScaleMode(), vertices);
+  if (logging) {
+    auto call = StateCall("quad", handle);
+    std::copy(xs, xs + 4, call.x);
+    std::copy(ys, ys + 4, call.y);
+    LogImageCall(std::move(call), image, rect);
+  }
+  return 0;
 }
 
 }  // namespace
 
 namespace kit::detail {
 
-void ResetDrawState() { drawState = DrawState(); }
+void ResetDrawState() {
+  DiscardTexturedQuads();
+  drawState = DrawState();
+}
 
 }  // namespace kit::detail
 
 int DxSetDrawTarget(int handle) {
   SDL_Renderer* renderer = kit::detail::TheRenderer();
   if (!renderer) return -1;
+  kit::detail::FlushTexturedQuads();
   if (handle == kDxBackBuffer) {
     SDL_SetRenderTarget(renderer, nullptr);
     drawState.target = handle;
@@ -104,6 +144,8 @@ int DxSetClearColor(int red, int green, int blue, int alpha) {
 int DxClearDrawTarget(const void* rect) {
   SDL_Renderer* renderer = kit::detail::TheRenderer();
   if (!renderer || rect) return -1;
+  kit::detail::FlushTexturedQuads();
+  kit::detail::NoteDrawing();
   // Only a render target with alpha takes the clear alpha; anything else is cleared opaque.
   int alpha = 255;
   if (drawState.target != kDxBackBuffer) {
@@ -122,15 +164,21 @@ int DxClearDrawTarget(const void* rect) {
 
 int DxSetBlendMode(int mode, int param) {
   if (!kit::detail::IsKitBlendMode(mode)) return -1;
+  param = std::clamp(param, 0, 255);
+  if (mode != drawState.blendMode || param != drawState.blendParam) drawState.resolvedValid = false;
   drawState.blendMode = mode;
-  drawState.blendParam = std::clamp(param, 0, 255);
+  drawState.blendParam = param;
   return 0;
 }
 
 int DxSetDrawBrightness(int red, int green, int blue) {
-  drawState.red = std::clamp(red, 0, 255);
-  drawState.green = std::clamp(green, 0, 255);
-  drawState.blue = std::clamp(blue, 0, 255);
+  red = std::clamp(red, 0, 255);
+  green = std::clamp(green, 0, 255);
+  blue = std::clamp(blue, 0, 255);
+  if (red != drawState.red || green != drawState.green || blue != drawState.blue) drawState.resolvedValid = false;
+  drawState.red = red;
+  drawState.green = green;
+  drawState.blue = blue;
   return 0;
 }
 
@@ -146,29 +194,37 @@ int DxSetDrawDepth(float depth) {
 
 int DxDrawImageQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int image,
                     int) {
-  SDL_Renderer* renderer = kit::detail::TheRenderer();
   auto object = kit::detail::FindImage(image);
-  if (!renderer || !object) return -1;
-  const kit::detail::ResolvedBlend blend = CurrentBlend();
-  SDL_Texture* texture = PrepareTexture(*object, blend);
-  if (!texture) return -1;
-  const SDL_Vertex vertices[4] = {
-      {SDL_FPoint{x1, y1}, blend.color, TexCoord(*object, 0, 0)},
-      {SDL_FPoint{x2, y2}, blend.color, TexCoord(*object, 1, 0)},
-      {SDL_FPoint{x3, y3}, blend.color, TexCoord(*object, 1, 1)},
-      {SDL_FPoint{x4, y4}, blend.color, TexCoord(*object, 0, 1)},
-  };
-  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  if (SDL_RenderGeometry(renderer, texture, vertices, 4, kIndices, 6) != 0) return -1;
-  if (logging) {
-    auto call = StateCall("quad", image);
-    const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
-    std::copy(xs, xs + 4, call.x);
-    std::copy(ys, ys + 4, call.y);
-    LogImageCall(std::move(call), *object);
-  }
-  return 0;
+  if (!kit::detail::TheRenderer() || !object) return -1;
+  const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
+  return QueueImageQuad(xs, ys, image, *object, object->rect);
 }
+
+namespace {
+
+// The texture rectangle of (x, y, w, h) within an image's own rectangle; false when it is empty or reaches
+// outside, where it would sample neighbouring atlas pixels or beyond the texture.
+bool RectWithin(const kit::detail::ImageObject& image, int x, int y, int w, int h, SDL_Rect& out) {
+  const SDL_Rect& r = image.rect;
+  if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > r.w - w || y > r.h - h) return false;
+  out = SDL_Rect{r.x + x, r.y + y, w, h};
+  return true;
+}
+
+}  // namespace
+
+namespace kit {
+
+int DrawImageRectQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int image,
+                      int srcX, int srcY, int srcWidth, int srcHeight) {
+  auto object = kit::detail::FindImage(image);
+  SDL_Rect rect;
+  if (!kit::detail::TheRenderer() || !object || !RectWithin(*object, srcX, srcY, srcWidth, srcHeight, rect)) return -1;
+  const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
+  return QueueImageQuad(xs, ys, image, *object, rect);
+}
+
+}  // namespace kit
 
 namespace {
 
@@ -186,14 +242,15 @@ SDL_FPoint GaugeEdge(double t, double hw, double hh) {
 
 // The sector is a fan from the centre through the start, every box corner inside it, and the end, so its
 // outline follows the box edges exactly. Returns the number of vertices; indexCount gets 3 per triangle.
-int BuildGaugeFan(const kit::detail::ImageObject& image, int x, int y, double start, double end, double hw,
-                  double hh, SDL_Color color, SDL_Vertex (&vertices)[7], int (&indices)[15], int& indexCount) {
+int BuildGaugeFan(const kit::detail::ImageObject& image, const SDL_Rect& rect, int x, int y, double start, double end,
+                  double hw, double hh, SDL_Color color, SDL_Vertex (&vertices)[7], int (&indices)[15],
+                  int& indexCount) {
   const double corner = std::atan2(hw, hh) / kTwoPi;
   const double stops[6] = {start, corner, 0.5 - corner, 0.5 + corner, 1 - corner, end};
   int count = 0;
   auto add = [&](SDL_FPoint offset) {
     const float fx = static_cast<float>(offset.x / (2 * hw) + 0.5), fy = static_cast<float>(offset.y / (2 * hh) + 0.5);
-    vertices[count++] = {SDL_FPoint{x + offset.x, y + offset.y}, color, TexCoord(image, fx, fy)};
+    vertices[count++] = {SDL_FPoint{x + offset.x, y + offset.y}, color, TexCoord(image, rect, fx, fy)};
   };
   add(SDL_FPoint{0, 0});
   for (double t : stops)
@@ -210,39 +267,61 @@ int BuildGaugeFan(const kit::detail::ImageObject& image, int x, int y, double st
 
 }  // namespace
 
-int DxDrawImageCircleGauge(int x, int y, double endPercent, int image, double startPercent, double scale) {
+namespace {
+
+// The gauge over the rect of the image's texture, logged under the handle given.
+int DrawGauge(int x, int y, double endPercent, int handle, kit::detail::ImageObject& image, const SDL_Rect& rect,
+              double startPercent, double scale) {
   SDL_Renderer* renderer = kit::detail::TheRenderer();
-  auto object = kit::detail::FindImage(image);
-  if (!renderer || !object) return -1;
+  kit::detail::FlushTexturedQuads();
+  kit::detail::NoteDrawing();
   const double start = std::clamp(startPercent, 0.0, 100.0) / 100.0;
   const double end = std::clamp(endPercent, 0.0, 100.0) / 100.0;
-  const double hw = object->rect.w * scale / 2, hh = object->rect.h * scale / 2;
+  const double hw = rect.w * scale / 2, hh = rect.h * scale / 2;
   if (end > start && hw > 0 && hh > 0) {
-    const kit::detail::ResolvedBlend blend = CurrentBlend();
-    SDL_Texture* texture = PrepareTexture(*object, blend);
+    const kit::detail::ResolvedBlend& blend = CurrentBlend();
+    SDL_Texture* texture = PrepareTexture(image, blend);
     if (!texture) return -1;
     SDL_Vertex vertices[7];
     int indices[15];
     int indexCount = 0;
-    const int count = BuildGaugeFan(*object, x, y, start, end, hw, hh, blend.color, vertices, indices, indexCount);
+    const int count = BuildGaugeFan(image, rect, x, y, start, end, hw, hh, blend.color, vertices, indices, indexCount);
     if (SDL_RenderGeometry(renderer, texture, vertices, count, indices, indexCount) != 0) return -1;
   }
   if (logging) {
-    auto call = StateCall("gauge", image);
+    auto call = StateCall("gauge", handle);
     call.x[0] = static_cast<float>(x);
     call.y[0] = static_cast<float>(y);
     call.x[1] = static_cast<float>(startPercent);
     call.x[2] = static_cast<float>(endPercent);
     call.x[3] = static_cast<float>(scale);
-    LogImageCall(std::move(call), *object);
+    LogImageCall(std::move(call), image, rect);
   }
   return 0;
+}
+
+}  // namespace
+
+int DxDrawImageCircleGauge(int x, int y, double endPercent, int image, double startPercent, double scale) {
+  auto object = kit::detail::FindImage(image);
+  if (!kit::detail::TheRenderer() || !object) return -1;
+  return DrawGauge(x, y, endPercent, image, *object, object->rect, startPercent, scale);
+}
+
+int kit::DrawImageRectCircleGauge(int x, int y, double endPercent, int image, int srcX, int srcY, int srcWidth,
+                                  int srcHeight, double startPercent, double scale) {
+  auto object = kit::detail::FindImage(image);
+  SDL_Rect rect;
+  if (!kit::detail::TheRenderer() || !object || !RectWithin(*object, srcX, srcY, srcWidth, srcHeight, rect)) return -1;
+  return DrawGauge(x, y, endPercent, image, *object, rect, startPercent, scale);
 }
 
 int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
   SDL_Renderer* renderer = kit::detail::TheRenderer();
   if (!renderer) return -1;
-  const kit::detail::ResolvedBlend blend = CurrentBlend();
+  kit::detail::FlushTexturedQuads();
+  kit::detail::NoteDrawing();
+  const kit::detail::ResolvedBlend& blend = CurrentBlend();
   auto channel = [&](int shift, Uint8 brightness) { return static_cast<Uint8>(((color >> shift) & 0xFF) * brightness / 255); };
   SDL_SetRenderDrawBlendMode(renderer, blend.mode);
   SDL_SetRenderDrawColor(renderer, channel(16, blend.color.r), channel(8, blend.color.g), channel(0, blend.color.b),

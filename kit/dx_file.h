@@ -39,7 +39,7 @@ struct stFileHookTable {
 int DxInstallFileHooks(const stFileHookTable* table);
 
 /// A plain disk file opened by DxOpenRawFile, outside the file hooks. Opaque outside the kit; one thread at
-/// a time per file.
+/// a time per file, except for kit::ReadRawFileAt.
 namespace kit {
 struct RawFile;
 }  // namespace kit
@@ -57,6 +57,15 @@ int DxSeekRawFile(kit::RawFile* file, int64_t offset, int origin);
 int64_t DxTellRawFile(kit::RawFile* file);
 /// Closes the file (null is ignored); 0 on success.
 int DxCloseRawFile(kit::RawFile* file);
+
+namespace kit {
+
+/// Reads up to count bytes at offset (from the start) without using or moving the file's position, so
+/// several threads may read one open file at once this way. Returns the bytes read: fewer at the end of
+/// the file, 0 on an error, a negative offset or a null file.
+size_t ReadRawFileAt(kit::RawFile* file, int64_t offset, void* buffer, size_t count);
+
+}  // namespace kit
 
 /// Opens a file-read handle through the file hooks; the whole file is read into memory by the open.
 /// While DxSetAsyncLoad(1) is in force the open runs on the kit's loading threads and the handle is

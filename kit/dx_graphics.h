@@ -1,5 +1,6 @@
 // The kit's drawing and image operations. Images, sub-images and render targets are int handles (-1 is
-// failure); every corner and box is in window pixels. Draw order is call order.
+// failure); every corner and box is in window pixels. Draw order is call order: image quads may reach the
+// renderer in runs, but every other operation sends what came before it first.
 #pragma once
 
 #include <cstdint>
@@ -68,3 +69,18 @@ int DxGetAsyncLoad();
 int DxGetAsyncLoadState(int handle);
 /// Releases an image, sub-image, render target, sound or file-read handle; waits for a load still running.
 int DxDeleteHandle(int handle, int);
+
+namespace kit {
+
+/// Draws the rectangle (srcX, srcY, srcWidth, srcHeight) of an image, in the image's own pixels, into the
+/// quadrilateral top-left, top-right, bottom-right, bottom-left: what DxDrawImageQuad draws for a sub-image
+/// of that rectangle, without making one (the draw log names the image given). -1 for an unknown or
+/// still-loading handle, or a rectangle that is empty or reaches outside the image.
+int DrawImageRectQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int image,
+                      int srcX, int srcY, int srcWidth, int srcHeight);
+/// DxDrawImageCircleGauge over the rectangle (srcX, srcY, srcWidth, srcHeight) of an image, without making a
+/// sub-image of it; -1 as DrawImageRectQuad refuses.
+int DrawImageRectCircleGauge(int x, int y, double endPercent, int image, int srcX, int srcY, int srcWidth,
+                             int srcHeight, double startPercent, double scale);
+
+}  // namespace kit

@@ -1,10 +1,13 @@
 // Presenting frames, the copy of the frame last presented (for QUILLMOOR_SCREENSHOT and tests), and
-// reading the back buffer's pixels.
+// reading the back buffer's pixels. Reading a whole frame back costs milliseconds, so a flip copies it
+// only under the tests' headless switch, where a test may ask for the presented frame at any time;
+// otherwise the frame is read once, at shutdown, from the back buffer that still holds it.
 #include <string>
 #include <vector>
 
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
+#include "kit/internal/draw_batch.h"
 #include "kit/internal/render_core.h"
 #include "kit/png_write.h"
 #include "kit/testing/pixels.h"
@@ -18,6 +21,8 @@ struct Frame {
 };
 
 Frame presented;
+// True from a flip until the next drawing: the back buffer then still holds the frame last presented.
+bool g_backBufferIsPresented = false;
 
 std::vector<uint8_t> ToRgba(const std::vector<uint32_t>& argb) {
   std::vector<uint8_t> rgba(argb.size() * 4);
@@ -40,9 +45,12 @@ uint32_t PixelAt(const std::vector<uint32_t>& pixels, int width, int height, int
 
 namespace kit::detail {
 
+void NoteDrawing() { g_backBufferIsPresented = false; }
+
 bool ReadBackBufferPixels(std::vector<uint32_t>& out, int* width, int* height) {
   SDL_Renderer* renderer = TheRenderer();
   if (!renderer) return false;
+  FlushTexturedQuads();
   SDL_Texture* target = SDL_GetRenderTarget(renderer);
   if (target) SDL_SetRenderTarget(renderer, nullptr);
   int w = 0, h = 0;
@@ -59,9 +67,15 @@ bool ReadBackBufferPixels(std::vector<uint32_t>& out, int* width, int* height) {
   return true;
 }
 
-void ForgetPresentedFrame() { presented = Frame(); }
+void ForgetPresentedFrame() {
+  presented = Frame();
+  g_backBufferIsPresented = false;
+}
 
 bool SavePresentedFrame(const std::string& utf8Path) {
+  if (presented.pixels.empty() && g_backBufferIsPresented &&
+      !ReadBackBufferPixels(presented.pixels, &presented.width, &presented.height))
+    presented = Frame();
   if (presented.pixels.empty()) {
     kit::LogAddUtf8("Screenshot \"" + utf8Path + "\" not written: no frame was presented");
     return false;
@@ -75,6 +89,7 @@ bool SavePresentedFrame(const std::string& utf8Path) {
 int DxFlipScreen() {
   SDL_Renderer* renderer = kit::detail::TheRenderer();
   if (!renderer) return -1;
+  kit::detail::FlushTexturedQuads();
   if (kit::detail::KeepPresentedFrames()) {
     if (!kit::detail::ReadBackBufferPixels(presented.pixels, &presented.width, &presented.height))
       presented = Frame();
@@ -84,6 +99,7 @@ int DxFlipScreen() {
   if (target) SDL_SetRenderTarget(renderer, nullptr);
   SDL_RenderPresent(renderer);
   if (target) SDL_SetRenderTarget(renderer, target);
+  g_backBufferIsPresented = true;
   return 0;
 }
 
@@ -92,6 +108,7 @@ namespace kit::testing {
 uint32_t BackBufferPixel(int x, int y) {
   SDL_Renderer* renderer = kit::detail::TheRenderer();
   if (!renderer || x < 0 || y < 0) return 0;
+  kit::detail::FlushTexturedQuads();
   SDL_Texture* target = SDL_GetRenderTarget(renderer);
   if (target) SDL_SetRenderTarget(renderer, nullptr);
   int w = 0, h = 0;

@@ -4,6 +4,7 @@
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
 #include "kit/internal/block_pool.h"
+#include "kit/internal/draw_batch.h"
 #include "kit/internal/image_object.h"
 #include "kit/internal/render_core.h"
 
@@ -38,6 +39,7 @@ void TextureObject::Release() {
   SDL_Renderer* renderer = TheRenderer();
   // A texture of an earlier renderer was destroyed together with it.
   if (renderer && generation_ == RendererGeneration()) {
+    FlushTexturedQuads();  // quads queued for this render target land in it, not in the back buffer
     if (SDL_GetRenderTarget(renderer) == texture_) SDL_SetRenderTarget(renderer, nullptr);
     SDL_DestroyTexture(texture_);
   }
@@ -82,7 +84,8 @@ SDL_Texture* TextureObject::MakeTexture(const uint8_t* rgba) {
 
 std::shared_ptr<ImageObject> FindImage(int handle) {
   auto image = FindHandleAs<ImageObject>(handle, HandleKind::Image);
-  return image && image->LoadState() == 0 && image->texture ? image : nullptr;
+  if (!image || image->LoadState() != 0 || !image->texture) return nullptr;
+  return image;  // moved, not copied: this runs for every sprite drawn
 }
 
 std::shared_ptr<ImageObject> MakeImageObject() {

@@ -2,6 +2,7 @@
 // of each component, as a case-insensitive file system would find it.
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -110,4 +111,17 @@ int DxCloseRawFile(kit::RawFile* file) {
   int result = std::fclose(file->stream);
   delete file;
   return result == 0 ? 0 : -1;
+}
+
+size_t kit::ReadRawFileAt(kit::RawFile* file, int64_t offset, void* buffer, size_t count) {
+  if (!file || !buffer || offset < 0) return 0;
+  const int fd = fileno(file->stream);
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = pread(fd, static_cast<char*>(buffer) + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return done;
 }

@@ -176,4 +176,11 @@ int SoundPlaying(int handle) {
   return detail::SoundPlaying(*sound) ? 1 : 0;
 }
 
+int SoundVolume(int handle) {
+  auto sound = kit::detail::FindHandleAs<SoundObject>(handle, kit::detail::HandleKind::Sound);
+  if (!sound) return -1;
+  const float gain = kit::detail::SoundGain(*sound);
+  return static_cast<int>(std::lround(gain * gain * 255.0f));
+}
+
 }  // namespace kit::testing

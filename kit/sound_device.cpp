@@ -2,6 +2,7 @@
 // ahead of it. Headless, neither exists and tests pull the mix offline (kit/testing/audio.h).
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -17,7 +18,10 @@ namespace {
 
 // ~21 ms per device block at 48 kHz; the streams' rings hold half a second.
 constexpr int kDeviceBlockFrames = 1024;
-constexpr auto kFeedInterval = std::chrono::milliseconds(5);
+// Bounds of the feeder's sleep while a stream plays: not busier than this, and never so long that a
+// stream's ring (half a second) could run dry.
+constexpr int64_t kMinFeedWaitUs = 1000;
+constexpr int64_t kMaxFeedWaitUs = 50000;
 
 struct Device {
   SDL_AudioDeviceID id = 0;
@@ -25,6 +29,7 @@ struct Device {
   std::mutex mutex;
   std::condition_variable wake;
   bool stopping = false;
+  bool woken = false;  // a stream started since the feeder's last pass began
 };
 
 Device& TheDevice() {
@@ -36,19 +41,34 @@ void AudioCallback(void*, Uint8* stream, int bytes) {
   MixAudio(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
 }
 
+// Sleeps until a playing stream has room for a block, or, with none playing, until one starts.
 void FeederLoop(Device& d) {
   std::unique_lock<std::mutex> lock(d.mutex);
   while (!d.stopping) {
+    d.woken = false;
     lock.unlock();
-    FeedStreams();
+    const int64_t waitUs = FeedStreams();
     lock.lock();
-    d.wake.wait_for(lock, kFeedInterval, [&] { return d.stopping; });
+    auto ready = [&] { return d.stopping || d.woken; };
+    if (waitUs < 0)
+      d.wake.wait(lock, ready);
+    else
+      d.wake.wait_for(lock, std::chrono::microseconds(std::clamp(waitUs, kMinFeedWaitUs, kMaxFeedWaitUs)), ready);
   }
 }
 
 }  // namespace
 
 bool AudioDeviceOpen() { return TheDevice().id != 0; }
+
+void WakeFeeder() {
+  Device& d = TheDevice();
+  {
+    std::lock_guard<std::mutex> lock(d.mutex);
+    d.woken = true;
+  }
+  d.wake.notify_all();
+}
 
 void StartAudio() {
   Device& d = TheDevice();

@@ -11,8 +11,8 @@
 namespace kit::detail {
 namespace {
 
-// Decoded music waiting to be mixed: half a second, so a feeder that wakes every few milliseconds never
-// lets a device block of ~20 ms run dry.
+// Decoded music waiting to be mixed: half a second, so a feeder that wakes when a block's room has opened
+// (or a little late) never lets a device block of ~20 ms run dry.
 constexpr size_t kRingFrames = 24000;
 // The feeder decodes in blocks of about this many output frames.
 constexpr size_t kFeedFrames = 2048;
@@ -276,7 +276,11 @@ SoundObject::~SoundObject() {
 
 int PlaySound(SoundObject& s, bool loop, bool fromTop) {
   Mixer& m = TheMixer();
-  if (s.streamed) return PlayStream(m, s, loop, fromTop);
+  if (s.streamed) {
+    const int result = PlayStream(m, s, loop, fromTop);
+    WakeFeeder();
+    return result;
+  }
   std::lock_guard<std::mutex> lock(m.mixMutex);
   ActivateLocked(m, s);
   s.loop = loop;
@@ -318,6 +322,11 @@ void SetSoundGain(SoundObject& s, float gain) {
   s.gain = gain;
 }
 
+float SoundGain(SoundObject& s) {
+  std::lock_guard<std::mutex> lock(TheMixer().mixMutex);
+  return s.gain;
+}
+
 bool SetSoundLoopStart(SoundObject& s, int64_t frame) {
   Mixer& m = TheMixer();
   std::lock_guard<std::mutex> feed(m.feedMutex);
@@ -333,10 +342,21 @@ void MixAudio(float* out, int frames) {
   MixLocked(m, out, frames);
 }
 
-void FeedStreams() {
+int64_t FeedStreams() {
   Mixer& m = TheMixer();
   std::lock_guard<std::mutex> feed(m.feedMutex);
-  for (SoundObject* s : m.streams) FillStream(m, *s);
+  int64_t soonestUs = -1;
+  for (SoundObject* s : m.streams) {
+    FillStream(m, *s);
+    std::lock_guard<std::mutex> lock(m.mixMutex);
+    if (!s->voices[0].playing || s->streamEnded) continue;
+    // The ring is filled to within a block of full; it has room for the next once the mix takes the rest.
+    const size_t capacity = s->ring.size() / 2;
+    const size_t framesUntilRoom = s->ringCount + kFeedFrames > capacity ? s->ringCount + kFeedFrames - capacity : 0;
+    const int64_t us = static_cast<int64_t>(framesUntilRoom) * 1000000 / kMixRate;
+    if (soonestUs < 0 || us < soonestUs) soonestUs = us;
+  }
+  return soonestUs;
 }
 
 int64_t StreamUnderruns() {

@@ -1,5 +1,8 @@
 // The kit's clocks: one monotonic microsecond source, real (steady_clock) or a manual one set by tests.
 // DxGetTickMs is derived from the same source so the two never disagree.
+#include <sys/prctl.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -43,6 +46,15 @@ void DxWaitMs(int milliseconds) {
     return;
   }
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void kit::SleepBrieflyUs(int microseconds) {
+  if (manualClockOn.load() || microseconds <= 0) return;
+  // Linux lets a sleep run 50 us over by default: half of a 0.1 ms sleep. A frame's end found that late
+  // would lengthen every frame, so this thread's slack drops to 1 us.
+  thread_local const bool slackSet = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+  (void)slackSet;
+  std::this_thread::sleep_for(std::chrono::microseconds(std::min(microseconds, 100)));
 }
 
 namespace kit::testing {

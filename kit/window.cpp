@@ -15,6 +15,7 @@
 #include "kit/dx_log.h"
 #include "kit/dx_system.h"
 #include "kit/internal/async_jobs.h"
+#include "kit/internal/draw_batch.h"
 #include "kit/internal/handle_table.h"
 #include "kit/internal/paths.h"
 #include "kit/internal/render_core.h"
@@ -75,6 +76,7 @@ bool ProbeBlendMode(SDL_BlendMode mode) {
 
 void ApplyWindowMode() {
   if (!session.window) return;
+  kit::detail::FlushTexturedQuads();  // quads queued before are drawn at the size they were queued for
   SDL_SetWindowFullscreen(session.window, config.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   // Full screen keeps the back buffer at the screen mode and lets SDL scale it to the desktop.
   SDL_RenderSetLogicalSize(session.renderer, config.windowed ? 0 : config.width,
@@ -174,7 +176,8 @@ int DxInit() {
   ++session.generation;
   session.blendProbes.clear();
   session.closing = false;
-  session.keepFrames = headless || ScreenshotPath();
+  // Tests may ask for the presented frame after drawing on; a run of the program keeps only its last frame.
+  session.keepFrames = headlessSwitch;
   ApplyWindowMode();
   SDL_ShowCursor(config.showCursor ? SDL_ENABLE : SDL_DISABLE);
   kit::detail::ResetDrawState();
@@ -188,6 +191,7 @@ int DxInit() {
 void DxShutdown() {
   const bool running = session.renderer != nullptr;
   if (running) {
+    kit::detail::DiscardTexturedQuads();  // drawn after the last flip: never presented
     if (ScreenshotPath()) kit::detail::SavePresentedFrame(ScreenshotPath());
     kit::detail::StopAudio();
     kit::detail::StopInput();

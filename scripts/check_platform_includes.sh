@@ -8,7 +8,7 @@ root=${1:-.}
 cd "$root" || exit 2
 
 # The readers and writers of msgpack files; a new one is added here by path.
-msgpack_files='^(engine/msgpack_view\.cpp|gameflow/save_files\.cpp|tools/.*)$'
+msgpack_files='^(engine/msgpack_view\.cpp|gameflow/save_files\.cpp|stageworld/stage_info\.cpp|tools/.*)$'
 
 # All C and C++ sources of the tree, relative to the root.
 sources=$(find kit engine stageworld advtalk gameflow app tools tests bench fuzz scripts -type f \
@@ -26,8 +26,10 @@ forbid() {
   fi
 }
 
-forbid platform 'SDL2?/|SDL[_.]|png\.h|pngconf|zlib\.h|vorbis/|ogg/|curl/|iconv\.h' '^kit/'
-forbid Lua 'lua\.h|lua\.hpp|lauxlib\.h|lualib\.h|luaconf\.h' '^advtalk/'
+# The v-sync check's reference program measures SDL itself, beside the kit.
+forbid platform 'SDL2?/|SDL[_.]|png\.h|pngconf|zlib\.h|vorbis/|ogg/|curl/|iconv\.h' '^(kit/|scripts/checks/vsync_reference\.cpp$)'
+# The script host's own tests and benchmark drive the Lua state it hands them.
+forbid Lua 'lua\.h|lua\.hpp|lauxlib\.h|lualib\.h|luaconf\.h' '^(advtalk/|tests/advtalk/script_|bench/script_host_bench\.cpp$)'
 forbid msgpack-cxx 'msgpack' "$msgpack_files"
 forbid rapidxml 'rapidxml' '^advtalk/chara_setting\.cpp$'
 forbid kit-internal 'kit/internal/' '^kit/'

@@ -1,18 +1,134 @@
-// The player record.
+// The player record: its program-start values, the per-attempt resets, experience and the bound action.
 #include "stageworld/player.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/input.h"
+#include "stageworld/character_manager.h"
+#include "stageworld/checked_convert.h"
+#include "stageworld/stage_play_state.h"
 
 cPlayer g_Player;
 
-void ConstructPlayerGlobal() {
-  g_Player = cPlayer{};
-  g_Player.MaxHitPoints = 10;
-  g_Player.Level = 1;
-  g_Player.Power = 10.0f;
-  g_Player.Experience = 0;
-  g_Player.NextLevel = 10;
-  g_Player.PositionX = 200.0f;
-  g_Player.PositionY = 80.0f;
+namespace {
+
+constexpr int kEffectLevelUp = 204;
+constexpr int kActionButton = 6;
+constexpr int kActionCooldown = 6;
+constexpr int kActionFrames = 27;
+
+// The integer part of a double into unsigned, saturating; NaN gives 0.
+unsigned TruncateToUnsigned(double value) {
+  if (!(value > 0.0)) return 0;
+  if (value >= 4294967295.0) return std::numeric_limits<unsigned>::max();
+  return static_cast<unsigned>(value);
 }
 
-// The player record has no per-attempt values yet.
-void ResetPlayerState() {}
+void SetBoxAround(cPlayer& p, float x, float y) {
+  p.BoxTop = y - static_cast<float>(p.HalfHeight);
+  p.BoxLeft = x - static_cast<float>(p.HalfWidth);
+  p.BoxRight = x + static_cast<float>(p.HalfWidth);
+  p.BoxBottom = y + static_cast<float>(p.HalfHeight);
+}
+
+void SetPreviousPositions(cPlayer& p) {
+  for (int i = 0; i < 4; ++i) {
+    p.PreviousX[i] = p.PositionX;
+    p.PreviousY[i] = p.PositionY;
+  }
+}
+
+}  // namespace
+
+void ConstructPlayerGlobal() {
+  g_Player = cPlayer{};
+  cPlayer& p = g_Player;
+  p.MaxHitPoints = p.HitPoints = 10;
+  p.Level = 1;
+  p.Power = 10.0f;
+  p.NextLevel = 10;
+  p.GaugeMax = p.Gauge = 50;
+  p.Scale = 1.0f;
+  p.SafePositionX = p.PositionX = p.CheckpointX = 200.0f;
+  p.SafePositionY = p.PositionY = p.CheckpointY = 80.0f;
+  p.HalfWidth = p.BaseHalfWidth = 13;
+  p.HalfHeight = p.BaseHalfHeight = 24;
+  p.Radius = p.BaseRadius = 13;
+  SetBoxAround(p, p.PositionX, p.PositionY);
+  p.InvulnerabilityLength = 100;
+  p.BoundAction = [] { g_Player.ButtonAction(); };
+  p.Red = p.Green = p.Blue = 64;
+}
+
+void ResetPlayerState() {
+  cPlayer& p = g_Player;
+  p.TargetX = p.TargetY = 0.0f;
+  p.Hurt = 0;
+  p.ActionRunning = p.ActionCounter = 0;
+  p.GuardTimer = 0;
+  p.BoundAction = [] { g_Player.ButtonAction(); };
+  p.HitPoints = p.MaxHitPoints;
+}
+
+void cPlayer::SetStartPosition(int& x, int& y) {
+  SafePositionX = PositionX = StartX = static_cast<float>(x);
+  SafePositionY = PositionY = StartY = static_cast<float>(y);
+  SetBoxAround(*this, PositionX, PositionY);
+  SetPreviousPositions(*this);
+}
+
+void cPlayer::ResetForStage() {
+  VelocityX = VelocityY = 0.0f;
+  ActionRunning = ActionCounter = 0;
+  StandingOnBlock = OnGround = LadderGrip = SpikeDown = Guard = 0;
+  for (uint8_t& flag : WallFlags) flag = 0;
+  GuardTimer = Pose = 0;
+  ActionValues[0] = ActionValues[1] = 0.0f;
+  InvulnerableFrames = 0;
+  MotionFlags = 0;
+  // The box collapses to the centre until a new program start restores the construction values.
+  HalfWidth = HalfHeight = 0;
+  Scale = 1.0f;
+  Red = Green = Blue = 64;
+  ActionValue = 7.0f;
+  SetPreviousPositions(*this);
+}
+
+void cPlayer::GainExperience(unsigned value) {
+  // Unsigned addition wraps; the total saturates instead.
+  Experience = value > std::numeric_limits<unsigned>::max() - Experience ? std::numeric_limits<unsigned>::max()
+                                                                         : Experience + value;
+  LastGains[LastGainIndex] = static_cast<int>(value);
+  LastGainIndex = (LastGainIndex + 1) % 10;
+  if (Experience < NextLevel) return;
+  cCharacterManagerObj.CreateEffect(PositionX, PositionY, kEffectLevelUp, 0, 0, 0, 255, 0, 1.0f, 0, 0);
+  if (Level < std::numeric_limits<int>::max()) Level += 1;
+  const double f = HitPoints * 0.02 + 5.0;
+  // The double-to-int conversions saturate: repeated level-ups must not reach an undefined cast.
+  MaxHitPoints = TruncateToInt(MaxHitPoints + f);
+  HitPoints = TruncateToInt(f + HitPoints);
+  Power = Power * 0.02f + 3.0f + Power + (Level >= 20 ? 0.4f : 0.0f);
+  NextLevel = TruncateToUnsigned((Level * 10.0 + NextLevel * 0.2) * 0.5 + NextLevel);
+}
+
+void cPlayer::ButtonAction() {
+  if (g_ButtonHoldFrames[kActionButton] == 1 && ActionRunning == 0) {
+    ActionCounter = 0;
+    // The action sound is never loaded: the bound action is stored but nothing invokes it.
+    if (g_CooldownTimers[kActionCooldown] <= 0) g_CooldownTimers[kActionCooldown] += 3;
+    ActionRunning = 1;
+  }
+  if (ActionRunning == 0) return;
+  ActionCounter += 1;
+  if (ActionCounter == 1) Pose = 27;
+  if (ActionCounter >= kActionFrames) {
+    MotionFlags &= 1;
+    ActionRunning = ActionCounter = 0;
+    Scale = 1.0f;
+    ActionValues[0] = ActionValues[1] = 0.0f;
+  }
+}
+
+void cPlayer::TakeDamage(int) {}
+void cPlayer::StandOnSurface() {}

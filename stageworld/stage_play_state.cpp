@@ -1,7 +1,9 @@
 // The puzzle stage's play record, the camera and the board's cell rules.
 #include "stageworld/stage_play_state.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 const float kToolSlotPlaces[kToolSlotCount][2] = {{1160, 887}, {1300, 887}, {1440, 887}, {1580, 887},
                                                   {1160, 987}, {1300, 987}, {1440, 987}, {1580, 987}};
@@ -19,11 +21,14 @@ float& g_ViewHeight = g_StagePlayState.g_ViewHeight;
 int& g_FreezeFrames = g_StagePlayState.g_FreezeFrames;
 int& g_SlowMotionCounter = g_StagePlayState.g_SlowMotionCounter;
 
+int g_CooldownTimers[kCooldownTimerCount] = {};
 float g_CameraX = 0.0f;
 float g_CameraY = 0.0f;
 
 void InitStagePlayState() {
+  g_StagePlayState.ImageLoadList.Abandon();
   g_StagePlayState = cStagePlayState{};
+  std::fill(std::begin(g_CooldownTimers), std::end(g_CooldownTimers), 0);
   g_CameraX = 0.0f;
   g_CameraY = 0.0f;
 }

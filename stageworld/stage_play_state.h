@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/graphic_cache.h"
+
 inline constexpr int kUndoSteps = 500;
 inline constexpr int kToolSlotCount = 8;
 // The grid is 30 x 30 cells; only the 12 x 9 board is ever reached through PixelToCell.
@@ -37,6 +39,8 @@ class cStagePlayState {
   float g_ViewHeight = 1080.0f;
   int g_FreezeFrames = 0;
   int g_SlowMotionCounter = 0;
+  // The stage images queued without waiting (the chip set among them).
+  Tarvo::Resource::AsyncLoadResourceList ImageLoadList;
 };
 
 extern cStagePlayState g_StagePlayState;
@@ -53,10 +57,15 @@ extern float& g_ViewHeight;
 extern int& g_FreezeFrames;
 extern int& g_SlowMotionCounter;
 
+// Per-purpose cooldown counters in frames, lowered by the scene each frame; kinds set them to keep a sound
+// or effect from repeating every frame (index 6 the player's button action).
+inline constexpr int kCooldownTimerCount = 56;
+extern int g_CooldownTimers[kCooldownTimerCount];
+
 extern float g_CameraX;
 extern float g_CameraY;
 
-// Program-start values of the record.
+// Program-start values of the record; pending image loads are given back.
 void InitStagePlayState();
 
 // Board column or row of a pixel coordinate: floor((p - 100) / 80) for 100 <= p < 1060, else 0 (NaN too).

@@ -12,10 +12,12 @@ set_property(GLOBAL APPEND PROPERTY QUILLMOOR_CONTENT_OUTPUTS ${dot_output})
 # The demo images and the sheets dot.txt names, drawn by imagegen.
 set(images_description ${CMAKE_SOURCE_DIR}/content/images/images.txt)
 set(images_font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
-set(images_outputs
-  ${GAME_DATA_DIR}/img/system/loading.png
-  ${GAME_DATA_DIR}/img/system/wipe.png
-  ${GAME_DATA_DIR}/img/addeffect.png)
+set(images_outputs)
+file(STRINGS ${images_description} image_lines REGEX "^image ")
+foreach(image_line ${image_lines})
+  string(REGEX REPLACE "^image ([^ ]+) .*" "\\1" image_path "${image_line}")
+  list(APPEND images_outputs ${GAME_DATA_DIR}/${image_path})
+endforeach()
 file(STRINGS ${dot_description} dot_sheet_lines REGEX "^sheet ")
 foreach(sheet_line ${dot_sheet_lines})
   string(REGEX REPLACE "^sheet ([^ ]+) .*" "\\1" sheet_path "${sheet_line}")

@@ -98,7 +98,8 @@ std::shared_ptr<HandleObject> FindAnyHandle(int handle) {
 
 std::shared_ptr<HandleObject> FindHandle(int handle, HandleKind kind) {
   std::shared_ptr<HandleObject> object = FindAnyHandle(handle);
-  return object && object->Kind() == kind ? object : nullptr;
+  if (!object || object->Kind() != kind) return nullptr;
+  return object;
 }
 
 bool RemoveHandle(int handle) {

@@ -17,15 +17,18 @@ uint64_t RendererGeneration();
 // True when the renderer takes this (custom) blend mode; the software renderer takes none.
 bool BlendModeSupported(SDL_BlendMode mode);
 
+// Said by every operation before it draws: the back buffer stops holding the frame last presented.
+void NoteDrawing();
 // Reads the back buffer (whatever the draw target) as 0xAARRGGBB, rows top-down. False before DxInit.
 bool ReadBackBufferPixels(std::vector<uint32_t>& out, int* width, int* height);
 
 // The drawing part's side of the session: state back to defaults, and the flip's copy of the frame.
 void ResetDrawState();
 void ForgetPresentedFrame();
-// Writes the frame last presented as PNG; false (reason logged) when none was kept or the write failed.
+// Writes the frame last presented as PNG (the copy kept, or the back buffer while it still holds the frame);
+// false (reason logged) when there is none or the write failed.
 bool SavePresentedFrame(const std::string& utf8Path);
-// Whether DxFlipScreen copies each presented frame (headless runs, or a screenshot requested).
+// Whether DxFlipScreen copies each presented frame (under the tests' headless switch).
 bool KeepPresentedFrames();
 
 }  // namespace kit::detail

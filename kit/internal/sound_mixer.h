@@ -84,13 +84,17 @@ int PlaySound(SoundObject& sound, bool loop, bool fromTop);
 void StopSound(SoundObject& sound);
 bool SoundPlaying(SoundObject& sound);
 void SetSoundGain(SoundObject& sound, float gain);
+float SoundGain(SoundObject& sound);
 // Loop start in source frames; false when it is not before the loop end.
 bool SetSoundLoopStart(SoundObject& sound, int64_t frame);
 
 // Mixes `frames` frames of interleaved stereo into out (overwritten), as the device would hear them.
 void MixAudio(float* out, int frames);
-// Tops up the ring of every started stream (the feeder's pass).
-void FeedStreams();
+// Tops up the ring of every started stream (the feeder's pass). Returns the microseconds until a playing
+// stream has room for another block, or -1 when no stream plays (the feeder then sleeps until woken).
+int64_t FeedStreams();
+// Wakes the feeder at once: a stream has started (a no-op without an audio device).
+void WakeFeeder();
 // Number of times a playing stream found its ring empty (a gap was heard).
 int64_t StreamUnderruns();
 

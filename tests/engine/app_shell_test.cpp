@@ -76,7 +76,8 @@ TEST_F(ShellTest, ShutdownOrder) {
       "SaveGlobalSaveData", "SaveData::Save", "FinishTitleImageList", "ReleaseImageSets",
       "ReleaseMainEffectRing", "ReleaseGameSounds", "ADVManager::Release", "DeleteFonts0And2",
       "DestroyObjectWorld", "PollBackgroundTask", "SoundOff", "SaveAchievements", "DeleteAllFonts",
-      "ClearDrawQueue", "ReleaseAllImageSets", "ClearBaseDir", "DestroyMounts", "DxShutdown", "EngineNotReady"};
+      "ClearDrawQueue", "ReleaseAllImageSets", "ClearBaseDir", "DestroyMounts", "DxShutdown",
+      "DestroyBgmLayerList", "EngineNotReady"};
   EXPECT_EQ(RecordedShellSteps(), expected);
   EXPECT_EQ(g_EngineReady, 0);
   EXPECT_EQ(g_SoundEnabled, 0);

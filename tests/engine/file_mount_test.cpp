@@ -240,6 +240,7 @@ TEST(BrokenArchive, CountsOffsetsAndSizesAreChecked) {
   EXPECT_EQ(trimmed.Find(u"bad", false), -1);
   EXPECT_EQ(trimmed.Find(u"good", true), -1);
   EXPECT_EQ(trimmed.Find(u"", false), -1);
+  EXPECT_EQ(trimmed.Find(std::u16string(73, u'g'), false), -1) << "longer than any stored name";
   CZephyArchiveFileList far(dir.WidePath() + u"/offset.bin", u"");
   ASSERT_TRUE(far.Load());
   EXPECT_EQ(far.OpenEntry(u"far", 0, 1, 0), nullptr);

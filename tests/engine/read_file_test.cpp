@@ -89,6 +89,30 @@ TEST(ReadFileEdges, ArchiveEntryAtAnOffset) {
   RunSteps(*file);
 }
 
+// Entries read through one archive file each keep their own position, and stay readable after the list
+// that opened them is gone.
+TEST(ReadFileEdges, ArchiveEntriesInterleaveAndOutliveTheirList) {
+  TempFolder dir;
+  std::string archive = dir.WriteBytes("a.bin", pack::WritePackArchive({{"A", {'a', 'b', 'c', 'd'}},
+                                                                        {"B", {'1', '2', '3', '4'}}}));
+  std::unique_ptr<IReadFile> a, b;
+  {
+    CZephyArchiveFileList table(testsupport::Wide(archive), u"");
+    ASSERT_TRUE(table.Load());
+    a.reset(table.OpenEntry(u"a", 0, 1, 0));
+    b.reset(table.OpenEntry(u"b", 0, 1, 0));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+  }
+  char buffer[8] = {};
+  ASSERT_EQ(a->Read(buffer, 2), 2u);
+  ASSERT_EQ(b->Read(buffer + 2, 3), 3u);
+  ASSERT_EQ(a->Read(buffer + 5, 8 - 5), 2u) << "the read stops at the entry's end";
+  EXPECT_EQ(std::string(buffer, 7), "ab123cd");
+  EXPECT_TRUE(a->IsEOF());
+  EXPECT_FALSE(b->IsEOF());
+}
+
 TEST(ReadFileEdges, DiskFileSizeIsMeasuredOnceAndKeepsThePosition) {
   TempFolder dir;
   std::string path = dir.Write("f.txt", kTen);

@@ -115,6 +115,70 @@ TEST_F(KitDraw, SubImagesDrawTheirRectangle) {
   EXPECT_EQ(DxCreateSubImage(0, 0, 1, 1, 999999), -1);
 }
 
+// A rectangle of an image drawn straight from it: what a sub-image of it draws, logged under the image.
+TEST_F(KitDraw, ImageRectQuadDrawsItsRectangle) {
+  int atlas = MakeImage(4, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}});
+  int middle = DxCreateSubImage(1, 0, 3, 1, atlas);
+  DxSetBlendMode(kDxBlendNone, 255);
+  kit::testing::StartDrawLog();
+  ASSERT_EQ(kit::DrawImageRectQuad(0, 0, 16, 0, 16, 16, 0, 16, atlas, 2, 0, 1, 1), 0);
+  ASSERT_EQ(kit::DrawImageRectQuad(16, 0, 32, 0, 32, 16, 16, 16, middle, 2, 0, 1, 1), 0);
+  EXPECT_EQ(kit::testing::BackBufferPixel(8, 8), 0xFF0000FFu);
+  EXPECT_EQ(kit::testing::BackBufferPixel(24, 8), 0xFFFFFF00u) << "the rectangle is within the sub-image";
+  ASSERT_EQ(kit::testing::DrawLog().size(), 2u);
+  const kit::testing::DrawCall& call = kit::testing::DrawLog()[1];
+  EXPECT_EQ(call.handle, middle);
+  EXPECT_EQ(call.source, atlas);
+  EXPECT_EQ(call.srcX, 3);
+  EXPECT_EQ(call.srcW, 1);
+
+  struct Bad { const char* name; int image, x, y, w, h; } bad[] = {
+      {"past the sub-image's right edge", middle, 2, 0, 2, 1}, {"negative origin", atlas, -1, 0, 1, 1},
+      {"empty", atlas, 0, 0, 0, 1}, {"past the bottom", atlas, 0, 1, 1, 1}, {"unknown image", 999999, 0, 0, 1, 1},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.name);
+    EXPECT_EQ(kit::DrawImageRectQuad(0, 0, 1, 0, 1, 1, 0, 1, b.image, b.x, b.y, b.w, b.h), -1);
+  }
+  EXPECT_EQ(kit::testing::DrawLog().size(), 2u) << "refused draws are not logged";
+
+  // The gauge takes the same rectangles: a full turn of the blue pixel, scaled to 16x16.
+  ASSERT_EQ(kit::DrawImageRectCircleGauge(40, 8, 100, middle, 1, 0, 1, 1, 0, 16), 0);
+  EXPECT_EQ(kit::testing::BackBufferPixel(40, 8), 0xFF0000FFu);
+  EXPECT_EQ(kit::DrawImageRectCircleGauge(40, 8, 100, middle, 3, 0, 1, 1, 0, 16), -1);
+}
+
+// Quads wait to be sent in runs; what reaches the pixels must still be in call order, whatever else is
+// drawn between them and whatever is deleted before the run is sent.
+TEST_F(KitDraw, QueuedQuadsKeepCallOrder) {
+  int red = MakeSolidImage(2, 2, {255, 0, 0, 255});
+  int blue = MakeSolidImage(2, 2, {0, 0, 255, 255});
+  DxSetBlendMode(kDxBlendNone, 255);
+  ClearTo(0, 0, 0);
+  DrawRect(red, 0, 0, 32, 16);
+  DrawRect(blue, 16, 0, 32, 16);
+  DrawRect(red, 24, 0, 8, 8);
+  DxDrawBox(0, 20, 16, 28, 0xFF00FF00u, 1);
+  DrawRect(red, 8, 20, 4, 8);
+  DxDeleteHandle(red, 0);  // its quads are queued still
+  struct Probe { const char* name; int x, y; uint32_t expected; } probes[] = {
+      {"first red", 4, 4, 0xFFFF0000u},     {"blue over red", 20, 4, 0xFF0000FFu},
+      {"red over blue", 26, 4, 0xFFFF0000u}, {"blue below the last red", 26, 12, 0xFF0000FFu},
+      {"box", 2, 24, 0xFF00FF00u},          {"red over the box", 10, 24, 0xFFFF0000u},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.name);
+    EXPECT_EQ(kit::testing::BackBufferPixel(p.x, p.y), p.expected);
+  }
+
+  // Quads for a render target deleted before they were sent belong to it, not to the back buffer.
+  int target = DxCreateRenderTarget(8, 8, 0);
+  ASSERT_EQ(DxSetDrawTarget(target), 0);
+  DrawRect(blue, 0, 40, 8, 8);
+  DxDeleteHandle(target, 0);
+  EXPECT_EQ(kit::testing::BackBufferPixel(4, 44), 0xFF000000u);
+}
+
 TEST_F(KitDraw, RenderTargetIsDrawnThenUsedAsAnImage) {
   int target = DxCreateRenderTarget(16, 16, 1);
   int red = MakeSolidImage(2, 2, {255, 0, 0, 255});

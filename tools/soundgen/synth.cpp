@@ -41,6 +41,30 @@ void AddNote(std::vector<float>& stereo, int64_t frames, int64_t start, double n
   }
 }
 
+// The four looping bars of a piece, in a buffer of `loopLength` frames.
+std::vector<float> RenderLoop(const Piece& piece, int64_t bar, int64_t loopLength) {
+  const double beat = 60.0 / piece.beatsPerMinute;
+  const int third = piece.minor ? 3 : 4;
+  const Wave arpeggio = piece.timbre == 0 ? Wave::Square : Wave::Sine;
+  const Wave lead = piece.timbre == 0 ? Wave::Sine : Wave::Square;
+  const double arpeggioVolume = piece.timbre == 0 ? 0.08 : 0.16;
+  const double leadVolume = piece.timbre == 0 ? 0.12 : 0.06;
+  std::vector<float> loop(2 * loopLength, 0.0f);
+  for (int c = 0; c < 4; ++c) {
+    const double root = piece.rootNote + piece.chords[c];
+    const int tones[] = {0, third, 7, 12};
+    for (int q = 0; q < 4; ++q)
+      AddNote(loop, loopLength, c * bar + q * bar / 4, root - (q % 2 ? 0 : 12), beat * 0.9, Wave::Triangle, 0.35, 0.5);
+    for (int e = 0; e < 8; ++e)
+      AddNote(loop, loopLength, c * bar + e * bar / 8, root + 12 + tones[e % 4], beat * 0.6, arpeggio,
+              arpeggioVolume, 0.3);
+    AddNote(loop, loopLength, c * bar, root + 24 + tones[c % 3], 3 * beat, lead, leadVolume, 0.75);
+  }
+  return loop;
+}
+
+int64_t BarFrames(const Piece& piece) { return static_cast<int64_t>(4 * 60.0 / piece.beatsPerMinute * kRate); }
+
 }  // namespace
 
 void AddTone(std::vector<float>& mono, const Tone& tone) {
@@ -93,24 +117,31 @@ std::vector<uint8_t> WavFile(const std::vector<float>& mono, int rate) {
 
 std::vector<float> RenderPiece(const Piece& piece, int64_t& loopStart, int64_t& loopLength) {
   const double beat = 60.0 / piece.beatsPerMinute;
-  const int64_t bar = static_cast<int64_t>(4 * beat * kRate);
-  const int third = piece.minor ? 3 : 4;
+  const int64_t bar = BarFrames(piece);
   loopStart = bar;
   loopLength = 4 * bar;
-  std::vector<float> intro(2 * bar, 0.0f), loop(2 * loopLength, 0.0f);
-  for (int n : {0, third, 7})
+  std::vector<float> intro(2 * bar, 0.0f);
+  for (int n : {0, piece.minor ? 3 : 4, 7})
     AddNote(intro, bar, 0, piece.rootNote + 12 + piece.chords[0] + n, 4 * beat, Wave::Triangle, 0.12, 0.5);
-  for (int c = 0; c < 4; ++c) {
-    const double root = piece.rootNote + piece.chords[c];
-    const int tones[] = {0, third, 7, 12};
-    for (int q = 0; q < 4; ++q)
-      AddNote(loop, loopLength, c * bar + q * bar / 4, root - (q % 2 ? 0 : 12), beat * 0.9, Wave::Triangle, 0.35, 0.5);
-    for (int e = 0; e < 8; ++e)
-      AddNote(loop, loopLength, c * bar + e * bar / 8, root + 12 + tones[e % 4], beat * 0.6, Wave::Square, 0.08, 0.3);
-    AddNote(loop, loopLength, c * bar, root + 24 + tones[c % 3], 3 * beat, Wave::Sine, 0.12, 0.75);
-  }
+  const std::vector<float> loop = RenderLoop(piece, bar, loopLength);
   intro.insert(intro.end(), loop.begin(), loop.end());
   return intro;
+}
+
+std::vector<float> RenderLongPiece(const Piece& piece, double seconds, const std::vector<double>& ticks) {
+  const int64_t loopLength = 4 * BarFrames(piece);
+  const std::vector<float> loop = RenderLoop(piece, BarFrames(piece), loopLength);
+  std::vector<float> out;
+  while (static_cast<double>(out.size() / 2) < seconds * kRate) out.insert(out.end(), loop.begin(), loop.end());
+  // A 10 ms burst of a 3 kHz square at full scale: far above the music, with a sharp onset.
+  for (double tick : ticks) {
+    const size_t at = static_cast<size_t>(tick * kRate);
+    for (size_t i = 0; i < kRate / 100 && at + i < out.size() / 2; ++i) {
+      const float s = ((i * 3000 / kRate) % 2 == 0) ? 0.9f : -0.9f;
+      out[2 * (at + i)] = out[2 * (at + i) + 1] = s;
+    }
+  }
+  return out;
 }
 
 }  // namespace soundgen

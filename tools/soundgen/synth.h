@@ -33,10 +33,17 @@ struct Piece {
   int chords[4];        // semitones above the root, one chord per bar
   double beatsPerMinute;
   bool minor;
+  // 0: square arpeggio under a sine lead; 1: sine arpeggio under a square lead, the same notes and timing, so
+  // two layers of one piece differ only in colour.
+  int timbre = 0;
 };
 
 // Interleaved stereo: one bar of pad as the intro, then four bars that loop seamlessly (notes that ring past
 // the loop end are folded back onto its start). loopStart and loopLength are in frames.
 std::vector<float> RenderPiece(const Piece& piece, int64_t& loopStart, int64_t& loopLength);
+
+// Interleaved stereo of at least `seconds`: the piece's loop part repeated, with a short loud tick starting at
+// each time of `ticks` (seconds), so a loop point set by the game can be heard and measured.
+std::vector<float> RenderLongPiece(const Piece& piece, double seconds, const std::vector<double>& ticks);
 
 }  // namespace soundgen

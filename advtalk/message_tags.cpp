@@ -1,0 +1,57 @@
+// The tag handler and icon handler that the talk manager installs into the message-window setting.
+#include "advtalk/message_tags.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "advtalk/CADVRect.h"
+#include "advtalk/color_number.h"
+#include "advtalk/stMessageWindowSetting.h"
+
+namespace {
+
+// strtol rules, clamped to int32 so a long number cannot overflow; 0 when the text is not a number.
+int32_t ReadSize(const char* text) {
+  if (!text) return 0;
+  const long long value = std::strtoll(text, nullptr, 10);
+  if (value > INT32_MAX) return INT32_MAX;
+  if (value < INT32_MIN) return INT32_MIN;
+  return int32_t(value);
+}
+
+}  // namespace
+
+void HandleMessageTag(const char* name, const char* argument, uint16_t, uint32_t, uint32_t,
+                      std::optional<uint16_t>& style, std::optional<uint32_t>& color,
+                      std::optional<uint32_t>& size) {
+  if (!name) return;
+  if (std::strcmp(name, "tume") == 0) style = 0x8000;
+  else if (std::strcmp(name, "size") == 0) size = uint32_t(ReadSize(argument));
+  else if (std::strcmp(name, "red") == 0) color = 0xFFFF0000u;
+  else if (std::strcmp(name, "white") == 0) color = 0xFFFFFFFFu;
+  else if (std::strcmp(name, "color") == 0) color = ParseColorNumber(argument);
+}
+
+stImageSet* ResolveMessageIcon(const char*, CADVRect& source, uint32_t& color) {
+  source = CADVRect(0, 0, 30, 30);
+  color = 0xFFFFFFFFu;
+  return nullptr;
+}
+
+void SetGameMessageWindowValues(stMessageWindowSetting& setting) {
+  setting.FontSize = 24;
+  setting.FontStyle = 0;
+  setting.RubySize = 12;
+  setting.RubyStyle = 0;
+  setting.RubySpacing = 0;
+  setting.TextSpacing = 0;
+  setting.LineGap = 10;
+  setting.FramesPerChar = 1;
+  setting.PauseFrames = 12;
+  setting.AutoWait = 120;
+  setting.VoiceMargin = 15;
+  setting.TagHandler = HandleMessageTag;
+  setting.IconHandler = ResolveMessageIcon;
+}

@@ -1,0 +1,158 @@
+// The script host's per-frame paths and its set-up: bound calls, one advance of a talk (resume, a yielding
+// call, the yield) with the allocations it makes, the state's set-up, and loading a 256 KB script.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <lua.hpp>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "advtalk/CADVRect_lua.h"
+#include "advtalk/script_host.h"
+#include "bench/alloc_counter.h"
+#include "tests/support/script_files.h"
+#include "tests/support/script_probe.h"
+
+// Lua's yields and errors are C++ throws in this build: the C++ runtime allocates each exception object
+// (malloc, not operator new). Counted here by standing in front of the runtime's allocator.
+std::atomic<long> g_exceptionAllocations{0};
+extern "C" void* __cxa_allocate_exception(size_t size) noexcept {
+  using Real = void* (*)(size_t);
+  static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "__cxa_allocate_exception"));
+  g_exceptionAllocations.fetch_add(1, std::memory_order_relaxed);
+  return real(size);
+}
+
+namespace {
+
+using testsupport::Probe;
+using testsupport::WithBom;
+
+// A talk-sized class: 26 methods, as many as the talk layer binds.
+struct Wide26 {
+  template <int N>
+  int M(int v) {
+    return v + N;
+  }
+};
+#define QM_METHOD(n) {"m" #n, Method<&Wide26::M<n>>()}
+const LuaMethod kWideMethods[] = {
+    QM_METHOD(0),  QM_METHOD(1),  QM_METHOD(2),  QM_METHOD(3),  QM_METHOD(4),  QM_METHOD(5),  QM_METHOD(6),
+    QM_METHOD(7),  QM_METHOD(8),  QM_METHOD(9),  QM_METHOD(10), QM_METHOD(11), QM_METHOD(12), QM_METHOD(13),
+    QM_METHOD(14), QM_METHOD(15), QM_METHOD(16), QM_METHOD(17), QM_METHOD(18), QM_METHOD(19), QM_METHOD(20),
+    QM_METHOD(21), QM_METHOD(22), QM_METHOD(23), QM_METHOD(24), QM_METHOD(25)};
+#undef QM_METHOD
+const LuaClass kWideClass = {"Wide26", LuaType<Wide26>(), nullptr, {}, kWideMethods, {}};
+
+struct LuaAllocCount {
+  lua_Alloc real;
+  void* ud;
+  long calls = 0;
+};
+
+void* CountingAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
+  auto* count = static_cast<LuaAllocCount*>(ud);
+  if (newSize > 0) ++count->calls;
+  return count->real(count->ud, ptr, oldSize, newSize);
+}
+
+// A host over a folder with empty library scripts, the value classes and the probe.
+struct Host {
+  testsupport::ScriptFiles files;
+  Probe probe;
+  Wide26 wide;
+  ScriptHost host;
+
+  Host() {
+    files.Add(ScriptHost::kLibraryScript, WithBom(""));
+    files.Add(ScriptHost::kCharacterScript, WithBom(""));
+    files.Add("talk/wait.lua", WithBom("while true do g_Probe:wait() end"));
+  }
+  bool Init() {
+    return host.Init(
+        [this](lua_State* L) {
+          RegisterTalkValueTypes(L);
+          testsupport::RegisterProbe(L, &probe);
+          RegisterLuaClass(L, kWideClass);
+          SetLuaGlobal(L, "g_Wide", &wide);
+        },
+        {});
+  }
+};
+
+constexpr int kCallsPerLoop = 1000;
+
+// Runs `call` kCallsPerLoop times inside one Lua loop per iteration; the counter is the time of one call.
+void RunCallLoop(benchmark::State& state, const char* call) {
+  Host h;
+  if (!h.Init()) return state.SkipWithError("set-up failed");
+  lua_State* L = h.host.State();
+  const std::string code = std::string("local p = g_Probe return function() for i = 1, ") +
+                           std::to_string(kCallsPerLoop) + " do " + call + " end end";
+  luaL_loadstring(L, code.c_str());
+  lua_call(L, 0, 1);
+  for (auto _ : state) {
+    lua_pushvalue(L, -1);
+    lua_call(L, 0, 0);
+  }
+  state.counters["per_call"] =
+      benchmark::Counter(kCallsPerLoop, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_BoundCallThreeInts(benchmark::State& state) { RunCallLoop(state, "p:sum3(1, 2, 3)"); }
+BENCHMARK(BM_BoundCallThreeInts);
+
+void BM_BoundCallTwoStrings(benchmark::State& state) { RunCallLoop(state, "p:concat2('abc', 'defgh')"); }
+BENCHMARK(BM_BoundCallTwoStrings);
+
+// One advance of a talk: resume a scenario waiting in a loop of yielding calls.
+void BM_AdvanceTalk(benchmark::State& state) {
+  Host h;
+  if (!h.Init() || !h.host.Start("talk/wait.lua")) return state.SkipWithError("set-up failed");
+  lua_State* L = h.host.State();
+  LuaAllocCount luaAllocs;
+  luaAllocs.real = lua_getallocf(L, &luaAllocs.ud);
+  lua_setallocf(L, CountingAlloc, &luaAllocs);
+  for (int i = 0; i < 100; ++i) h.host.Resume();  // warm-up
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  const long newBefore = HeapAllocations();
+  const long luaBefore = luaAllocs.calls;
+  const long exceptionsBefore = g_exceptionAllocations.load();
+  for (auto _ : state) {
+    if (h.host.Resume() != ScriptHost::ResumeResult::kYielded) return state.SkipWithError("the talk ended");
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["new_per_advance"] = static_cast<double>(HeapAllocations() - newBefore) / n;
+  state.counters["lua_allocs_per_advance"] = static_cast<double>(luaAllocs.calls - luaBefore) / n;
+  state.counters["exception_mallocs_per_advance"] = static_cast<double>(g_exceptionAllocations - exceptionsBefore) / n;
+  lua_setallocf(L, luaAllocs.real, luaAllocs.ud);
+}
+BENCHMARK(BM_AdvanceTalk);
+
+void BM_SetUpWithValueClassesAnd26Methods(benchmark::State& state) {
+  Host h;
+  for (auto _ : state) {
+    if (!h.Init()) return state.SkipWithError("set-up failed");
+  }
+}
+BENCHMARK(BM_SetUpWithValueClassesAnd26Methods)->Unit(benchmark::kMicrosecond);
+
+// A 256 KB script, loose (argument 0) or from a mounted archive (1).
+void BM_LoadScriptFile256K(benchmark::State& state) {
+  std::string text = "local t = {}\n";
+  while (text.size() < (256u << 10) - 64) text += "t[#t + 1] = { x = 1.5, name = 'abcdefghijklmnop' }\n";
+  testsupport::ScriptFiles files(state.range(0) == 1);
+  files.Add("talk/big.lua", WithBom(text));
+  files.Publish();
+  lua_State* L = luaL_newstate();
+  for (auto _ : state) {
+    if (LoadScriptFile(L, "talk/big.lua") != LUA_OK) return state.SkipWithError(lua_tostring(L, -1));
+    lua_pop(L, 1);
+  }
+  lua_close(L);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size() + 3));
+}
+BENCHMARK(BM_LoadScriptFile256K)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,68 @@
+// libFuzzer target: the input as stage/9_1.dsm through the reader, then, in the puzzle-stage scene, the
+// stage built from it, one frame of the world passes and the hit-box draw, an undo step recorded and
+// undone, and the teardown. Whatever the bytes, nothing reads or writes out of bounds.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/app_shell.h"
+#include "engine/draw_queue.h"
+#include "gameflow/stage_select.h"
+#include "stageworld/character_manager.h"
+#include "stageworld/player.h"
+#include "stageworld/stage_info.h"
+#include "stageworld/stage_loader.h"
+#include "stageworld/undo_history.h"
+
+namespace {
+
+// A private folder as the current one, so "stage/9_1.dsm" is the input.
+bool EnterWorkFolder() {
+  char pattern[] = "/tmp/quillmoor-stage-fuzz-XXXXXX";
+  if (!mkdtemp(pattern) || chdir(pattern) != 0) return false;
+  return std::system("mkdir -p stage") == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = [] {
+    setenv("QUILLMOOR_HEADLESS", "1", 1);
+    InitObjectPools();
+    ConstructPlayerGlobal();
+    return EnterWorkFolder();
+  }();
+  if (!ready) return 0;
+  FILE* file = std::fopen("stage/9_1.dsm", "wb");
+  if (!file) return 0;
+  std::fwrite(data, 1, size, file);
+  std::fclose(file);
+
+  CStageInfo info;
+  info.Load(u"stage/9_1.dsm");
+  g_Scene = kScenePuzzleStage;
+  g_CurrentWorld = 9;
+  g_CurrentStage = 1;
+  TeardownStage();
+  LoadStage();
+  g_UndoStepCounter = -1;
+  RecordUndoStep();
+  CharacterManager& world = cCharacterManagerObj;
+  world.ActivateInView();
+  world.UpdateObjects();
+  world.InteractObjects();
+  world.UpdateCoins();
+  for (size_t i = 0; i < world.HitBoxes.size(); ++i) world.HitBoxes[i]->Draw();
+  world.EraseRemovedObjects();
+  RunEffects();
+  RecordUndoStep();
+  UndoStep();
+  TeardownStage();
+  ResetDrawQueueState();
+  g_DrawQueue.clear();
+  return 0;
+}

@@ -1,0 +1,29 @@
+// The run of textured quads waiting to reach the renderer. Consecutive quads that share a texture, blend
+// mode and scale mode go to SDL as one SDL_RenderGeometry call; anything else that touches the renderer
+// (a clear, a box, a gauge, a change of draw target, reading pixels, presenting, destroying the renderer)
+// flushes the run first, so what reaches the screen is in call order exactly as if each quad were drawn
+// alone. Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+namespace kit::detail {
+
+class TextureObject;
+
+// Adds a quad (corners top-left, top-right, bottom-right, bottom-left) to the run, flushing the run first
+// when its texture, blend mode or scale mode differs. The run keeps the texture object alive until it is
+// flushed, so deleting the image meanwhile is safe.
+// texture is owner's SDL texture for the current renderer (never null).
+void QueueTexturedQuad(const std::shared_ptr<TextureObject>& owner, SDL_Texture* texture, SDL_BlendMode blend,
+                       SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]);
+// Sends the run to the renderer. Returns false (and logs the first failure of a session) when SDL refused it.
+bool FlushTexturedQuads();
+// Drops the run unsent and forgets the session's state (DxShutdown, before the renderer goes).
+void DiscardTexturedQuads();
+// Number of SDL_RenderGeometry calls the runs made since the last call to this (for benchmarks).
+long TakeBatchCount();
+
+}  // namespace kit::detail

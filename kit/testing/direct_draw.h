@@ -1,0 +1,29 @@
+// The yardstick for benchmarks of the kit's drawing: the quads of a draw log sent straight to the SDL
+// renderer, one SDL_RenderGeometry call each, as a plain SDL program would draw them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kit/testing/draw_log.h"
+
+namespace kit::testing {
+
+/// The "quad" calls of a draw log resolved to textures, blend modes and vertices (other calls are left out).
+/// Holds the textures alive; valid for the kit session it was made in.
+class DirectQuads;
+std::shared_ptr<DirectQuads> PrepareDirectQuads(const std::vector<DrawCall>& calls);
+/// Submits every quad on its own: the texture's blend mode, its scale mode when it changes, and one
+/// SDL_RenderGeometry call of two triangles. Returns the number of quads drawn.
+int SubmitDirectQuads(const DirectQuads& quads);
+/// Sends the kit's pending quads to the renderer (which may still only queue them).
+void SendPendingQuads();
+/// Sends the kit's pending quads and runs every command the renderer has queued (SDL_RenderFlush).
+void FlushRenderer();
+/// The SDL renderer's name ("software", "opengl", ...); empty before DxInit.
+std::string RendererName();
+/// SDL_RenderGeometry calls the kit's quad runs made since the last call to this.
+long TakeQuadBatchCount();
+
+}  // namespace kit::testing

@@ -1,0 +1,125 @@
+// LoadScriptFile over loose files and a mounted archive: the precompiled-name rule, the byte-order mark, the
+// file errors with their reasons, syntax errors and the reader's block edges.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
+#include <vector>
+
+#include "advtalk/script_host.h"
+#include "support/script_files.h"
+
+namespace {
+
+using testsupport::ScriptFiles;
+using testsupport::WithBom;
+
+// A precompiled chunk made the way the runtime writes them.
+std::string Dumped(const char* source) {
+  lua_State* L = luaL_newstate();
+  std::string bytes;
+  if (luaL_loadstring(L, source) == LUA_OK) {
+    lua_dump(
+        L,
+        [](lua_State*, const void* p, size_t n, void* out) {
+          static_cast<std::string*>(out)->append(static_cast<const char*>(p), n);
+          return 0;
+        },
+        &bytes, 0);
+  }
+  lua_close(L);
+  return bytes;
+}
+
+// A chunk of exactly `size` bytes returning "padded".
+std::string Padded(size_t size) {
+  std::string text = "return 'padded' --";
+  text.append(size - text.size(), 'x');
+  return text;
+}
+
+struct File {
+  std::string name;
+  std::string bytes;
+};
+
+struct Case {
+  const char* name;
+  const char* path;
+  std::vector<File> files;
+  int status;
+  std::string expected;  // the chunk's result when loaded, else the message (a prefix for fopen)
+  bool looseOnly = false;  // archive entries are found by ASCII names only
+};
+
+const std::vector<Case>& Cases() {
+  static const std::vector<Case> cases = {
+      {"bin beside a broken lua", "talk/a.lua",
+       {{"talk/a.bin", "return 'a.bin'"}, {"talk/a.lua", WithBom("x = = 1")}}, 0, "a.bin"},
+      {"precompiled bin", "talk/a.lua", {{"talk/a.bin", Dumped("return 'dumped'")}}, 0, "dumped"},
+      {"mark skipped", "talk/a.lua", {{"talk/a.lua", WithBom("return 'marked'")}}, 0, "marked"},
+      {"no mark", "talk/a.lua", {{"talk/a.lua", "return 1"}}, 7, "Error: talk/a.lua is not UTF-8(BOM)"},
+      {"two bytes", "talk/a.lua", {{"talk/a.lua", "\xEF\xBB"}}, 7, "Error: talk/a.lua is not UTF-8(BOM)"},
+      {"empty", "talk/a.lua", {{"talk/a.lua", ""}}, 7, "Error: talk/a.lua is not UTF-8(BOM)"},
+      {"missing", "talk/a.lua", {}, 7, "Error: cannot fopen talk/a.lua: "},
+      {"dot in a folder only", "a.b/c", {{"a.b/c", WithBom("return 'c'")}, {"a.bin", "return 'a.bin'"}}, 0, "c"},
+      {"two dots", "x.y.lua", {{"x.y.bin", "return 'x.y.bin'"}, {"x.y.lua", WithBom("return 'lua'")}}, 0,
+       "x.y.bin"},
+      {"backslash", "d\\e.lua", {{"d/e.bin", "return 'd/e.bin'"}}, 0, "d/e.bin"},
+      {"name that is only an extension", "talk/script/scenario/.lua",
+       {{"talk/script/scenario/.bin", "return 'dot bin'"}}, 0, "dot bin"},
+      {"name that is only an extension, missing", "talk/script/scenario/.lua", {}, 7,
+       "Error: cannot fopen talk/script/scenario/.lua: "},
+      {"UTF-8 name", "talk/\xE3\x81\x82.lua", {{"talk/\xE3\x81\x82.lua", WithBom("return 'utf8'")}}, 0, "utf8", true},
+      {"syntax error", "talk/a.lua", {{"talk/a.lua", WithBom("x = = 1")}}, 3, "talk/a.lua:1:"},
+      {"4,093 bytes", "talk/a.lua", {{"talk/a.lua", WithBom(Padded(4093))}}, 0, "padded"},
+      {"4,096 bytes", "talk/a.lua", {{"talk/a.lua", WithBom(Padded(4096))}}, 0, "padded"},
+      {"8,193 bytes", "talk/a.lua", {{"talk/a.lua", WithBom(Padded(8193))}}, 0, "padded"},
+  };
+  return cases;
+}
+
+void CheckCase(const Case& c, bool archived) {
+  if (archived && c.looseOnly) return;
+  ScriptFiles files(archived);
+  for (const File& f : c.files) files.Add(f.name, f.bytes);
+  files.Publish();
+  lua_State* L = luaL_newstate();
+  lua_pushinteger(L, 99);  // something below, to see exactly one value added
+  const int status = LoadScriptFile(L, c.path);
+  EXPECT_EQ(lua_gettop(L), 2);
+  EXPECT_EQ(status, c.status);
+  if (status == LUA_OK) {
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), LUA_OK) << lua_tostring(L, -1);
+    EXPECT_EQ(std::string(lua_tostring(L, -1)), c.expected);
+  } else {
+    const std::string message = lua_tostring(L, -1);
+    if (c.expected.rfind("Error: cannot", 0) == 0) {
+      ASSERT_EQ(message.rfind(c.expected, 0), 0u) << message;
+      const std::string reason = message.substr(c.expected.size());
+      EXPECT_FALSE(reason.empty());
+      EXPECT_NE(reason, "Success");
+    } else if (status == LUA_ERRSYNTAX) {
+      EXPECT_EQ(message.rfind(c.expected, 0), 0u) << message;
+    } else {
+      EXPECT_EQ(message, c.expected);
+    }
+  }
+  lua_close(L);
+}
+
+TEST(LoadScriptFile, LooseFiles) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    CheckCase(c, false);
+  }
+}
+
+TEST(LoadScriptFile, MountedArchive) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.name);
+    CheckCase(c, true);
+  }
+}
+
+}  // namespace
