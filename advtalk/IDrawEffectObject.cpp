@@ -26,7 +26,7 @@ class LoopLevel {
     if (loopDepth <= kMaxLoopNesting) return true;
     if (!deepLoopLogged) {
       deepLoopLogged = true;
-      DxLogAddUtf8("Talk effects: loops nested deeper than 32 levels; the deeper levels are left out");
+      kit::LogAddUtf8("Talk effects: loops nested deeper than 32 levels; the deeper levels are left out");
     }
     return false;
   }

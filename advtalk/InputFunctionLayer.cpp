@@ -35,7 +35,7 @@ void InputFunctionLayer::AddKeyCode(int button, int scanCode) {
   if (!IsButton(button) || scanCode == 0) return;  // 0 is how the bindings say "no key"
   // A code outside the keyboard array would be read past its end on every update.
   if (scanCode < 0 || scanCode > 255) {
-    DxLogAddUtf8("Talk buttons: scan code " + std::to_string(scanCode) + " for button " +
+    kit::LogAddUtf8("Talk buttons: scan code " + std::to_string(scanCode) + " for button " +
                  std::to_string(button) + " is outside 0..255 and is not bound");
     return;
   }
@@ -45,7 +45,7 @@ void InputFunctionLayer::AddKeyCode(int button, int scanCode) {
 void InputFunctionLayer::AddAlias(int button, int otherButton) {
   if (!IsButton(button)) return;
   if (!IsButton(otherButton)) {
-    DxLogAddUtf8("Talk buttons: alias " + std::to_string(otherButton) + " for button " +
+    kit::LogAddUtf8("Talk buttons: alias " + std::to_string(otherButton) + " for button " +
                  std::to_string(button) + " names no button and is not bound");
     return;
   }

@@ -26,7 +26,7 @@ struct StartCall {
 
 int Panic(lua_State* L) {
   const char* message = lua_tostring(L, -1);
-  DxLogAddUtf8(std::string("Unprotected Lua error: ") + (message ? message : "(not a string)"));
+  kit::LogAddUtf8(std::string("Unprotected Lua error: ") + (message ? message : "(not a string)"));
   return 0;
 }
 
@@ -117,7 +117,7 @@ bool ScriptHost::NewState() {
   allocation_ = Allocation{0, limits_.allocationCap};
   state_ = limits_.allocationCap ? lua_newstate(CappedAlloc, &allocation_) : luaL_newstate();
   if (!state_) {
-    DxLogAddUtf8("The script state could not be made.");
+    kit::LogAddUtf8("The script state could not be made.");
     return false;
   }
   lua_atpanic(state_, Panic);
@@ -144,14 +144,14 @@ void ScriptHost::ReportOnMain() {
   lua_pushlightuserdata(state_, state_);
   lua_insert(state_, -2);
   if (lua_pcall(state_, 2, 0, 0) != LUA_OK) {
-    DxLogAddUtf8("A script error could not be reported.");
+    kit::LogAddUtf8("A script error could not be reported.");
     lua_pop(state_, 1);
   }
 }
 
 void ScriptHost::ReportThread() {
   if (!RunProtected(ReportProtected, thread_)) {
-    DxLogAddUtf8("A script error could not be reported.");
+    kit::LogAddUtf8("A script error could not be reported.");
     lua_pop(state_, 1);
   }
 }

@@ -139,7 +139,7 @@ void WriteScriptMessage(const char* text, size_t size) {
     for (size_t start = 0; start < all.size();) {
       size_t end = all.find('\n', start);
       if (end == std::string_view::npos) end = all.size();
-      if (end > start) DxLogAddUtf8(std::string(all.substr(start, end - start)));
+      if (end > start) kit::LogAddUtf8(std::string(all.substr(start, end - start)));
       start = end + 1;
     }
   } catch (const std::exception&) {

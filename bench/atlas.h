@@ -3,14 +3,14 @@
 
 #include <cstdint>
 
-#include "kit/internal/image_store.h"
+#include "kit/testing/images.h"
 
 namespace bench {
 
 // A 128x128 atlas of 16 cells of 32x32 with soft alpha; `tint` shifts the red channel so several atlases
 // differ. Needs a kit session (the image handle is made at once).
 inline int MakeAtlas(int tint = 0) {
-  kit::detail::DecodedImage atlas;
+  kit::testing::RgbaImage atlas;
   atlas.width = atlas.height = 128;
   atlas.rgba.resize(128 * 128 * 4);
   for (int y = 0; y < 128; ++y)
@@ -21,7 +21,7 @@ inline int MakeAtlas(int tint = 0) {
       p[2] = static_cast<uint8_t>((x ^ y) * 8);
       p[3] = static_cast<uint8_t>(128 + (x + y) % 128);
     }
-  return kit::detail::CreateImageFromPixels(atlas);
+  return kit::testing::MakeImage(atlas);
 }
 
 }  // namespace bench

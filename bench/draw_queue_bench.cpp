@@ -8,7 +8,7 @@
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
-#include "kit/internal/image_store.h"
+#include "kit/testing/images.h"
 #include "kit/testing/headless.h"
 
 namespace {
@@ -25,10 +25,10 @@ void StartKit() {
   ApplyScreenScaling(-1);
   g_ImageSets.resize(4);
   for (int i = 0; i < 4; ++i) {
-    kit::detail::DecodedImage image;
+    kit::testing::RgbaImage image;
     image.width = image.height = 32;
     image.rgba.assign(32 * 32 * 4, uint8_t(60 * i + 40));
-    g_ImageSets[i].Handles = {kit::detail::CreateImageFromPixels(image)};
+    g_ImageSets[i].Handles = {kit::testing::MakeImage(image)};
     g_ImageSets[i].BlendKind = i % 3;
   }
 }

@@ -74,7 +74,7 @@ void BM_PositionalReadOnOpenFile(benchmark::State& state) {
   Fixture& f = TheFixture();
   CZephyArchiveFileList table(f.archive, u"");
   table.Load();
-  DxRawFile* file = DxOpenRawFile(f.archive.c_str(), 0, 1, 0);
+  kit::RawFile* file = DxOpenRawFile(f.archive.c_str(), 0, 1, 0);
   size_t i = 0;
   uint8_t buffer[8];
   for (auto _ : state) {

@@ -9,8 +9,8 @@
 
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
-#include "kit/internal/async_jobs.h"
-#include "kit/png_decode.h"
+#include "kit/testing/handles.h"
+#include "kit/testing/images.h"
 #include "kit/png_write.h"
 #include "tests/support/memory_files.h"
 
@@ -38,9 +38,9 @@ std::vector<uint8_t> SheetPng(int side) {
 void BM_PngDecode(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   const std::vector<uint8_t> file = SheetPng(side);
-  kit::detail::DecodedImage image;
+  kit::testing::RgbaImage image;
   for (auto _ : state) {
-    bool ok = kit::detail::DecodePng(file.data(), file.size(), image, nullptr);
+    bool ok = kit::testing::DecodePng(file.data(), file.size(), image, nullptr);
     benchmark::DoNotOptimize(ok);
   }
   state.SetBytesProcessed(state.iterations() * int64_t(side) * side * 4);
@@ -66,7 +66,7 @@ void BM_StageImagesReady(benchmark::State& state) {
     int frames = 0;
     for (;;) {
       ++frames;
-      kit::detail::PumpLoadCompletions();
+      kit::testing::RunFinishedLoads();
       if (list.IsAllLoaded()) break;
       std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
@@ -75,7 +75,7 @@ void BM_StageImagesReady(benchmark::State& state) {
   }
   state.counters["frames"] = double(totalFrames) / double(state.iterations());
   ReleaseAllImageSets();
-  kit::detail::StopLoadWorkers();
+  kit::testing::StopLoadWorkers();
 }
 BENCHMARK(BM_StageImagesReady)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -17,7 +17,7 @@
 #include "engine/file_mount.h"
 #include "engine/image_set.h"
 #include "gameflow/stage_select.h"
-#include "kit/internal/async_jobs.h"
+#include "kit/testing/handles.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/player.h"
 #include "stageworld/stage_info.h"
@@ -66,7 +66,7 @@ void EnsureSetup() { static Setup setup; }
 // The chip-set loads start the kit's worker threads; they are joined before the program ends.
 void StopLoads() {
   g_StagePlayState.ImageLoadList.Abandon();
-  kit::detail::StopLoadWorkers();
+  kit::testing::StopLoadWorkers();
 }
 
 void Restart(int world, int stage) {

@@ -19,7 +19,7 @@ target_link_libraries(kit
   PRIVATE PkgConfig::SDL2 PkgConfig::PNG PkgConfig::VORBISFILE PkgConfig::CURL PkgConfig::ZLIB
   PUBLIC Threads::Threads)
 
-# The system's own code: engine, stage world, talk engine and game flow call each other, so they are one library.
+# The game's own code: engine, stage world, talk engine and game flow call each other, so they are one library.
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   ${quillmoor_root}/engine/*.cpp ${quillmoor_root}/stageworld/*.cpp ${quillmoor_root}/advtalk/*.cpp
   ${quillmoor_root}/gameflow/*.cpp)

@@ -4,8 +4,10 @@
 
 #include <vector>
 
-#include "engine/CReadFile.h"
 #include "engine/async_loader.h"
+#include "engine/byte_cursor.h"
+#include "engine/encoding.h"
+#include "engine/whole_file.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
@@ -16,28 +18,25 @@ namespace {
 // Far above any table a font needs (a glyph for every code point would take 17 MiB).
 constexpr int64_t kMaxTableBytes = int64_t(64) << 20;
 
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t ReadU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-
 void LogTableError(const char16_t* name, const char16_t* reason) {
   std::u16string line = u"font table ";
   line += name ? name : u"";
   line += u": ";
   line += reason;
-  DxLogAdd(line.c_str());
+  kit::LogAdd(line.c_str());
 }
 
-stGlyph ReadGlyph(const uint8_t* p) {
+stGlyph ReadGlyph(loader::ByteCursor& in) {
   stGlyph g;
-  g.CodePoint = ReadU32(p);
-  g.SheetIndex = int8_t(p[4]);
-  g.OffsetX = int8_t(p[5]);
-  g.Advance = int8_t(p[6]);
-  g.Extra = int8_t(p[7]);
-  g.X1 = int16_t(ReadU16(p + 8));
-  g.Y1 = int16_t(ReadU16(p + 10));
-  g.X2 = int16_t(ReadU16(p + 12));
-  g.Y2 = int16_t(ReadU16(p + 14));
+  g.CodePoint = in.U32();
+  g.SheetIndex = int8_t(in.U8());
+  g.OffsetX = int8_t(in.U8());
+  g.Advance = int8_t(in.U8());
+  g.Extra = int8_t(in.U8());
+  g.X1 = int16_t(in.U16());
+  g.Y1 = int16_t(in.U16());
+  g.X2 = int16_t(in.U16());
+  g.Y2 = int16_t(in.U16());
   return g;
 }
 
@@ -108,29 +107,33 @@ CBaseFontSheet::~CBaseFontSheet() {
 bool CBaseFontSheet::CreateSheetTableFromMemory(const char16_t* name, const uint8_t* bytes, size_t size,
                                                 const char16_t* sheetExtension,
                                                 Resource::AsyncLoadResourceList* list) {
-  if (!bytes || size < size_t(kLfwHeaderSize)) {
+  loader::ByteCursor in(bytes, size);
+  if (in.Remaining() < size_t(kLfwHeaderSize)) {
     LogTableError(name, u"shorter than its header");
     return false;
   }
-  if (ReadU32(bytes) != kLfwMagic) {
+  if (in.U32() != kLfwMagic) {
     LogTableError(name, u"not an LFW table");
     return false;
   }
-  const int sheetCount = bytes[5];
+  const int fontSize = in.U8();
+  const int sheetCount = in.U8();
   if (sheetCount > kMaxFontSheets) {
     LogTableError(name, u"more than 32 sheets");
     return false;
   }
+  const uint16_t headerValue6 = in.U16();
+  const uint16_t headerValue8 = in.U16();
   // A glyph count larger than the records present would read past the data.
-  const uint32_t glyphCount = ReadU32(bytes + 10);
-  if (uint64_t(glyphCount) * kLfwGlyphSize > size - kLfwHeaderSize) {
+  const uint32_t glyphCount = in.U32();
+  if (!in.Holds(glyphCount, kLfwGlyphSize)) {
     LogTableError(name, u"glyph count larger than the file");
     return false;
   }
-  size_ = bytes[4];
+  size_ = fontSize;
   sheetCount_ = sheetCount;
-  headerValue6_ = ReadU16(bytes + 6);
-  headerValue8_ = ReadU16(bytes + 8);
+  headerValue6_ = headerValue6;
+  headerValue8_ = headerValue8;
   glyphCount_ = int(glyphCount);
   if (sheetExtension) {
     const std::u16string tableName = name ? name : u"";
@@ -146,29 +149,19 @@ bool CBaseFontSheet::CreateSheetTableFromMemory(const char16_t* name, const uint
   }
   glyphs_.reserve(glyphs_.size() + glyphCount);
   for (uint32_t i = 0; i < glyphCount; ++i) {
-    const stGlyph glyph = ReadGlyph(bytes + kLfwHeaderSize + size_t(i) * kLfwGlyphSize);
+    const stGlyph glyph = ReadGlyph(in);
     glyphs_.emplace(glyph.CodePoint, glyph);
   }
   return true;
 }
 
 bool CBaseFontSheet::CreateSheetTableFromFile(const char16_t* path, const char16_t* sheetExtension) {
-  CReadFile file(path ? path : u"");
-  if (!file.IsValid()) {
-    LogTableError(path, u"cannot be opened");
+  const loader::WholeFile file = loader::ReadWholeFile(path, kMaxTableBytes);
+  if (!file.Read()) {
+    LogTableError(path, AsciiToWide(file.failure).c_str());
     return false;
   }
-  const int64_t size = file.GetSize();
-  if (size < 0 || size > kMaxTableBytes) {
-    LogTableError(path, u"size out of range");
-    return false;
-  }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (file.Read(bytes.data(), uint32_t(size)) != uint32_t(size)) {
-    LogTableError(path, u"shorter than its size");
-    return false;
-  }
-  return CreateSheetTableFromMemory(path, bytes.data(), bytes.size(), sheetExtension);
+  return CreateSheetTableFromMemory(path, file.bytes.data(), file.bytes.size(), sheetExtension);
 }
 
 bool CBaseFontSheet::AsyncCreateSheetTableFromFile(Resource::AsyncLoadResourceList& list, const char16_t* path,

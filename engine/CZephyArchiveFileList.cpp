@@ -23,7 +23,7 @@ uint32_t ReadU32(const uint8_t* p) {
 }
 
 void LogArchive(const std::u16string& path, const char16_t* reason) {
-  DxLogAdd((u"Archive " + path + u": " + reason).c_str());
+  kit::LogAdd((u"Archive " + path + u": " + reason).c_str());
 }
 
 // The longest name a table record holds; a longer key matches nothing.
@@ -43,7 +43,7 @@ std::string_view KeyOfPath(const std::u16string& path, char (&key)[kMaxNameBytes
 }
 
 // 64-bit size of the open file; the position is left at the start.
-int64_t FileSize(DxRawFile* file) {
+int64_t FileSize(kit::RawFile* file) {
   if (DxSeekRawFile(file, 0, 2) != 0) return -1;
   int64_t size = DxTellRawFile(file);
   return DxSeekRawFile(file, 0, 0) == 0 ? size : -1;
@@ -59,7 +59,7 @@ bool CZephyArchiveFileList::Load() {
   }
   entries_.clear();
   index_.clear();
-  DxRawFile* file = DxOpenRawFile(archivePath_.c_str(), 0, 0, 0);
+  kit::RawFile* file = DxOpenRawFile(archivePath_.c_str(), 0, 0, 0);
   if (!file) return false;
   uint8_t header[kHeaderSize];
   const int64_t size = FileSize(file);
@@ -97,7 +97,7 @@ bool CZephyArchiveFileList::Load() {
 
 // The table a chunk at a time, the array growing only with entries that really arrived: nothing is sized
 // up front from the count the file claims.
-bool CZephyArchiveFileList::ReadTable(DxRawFile* file, uint32_t count) {
+bool CZephyArchiveFileList::ReadTable(kit::RawFile* file, uint32_t count) {
   constexpr uint32_t kChunkEntries = 4096;  // 320 KiB a read
   std::vector<stPackEntry> chunk(std::min(count, kChunkEntries));
   for (uint32_t done = 0; done < count;) {
@@ -160,10 +160,10 @@ int CZephyArchiveFileList::Find(const std::u16string& path, bool flag) {
   return it == index_.end() ? -1 : it->second;
 }
 
-std::shared_ptr<DxRawFile> CZephyArchiveFileList::KeptArchiveFile(int option1, int option2, int option3) {
+std::shared_ptr<kit::RawFile> CZephyArchiveFileList::KeptArchiveFile(int option1, int option2, int option3) {
   std::lock_guard<std::mutex> lock(keptMutex_);
   if (!kept_) {
-    if (DxRawFile* file = DxOpenRawFile(archivePath_.c_str(), option1, option2, option3))
+    if (kit::RawFile* file = DxOpenRawFile(archivePath_.c_str(), option1, option2, option3))
       kept_.reset(file, DxCloseRawFile);
   }
   return kept_;
@@ -173,7 +173,7 @@ Tarvo::File::SyncLimitDirectReadFile* CZephyArchiveFileList::OpenEntry(const std
                                                                        int option2, int option3) {
   int index = Find(path, false);
   if (index < 0) return nullptr;
-  std::shared_ptr<DxRawFile> archive = KeptArchiveFile(option1, option2, option3);
+  std::shared_ptr<kit::RawFile> archive = KeptArchiveFile(option1, option2, option3);
   if (!archive) return nullptr;
   const int64_t start = entries_[index].offset;
   const int64_t end = start + int64_t(entries_[index].size);

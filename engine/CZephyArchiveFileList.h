@@ -60,9 +60,9 @@ class CZephyArchiveFileList {
 
   // Appends count records from the file; false when fewer arrive. Throws std::bad_alloc when the table
   // cannot be held.
-  bool ReadTable(DxRawFile* file, uint32_t count);
+  bool ReadTable(kit::RawFile* file, uint32_t count);
   void BuildIndex(int64_t archiveSize);
-  std::shared_ptr<DxRawFile> KeptArchiveFile(int option1, int option2, int option3);
+  std::shared_ptr<kit::RawFile> KeptArchiveFile(int option1, int option2, int option3);
 
   bool valid_ = false;
   std::vector<stPackEntry> entries_;
@@ -71,7 +71,7 @@ class CZephyArchiveFileList {
   // Name bytes -> index of the first entry with that name; only entries that Find can ever match.
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> index_;
   std::mutex keptMutex_;
-  std::shared_ptr<DxRawFile> kept_;  // the archive file entries read from; opened on first use
+  std::shared_ptr<kit::RawFile> kept_;  // the archive file entries read from; opened on first use
 };
 
 // Memory in bytes the entry array of one archive may grow to; growing past it fails as an allocation

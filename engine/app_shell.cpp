@@ -37,6 +37,20 @@
 #include "stageworld/player.h"
 #include "stageworld/puzzle_stage_scene.h"
 
+namespace {
+
+// Start values of the configuration, written here once for the definitions and the reset.
+constexpr uint8_t kStartWindowed = 1;
+constexpr uint8_t kStartVSyncOn = 1;
+constexpr int kStartTargetFps = 60;
+constexpr uint32_t kStartClearColor = 0xFF000000u;
+constexpr int kStartGraphicsApi = 3;
+constexpr uint8_t kStartLogEnabled = 1;
+constexpr int kStartFpsDisplayMode = 1;
+constexpr const char16_t* kStartWindowTitle = u"Quillmoor ver1.03";
+
+}  // namespace
+
 int g_Scene = kSceneUpdateCheck;
 uint8_t g_QuitRequested = 0;
 uint8_t g_EngineReady = 0;
@@ -44,21 +58,69 @@ uint8_t g_MainLoopRunning = 0;
 uint8_t g_SoundEnabled = 0;
 int g_PlayFrameCounter = 0;
 
-uint8_t g_Windowed = 1;
-uint8_t g_VSyncOn = 1;
-int g_TargetFps = 60;
-uint32_t g_ClearColor = 0xFF000000u;
-int g_GraphicsApi = 3;
+uint8_t g_Windowed = kStartWindowed;
+uint8_t g_VSyncOn = kStartVSyncOn;
+int g_TargetFps = kStartTargetFps;
+uint32_t g_ClearColor = kStartClearColor;
+int g_GraphicsApi = kStartGraphicsApi;
 int g_FullScreenResolutionMode = 0;
 int g_ScaleFilter = 0;
-uint8_t g_LogEnabled = 1;
-int g_FpsDisplayMode = 1;
-std::u16string g_WindowTitle = u"Quillmoor ver1.03";
+uint8_t g_LogEnabled = kStartLogEnabled;
+int g_FpsDisplayMode = kStartFpsDisplayMode;
+std::u16string g_WindowTitle = kStartWindowTitle;
 
 namespace {
 
-bool g_recordSteps = false;
-std::vector<std::string> g_recordedSteps;
+// The names of the shutdown and teardown steps run, while a test asks for them.
+struct StepLog {
+  bool on = false;
+  std::vector<std::string> names;
+};
+StepLog stepLog;
+
+// One step of the shutdown or the teardown. The name sits in the same row as the call, so the log shows
+// what really ran.
+struct ShellStep {
+  const char* name;
+  void (*run)();
+};
+
+template <size_t N>
+void RunShellSteps(const ShellStep (&steps)[N]) {
+  for (const ShellStep& step : steps) {
+    if (stepLog.on) stepLog.names.emplace_back(step.name);
+    step.run();
+  }
+}
+
+// The game's own shutdown, in its fixed order: saves first, then what the game loaded.
+const ShellStep kShutDownSteps[] = {
+    {"SaveGlobalSaveData", [] { SaveGlobalSaveData(); }},
+    {"SaveData::Save", [] { g_SaveData.Save(); }},
+    {"FinishTitleImageList", [] { FinishTitleImageList(); }},
+    {"ReleaseImageSets", [] { for (int i = 0; i <= 137; ++i) ReleaseImageSet(i); }},
+    {"ReleaseMainEffectRing", [] { ReleaseMainEffectRing(); }},
+    {"ReleaseGameSounds", [] { ReleaseGameSounds(); }},
+    {"ADVManager::Release", [] { ADVManager::GetInstance()->Release(); }},
+    {"DeleteFonts0And2", [] { DeleteFontSlot(0); DeleteFontSlot(2); }},
+};
+
+// The engine's teardown after a started engine, in its fixed order: the kit goes last.
+const ShellStep kTearDownSteps[] = {
+    // The pools are freed here, after the game's shutdown, rather than by static destructors at exit.
+    {"DestroyObjectWorld", [] { DestroyObjectWorld(); }},
+    {"PollBackgroundTask", [] { while (!PollBackgroundTask()) DxWaitMs(1); }},
+    {"SoundOff", [] { g_SoundEnabled = 0; }},
+    {"SaveAchievements", [] { SaveAchievements(); }},
+    {"DeleteAllFonts", [] { DeleteAllFonts(); }},
+    {"ClearDrawQueue", [] { g_DrawQueue.clear(); }},
+    {"ReleaseAllImageSets", [] { ReleaseAllImageSets(); }},
+    {"ClearBaseDir", [] { g_BaseDir.clear(); }},
+    {"DestroyMounts", [] { DestroyMounts(); }},
+    {"DxShutdown", [] { DxShutdown(); }},
+    {"DestroyBgmLayerList", [] { DestroyBgmLayerList(); }},
+    {"EngineNotReady", [] { g_EngineReady = 0; }},
+};
 
 // QUILLMOOR_FRAMES=N asks the loop to quit after N frames, for runs of the whole program under test.
 int FrameLimitFromEnvironment() {
@@ -78,34 +140,25 @@ void RecordConfiguredWindowSize() {
 
 }  // namespace
 
-void SetShellStepRecording(bool on) {
-  g_recordSteps = on;
-  g_recordedSteps.clear();
-}
+void SetShellStepRecording(bool on) { stepLog = StepLog{on, {}}; }
 
-const std::vector<std::string>& RecordedShellSteps() { return g_recordedSteps; }
-
-void RecordShellStep(const char* step) {
-  if (g_recordSteps) g_recordedSteps.emplace_back(step);
-}
+const std::vector<std::string>& RecordedShellSteps() { return stepLog.names; }
 
 void ResetShellState() {
   g_Scene = kSceneUpdateCheck;
   g_QuitRequested = g_EngineReady = g_MainLoopRunning = g_SoundEnabled = 0;
   g_PlayFrameCounter = 0;
-  g_Windowed = 1;
-  g_VSyncOn = 1;
-  g_TargetFps = 60;
-  g_ClearColor = 0xFF000000u;
-  g_GraphicsApi = 3;
+  g_Windowed = kStartWindowed;
+  g_VSyncOn = kStartVSyncOn;
+  g_TargetFps = kStartTargetFps;
+  g_ClearColor = kStartClearColor;
+  g_GraphicsApi = kStartGraphicsApi;
   g_FullScreenResolutionMode = 0;
   g_ScaleFilter = 0;
-  g_LogEnabled = 1;
-  g_FpsDisplayMode = 1;
-  g_WindowTitle = u"Quillmoor ver1.03";
-  g_ImageSetCount = 0;
-  g_DrawQueue.clear();
-  ResetFramePumpState();
+  g_LogEnabled = kStartLogEnabled;
+  g_FpsDisplayMode = kStartFpsDisplayMode;
+  g_WindowTitle = kStartWindowTitle;
+  stepLog = {};
 }
 
 int ApplicationMain() {
@@ -127,7 +180,7 @@ int ApplicationMain() {
 
 bool InitEngine() {
   if (g_EngineReady) return true;
-  std::u16string exeDir = DxGetExecutableDirectory();
+  std::u16string exeDir = kit::GetExecutableDirectory();
   if (!exeDir.empty()) DxDefaultChangeDirectory(exeDir.c_str());
   if (!DxGetAsyncLoad()) DxSetAsyncLoad(1);
   DxSetImageLoadOption(0);
@@ -147,7 +200,7 @@ bool InitEngine() {
   DxSetFullScreenResolutionMode(g_FullScreenResolutionMode);
   SetKitClearColor(g_ClearColor);
   if (DxInit() == -1) {
-    DxLogAdd(u"The graphics kit could not start; the program ends.");
+    kit::LogAdd(u"The graphics kit could not start; the program ends.");
     return false;
   }
   DxSetDrawTarget(kDxBackBuffer);
@@ -204,25 +257,7 @@ void RunMainLoopTurn() {
   }
 }
 
-void ShutDownGame() {
-  RecordShellStep("SaveGlobalSaveData");
-  SaveGlobalSaveData();
-  RecordShellStep("SaveData::Save");
-  g_SaveData.Save();
-  RecordShellStep("FinishTitleImageList");
-  FinishTitleImageList();
-  RecordShellStep("ReleaseImageSets");
-  for (int i = 0; i <= 137; ++i) ReleaseImageSet(i);
-  RecordShellStep("ReleaseMainEffectRing");
-  ReleaseMainEffectRing();
-  RecordShellStep("ReleaseGameSounds");
-  ReleaseGameSounds();
-  RecordShellStep("ADVManager::Release");
-  ADVManager::GetInstance()->Release();
-  RecordShellStep("DeleteFonts0And2");
-  DeleteFontSlot(0);
-  DeleteFontSlot(2);
-}
+void ShutDownGame() { RunShellSteps(kShutDownSteps); }
 
 int GameMain() {
   StartUpProcess();
@@ -247,27 +282,7 @@ void TearDownEngine() {
   // The version check's thread must not outlive the program, whether or not the engine ever started.
   StopVersionCheck();
   if (!g_EngineReady) return;
-  // The pools are freed here, after the game's shutdown, rather than by static destructors at exit.
-  RecordShellStep("DestroyObjectWorld");
-  DestroyObjectWorld();
-  RecordShellStep("PollBackgroundTask");
-  while (!PollBackgroundTask()) DxWaitMs(1);
-  g_SoundEnabled = 0;
-  RecordShellStep("SaveAchievements");
-  SaveAchievements();
-  RecordShellStep("DeleteAllFonts");
-  DeleteAllFonts();
-  g_DrawQueue.clear();
-  RecordShellStep("ReleaseAllImageSets");
-  ReleaseAllImageSets();
-  g_BaseDir.clear();
-  RecordShellStep("DestroyMounts");
-  DestroyMounts();
-  RecordShellStep("DxShutdown");
-  DxShutdown();
-  RecordShellStep("DestroyBgmLayerList");
-  DestroyBgmLayerList();
-  g_EngineReady = 0;
+  RunShellSteps(kTearDownSteps);
 }
 
 bool BeginSceneFrame(uint32_t sceneClearColor) {

@@ -53,10 +53,10 @@ void TearDownEngine();
 bool BeginSceneFrame(uint32_t sceneClearColor);
 void EndSceneFrame();
 
-// Returns every engine and shell global of this file and the frame pump to its start value.
+// Returns every global of this file to its start value.
 void ResetShellState();
 
-// Records the steps of the shutdown and teardown by name while switched on, so their order can be checked.
+// While switched on, the shutdown and the teardown log the name of each step they run, from the same table
+// row that runs it, so a test sees their real order.
 void SetShellStepRecording(bool on);
 const std::vector<std::string>& RecordedShellSteps();
-void RecordShellStep(const char* step);

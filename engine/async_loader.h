@@ -119,7 +119,7 @@ void Tarvo::Resource::AsyncLoader<T>::Update() {
     // kStepRetry, and any unknown code: retried at the next frame rather than spinning in this one.
     if (code != kStepRetry && !reportedOddCode_) {
       reportedOddCode_ = true;
-      DxLogAddUtf8("a loading step returned the unknown code " + std::to_string(code) + "; retried each frame");
+      kit::LogAddUtf8("a loading step returned the unknown code " + std::to_string(code) + "; retried each frame");
     }
     waitForHandle_ = false;
     break;

@@ -1,10 +1,11 @@
 // compression.dat: the msgpack list of names a mount stores compressed. The list comes from the archive or
 // the mount's folder, so every count and type in it is checked, and a malformed list is logged, never thrown.
-#include <msgpack.hpp>
-
 #include <memory>
 
+#include "engine/encoding.h"
 #include "engine/file_mount.h"
+#include "engine/msgpack_view.h"
+#include "engine/whole_file.h"
 #include "kit/dx_log.h"
 #include "kit/dx_text.h"
 
@@ -16,16 +17,15 @@ constexpr int64_t kMaxListBytes = 16 << 20;
 constexpr size_t kNameUnits = 512;
 
 void LogList(const std::u16string& source, const char16_t* reason) {
-  DxLogAdd((u"compression.dat of " + source + u": " + reason).c_str());
+  kit::LogAdd((u"compression.dat of " + source + u": " + reason).c_str());
 }
 
-stCompressedFileEntry ConvertElement(const msgpack::object& element) {
-  if (element.type != msgpack::type::ARRAY) throw msgpack::type_error();
-  const msgpack::object_array& fields = element.via.array;
+stCompressedFileEntry ConvertElement(const loader::MsgpackValue& element) {
+  const loader::MsgpackArray fields = element.Array("an entry");
   stCompressedFileEntry entry;  // missing trailing fields keep their empty values
-  if (fields.size > 0) entry.name = fields.ptr[0].as<std::string>();
-  if (fields.size > 1) entry.value1 = fields.ptr[1].as<uint32_t>();
-  if (fields.size > 2) entry.value2 = fields.ptr[2].as<uint32_t>();
+  if (fields.Size() > 0) entry.name = fields[0].Text("a name");
+  if (fields.Size() > 1) entry.value1 = uint32_t(fields[1].UInt("a value", UINT32_MAX));
+  if (fields.Size() > 2) entry.value2 = uint32_t(fields[2].UInt("a value", UINT32_MAX));
   return entry;
 }
 
@@ -44,14 +44,9 @@ CompressedNameMap ParseCompressionList(const std::vector<uint8_t>& bytes, const 
   CompressedNameMap names;
   std::vector<stCompressedFileEntry> entries;
   try {
-    // Every element takes at least one byte, so no count in a valid list exceeds the byte count; the limit
-    // stops a forged count from sizing an allocation.
-    const size_t n = bytes.size();
-    msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), n, nullptr,
-                                                    nullptr, msgpack::unpack_limit(n, n, n, n, n, 64));
-    const msgpack::object& top = handle.get();
-    if (top.type != msgpack::type::ARRAY) throw msgpack::type_error();
-    for (uint32_t i = 0; i < top.via.array.size; ++i) entries.push_back(ConvertElement(top.via.array.ptr[i]));
+    loader::MsgpackReader reader(bytes.data(), bytes.size());
+    const loader::MsgpackArray list = reader.Next("compression.dat").Array("the list");
+    for (uint32_t i = 0; i < list.Size(); ++i) entries.push_back(ConvertElement(list[i]));
   } catch (const std::exception&) {
     LogList(source, entries.empty() ? u"not a readable list; no names are listed."
                                     : u"a malformed element ends the list; the names before it are listed.");
@@ -76,19 +71,14 @@ CompressedNameMap LoadCompressionList(int slot, CZephyArchiveFileList* table) {
     source = table->GetArchivePath();
   } else if (!g_MountSlots[slot].dir.empty()) {
     source = g_MountSlots[slot].dir + u"compression.dat";
-    if (DxRawFile* raw = DxOpenRawFile(source.c_str(), 0, 1, 0))
+    if (kit::RawFile* raw = DxOpenRawFile(source.c_str(), 0, 1, 0))
       file.reset(new Tarvo::File::SyncDirectReadFile(raw, source));
   }
   if (!file || !file->IsValid()) return {};
-  const int64_t size = file->GetSize();
-  if (size < 0 || size > kMaxListBytes) {
-    LogList(source, u"too large or unreadable; no names are listed.");
+  const loader::WholeFile list = loader::ReadWholeFile(file.get(), kMaxListBytes);
+  if (!list.Read()) {
+    LogList(source, (AsciiToWide(list.failure) + u"; no names are listed.").c_str());
     return {};
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(size));
-  if (file->Read(bytes.data(), static_cast<uint32_t>(bytes.size())) != bytes.size()) {
-    LogList(source, u"cut short; no names are listed.");
-    return {};
-  }
-  return ParseCompressionList(bytes, source);
+  return ParseCompressionList(list.bytes, source);
 }

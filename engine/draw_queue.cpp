@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kMinVisibleColor = 0x01000000;  // alpha byte at least 1
 
 // Keeps its storage across frames so sorting allocates nothing once the queue has reached its size.
-std::vector<stDrawCommand> g_SortScratch;
+std::vector<stDrawCommand> sortScratch;
 
 void Submit(const stDrawCommand& command) {
   if (g_DrawImmediately) {
@@ -125,9 +125,9 @@ void SortDrawQueue(stDrawCommand* first, stDrawCommand* last) {
   constexpr size_t kRun = 16;
   for (size_t i = 0; i < n; i += kRun) InsertionSort(first + i, first + std::min(n, i + kRun));
   if (n <= kRun) return;
-  if (g_SortScratch.size() < n) g_SortScratch.resize(n);
+  if (sortScratch.size() < n) sortScratch.resize(n);
   stDrawCommand* from = first;
-  stDrawCommand* to = g_SortScratch.data();
+  stDrawCommand* to = sortScratch.data();
   for (size_t width = kRun; width < n; width *= 2) {
     for (size_t lo = 0; lo < n; lo += 2 * width) {
       const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);

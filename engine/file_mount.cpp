@@ -51,7 +51,7 @@ Tarvo::File::IReadFile* OpenFromRegistry(const std::u16string& key) {
 }
 
 Tarvo::File::IReadFile* OpenLoose(const std::u16string& path, int o1, int o2, int o3) {
-  DxRawFile* stream = DxOpenRawFile(path.c_str(), o1, o2, o3);
+  kit::RawFile* stream = DxOpenRawFile(path.c_str(), o1, o2, o3);
   return stream ? new Tarvo::File::SyncDirectReadFile(stream, path) : nullptr;
 }
 
@@ -100,7 +100,7 @@ Tarvo::File::IReadFile* OpenReadFile(const char16_t* path, int option1, int opti
 void SetMountSlot(int slot, const char16_t* dir, const char16_t* archiveFile) {
   if (g_EngineReady) return;
   if (slot < 0 || slot >= kMountSlotCount) {
-    DxLogAdd(u"A mount slot outside 0..15 was ignored.");
+    kit::LogAdd(u"A mount slot outside 0..15 was ignored.");
     return;
   }
   stMountSlot& s = g_MountSlots[slot];
@@ -193,7 +193,7 @@ int FileHookFindClose(int) { return -1; }
 
 void InstallFileHookTable() {
   // Slot order as the kit calls them; 7 (per-file query) and 10 (directory with a size) stay empty.
-  static const DxFileHookTable kTable = {FileHookOpen,      FileHookClose,    FileHookTell,      FileHookSeek,
+  static const stFileHookTable kTable = {FileHookOpen,      FileHookClose,    FileHookTell,      FileHookSeek,
                                          FileHookRead,      FileHookEof,      FileHookIdle,      nullptr,
                                          FileHookChangeDir, FileHookGetDir,   nullptr,           FileHookFindFirst,
                                          FileHookFindNext,  FileHookFindClose};

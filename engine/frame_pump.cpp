@@ -13,15 +13,26 @@
 #include "kit/dx_text.h"
 #include "kit/dx_time.h"
 
-int g_VirtualWidth = 1920;
-int g_VirtualHeight = 1080;
-int g_WindowWidth = 1920;
-int g_WindowHeight = 1080;
+namespace {
+
+// Start values, written here once for the definitions and the reset: the virtual screen and the window
+// both start at 1920x1080.
+constexpr int kStartWidth = 1920;
+constexpr int kStartHeight = 1080;
+constexpr int kNoScreenMode = -1;
+constexpr size_t kRenderWidthEntries = 10;
+
+}  // namespace
+
+int g_VirtualWidth = kStartWidth;
+int g_VirtualHeight = kStartHeight;
+int g_WindowWidth = kStartWidth;
+int g_WindowHeight = kStartHeight;
 double g_ScreenScale = 1.0;
 float g_LetterboxX = 0.0f;
 float g_LetterboxY = 0.0f;
-std::vector<int> g_RenderWidths(10, 0);
-int g_ScreenModeIndex = -1;
+std::vector<int> g_RenderWidths(kRenderWidthEntries, 0);
+int g_ScreenModeIndex = kNoScreenMode;
 double g_RenderWidthFactor = 1.0;
 
 uint8_t g_HasFlipped = 0;
@@ -36,14 +47,14 @@ int g_FpsFrames = 0;
 int64_t g_FpsWindowStartUs = 0;
 
 void ResetFramePumpState() {
-  g_VirtualWidth = 1920;
-  g_VirtualHeight = 1080;
-  g_WindowWidth = 1920;
-  g_WindowHeight = 1080;
+  g_VirtualWidth = kStartWidth;
+  g_VirtualHeight = kStartHeight;
+  g_WindowWidth = kStartWidth;
+  g_WindowHeight = kStartHeight;
   g_ScreenScale = 1.0;
   g_LetterboxX = g_LetterboxY = 0.0f;
   InitRenderWidthTable();
-  g_ScreenModeIndex = -1;
+  g_ScreenModeIndex = kNoScreenMode;
   g_RenderWidthFactor = 1.0;
   g_HasFlipped = 0;
   g_LastFrameTimeUs = g_FramePhase = g_FrameStartTimeUs = 0;
@@ -54,7 +65,7 @@ void ResetFramePumpState() {
   g_FpsWindowStartUs = 0;
 }
 
-void InitRenderWidthTable() { g_RenderWidths.assign(10, 0); }
+void InitRenderWidthTable() { g_RenderWidths.assign(kRenderWidthEntries, 0); }
 
 bool UpdateFrame() {
   if (g_QuitRequested) return false;

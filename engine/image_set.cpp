@@ -30,7 +30,7 @@ stImageSet* FindSet(int index) {
 
 stImageSet* SetForLoad(int index) {
   stImageSet* set = FindSet(index);
-  if (!set) DxLogAddUtf8("image set " + std::to_string(index) + " is outside the image-set table; load skipped");
+  if (!set) kit::LogAddUtf8("image set " + std::to_string(index) + " is outside the image-set table; load skipped");
   return set;
 }
 
@@ -71,7 +71,7 @@ void CutSheetCells(int index, uint32_t serial, size_t sheet, bool arrived) {
     const stSpriteCell& c = cells[i];
     if (c.Sheet != sheet || set.Handles[i] != -1) continue;
     if (c.X + c.Width > sheetWidth || c.Y + c.Height > sheetHeight) {
-      DxLogAddUtf8("sheet cell " + std::to_string(i) + " lies outside its sheet image; left empty");
+      kit::LogAddUtf8("sheet cell " + std::to_string(i) + " lies outside its sheet image; left empty");
       continue;
     }
     set.Handles[i] = DxCreateSubImage(c.X, c.Y, c.Width, c.Height, set.Sources[sheet]);
@@ -195,6 +195,12 @@ void ReleaseImageSet(stImageSet& set) {
   }
   set.Sources.clear();
   set.CellTable = nullptr;
+}
+
+void ResetImageSetState() {
+  ReleaseAllImageSets();
+  g_ImageSetCount = 0;
+  g_TransparentColor = 0;
 }
 
 void ReleaseAllImageSets() {

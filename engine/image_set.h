@@ -56,5 +56,7 @@ void ReleaseImageSet(int index);
 void ReleaseImageSet(stImageSet& set);
 // Releases every set, frees their lists and empties the table.
 void ReleaseAllImageSets();
+// Releases every set and returns the count and the colour key to their start values.
+void ResetImageSetState();
 // Frame size of a cell (sheet sets: the untrimmed frame) or size of an image. False when there is none.
 bool GetImageCellSize(int set, int* width, int* height, int cell);

@@ -39,13 +39,16 @@ constexpr int kMaxPadsInUse = 4;
 constexpr int kNoPadButton = 255;
 
 // Bindings already reported as out of range, one bit per slot, so a bad file logs once, not every frame.
-uint32_t g_reportedKeyBindings[kPlayers] = {};
-uint32_t g_reportedPadBindings[kPlayers] = {};
+struct ReportedBindings {
+  uint32_t keys[kPlayers] = {};
+  uint32_t pads[kPlayers] = {};
+};
+ReportedBindings reportedBindings;
 
 void ReportBadBinding(uint32_t* reported, int player, int slot, const char* what, int value) {
   if (reported[player] & (1u << slot)) return;
   reported[player] |= 1u << slot;
-  DxLogAddUtf8(std::string("Ignoring ") + what + " binding " + std::to_string(value) + " of player " +
+  kit::LogAddUtf8(std::string("Ignoring ") + what + " binding " + std::to_string(value) + " of player " +
                std::to_string(player + 1) + ", slot " + std::to_string(slot));
 }
 
@@ -68,13 +71,13 @@ stPadLayout LayoutFromButtonNumbers(const int (&numbers)[20]) {
 }
 
 bool IsDualShock4(int padIndex) {
-  KitGuid instance, product;
+  kit::Guid instance, product;
   if (DxGetPadGuids(padIndex, &instance, &product) != 0) return false;
   return (product.Data1 & 0xFFFF) == 0x054C && (product.Data1 >> 16) == 0x05C4;
 }
 
 // The first hat when it is pressed, else the stick, as a vector with up positive.
-void DirectionVector(const KitPadState& state, float* x, float* y) {
+void DirectionVector(const kit::PadState& state, float* x, float* y) {
   uint32_t degrees = state.POV[0] / 100;
   if (degrees < 360) {
     *x = (degrees >= 1 && degrees <= 179) ? 1.0f : (degrees >= 181 ? -1.0f : 0.0f);
@@ -101,7 +104,7 @@ uint32_t SectorBits(float x, float y) {
 }
 
 uint32_t ReadPadBits(int padIndex) {
-  KitPadState state;
+  kit::PadState state;
   if (DxGetPadState(padIndex + 1, &state) != 0) return DxGetPadButtonMask(padIndex + 1);
   float x = 0.0f, y = 0.0f;
   DirectionVector(state, &x, &y);
@@ -126,7 +129,7 @@ void AddKeyboardButtons(int player) {
     if (code == 0) continue;
     // A key code from the bindings file outside the keyboard array is ignored, never used as an index.
     if (code < 0 || code > 255) {
-      ReportBadBinding(g_reportedKeyBindings, player, k, "key", code);
+      ReportBadBinding(reportedBindings.keys, player, k, "key", code);
       continue;
     }
     if (g_KeyState[code]) g_ButtonWords[player] |= 1u << k;
@@ -177,8 +180,7 @@ void ResetInputState() {
   std::fill(std::begin(g_ButtonHoldFrames), std::end(g_ButtonHoldFrames), 0);
   g_MouseVirtualX = g_MouseVirtualY = 0.0f;
   std::fill(std::begin(g_MouseHoldFrames), std::end(g_MouseHoldFrames), 0);
-  std::fill(std::begin(g_reportedKeyBindings), std::end(g_reportedKeyBindings), 0u);
-  std::fill(std::begin(g_reportedPadBindings), std::end(g_reportedPadBindings), 0u);
+  reportedBindings = {};
 }
 
 void InitInput() {
@@ -208,7 +210,7 @@ void BuildDefaultPadLayouts() {
   }
 }
 
-uint32_t PadStateToBits(const KitPadState& state) {
+uint32_t PadStateToBits(const kit::PadState& state) {
   uint32_t bits = 0;
   if (state.X < 0) bits |= kPadLeft;
   if (state.X > 0) bits |= kPadRight;
@@ -238,7 +240,7 @@ bool TestPadBinding(uint32_t padBits, int player, int button) {
   if (index == kNoPadButton) return false;
   // A pad binding from the bindings file outside the layout is ignored, never used as an index.
   if (index < 0 || index >= 20) {
-    ReportBadBinding(g_reportedPadBindings, player, button, "pad", index);
+    ReportBadBinding(reportedBindings.pads, player, button, "pad", index);
     return false;
   }
   int pad = PlayerPad(player);

@@ -82,7 +82,7 @@ void InitInput();
 void BuildDefaultPadLayouts();
 void UpdateInput();
 void SampleInput();
-uint32_t PadStateToBits(const KitPadState& state);
+uint32_t PadStateToBits(const kit::PadState& state);
 bool TestPadBinding(uint32_t padBits, int player, int button);
 bool TestPadButton(int player, int padButtonIndex);
 

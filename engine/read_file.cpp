@@ -87,7 +87,7 @@ int64_t SyncDirectReadFile::GetSize() {
   return size_;
 }
 
-SyncLimitDirectReadFile::SyncLimitDirectReadFile(std::shared_ptr<DxRawFile> archive, const std::u16string& name,
+SyncLimitDirectReadFile::SyncLimitDirectReadFile(std::shared_ptr<kit::RawFile> archive, const std::u16string& name,
                                                  int64_t start, int64_t end)
     : archive_(std::move(archive)), name_(name), start_(start), end_(std::max(start, end)), position_(start) {}
 

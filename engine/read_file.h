@@ -55,7 +55,7 @@ class SyncReadFile : public IReadFile {
 // A loose file on disk; owns its raw-file stream.
 class SyncDirectReadFile : public IReadFile {
  public:
-  SyncDirectReadFile(DxRawFile* stream, const std::u16string& path) : stream_(stream), path_(path) {}
+  SyncDirectReadFile(kit::RawFile* stream, const std::u16string& path) : stream_(stream), path_(path) {}
   ~SyncDirectReadFile() override;
   SyncDirectReadFile(const SyncDirectReadFile&) = delete;
   SyncDirectReadFile& operator=(const SyncDirectReadFile&) = delete;
@@ -71,7 +71,7 @@ class SyncDirectReadFile : public IReadFile {
   bool IsMemory() override { return false; }
 
  private:
-  DxRawFile* stream_;
+  kit::RawFile* stream_;
   std::u16string path_;
   int64_t size_ = -1;
   bool eof_ = false;
@@ -83,7 +83,7 @@ class SyncDirectReadFile : public IReadFile {
 class SyncLimitDirectReadFile : public IReadFile {
  public:
   // archive may be null (the file then answers IsOpen false); name is the archive's path.
-  SyncLimitDirectReadFile(std::shared_ptr<DxRawFile> archive, const std::u16string& name, int64_t start,
+  SyncLimitDirectReadFile(std::shared_ptr<kit::RawFile> archive, const std::u16string& name, int64_t start,
                           int64_t end);
   SyncLimitDirectReadFile(const SyncLimitDirectReadFile&) = delete;
   SyncLimitDirectReadFile& operator=(const SyncLimitDirectReadFile&) = delete;
@@ -99,7 +99,7 @@ class SyncLimitDirectReadFile : public IReadFile {
   bool IsMemory() override { return false; }
 
  private:
-  std::shared_ptr<DxRawFile> archive_;
+  std::shared_ptr<kit::RawFile> archive_;
   std::u16string name_;
   bool eof_ = false;
   int64_t start_;

@@ -236,7 +236,7 @@ using SoundPlayer::CSoundPlayer;
 // could name another file: they are refused.
 bool SoundPathFits(const std::u16string& path) {
   if (path.size() <= kMaxSoundPathUnits && path.find(u'\0') == std::u16string::npos) return true;
-  DxLogAdd(u"sound: path refused (longer than 1023 units or holding a NUL): " + path);
+  kit::LogAdd(u"sound: path refused (longer than 1023 units or holding a NUL): " + path);
   return false;
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 const char16_t kUpdaterName[] = u"Wendle2_Updater.exe";
 
-void LogLine(const std::string& text) { DxLogAddUtf8(text); }
+void LogLine(const std::string& text) { kit::LogAddUtf8(text); }
 
 bool HasUpdateSwitch(const std::vector<std::u16string>& arguments) {
   for (size_t i = 1; i < arguments.size(); ++i)
@@ -154,7 +154,7 @@ void StartUpProcess() {
   g_VirtualWidth = 1920;
   g_VirtualHeight = 1080;
   int desktopWidth = 0, desktopHeight = 0;
-  DxGetDesktopSize(&desktopWidth, &desktopHeight);
+  kit::GetDesktopSize(&desktopWidth, &desktopHeight);
   ApplyScreenModeForDesktop(desktopWidth, desktopHeight);
   g_FpsDisplayMode = 1;
   DxSetRunInBackground(1);

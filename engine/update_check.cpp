@@ -17,8 +17,12 @@ uint8_t g_NeedElevation = 0;
 
 namespace {
 
-bool sceneInitialised = false;
-bool updaterStarted = false;
+// The scene's own progress, reset with = {}.
+struct SceneProgress {
+  bool initialised = false;
+  bool updaterStarted = false;
+};
+SceneProgress progress;
 
 // The scene's load list: nothing is ever queued into it, so finishing it gives nothing back.
 void FinishUpdateSceneList() {}
@@ -53,12 +57,12 @@ void StartUpdaterOrLeave() {
   }
   const std::u16string updater = GetExeFolder() + u"/Wendle2_Updater.exe";
   if (kit::LaunchProgram(updater, {u"-pid", ProcessIdText()}) > 0) {
-    updaterStarted = true;
+    progress.updaterStarted = true;
     g_QuitRequested = 1;
     return;
   }
-  DxLogAdd(u"The updater could not be started: " + updater);
-  if (g_NeedElevation) DxLogAdd(u"The game folder is not writable for this user either.");
+  kit::LogAdd(u"The updater could not be started: " + updater);
+  if (g_NeedElevation) kit::LogAdd(u"The game folder is not writable for this user either.");
   EnterState(3);
 }
 
@@ -71,8 +75,8 @@ void LeaveToTitle() {
 }  // namespace
 
 void UpdateCheckScene() {
-  if (!sceneInitialised) {
-    sceneInitialised = true;
+  if (!progress.initialised) {
+    progress.initialised = true;
     g_UpdatePromptState = 0;
     if (g_NoUpdate) {
       g_TitleState.Init();
@@ -83,7 +87,7 @@ void UpdateCheckScene() {
   }
   if (g_NoUpdate) return;
   if (g_UpdatePromptState == 0) DecideWhileWaiting();
-  if (g_UpdatePromptState == 2 && !updaterStarted && g_UpdateSceneFrames >= kUpdaterLaunchDelayFrames)
+  if (g_UpdatePromptState == 2 && !progress.updaterStarted && g_UpdateSceneFrames >= kUpdaterLaunchDelayFrames)
     StartUpdaterOrLeave();
   if (g_UpdatePromptState == 3) LeaveToTitle();
   ++g_UpdateSceneFrames;
@@ -95,5 +99,5 @@ void ResetUpdateCheckState() {
   g_UpdateSceneFrames = 0;
   g_UpdateChoiceNo = 0;
   g_NeedElevation = 0;
-  sceneInitialised = updaterStarted = false;
+  progress = {};
 }

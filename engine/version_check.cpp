@@ -33,7 +33,8 @@ bool IsAscii(const std::string& text) {
   return true;
 }
 
-// UpdateURL.dat is in the system's narrow encoding, UTF-8 here. Empty result when it does not convert.
+// UpdateURL.dat is in the game's narrow character set, UTF-8 on this platform. Empty result when it does
+// not convert.
 std::u16string NarrowToWideUrl(const std::string& line) {
   if (IsAscii(line)) return AsciiToWide(line);
   const int bytes = DxConvertCodePage(65001, line.c_str(), 1200, nullptr, 0);
@@ -102,7 +103,7 @@ void ReadLocalVersion() {
     return;
   }
   // The version stays 0 as before; the line says why, since 0 makes any remote version start the updater.
-  DxLogAddUtf8("Version.dat unreadable: " + (wrong ? std::string(wrong) : reason) + " (treated as version 0)");
+  kit::LogAddUtf8("Version.dat unreadable: " + (wrong ? std::string(wrong) : reason) + " (treated as version 0)");
 }
 
 void StartVersionCheck() {
@@ -129,7 +130,7 @@ bool PollVersionCheck() {
   if (error.empty()) {
     g_RemoteVersion = g_VersionCheckThread->Version();
   } else {
-    DxLogAdd(u"Version check failed: " + error);
+    kit::LogAdd(u"Version check failed: " + error);
   }
   g_VersionCheckThread.reset();
   return true;
@@ -138,7 +139,7 @@ bool PollVersionCheck() {
 bool StopVersionCheck() {
   if (!g_VersionCheckThread) return true;
   const bool joined = g_VersionCheckThread->Join(kVersionCheckJoinBoundMs, true);
-  if (!joined) DxLogAdd(u"Version check: the request did not stop in time at shutdown.");
+  if (!joined) kit::LogAdd(u"Version check: the request did not stop in time at shutdown.");
   g_VersionCheckThread.reset();
   return joined;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string g_dir;
+std::string scratchDir;
 
 void WriteBytes(const std::string& path, const uint8_t* data, size_t size) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
@@ -54,24 +54,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   DxSetLogEnabled(0);
   std::string pattern = (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) +
                         "/archive-fuzz-XXXXXX";
-  g_dir = mkdtemp(pattern.data()) ? pattern : std::string();
-  std::filesystem::create_directories(g_dir + "/loose");
+  scratchDir = mkdtemp(pattern.data()) ? pattern : std::string();
+  std::filesystem::create_directories(scratchDir + "/loose");
   std::atexit([] {
     std::error_code ec;
-    std::filesystem::remove_all(g_dir, ec);
+    std::filesystem::remove_all(scratchDir, ec);
   });
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2 || g_dir.empty()) return 0;
+  if (size < 2 || scratchDir.empty()) return 0;
   const size_t archiveSize = std::min<size_t>(data[0] | data[1] << 8, size - 2);
   const uint8_t* archive = data + 2;
-  WriteBytes(g_dir + "/a.bin", archive, archiveSize);
-  WriteBytes(g_dir + "/loose/compression.dat", archive + archiveSize, size - 2 - archiveSize);
+  WriteBytes(scratchDir + "/a.bin", archive, archiveSize);
+  WriteBytes(scratchDir + "/loose/compression.dat", archive + archiveSize, size - 2 - archiveSize);
 
   ResetFileMountState();
-  const std::u16string base(g_dir.begin(), g_dir.end());
+  const std::u16string base(scratchDir.begin(), scratchDir.end());
   g_BaseDir = base;
   SetMountSlot(0, u"", u"a.bin");
   SetMountSlot(1, (base + u"/loose").c_str(), u"");

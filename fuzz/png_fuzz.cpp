@@ -2,12 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "kit/png_decode.h"
+#include "kit/testing/images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  kit::detail::DecodedImage image;
+  kit::testing::RgbaImage image;
   bool hasAlpha = false;
-  if (kit::detail::DecodePng(data, size, image, &hasAlpha) &&
+  if (kit::testing::DecodePng(data, size, image, &hasAlpha) &&
       image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4)
     __builtin_trap();
   return 0;

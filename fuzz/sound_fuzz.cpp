@@ -19,10 +19,10 @@ struct MemoryFile {
   size_t pos;
 };
 
-const uint8_t* g_data = nullptr;
-size_t g_size = 0;
+const uint8_t* input = nullptr;
+size_t inputSize = 0;
 
-void* Open(const char16_t*, int, int, int) { return new MemoryFile{g_data, g_size, 0}; }
+void* Open(const char16_t*, int, int, int) { return new MemoryFile{input, inputSize, 0}; }
 int Close(void* s) {
   delete static_cast<MemoryFile*>(s);
   return 0;
@@ -48,7 +48,7 @@ int Eof(void* s) {
   return f->pos >= f->size ? -1 : 0;
 }
 
-const DxFileHookTable kHooks = {Open, Close, Tell, Seek, Read, Eof, nullptr, nullptr,
+const stFileHookTable kHooks = {Open, Close, Tell, Seek, Read, Eof, nullptr, nullptr,
                                 nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 void LoadPlayAndMix(int mode, int frames) {
@@ -73,8 +73,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  g_data = data;
-  g_size = size;
+  input = data;
+  inputSize = size;
   LoadPlayAndMix(0, 2048);
   LoadPlayAndMix(3, 6000);
   return 0;

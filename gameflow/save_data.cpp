@@ -41,8 +41,12 @@ constexpr std::array<IndexRange, 9> kIndexRanges = {{{"slot", kSaveSlots},
                                                      {"select-map row", kSelectMapRows},
                                                      {"select-map column", kSelectMapColumns},
                                                      {"cell or item id", kSlotCells}}};
-std::array<bool, kIndexRanges.size()> g_indexLogged = {};
-bool g_lastSaveWritten = false;
+// What this file remembers between calls, reset with = {}.
+struct SaveDataLog {
+  std::array<bool, kIndexRanges.size()> indexLogged = {};  // each bad index range is logged once
+  bool lastSaveWritten = false;
+};
+SaveDataLog saveLog;
 
 template <class T, size_t N, size_t M>
 void FillAll(T (&table)[N][M], T value) {
@@ -89,9 +93,9 @@ bool IsPlayableWorld(int world) { return world >= 1 && world < kSaveWorlds; }
 bool CheckSaveIndex(SaveIndex kind, int index) {
   const size_t k = static_cast<size_t>(kind);
   if (index >= 0 && index < kIndexRanges[k].count) return true;
-  if (!g_indexLogged[k]) {
-    g_indexLogged[k] = true;
-    DxLogAddUtf8("save data: " + std::string(kIndexRanges[k].name) + " index " + std::to_string(index) +
+  if (!saveLog.indexLogged[k]) {
+    saveLog.indexLogged[k] = true;
+    kit::LogAddUtf8("save data: " + std::string(kIndexRanges[k].name) + " index " + std::to_string(index) +
                  " is outside 0.." + std::to_string(kIndexRanges[k].count - 1) +
                  "; skipped (later ones of this kind are skipped silently)");
   }
@@ -231,12 +235,12 @@ void stSaveData::Save() {
     InfoBlock[CurrentSlot][kInfoMonth] = today.month;
     InfoBlock[CurrentSlot][kInfoDay] = today.day;
   }
-  g_lastSaveWritten = WriteSaveFolderFile("save.dat", EncodeSaveFile(*this));
+  saveLog.lastSaveWritten = WriteSaveFolderFile("save.dat", EncodeSaveFile(*this));
   SaveGlobalSaveData();
   SaveResultSaveData();
 }
 
-bool LastSaveWritten() { return g_lastSaveWritten; }
+bool LastSaveWritten() { return saveLog.lastSaveWritten; }
 
 bool LoadGlobalSaveData() {
   std::vector<uint8_t> bytes;
@@ -253,7 +257,7 @@ bool LoadGlobalSaveData() {
   const int lastSlot = g_GlobalSaveData.SlotBlock[0][0];
   // The slot cursor is the slot index of every stage start, so it must name one of the three slots.
   if (lastSlot < 0 || lastSlot >= kSaveSlots) {
-    DxLogAddUtf8("globalsave.dat: last used slot " + std::to_string(lastSlot) + " is no slot; slot 0 is used");
+    kit::LogAddUtf8("globalsave.dat: last used slot " + std::to_string(lastSlot) + " is no slot; slot 0 is used");
     g_TitleState.SlotCursor = 0;
   } else {
     g_TitleState.SlotCursor = lastSlot;
@@ -286,6 +290,5 @@ void ResetSaveState() {
   InitResultSaveData();
   g_Achievements.clear();
   g_AchievementsDirty = 0;
-  g_indexLogged = {};
-  g_lastSaveWritten = false;
+  saveLog = {};
 }

@@ -1,8 +1,10 @@
-// Reading and writing the files of the save folder: whole-file reads through the kit's raw files with a
-// size cap, whole-file atomic writes, and unreadable files set aside under a ".bad" name.
+// Reading and writing the files of the save folder: whole-file reads of the kit's raw files with a size
+// cap, whole-file atomic writes, and unreadable files set aside under a ".bad" name.
 #include <string>
 
+#include "engine/read_file.h"
 #include "engine/startup.h"
+#include "engine/whole_file.h"
 #include "gameflow/save_files.h"
 #include "kit/dx_file.h"
 #include "kit/dx_log.h"
@@ -33,21 +35,17 @@ std::string FreeBadName(const std::string& name) {
 SaveFileRead ReadSaveFolderFile(const char* name, std::vector<uint8_t>& bytes, SaveFileError& error) {
   bytes.clear();
   if (g_SaveFolder.empty()) return SaveFileRead::Missing;
-  DxRawFile* file = DxOpenRawFile(PathOf(name).c_str(), 0, 0, 0);
-  if (!file) return SaveFileRead::Missing;
-  const int64_t size = DxSeekRawFile(file, 0, 2) == 0 ? DxTellRawFile(file) : -1;
-  SaveFileRead result = SaveFileRead::Unreadable;
-  if (size < 0 || DxSeekRawFile(file, 0, 0) != 0) {
-    error = {"its size cannot be read", 0};
-  } else if (size > kMaxSaveFileBytes) {
-    error = {std::to_string(size) + " bytes, more than a save file can hold; not read", 0};
-  } else {
-    bytes.resize(static_cast<size_t>(size));
-    if (DxReadRawFile(bytes.data(), 1, bytes.size(), file) == bytes.size()) result = SaveFileRead::Read;
-    else error = {"the read failed", 0};
+  const std::u16string path = PathOf(name);
+  kit::RawFile* stream = DxOpenRawFile(path.c_str(), 0, 0, 0);
+  if (!stream) return SaveFileRead::Missing;
+  Tarvo::File::SyncDirectReadFile file(stream, path);
+  loader::WholeFile whole = loader::ReadWholeFile(&file, kMaxSaveFileBytes);
+  if (!whole.Read()) {
+    error = {whole.failure, 0};
+    return SaveFileRead::Unreadable;
   }
-  DxCloseRawFile(file);
-  return result;
+  bytes = std::move(whole.bytes);
+  return SaveFileRead::Read;
 }
 
 void SetAsideUnreadableFile(const char* name, const SaveFileError& error) {
@@ -55,19 +53,19 @@ void SetAsideUnreadableFile(const char* name, const SaveFileError& error) {
       std::string(name) + ": unreadable at byte " + std::to_string(error.offset) + " (" + error.reason + ")";
   const std::string badName = FreeBadName(name);
   if (badName.empty() || !kit::RenameWithoutReplace(PathOf(name), PathOf(badName))) {
-    DxLogAddUtf8(what + "; it could not be set aside and is left in place; nothing of it is used");
+    kit::LogAddUtf8(what + "; it could not be set aside and is left in place; nothing of it is used");
     return;
   }
-  DxLogAddUtf8(what + "; kept as " + badName + "; nothing of it is used");
+  kit::LogAddUtf8(what + "; kept as " + badName + "; nothing of it is used");
 }
 
 bool WriteSaveFolderFile(const char* name, const std::vector<uint8_t>& bytes) {
   if (g_SaveFolder.empty()) {
-    DxLogAddUtf8(std::string(name) + ": not written, no save folder is set");
+    kit::LogAddUtf8(std::string(name) + ": not written, no save folder is set");
     return false;
   }
   std::string reason;
   if (kit::WriteFileWhole(PathOf(name), bytes, &reason)) return true;
-  DxLogAddUtf8(std::string(name) + ": not written (" + reason + "); the previous file is kept");
+  kit::LogAddUtf8(std::string(name) + ": not written (" + reason + "); the previous file is kept");
   return false;
 }

@@ -22,7 +22,7 @@ void FinishTitleImageList(int maxWaitMs) {
     DxWaitMs(1);
   }
   if (!g_TitleImageList.IsAllLoaded()) {
-    DxLogAddUtf8("shutdown: title images still loading; dropped unfinished");
+    kit::LogAddUtf8("shutdown: title images still loading; dropped unfinished");
     g_TitleImageList.Abandon();
     return;
   }

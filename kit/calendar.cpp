@@ -9,8 +9,8 @@
 
 namespace {
 
-std::mutex g_dateMutex;
-std::optional<kit::CalendarDate> g_fixedDate;
+std::mutex dateMutex;
+std::optional<kit::CalendarDate> fixedDate;
 
 }  // namespace
 
@@ -18,8 +18,8 @@ namespace kit {
 
 CalendarDate LocalDate() {
   {
-    std::lock_guard<std::mutex> lock(g_dateMutex);
-    if (g_fixedDate) return *g_fixedDate;
+    std::lock_guard<std::mutex> lock(dateMutex);
+    if (fixedDate) return *fixedDate;
   }
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -32,13 +32,13 @@ CalendarDate LocalDate() {
 namespace kit::testing {
 
 void SetLocalDate(int year, int month, int day) {
-  std::lock_guard<std::mutex> lock(g_dateMutex);
-  g_fixedDate = kit::CalendarDate{year, month, day};
+  std::lock_guard<std::mutex> lock(dateMutex);
+  fixedDate = kit::CalendarDate{year, month, day};
 }
 
 void UseRealLocalDate() {
-  std::lock_guard<std::mutex> lock(g_dateMutex);
-  g_fixedDate.reset();
+  std::lock_guard<std::mutex> lock(dateMutex);
+  fixedDate.reset();
 }
 
 }  // namespace kit::testing

@@ -43,7 +43,7 @@ int DxDefaultChangeDirectory(const char16_t* path) {
   return chdir(kit::detail::ToNativePath(path).c_str()) == 0 ? 0 : -1;
 }
 
-std::u16string DxGetExecutableDirectory() {
+std::u16string kit::GetExecutableDirectory() {
   const std::string path = kit::detail::RawExecutablePath();
   if (path.empty() || path.find('/') == std::string::npos) return {};
   const std::string folder = kit::detail::FolderOf(path);

@@ -28,30 +28,30 @@ struct DrawState {
   bool resolvedValid = false;
 };
 
-DrawState g_draw;
-bool g_logging = false;
-std::vector<kit::testing::DrawCall> g_drawLog;
+DrawState drawState;
+bool logging = false;
+std::vector<kit::testing::DrawCall> drawLog;
 
 const kit::detail::ResolvedBlend& CurrentBlend() {
-  if (!g_draw.resolvedValid) {
-    g_draw.resolved =
-        kit::detail::ResolveBlend(g_draw.blendMode, g_draw.blendParam, g_draw.red, g_draw.green, g_draw.blue);
-    g_draw.resolvedValid = true;
+  if (!drawState.resolvedValid) {
+    drawState.resolved =
+        kit::detail::ResolveBlend(drawState.blendMode, drawState.blendParam, drawState.red, drawState.green, drawState.blue);
+    drawState.resolvedValid = true;
   }
-  return g_draw.resolved;
+  return drawState.resolved;
 }
 
 kit::testing::DrawCall StateCall(const char* op, int handle) {
   kit::testing::DrawCall call;
   call.op = op;
   call.handle = handle;
-  call.blendMode = g_draw.blendMode;
-  call.blendParam = g_draw.blendParam;
-  call.red = g_draw.red;
-  call.green = g_draw.green;
-  call.blue = g_draw.blue;
-  call.filter = g_draw.filter;
-  call.depth = g_draw.depth;
+  call.blendMode = drawState.blendMode;
+  call.blendParam = drawState.blendParam;
+  call.red = drawState.red;
+  call.green = drawState.green;
+  call.blue = drawState.blue;
+  call.filter = drawState.filter;
+  call.depth = drawState.depth;
   return call;
 }
 
@@ -63,10 +63,10 @@ void LogImageCall(kit::testing::DrawCall call, const kit::detail::ImageObject& i
   call.srcY = rect.y;
   call.srcW = rect.w;
   call.srcH = rect.h;
-  g_drawLog.push_back(std::move(call));
+  drawLog.push_back(std::move(call));
 }
 
-SDL_ScaleMode CurrentScaleMode() { return g_draw.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest; }
+SDL_ScaleMode CurrentScaleMode() { return drawState.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest; }
 
 // The image's texture set up for one immediate draw with the current state; null when it cannot be drawn.
 SDL_Texture* PrepareTexture(kit::detail::ImageObject& image, const kit::detail::ResolvedBlend& blend) {
@@ -96,7 +96,7 @@ int QueueImageQuad(const float (&xs)[4], const float (&ys)[4], int handle, const
       {SDL_FPoint{xs[3], ys[3]}, blend.color, TexCoord(image, rect, 0, 1)},
   };
   kit::detail::QueueTexturedQuad(image.texture, texture, blend.mode, CurrentScaleMode(), vertices);
-  if (g_logging) {
+  if (logging) {
     auto call = StateCall("quad", handle);
     std::copy(xs, xs + 4, call.x);
     std::copy(ys, ys + 4, call.y);
@@ -111,7 +111,7 @@ namespace kit::detail {
 
 void ResetDrawState() {
   DiscardTexturedQuads();
-  g_draw = DrawState();
+  drawState = DrawState();
 }
 
 }  // namespace kit::detail
@@ -122,22 +122,22 @@ int DxSetDrawTarget(int handle) {
   kit::detail::FlushTexturedQuads();
   if (handle == kDxBackBuffer) {
     SDL_SetRenderTarget(renderer, nullptr);
-    g_draw.target = handle;
+    drawState.target = handle;
     return 0;
   }
   auto image = kit::detail::FindImage(handle);
   if (!image || !image->texture->IsRenderTarget()) return -1;
   SDL_Texture* texture = image->texture->Texture();
   if (!texture || SDL_SetRenderTarget(renderer, texture) != 0) return -1;
-  g_draw.target = handle;
+  drawState.target = handle;
   return 0;
 }
 
 int DxSetClearColor(int red, int green, int blue, int alpha) {
-  g_draw.clearRed = std::clamp(red, 0, 255);
-  g_draw.clearGreen = std::clamp(green, 0, 255);
-  g_draw.clearBlue = std::clamp(blue, 0, 255);
-  g_draw.clearAlpha = std::clamp(alpha, 0, 255);
+  drawState.clearRed = std::clamp(red, 0, 255);
+  drawState.clearGreen = std::clamp(green, 0, 255);
+  drawState.clearBlue = std::clamp(blue, 0, 255);
+  drawState.clearAlpha = std::clamp(alpha, 0, 255);
   return 0;
 }
 
@@ -148,16 +148,16 @@ int DxClearDrawTarget(const void* rect) {
   kit::detail::NoteDrawing();
   // Only a render target with alpha takes the clear alpha; anything else is cleared opaque.
   int alpha = 255;
-  if (g_draw.target != kDxBackBuffer) {
-    auto image = kit::detail::FindImage(g_draw.target);
-    if (image && image->texture->HasAlpha()) alpha = g_draw.clearAlpha;
+  if (drawState.target != kDxBackBuffer) {
+    auto image = kit::detail::FindImage(drawState.target);
+    if (image && image->texture->HasAlpha()) alpha = drawState.clearAlpha;
   }
-  SDL_SetRenderDrawColor(renderer, g_draw.clearRed, g_draw.clearGreen, g_draw.clearBlue, alpha);
+  SDL_SetRenderDrawColor(renderer, drawState.clearRed, drawState.clearGreen, drawState.clearBlue, alpha);
   if (SDL_RenderClear(renderer) != 0) return -1;
-  if (g_logging) {
-    auto call = StateCall("clear", g_draw.target);
-    call.color = static_cast<uint32_t>(alpha) << 24 | g_draw.clearRed << 16 | g_draw.clearGreen << 8 | g_draw.clearBlue;
-    g_drawLog.push_back(std::move(call));
+  if (logging) {
+    auto call = StateCall("clear", drawState.target);
+    call.color = static_cast<uint32_t>(alpha) << 24 | drawState.clearRed << 16 | drawState.clearGreen << 8 | drawState.clearBlue;
+    drawLog.push_back(std::move(call));
   }
   return 0;
 }
@@ -165,9 +165,9 @@ int DxClearDrawTarget(const void* rect) {
 int DxSetBlendMode(int mode, int param) {
   if (!kit::detail::IsKitBlendMode(mode)) return -1;
   param = std::clamp(param, 0, 255);
-  if (mode != g_draw.blendMode || param != g_draw.blendParam) g_draw.resolvedValid = false;
-  g_draw.blendMode = mode;
-  g_draw.blendParam = param;
+  if (mode != drawState.blendMode || param != drawState.blendParam) drawState.resolvedValid = false;
+  drawState.blendMode = mode;
+  drawState.blendParam = param;
   return 0;
 }
 
@@ -175,20 +175,20 @@ int DxSetDrawBrightness(int red, int green, int blue) {
   red = std::clamp(red, 0, 255);
   green = std::clamp(green, 0, 255);
   blue = std::clamp(blue, 0, 255);
-  if (red != g_draw.red || green != g_draw.green || blue != g_draw.blue) g_draw.resolvedValid = false;
-  g_draw.red = red;
-  g_draw.green = green;
-  g_draw.blue = blue;
+  if (red != drawState.red || green != drawState.green || blue != drawState.blue) drawState.resolvedValid = false;
+  drawState.red = red;
+  drawState.green = green;
+  drawState.blue = blue;
   return 0;
 }
 
 int DxSetDrawFilter(int filter) {
-  g_draw.filter = filter != 0 ? 1 : 0;
+  drawState.filter = filter != 0 ? 1 : 0;
   return 0;
 }
 
 int DxSetDrawDepth(float depth) {
-  g_draw.depth = depth;
+  drawState.depth = depth;
   return 0;
 }
 
@@ -288,7 +288,7 @@ int DrawGauge(int x, int y, double endPercent, int handle, kit::detail::ImageObj
     const int count = BuildGaugeFan(image, rect, x, y, start, end, hw, hh, blend.color, vertices, indices, indexCount);
     if (SDL_RenderGeometry(renderer, texture, vertices, count, indices, indexCount) != 0) return -1;
   }
-  if (g_logging) {
+  if (logging) {
     auto call = StateCall("gauge", handle);
     call.x[0] = static_cast<float>(x);
     call.y[0] = static_cast<float>(y);
@@ -330,7 +330,7 @@ int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
   if (rect.w > 0 && rect.h > 0) {
     if ((fill ? SDL_RenderFillRect(renderer, &rect) : SDL_RenderDrawRect(renderer, &rect)) != 0) return -1;
   }
-  if (g_logging) {
+  if (logging) {
     auto call = StateCall("box", -1);
     const float l = static_cast<float>(x1), t = static_cast<float>(y1), r = static_cast<float>(x2), b = static_cast<float>(y2);
     const float xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
@@ -338,7 +338,7 @@ int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
     std::copy(ys, ys + 4, call.y);
     call.color = color;
     call.filled = fill ? 1 : 0;
-    g_drawLog.push_back(std::move(call));
+    drawLog.push_back(std::move(call));
   }
   return 0;
 }
@@ -346,15 +346,15 @@ int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
 namespace kit::testing {
 
 void StartDrawLog() {
-  g_drawLog.clear();
-  g_logging = true;
+  drawLog.clear();
+  logging = true;
 }
 
-void StopDrawLog() { g_logging = false; }
+void StopDrawLog() { logging = false; }
 
-const std::vector<DrawCall>& DrawLog() { return g_drawLog; }
+const std::vector<DrawCall>& DrawLog() { return drawLog; }
 
-void ClearDrawLog() { g_drawLog.clear(); }
+void ClearDrawLog() { drawLog.clear(); }
 
 void PrintTo(const DrawCall& call, std::ostream* out) {
   *out << call.op << " handle " << call.handle << " corners";

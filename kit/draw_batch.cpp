@@ -25,7 +25,7 @@ struct Run {
   long calls = 0;
 };
 
-Run g_run;
+Run batch;
 
 // Two triangles per quad, (0, 1, 2) and (0, 2, 3), as a single quad has always been drawn.
 const std::vector<int>& QuadIndices() {
@@ -42,56 +42,56 @@ const std::vector<int>& QuadIndices() {
 }  // namespace
 
 bool FlushTexturedQuads() {
-  if (g_run.vertices.empty()) return true;
+  if (batch.vertices.empty()) return true;
   SDL_Renderer* renderer = TheRenderer();
   bool ok = renderer != nullptr;
   if (ok) {
     NoteDrawing();
     // Set only on change: on the OpenGL renderer a scale mode change is an immediate texture call.
     SDL_BlendMode blend;
-    if (SDL_GetTextureBlendMode(g_run.texture, &blend) != 0 || blend != g_run.blend)
-      SDL_SetTextureBlendMode(g_run.texture, g_run.blend);
+    if (SDL_GetTextureBlendMode(batch.texture, &blend) != 0 || blend != batch.blend)
+      SDL_SetTextureBlendMode(batch.texture, batch.blend);
     SDL_ScaleMode scale;
-    if (SDL_GetTextureScaleMode(g_run.texture, &scale) != 0 || scale != g_run.scale)
-      SDL_SetTextureScaleMode(g_run.texture, g_run.scale);
-    const int count = static_cast<int>(g_run.vertices.size());
-    ok = SDL_RenderGeometry(renderer, g_run.texture, g_run.vertices.data(), count, QuadIndices().data(),
+    if (SDL_GetTextureScaleMode(batch.texture, &scale) != 0 || scale != batch.scale)
+      SDL_SetTextureScaleMode(batch.texture, batch.scale);
+    const int count = static_cast<int>(batch.vertices.size());
+    ok = SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data(), count, QuadIndices().data(),
                             count / 4 * 6) == 0;
-    ++g_run.calls;
+    ++batch.calls;
   }
-  if (!ok && !g_run.failureLogged) {
-    g_run.failureLogged = true;
-    DxLogAddUtf8(std::string("Drawing images failed: ") + SDL_GetError());
+  if (!ok && !batch.failureLogged) {
+    batch.failureLogged = true;
+    kit::LogAddUtf8(std::string("Drawing images failed: ") + SDL_GetError());
   }
-  g_run.vertices.clear();
-  g_run.texture = nullptr;
-  g_run.owner.reset();
+  batch.vertices.clear();
+  batch.texture = nullptr;
+  batch.owner.reset();
   return ok;
 }
 
 void QueueTexturedQuad(const std::shared_ptr<TextureObject>& owner, SDL_Texture* texture, SDL_BlendMode blend,
                        SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]) {
-  if (texture != g_run.texture || blend != g_run.blend || scale != g_run.scale ||
-      g_run.vertices.size() >= kMaxQuads * 4) {
+  if (texture != batch.texture || blend != batch.blend || scale != batch.scale ||
+      batch.vertices.size() >= kMaxQuads * 4) {
     FlushTexturedQuads();
-    g_run.owner = owner;
-    g_run.texture = texture;
-    g_run.blend = blend;
-    g_run.scale = scale;
+    batch.owner = owner;
+    batch.texture = texture;
+    batch.blend = blend;
+    batch.scale = scale;
   }
-  g_run.vertices.insert(g_run.vertices.end(), corners, corners + 4);
+  batch.vertices.insert(batch.vertices.end(), corners, corners + 4);
 }
 
 void DiscardTexturedQuads() {
-  g_run.vertices.clear();
-  g_run.texture = nullptr;
-  g_run.owner.reset();
-  g_run.failureLogged = false;
+  batch.vertices.clear();
+  batch.texture = nullptr;
+  batch.owner.reset();
+  batch.failureLogged = false;
 }
 
 long TakeBatchCount() {
-  const long calls = g_run.calls;
-  g_run.calls = 0;
+  const long calls = batch.calls;
+  batch.calls = 0;
   return calls;
 }
 

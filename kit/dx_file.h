@@ -11,14 +11,16 @@ std::u16string DxDefaultGetCurrentDirectory();
 int DxDefaultChangeDirectory(const char16_t* path);
 /// The folder holding the running executable, without a trailing separator; "." for a folder named as
 /// above while it is the current directory; empty on failure (or for such a folder elsewhere).
-std::u16string DxGetExecutableDirectory();
+namespace kit {
+std::u16string GetExecutableDirectory();
+}  // namespace kit
 
 #include <cstddef>
 #include <cstdint>
 
 /// The 14 file functions through which the kit opens every file it loads (images, sounds, file-read
 /// handles). A stream is whatever open returned; null means the open failed.
-struct DxFileHookTable {
+struct stFileHookTable {
   void* (*open)(const char16_t* path, int option1, int option2, int option3);
   int (*close)(void* stream);
   int64_t (*tell)(void* stream);
@@ -36,32 +38,34 @@ struct DxFileHookTable {
 };
 
 /// Installs the hook table (the kit copies it); null goes back to plain disk files.
-int DxInstallFileHooks(const DxFileHookTable* table);
+int DxInstallFileHooks(const stFileHookTable* table);
 
 /// A plain disk file opened by DxOpenRawFile, outside the file hooks. Opaque outside the kit; one thread at
 /// a time per file, except for kit::ReadRawFileAt.
-struct DxRawFile;
+namespace kit {
+struct RawFile;
+}  // namespace kit
 
 /// Opens a disk file for reading. The path may use '\' or '/'; a path whose exact spelling is missing is
 /// retried with a case-insensitive match of each component. Only regular files open. The three options
 /// are accepted for the callers' sake and select nothing: every raw file is read-only and binary.
 /// Null on failure.
-DxRawFile* DxOpenRawFile(const char16_t* path, int option1, int option2, int option3);
+kit::RawFile* DxOpenRawFile(const char16_t* path, int option1, int option2, int option3);
 /// Reads up to blockCount blocks of blockSize bytes; returns the number of whole blocks read.
-size_t DxReadRawFile(void* buffer, size_t blockSize, size_t blockCount, DxRawFile* file);
+size_t DxReadRawFile(void* buffer, size_t blockSize, size_t blockCount, kit::RawFile* file);
 /// Moves the position (origin 0 start, 1 current, 2 end); 0 on success, -1 on failure or a bad origin.
-int DxSeekRawFile(DxRawFile* file, int64_t offset, int origin);
+int DxSeekRawFile(kit::RawFile* file, int64_t offset, int origin);
 /// The position in bytes from the start, or -1.
-int64_t DxTellRawFile(DxRawFile* file);
+int64_t DxTellRawFile(kit::RawFile* file);
 /// Closes the file (null is ignored); 0 on success.
-int DxCloseRawFile(DxRawFile* file);
+int DxCloseRawFile(kit::RawFile* file);
 
 namespace kit {
 
 /// Reads up to count bytes at offset (from the start) without using or moving the file's position, so
 /// several threads may read one open file at once this way. Returns the bytes read: fewer at the end of
 /// the file, 0 on an error, a negative offset or a null file.
-size_t ReadRawFileAt(DxRawFile* file, int64_t offset, void* buffer, size_t count);
+size_t ReadRawFileAt(kit::RawFile* file, int64_t offset, void* buffer, size_t count);
 
 }  // namespace kit
 

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
+namespace kit {
+
 /// One pad's reading in DirectInput form.
-struct KitPadState {
+struct PadState {
   /// Axes in -1000..1000 after the dead zone: X/Y left stick, Rx/Ry right stick (negative Y is up).
   /// Z, Rz and the sliders read 0 for game controllers.
   int X = 0, Y = 0, Z = 0, Rx = 0, Ry = 0, Rz = 0;
@@ -19,11 +21,13 @@ struct KitPadState {
 };
 
 /// GUID in the Windows field layout.
-struct KitGuid {
+struct Guid {
   uint32_t Data1 = 0;
   uint16_t Data2 = 0, Data3 = 0;
   uint8_t Data4[8] = {};
 };
+
+}  // namespace kit
 
 /// Fills state[256] with 1 for every key down and 0 for every other, by DirectInput scan code.
 /// Returns 0, or -1 for a null array.
@@ -45,13 +49,13 @@ int DxGetPadCount();
 /// Returns 0, or -1 for a pad number out of range.
 int DxSetPadDeadZone(int pad, double zone);
 /// Reads pad number pad. Returns 0, or -1 when the pad is not connected or cannot be read.
-int DxGetPadState(int pad, KitPadState* state);
+int DxGetPadState(int pad, kit::PadState* state);
 /// The pad's input in one word: 1 down, 2 left, 4 right, 8 up (stick or first hat), bit 4 + n for
 /// button n (n = 0..27). 0 when the pad is not connected.
 uint32_t DxGetPadButtonMask(int pad);
 /// Instance and product GUIDs of the pad at index (0-based, pad number index + 1); the product GUID's
 /// Data1 holds the USB vendor in its low half and the product in its high half. Either pointer may be null.
 /// Returns 0, or -1 when no pad is connected there.
-int DxGetPadGuids(int index, KitGuid* instance, KitGuid* product);
+int DxGetPadGuids(int index, kit::Guid* instance, kit::Guid* product);
 /// 0 when pad number pad is connected and of the XInput kind, -1 otherwise.
 int DxGetPadXInputState(int pad);

@@ -12,6 +12,8 @@ int DxSetLogEnabled(int on);
 int DxSetLogFolder(const char16_t* folder);
 /// Appends one line (a time stamp in ms, then the text). Control characters in the text (CR, LF, NUL, ...)
 /// are written as \xNN, so one call is always one whole line; the string forms keep text past a NUL.
-void DxLogAdd(const char16_t* text);
-void DxLogAdd(const std::u16string& text);
-void DxLogAddUtf8(const std::string& text);
+namespace kit {
+void LogAdd(const char16_t* text);
+void LogAdd(const std::u16string& text);
+void LogAddUtf8(const std::string& text);
+}  // namespace kit

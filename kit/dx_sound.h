@@ -28,8 +28,6 @@ enum : int {
 int DxPlaySound(int handle, int playType, int fromTop);
 /// Stops every play of a sound at once; its position is kept for DxPlaySound(..., 0).
 int DxStopSound(int handle);
-/// 1 while any play of the sound is running, 0 when none is, -1 for an unknown handle.
-int DxCheckSoundPlaying(int handle);
 
 /// Volume 0..255 (values outside are clamped), heard from the next mixed sample on. The gain curve keeps the
 /// sound's power proportional to the volume: gain = sqrt(volume / 255), so 255 is unity, 128 is about

@@ -10,8 +10,6 @@
 int DxInit();
 /// Ends the kit: releases every handle, closes the window and the audio device. Safe to call twice.
 void DxShutdown();
-/// True (1) while DxInit has succeeded and DxShutdown has not run.
-int DxIsInitialised();
 /// Processes window messages. Returns non-zero once the window is closing.
 int DxProcessMessages();
 
@@ -24,8 +22,6 @@ int DxShowMouseCursor(int show);
 /// Client size of the window and the back buffer. After DxInit the window is resized live and every
 /// image and render target is kept.
 int DxSetScreenMode(int width, int height, int bitDepth, int refreshRate);
-/// The current back-buffer size.
-void DxGetScreenSize(int* width, int* height);
 int DxSetFullScreenResolutionMode(int mode);
 /// 0 nearest, 1 linear: how the back buffer is scaled into a window of another size.
 int DxSetScreenScaleFilter(int filter, int param);
@@ -39,4 +35,6 @@ int DxSetDepthWrite(int on);
 
 /// Size of the desktop the window opens on (SDL's desktop display mode); 0x0 when unknown.
 /// Headless, 1920x1080 unless a test sets another through kit/testing.
-void DxGetDesktopSize(int* width, int* height);
+namespace kit {
+void GetDesktopSize(int* width, int* height);
+}  // namespace kit

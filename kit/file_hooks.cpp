@@ -8,17 +8,17 @@ namespace {
 
 // The plain-disk table: the kit's raw files, so a loose file is found with the same case-insensitive retry.
 void* DiskOpen(const char16_t* path, int o1, int o2, int o3) { return DxOpenRawFile(path, o1, o2, o3); }
-int DiskClose(void* s) { return DxCloseRawFile(static_cast<DxRawFile*>(s)); }
-int64_t DiskTell(void* s) { return DxTellRawFile(static_cast<DxRawFile*>(s)); }
+int DiskClose(void* s) { return DxCloseRawFile(static_cast<kit::RawFile*>(s)); }
+int64_t DiskTell(void* s) { return DxTellRawFile(static_cast<kit::RawFile*>(s)); }
 int DiskSeek(void* s, int64_t offset, int origin) {
-  return DxSeekRawFile(static_cast<DxRawFile*>(s), offset, origin);
+  return DxSeekRawFile(static_cast<kit::RawFile*>(s), offset, origin);
 }
 size_t DiskRead(void* buffer, size_t block, size_t count, void* s) {
-  return DxReadRawFile(buffer, block, count, static_cast<DxRawFile*>(s));
+  return DxReadRawFile(buffer, block, count, static_cast<kit::RawFile*>(s));
 }
 // End of file as far as the position tells: at or past the size.
 int DiskEof(void* s) {
-  auto* f = static_cast<DxRawFile*>(s);
+  auto* f = static_cast<kit::RawFile*>(s);
   int64_t here = DxTellRawFile(f);
   if (here < 0 || DxSeekRawFile(f, 0, 2) != 0) return -1;
   int64_t size = DxTellRawFile(f);
@@ -26,21 +26,21 @@ int DiskEof(void* s) {
   return here >= size ? -1 : 0;
 }
 
-const DxFileHookTable kDiskHooks = {DiskOpen, DiskClose, DiskTell, DiskSeek, DiskRead, DiskEof,
+const stFileHookTable kDiskHooks = {DiskOpen, DiskClose, DiskTell, DiskSeek, DiskRead, DiskEof,
                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-std::mutex g_hooksMutex;
-DxFileHookTable g_hooks = kDiskHooks;
+std::mutex hooksMutex;
+stFileHookTable installedHooks = kDiskHooks;
 
-DxFileHookTable CurrentFileHooks() {
-  std::lock_guard<std::mutex> lock(g_hooksMutex);
-  return g_hooks;
+stFileHookTable CurrentFileHooks() {
+  std::lock_guard<std::mutex> lock(hooksMutex);
+  return installedHooks;
 }
 
 }  // namespace
 
 std::unique_ptr<HookedFile> HookedFile::Open(const std::u16string& path) {
-  DxFileHookTable hooks = CurrentFileHooks();
+  stFileHookTable hooks = CurrentFileHooks();
   if (!hooks.open || !hooks.read || !hooks.seek || !hooks.tell || !hooks.close) return nullptr;
   void* stream = hooks.open(path.c_str(), 0, 0, 0);
   if (!stream) return nullptr;
@@ -74,8 +74,8 @@ bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& out, size_t
 
 }  // namespace kit::detail
 
-int DxInstallFileHooks(const DxFileHookTable* table) {
-  std::lock_guard<std::mutex> lock(kit::detail::g_hooksMutex);
-  kit::detail::g_hooks = table ? *table : kit::detail::kDiskHooks;
+int DxInstallFileHooks(const stFileHookTable* table) {
+  std::lock_guard<std::mutex> lock(kit::detail::hooksMutex);
+  kit::detail::installedHooks = table ? *table : kit::detail::kDiskHooks;
   return 0;
 }

@@ -20,12 +20,12 @@ namespace {
 using kit::testing::WriteStep;
 
 // -1 when no failure is pending, else the WriteStep that fails next.
-std::atomic<int> g_failAtStep{-1};
+std::atomic<int> failAtStep{-1};
 
 // True when a test asked for this step to fail; consumes the request.
 bool InjectedFailure(WriteStep step) {
   int expected = static_cast<int>(step);
-  return g_failAtStep.compare_exchange_strong(expected, -1);
+  return failAtStep.compare_exchange_strong(expected, -1);
 }
 
 bool Fail(std::string* reason, const char* step, int error) {
@@ -113,7 +113,7 @@ bool RenameWithoutReplace(const std::u16string& source, const std::u16string& ta
 
 namespace kit::testing {
 
-void FailNextFileWrite(WriteStep step) { g_failAtStep.store(static_cast<int>(step)); }
-void ClearFileWriteFailure() { g_failAtStep.store(-1); }
+void FailNextFileWrite(WriteStep step) { failAtStep.store(static_cast<int>(step)); }
+void ClearFileWriteFailure() { failAtStep.store(-1); }
 
 }  // namespace kit::testing

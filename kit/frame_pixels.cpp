@@ -20,7 +20,7 @@ struct Frame {
   int height = 0;
 };
 
-Frame g_presented;
+Frame presented;
 // True from a flip until the next drawing: the back buffer then still holds the frame last presented.
 bool g_backBufferIsPresented = false;
 
@@ -68,20 +68,20 @@ bool ReadBackBufferPixels(std::vector<uint32_t>& out, int* width, int* height) {
 }
 
 void ForgetPresentedFrame() {
-  g_presented = Frame();
+  presented = Frame();
   g_backBufferIsPresented = false;
 }
 
 bool SavePresentedFrame(const std::string& utf8Path) {
-  if (g_presented.pixels.empty() && g_backBufferIsPresented &&
-      !ReadBackBufferPixels(g_presented.pixels, &g_presented.width, &g_presented.height))
-    g_presented = Frame();
-  if (g_presented.pixels.empty()) {
-    DxLogAddUtf8("Screenshot \"" + utf8Path + "\" not written: no frame was presented");
+  if (presented.pixels.empty() && g_backBufferIsPresented &&
+      !ReadBackBufferPixels(presented.pixels, &presented.width, &presented.height))
+    presented = Frame();
+  if (presented.pixels.empty()) {
+    kit::LogAddUtf8("Screenshot \"" + utf8Path + "\" not written: no frame was presented");
     return false;
   }
-  std::vector<uint8_t> rgba = ToRgba(g_presented.pixels);
-  return kit::WritePngFile(utf8Path, g_presented.width, g_presented.height, rgba.data());
+  std::vector<uint8_t> rgba = ToRgba(presented.pixels);
+  return kit::WritePngFile(utf8Path, presented.width, presented.height, rgba.data());
 }
 
 }  // namespace kit::detail
@@ -91,8 +91,8 @@ int DxFlipScreen() {
   if (!renderer) return -1;
   kit::detail::FlushTexturedQuads();
   if (kit::detail::KeepPresentedFrames()) {
-    if (!kit::detail::ReadBackBufferPixels(g_presented.pixels, &g_presented.width, &g_presented.height))
-      g_presented = Frame();
+    if (!kit::detail::ReadBackBufferPixels(presented.pixels, &presented.width, &presented.height))
+      presented = Frame();
   }
   // The back buffer is what gets presented, whatever target is selected for drawing.
   SDL_Texture* target = SDL_GetRenderTarget(renderer);
@@ -131,7 +131,7 @@ std::vector<uint32_t> ReadBackBuffer(int* width, int* height) {
 }
 
 uint32_t PresentedPixel(int x, int y) {
-  return PixelAt(g_presented.pixels, g_presented.width, g_presented.height, x, y);
+  return PixelAt(presented.pixels, presented.width, presented.height, x, y);
 }
 
 bool SaveBackBufferPng(const std::string& path) {

@@ -8,13 +8,13 @@
 
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
-#include "kit/image_decode.h"
+#include "kit/internal/image_decode.h"
 #include "kit/internal/async_jobs.h"
 #include "kit/internal/hooked_file.h"
 #include "kit/internal/image_store.h"
 #include "kit/internal/paths.h"
-#include "kit/png_decode.h"
-#include "kit/tga_decode.h"
+#include "kit/internal/png_decode.h"
+#include "kit/internal/tga_decode.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ namespace {
 constexpr size_t kMaxImageFileBytes = size_t(64) << 20;
 
 // 0x00RRGGBB; black, as the game's own colour key starts.
-std::atomic<uint32_t> g_transparentColor{0};
+std::atomic<uint32_t> transparentColor{0};
 
 void LogLoadFailure(const std::u16string& path, const char* reason) {
-  DxLogAddUtf8("image " + kit::detail::Utf16ToUtf8(path) + " could not be loaded: " + reason);
+  kit::LogAddUtf8("image " + kit::detail::Utf16ToUtf8(path) + " could not be loaded: " + reason);
 }
 
 bool ReadAndDecode(const std::u16string& path, uint32_t key, kit::detail::DecodedImage& out) {
@@ -47,7 +47,9 @@ namespace kit::detail {
 
 bool DecodeImageData(const uint8_t* data, size_t size, uint32_t colorKey, DecodedImage& out) {
   bool hasAlpha = false;
-  bool ok = IsPngData(data, size) ? DecodePng(data, size, out, &hasAlpha) : DecodeTga(data, size, out, &hasAlpha);
+  // Qualified: the image record comes from kit::testing, whose decoders argument lookup would also find.
+  bool ok = IsPngData(data, size) ? detail::DecodePng(data, size, out, &hasAlpha)
+                                  : detail::DecodeTga(data, size, out, &hasAlpha);
   if (!ok || hasAlpha) return ok;
   const uint8_t r = (colorKey >> 16) & 0xFF, g = (colorKey >> 8) & 0xFF, b = colorKey & 0xFF;
   for (size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
@@ -64,7 +66,7 @@ int DxLoadImageFile(const char16_t* path, int) {
   std::shared_ptr<kit::detail::HandleObject> object = kit::detail::NewImageObject();
   auto pixels = std::make_shared<kit::detail::DecodedImage>();
   const bool async = kit::detail::AsyncLoadEnabled();
-  const uint32_t key = g_transparentColor.load();
+  const uint32_t key = transparentColor.load();
   auto work = [file = std::u16string(path), key, pixels] { return ReadAndDecode(file, key, *pixels); };
   // The object outlives the job that holds this finish, so a plain pointer is safe here.
   auto finish = [image = object.get(), pixels] {
@@ -82,6 +84,6 @@ int DxLoadImageFile(const char16_t* path, int) {
 }
 
 int DxSetTransparentColor(uint32_t color) {
-  g_transparentColor.store(color & 0xFFFFFFu);
+  transparentColor.store(color & 0xFFFFFFu);
   return 0;
 }

@@ -60,7 +60,7 @@ SDL_Texture* TextureObject::MakeTexture(const uint8_t* rgba) {
   const int access = renderTarget_ ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
   SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width_, height_);
   if (!texture) {
-    DxLogAddUtf8(std::string("Texture of ") + std::to_string(width_) + "x" + std::to_string(height_) +
+    kit::LogAddUtf8(std::string("Texture of ") + std::to_string(width_) + "x" + std::to_string(height_) +
                  " could not be made: " + SDL_GetError());
     return nullptr;
   }
@@ -71,7 +71,7 @@ SDL_Texture* TextureObject::MakeTexture(const uint8_t* rgba) {
     SDL_RenderClear(renderer);
     SDL_SetRenderTarget(renderer, previous);
   } else if (SDL_UpdateTexture(texture, nullptr, rgba, width_ * 4) != 0) {
-    DxLogAddUtf8(std::string("Texture upload failed: ") + SDL_GetError());
+    kit::LogAddUtf8(std::string("Texture upload failed: ") + SDL_GetError());
     SDL_DestroyTexture(texture);
     return nullptr;
   }
@@ -98,7 +98,7 @@ bool UploadImagePixels(HandleObject& image, const DecodedImage& pixels) {
   if (image.Kind() != HandleKind::Image) return false;
   const size_t expected = static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 4;
   if (pixels.width <= 0 || pixels.height <= 0 || pixels.rgba.size() != expected) {
-    DxLogAddUtf8("Image upload refused: " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
+    kit::LogAddUtf8("Image upload refused: " + std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
                  " with " + std::to_string(pixels.rgba.size()) + " bytes of pixels");
     return false;
   }
@@ -137,7 +137,7 @@ int DxCreateSubImage(int x, int y, int width, int height, int source) {
   const SDL_Rect& r = parent->rect;
   // A rectangle reaching outside its source would sample neighbouring atlas pixels or beyond the texture.
   if (width <= 0 || height <= 0 || x < 0 || y < 0 || x > r.w - width || y > r.h - height) {
-    DxLogAddUtf8("Sub-image (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(width) +
+    kit::LogAddUtf8("Sub-image (" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(width) +
                  ", " + std::to_string(height) + ") lies outside image " + std::to_string(source) + " of " +
                  std::to_string(r.w) + "x" + std::to_string(r.h));
     return -1;
@@ -151,7 +151,7 @@ int DxCreateSubImage(int x, int y, int width, int height, int source) {
 
 int DxCreateRenderTarget(int width, int height, int alpha) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
-    DxLogAddUtf8("Render target of " + std::to_string(width) + "x" + std::to_string(height) + " refused");
+    kit::LogAddUtf8("Render target of " + std::to_string(width) + "x" + std::to_string(height) + " refused");
     return -1;
   }
   auto target = kit::detail::MakeImageObject();

@@ -54,8 +54,8 @@ void ReadSdlKeyboard(uint8_t* state) {
 // Axes inside the dead zone read 0; outside it they keep their value.
 int ApplyDeadZone(int value, double zone) { return std::abs(value) < zone * 1000.0 ? 0 : value; }
 
-void ToPadState(const RawPadReading& raw, double zone, KitPadState* state) {
-  *state = KitPadState{};
+void ToPadState(const RawPadReading& raw, double zone, kit::PadState* state) {
+  *state = kit::PadState{};
   state->X = ApplyDeadZone(raw.axes[0], zone);
   state->Y = ApplyDeadZone(raw.axes[1], zone);
   state->Z = ApplyDeadZone(raw.axes[2], zone);
@@ -152,7 +152,7 @@ int DxSetPadDeadZone(int pad, double zone) {
   return 0;
 }
 
-int DxGetPadState(int pad, KitPadState* state) {
+int DxGetPadState(int pad, kit::PadState* state) {
   kit::detail::RawPadReading raw;
   if (!state || kit::detail::PadReadFails(pad) || !kit::detail::ReadRawPad(pad, &raw)) return -1;
   kit::detail::ToPadState(raw, kit::detail::PadDeadZone(pad), state);
@@ -162,7 +162,7 @@ int DxGetPadState(int pad, KitPadState* state) {
 uint32_t DxGetPadButtonMask(int pad) {
   kit::detail::RawPadReading raw;
   if (!kit::detail::ReadRawPad(pad, &raw)) return 0;
-  KitPadState state;
+  kit::PadState state;
   kit::detail::ToPadState(raw, kit::detail::PadDeadZone(pad), &state);
   uint32_t bits = kit::detail::PovDirectionBits(state.POV[0]);
   if (state.X < 0) bits |= 2;
@@ -174,7 +174,7 @@ uint32_t DxGetPadButtonMask(int pad) {
   return bits;
 }
 
-int DxGetPadGuids(int index, KitGuid* instance, KitGuid* product) {
+int DxGetPadGuids(int index, kit::Guid* instance, kit::Guid* product) {
   return kit::detail::PadGuids(index + 1, instance, product) ? 0 : -1;
 }
 

@@ -135,8 +135,8 @@ int DxSetLogFolder(const char16_t* folder) {
   return 0;
 }
 
-void DxLogAdd(const char16_t* text) { Write(kit::detail::Utf16ToUtf8(text ? text : u"")); }
+void kit::LogAdd(const char16_t* text) { Write(kit::detail::Utf16ToUtf8(text ? text : u"")); }
 
-void DxLogAdd(const std::u16string& text) { Write(kit::detail::Utf16ToUtf8(text)); }
+void kit::LogAdd(const std::u16string& text) { Write(kit::detail::Utf16ToUtf8(text)); }
 
-void DxLogAddUtf8(const std::string& text) { Write(text); }
+void kit::LogAddUtf8(const std::string& text) { Write(text); }

@@ -1,7 +1,7 @@
 // The PNG decoder; see png_decode.h. libpng reports errors by longjmp, so every call into it happens in
 // the two small functions that set the jump point, and those own no C++ object with a destructor: the
 // pixel buffer is sized by the caller between them.
-#include "kit/png_decode.h"
+#include "kit/internal/png_decode.h"
 
 #include <png.h>
 

@@ -21,7 +21,7 @@ void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
 void FlushNothing(png_structp) {}
 
 [[noreturn]] void OnPngError(png_structp png, png_const_charp message) {
-  DxLogAddUtf8(std::string("PNG write failed: ") + message);
+  kit::LogAddUtf8(std::string("PNG write failed: ") + message);
   png_longjmp(png, 1);
 }
 
@@ -52,16 +52,16 @@ bool EncodePng(int width, int height, const uint8_t* rgba, std::vector<uint8_t>&
 
 bool WritePngFile(const std::string& utf8Path, int width, int height, const uint8_t* rgba) {
   if (width <= 0 || height <= 0 || !rgba || utf8Path.empty()) {
-    DxLogAddUtf8("PNG write refused: no pixels or no path for \"" + utf8Path + "\"");
+    kit::LogAddUtf8("PNG write refused: no pixels or no path for \"" + utf8Path + "\"");
     return false;
   }
   std::vector<uint8_t> encoded;
   if (!EncodePng(width, height, rgba, encoded)) {
-    DxLogAddUtf8("PNG write failed: could not encode \"" + utf8Path + "\"");
+    kit::LogAddUtf8("PNG write failed: could not encode \"" + utf8Path + "\"");
     return false;
   }
   if (!WriteFileWhole(utf8Path, encoded)) {
-    DxLogAddUtf8("PNG write failed: could not write \"" + utf8Path + "\"");
+    kit::LogAddUtf8("PNG write failed: could not write \"" + utf8Path + "\"");
     return false;
   }
   return true;

@@ -16,7 +16,7 @@
 #include "kit/internal/paths.h"
 #include "kit/internal/raw_file.h"
 
-struct DxRawFile {
+struct kit::RawFile {
   FILE* stream;
 };
 
@@ -88,7 +88,7 @@ int OpenRegularForRead(const std::string& path, std::string* reason) {
     close(fd);
     const std::string why = examined ? std::string(FileKindName(st.st_mode)) + ", not a regular file"
                                      : std::string("cannot be examined");
-    DxLogAddUtf8("File " + path + ": " + why + "; not read.");
+    kit::LogAddUtf8("File " + path + ": " + why + "; not read.");
     if (reason) *reason = why;
     errno = EISDIR;  // not ENOENT: the case-insensitive retry must not look for another spelling
     return -1;
@@ -111,7 +111,7 @@ FILE* OpenRegularFile(const std::string& path) {
 
 }  // namespace
 
-DxRawFile* DxOpenRawFile(const char16_t* path, int, int, int) {
+kit::RawFile* DxOpenRawFile(const char16_t* path, int, int, int) {
   if (!path || !*path) return nullptr;
   std::string native = kit::detail::ToNativePath(path);
   FILE* f = OpenRegularFile(native);
@@ -119,31 +119,31 @@ DxRawFile* DxOpenRawFile(const char16_t* path, int, int, int) {
     std::string resolved = kit::detail::FindPathIgnoringCase(native);
     if (!resolved.empty() && resolved != native) f = OpenRegularFile(resolved);
   }
-  return f ? new DxRawFile{f} : nullptr;
+  return f ? new kit::RawFile{f} : nullptr;
 }
 
-size_t DxReadRawFile(void* buffer, size_t blockSize, size_t blockCount, DxRawFile* file) {
+size_t DxReadRawFile(void* buffer, size_t blockSize, size_t blockCount, kit::RawFile* file) {
   if (!file || !buffer || blockSize == 0) return 0;
   if (blockCount > SIZE_MAX / blockSize) blockCount = SIZE_MAX / blockSize;
   return std::fread(buffer, blockSize, blockCount, file->stream);
 }
 
-int DxSeekRawFile(DxRawFile* file, int64_t offset, int origin) {
+int DxSeekRawFile(kit::RawFile* file, int64_t offset, int origin) {
   static const int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
   if (!file || origin < 0 || origin > 2) return -1;
   return fseeko(file->stream, static_cast<off_t>(offset), kWhence[origin]) == 0 ? 0 : -1;
 }
 
-int64_t DxTellRawFile(DxRawFile* file) { return file ? static_cast<int64_t>(ftello(file->stream)) : -1; }
+int64_t DxTellRawFile(kit::RawFile* file) { return file ? static_cast<int64_t>(ftello(file->stream)) : -1; }
 
-int DxCloseRawFile(DxRawFile* file) {
+int DxCloseRawFile(kit::RawFile* file) {
   if (!file) return 0;
   int result = std::fclose(file->stream);
   delete file;
   return result == 0 ? 0 : -1;
 }
 
-size_t kit::ReadRawFileAt(DxRawFile* file, int64_t offset, void* buffer, size_t count) {
+size_t kit::ReadRawFileAt(kit::RawFile* file, int64_t offset, void* buffer, size_t count) {
   if (!file || !buffer || offset < 0) return 0;
   const int fd = fileno(file->stream);
   size_t done = 0;

@@ -10,6 +10,7 @@
 #include "kit/internal/async_jobs.h"
 #include "kit/internal/paths.h"
 #include "kit/internal/sound_mixer.h"
+#include "kit/testing/audio.h"
 
 namespace kit::detail {
 namespace {
@@ -21,10 +22,10 @@ constexpr int kDecodeBlock = 8192;
 // Streamed music is decoded ahead into a ring of this many frames (see the mixer).
 constexpr size_t kStreamRingFrames = 24000;
 
-std::atomic<int> g_loadMode{0};
+std::atomic<int> loadMode{0};
 
 void LogLoadError(const std::u16string& path, const std::string& reason) {
-  DxLogAddUtf8("sound: cannot load \"" + Utf16ToUtf8(path) + "\": " + reason);
+  kit::LogAddUtf8("sound: cannot load \"" + Utf16ToUtf8(path) + "\": " + reason);
 }
 
 bool DecodeWhole(SoundObject& s, SoundDecoder& decoder, const std::u16string& path) {
@@ -102,17 +103,17 @@ using kit::detail::SoundObject;
 
 int DxSetSoundLoadMode(int mode) {
   if (mode < 0 || mode > kit::detail::kLoadModeStream) return -1;
-  kit::detail::g_loadMode.store(mode);
+  kit::detail::loadMode.store(mode);
   return 0;
 }
 
 int DxLoadSoundFile(const char16_t* path, int bufferCount, int sharedHandle) {
   if (!path || !*path || sharedHandle != -1) {
-    DxLogAddUtf8("sound: DxLoadSoundFile needs a path and no shared handle");
+    kit::LogAddUtf8("sound: DxLoadSoundFile needs a path and no shared handle");
     return -1;
   }
   auto sound = std::make_shared<SoundObject>();
-  sound->streamed = kit::detail::g_loadMode.load() == kit::detail::kLoadModeStream;
+  sound->streamed = kit::detail::loadMode.load() == kit::detail::kLoadModeStream;
   // A stream has one decoder and so one play at a time.
   sound->bufferCount = sound->streamed ? 1 : std::clamp(bufferCount, 1, kit::detail::kMaxSoundBuffers);
   SoundObject* raw = sound.get();
@@ -137,12 +138,6 @@ int DxStopSound(int handle) {
   if (!sound) return -1;
   kit::detail::StopSound(*sound);
   return 0;
-}
-
-int DxCheckSoundPlaying(int handle) {
-  auto sound = ReadySound(handle);
-  if (!sound) return -1;
-  return kit::detail::SoundPlaying(*sound) ? 1 : 0;
 }
 
 int DxSetSoundVolume(int handle, int volume) {
@@ -174,6 +169,12 @@ int DxSetSoundLoopStartMs(int handle, int64_t milliseconds) {
 }
 
 namespace kit::testing {
+
+int SoundPlaying(int handle) {
+  auto sound = ReadySound(handle);
+  if (!sound) return -1;
+  return detail::SoundPlaying(*sound) ? 1 : 0;
+}
 
 int SoundVolume(int handle) {
   auto sound = kit::detail::FindHandleAs<SoundObject>(handle, kit::detail::HandleKind::Sound);

@@ -74,7 +74,7 @@ void StartAudio() {
   Device& d = TheDevice();
   if (IsHeadless() || d.id != 0) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    DxLogAddUtf8(std::string("sound: no audio subsystem, playing silently: ") + SDL_GetError());
+    kit::LogAddUtf8(std::string("sound: no audio subsystem, playing silently: ") + SDL_GetError());
     return;
   }
   SDL_AudioSpec want{}, have{};
@@ -86,7 +86,7 @@ void StartAudio() {
   // No changes allowed: SDL converts our 48 kHz stereo float to whatever the device takes.
   d.id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (d.id == 0) {
-    DxLogAddUtf8(std::string("sound: no audio device, playing silently: ") + SDL_GetError());
+    kit::LogAddUtf8(std::string("sound: no audio device, playing silently: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }

@@ -224,7 +224,7 @@ int PlayStream(Mixer& m, SoundObject& s, bool loop, bool fromTop) {
       s.ringRead = s.ringCount = 0;
       s.streamEnded = false;
     }
-    if (!s.decoder->Seek(0)) DxLogAddUtf8("sound: a streamed sound cannot go back to its start");
+    if (!s.decoder->Seek(0)) kit::LogAddUtf8("sound: a streamed sound cannot go back to its start");
     s.feed.sourcePos = 0;
     s.feed.converter.Reset(s.sourceRate);
     if (!s.feed.primed) {

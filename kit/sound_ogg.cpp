@@ -82,7 +82,7 @@ class OggDecoder : public SoundDecoder {
       vorbis_info* info = got > 0 ? ov_info(&vf_, link) : nullptr;
       // A chained stream whose later part changes the layout is played up to the change.
       if (!info || info->channels != channels_ || info->rate != rate_) {
-        if (got < 0) DxLogAddUtf8("sound: OGG decoding error " + std::to_string(got));
+        if (got < 0) kit::LogAddUtf8("sound: OGG decoding error " + std::to_string(got));
         failed_ = true;
         break;
       }

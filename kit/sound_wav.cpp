@@ -4,13 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "kit/internal/little_endian.h"
 #include "kit/internal/sound_decoder.h"
 
 namespace kit::detail {
 namespace {
-
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 // A file with more chunks than this before its data is treated as damaged.
 constexpr int kMaxChunks = 256;
@@ -57,7 +55,7 @@ class WavDecoder : public SoundDecoder {
 
   float Sample(const uint8_t* p) const {
     if (bits_ == 8) return (static_cast<int>(p[0]) - 128) / 128.0f;
-    return static_cast<int16_t>(Le16(p)) / 32768.0f;
+    return static_cast<int16_t>(LoadLe16(p)) / 32768.0f;
   }
 
   void Convert(int frames, float* out) const {
@@ -84,13 +82,13 @@ bool ReadFormat(HookedFile& file, uint32_t size, WavFormat& fmt, std::string& er
   if (size < 16) return error = "fmt chunk too short", false;
   size_t want = std::min<size_t>(size, sizeof b);
   if (file.Read(b, want) != want) return error = "fmt chunk cut short", false;
-  fmt.format = Le16(b);
-  fmt.channels = Le16(b + 2);
-  fmt.rate = Le32(b + 4);
-  fmt.blockAlign = Le16(b + 12);
-  fmt.bits = Le16(b + 14);
+  fmt.format = LoadLe16(b);
+  fmt.channels = LoadLe16(b + 2);
+  fmt.rate = LoadLe32(b + 4);
+  fmt.blockAlign = LoadLe16(b + 12);
+  fmt.bits = LoadLe16(b + 14);
   // The extensible header names the real format in the first two bytes of its sub-format GUID.
-  if (fmt.format == kFormatExtensible && want >= 26) fmt.format = Le16(b + 24);
+  if (fmt.format == kFormatExtensible && want >= 26) fmt.format = LoadLe16(b + 24);
   if (fmt.format != kFormatPcm) return error = "not PCM (format " + std::to_string(fmt.format) + ")", false;
   if (fmt.bits != 8 && fmt.bits != 16) return error = "unsupported sample size " + std::to_string(fmt.bits), false;
   if (fmt.channels != 1 && fmt.channels != 2) return error = "unsupported channel count " + std::to_string(fmt.channels), false;
@@ -116,7 +114,7 @@ std::unique_ptr<SoundDecoder> OpenWavDecoder(std::unique_ptr<HookedFile> file, s
   for (int chunk = 0; chunk < kMaxChunks && at + 8 <= fileSize; ++chunk) {
     uint8_t h[8];
     if (!file->Seek(at, 0) || file->Read(h, 8) != 8) break;
-    const uint32_t size = Le32(h + 4);
+    const uint32_t size = LoadLe32(h + 4);
     const int64_t body = at + 8;
     if (std::memcmp(h, "fmt ", 4) == 0) {
       if (!ReadFormat(*file, size, fmt, error)) return nullptr;

@@ -88,7 +88,7 @@ int DxConvertCodePage(int srcCodePage, const void* src, int dstCodePage, void* d
   if (!from || !to || !src) return -1;
   iconv_t cd = Converter(*from, *to);
   if (cd == kNoConverter) {
-    DxLogAddUtf8("Code-page conversion " + std::to_string(srcCodePage) + " to " + std::to_string(dstCodePage) +
+    kit::LogAddUtf8("Code-page conversion " + std::to_string(srcCodePage) + " to " + std::to_string(dstCodePage) +
                  " is not available");
     return -1;
   }

@@ -1,11 +1,12 @@
 // The TGA decoder; see tga_decode.h. The file's pixels are read in storage order into a scratch buffer,
 // then placed row by row according to the origin bits of the descriptor.
-#include "kit/tga_decode.h"
+#include "kit/internal/tga_decode.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "kit/internal/decode_limits.h"
+#include "kit/internal/little_endian.h"
 
 namespace kit::detail {
 namespace {
@@ -13,8 +14,6 @@ namespace {
 constexpr size_t kHeaderSize = 18;
 constexpr int kTypeTrueColour = 2;
 constexpr int kTypeTrueColourRle = 10;
-
-uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 // One BGR(A) pixel of the file to RGBA.
 void PutPixel(const uint8_t* src, int bytesPerPixel, uint8_t* dst) {
@@ -74,14 +73,14 @@ bool DecodeTga(const uint8_t* data, size_t size, DecodedImage& out, bool* hasAlp
   out = DecodedImage{};
   if (!data || size < kHeaderSize) return false;
   const int type = data[2];
-  const int width = ReadU16(data + 12);
-  const int height = ReadU16(data + 14);
+  const int width = LoadLe16(data + 12);
+  const int height = LoadLe16(data + 14);
   const int bpp = data[16] / 8;
   if ((type != kTypeTrueColour && type != kTypeTrueColourRle) || (data[16] != 24 && data[16] != 32)) return false;
   if (!ImageSizeAllowed(width, height)) return false;
   // Skip the image id and any colour map (true-colour images may still carry one).
   size_t offset = kHeaderSize + data[0];
-  if (data[1] == 1) offset += static_cast<size_t>(ReadU16(data + 5)) * ((data[7] + 7u) / 8u);
+  if (data[1] == 1) offset += static_cast<size_t>(LoadLe16(data + 5)) * ((data[7] + 7u) / 8u);
   if (offset > size) return false;
 
   const size_t pixels = static_cast<size_t>(width) * height;

@@ -14,11 +14,11 @@
 
 namespace {
 
-std::atomic<bool> g_manual{false};
-std::atomic<int64_t> g_manualNowUs{0};
-std::atomic<int64_t> g_manualStepUs{0};
-std::mutex g_waitLogMutex;
-std::vector<int> g_waitLog;
+std::atomic<bool> manualClockOn{false};
+std::atomic<int64_t> manualNowUs{0};
+std::atomic<int64_t> manualStepUs{0};
+std::mutex waitLogMutex;
+std::vector<int> waitLog;
 
 int64_t RealNowUs() {
   using namespace std::chrono;
@@ -28,28 +28,28 @@ int64_t RealNowUs() {
 }
 
 // The reading before the manual step is applied, so a test sees its start value on the first read.
-int64_t ReadManualUs() { return g_manualNowUs.fetch_add(g_manualStepUs.load()); }
+int64_t ReadManualUs() { return manualNowUs.fetch_add(manualStepUs.load()); }
 
 }  // namespace
 
-int64_t DxGetTimeUs() { return g_manual.load() ? ReadManualUs() : RealNowUs(); }
+int64_t DxGetTimeUs() { return manualClockOn.load() ? ReadManualUs() : RealNowUs(); }
 
 int DxGetTickMs() { return static_cast<int>((DxGetTimeUs() / 1000) & 0x7FFFFFFF); }
 
 void DxWaitMs(int milliseconds) {
-  if (g_manual.load()) {
+  if (manualClockOn.load()) {
     {
-      std::lock_guard<std::mutex> lock(g_waitLogMutex);
-      g_waitLog.push_back(milliseconds);
+      std::lock_guard<std::mutex> lock(waitLogMutex);
+      waitLog.push_back(milliseconds);
     }
-    if (milliseconds > 0) g_manualNowUs.fetch_add(static_cast<int64_t>(milliseconds) * 1000);
+    if (milliseconds > 0) manualNowUs.fetch_add(static_cast<int64_t>(milliseconds) * 1000);
     return;
   }
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 void kit::SleepBrieflyUs(int microseconds) {
-  if (g_manual.load() || microseconds <= 0) return;
+  if (manualClockOn.load() || microseconds <= 0) return;
   // Linux lets a sleep run 50 us over by default: half of a 0.1 ms sleep. A frame's end found that late
   // would lengthen every frame, so this thread's slack drops to 1 us.
   thread_local const bool slackSet = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
@@ -61,23 +61,23 @@ namespace kit::testing {
 
 void UseManualClock(int64_t startUs, int64_t advancePerReadUs) {
   {
-    std::lock_guard<std::mutex> lock(g_waitLogMutex);
-    g_waitLog.clear();
+    std::lock_guard<std::mutex> lock(waitLogMutex);
+    waitLog.clear();
   }
-  g_manualNowUs.store(startUs);
-  g_manualStepUs.store(advancePerReadUs);
-  g_manual.store(true);
+  manualNowUs.store(startUs);
+  manualStepUs.store(advancePerReadUs);
+  manualClockOn.store(true);
 }
 
-void AdvanceClockUs(int64_t us) { g_manualNowUs.fetch_add(us); }
+void AdvanceClockUs(int64_t us) { manualNowUs.fetch_add(us); }
 
-int64_t ManualClockNowUs() { return g_manualNowUs.load(); }
+int64_t ManualClockNowUs() { return manualNowUs.load(); }
 
 std::vector<int> WaitLog() {
-  std::lock_guard<std::mutex> lock(g_waitLogMutex);
-  return g_waitLog;
+  std::lock_guard<std::mutex> lock(waitLogMutex);
+  return waitLog;
 }
 
-void UseRealClock() { g_manual.store(false); }
+void UseRealClock() { manualClockOn.store(false); }
 
 }  // namespace kit::testing

@@ -1,13 +1,44 @@
 #!/usr/bin/env bash
-# Fails when a file outside kit/ includes a platform library's header (SDL, libpng, zlib, vorbis, curl, iconv).
+# Fails when a library's headers are included outside the files allowed to see them: the platform libraries
+# (SDL, libpng, zlib, vorbis, curl, iconv) only in kit/, Lua only in advtalk/, msgpack-cxx only in the
+# readers and writers of msgpack files and tools/, rapidxml only in the character-settings reader. Outside
+# kit/, the kit is reached through its top-level and kit/testing/ headers only: never kit/internal/ or
+# kit::detail.
 root=${1:-.}
 cd "$root" || exit 2
-hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](SDL2?/|SDL[_.]|png\.h|pngconf|zlib\.h|vorbis/|ogg/|curl/|iconv\.h)' \
-  --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' --include='*.c' \
-  engine stageworld advtalk gameflow app tools tests bench fuzz 2>/dev/null)
-if [ -n "$hits" ]; then
-  echo "platform headers included outside kit/:"
-  echo "$hits"
-  exit 1
+
+# The readers and writers of msgpack files; a new one is added here by path.
+msgpack_files='^(engine/msgpack_view\.cpp|gameflow/save_files\.cpp|stageworld/stage_info\.cpp|tools/.*)$'
+
+# All C and C++ sources of the tree, relative to the root.
+sources=$(find kit engine stageworld advtalk gameflow app tools tests bench fuzz scripts -type f \
+  \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \) 2>/dev/null)
+
+failed=0
+# forbid <what> <header pattern> <pattern of the paths allowed to include it>
+forbid() {
+  local hits
+  hits=$(echo "$sources" | grep -vE "$3" | xargs -r grep -nE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($2)")
+  if [ -n "$hits" ]; then
+    echo "$1 headers included where they do not belong:"
+    echo "$hits"
+    failed=1
+  fi
+}
+
+# The v-sync check's reference program measures SDL itself, beside the kit.
+forbid platform 'SDL2?/|SDL[_.]|png\.h|pngconf|zlib\.h|vorbis/|ogg/|curl/|iconv\.h' '^(kit/|scripts/checks/vsync_reference\.cpp$)'
+# The script host's own tests and benchmark drive the Lua state it hands them.
+forbid Lua 'lua\.h|lua\.hpp|lauxlib\.h|lualib\.h|luaconf\.h' '^(advtalk/|tests/advtalk/script_|bench/script_host_bench\.cpp$)'
+forbid msgpack-cxx 'msgpack' "$msgpack_files"
+forbid rapidxml 'rapidxml' '^advtalk/chara_setting\.cpp$'
+forbid kit-internal 'kit/internal/' '^kit/'
+detail=$(echo "$sources" | grep -v '^kit/' | xargs -r grep -n 'kit::detail')
+if [ -n "$detail" ]; then
+  echo "kit::detail named outside kit/:"
+  echo "$detail"
+  failed=1
 fi
-echo "platform headers stay in kit/"
+
+[ "$failed" -eq 0 ] || exit 1
+echo "library headers stay in their folders"

@@ -163,10 +163,10 @@ void ResetStageWorld() {
   world.HitBoxes.clear();
   world.SerialCounter = 0;
   world.EffectCursor = world.SecondCursor = world.BulletCursor = world.CoinCursor = 0;
-  world.EffectRingSize = 2400;
-  world.SecondRingSize = 300;
-  world.BulletRingSize = 600;
-  world.CoinRingSize = 500;
+  world.EffectRingSize = kStartEffectRingSize;
+  world.SecondRingSize = kStartSecondRingSize;
+  world.BulletRingSize = kStartBulletRingSize;
+  world.CoinRingSize = kStartCoinRingSize;
   PlayerBombObject = nullptr;
   PlayerBombCompanion = nullptr;
   InitObjectPools();

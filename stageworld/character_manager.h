@@ -36,14 +36,20 @@ struct CreationValues {
   float kindFloat5 = 0.0f;  // 15: 1.0 or more makes the object active at once
 };
 
+// Start values of the ring sizes, used by the members and by ResetStageWorld.
+inline constexpr int kStartEffectRingSize = 2400;
+inline constexpr int kStartSecondRingSize = 300;
+inline constexpr int kStartBulletRingSize = 600;
+inline constexpr int kStartCoinRingSize = 500;
+
 class CharacterManager {
  public:
   int SerialCounter = 0;
   // Each spawner wraps its cursor at the ring size; the pools hold one entry more, never handed out.
-  int EffectCursor = 0, EffectRingSize = 2400;
-  int SecondCursor = 0, SecondRingSize = 300;
-  int BulletCursor = 0, BulletRingSize = 600;
-  int CoinCursor = 0, CoinRingSize = 500;
+  int EffectCursor = 0, EffectRingSize = kStartEffectRingSize;
+  int SecondCursor = 0, SecondRingSize = kStartSecondRingSize;
+  int BulletCursor = 0, BulletRingSize = kStartBulletRingSize;
+  int CoinCursor = 0, CoinRingSize = kStartCoinRingSize;
   std::vector<cEffectRecord> MainEffects;
   std::vector<cEffectRecord> SecondEffects;
   std::vector<std::unique_ptr<cEnemyObjectBase>> StageObjects;  // creation order

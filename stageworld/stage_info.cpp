@@ -266,7 +266,7 @@ bool CStageInfo::Load(const std::u16string& path) {
   }
   std::string line;
   for (char16_t c : path) line += c < 0x80 ? static_cast<char>(c) : '?';  // stage paths are ASCII
-  DxLogAddUtf8(line + ": " + error);
+  kit::LogAddUtf8(line + ": " + error);
   return false;
 }
 

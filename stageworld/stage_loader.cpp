@@ -127,7 +127,7 @@ void LoadStage() {
       PlaceObjects(*map);
     } else {
       // Treated as a file that cannot be read: an empty board, bounds and images as they were.
-      DxLogAddUtf8(std::string(path.begin(), path.end()) + ": no main map");
+      kit::LogAddUtf8(std::string(path.begin(), path.end()) + ": no main map");
     }
   }
   TurnOnColorGroups();

@@ -28,8 +28,8 @@ class HookedFile {
   int64_t Size();
 
  private:
-  HookedFile(const DxFileHookTable& hooks, void* stream) : hooks_(hooks), stream_(stream) {}
-  DxFileHookTable hooks_;
+  HookedFile(const stFileHookTable& hooks, void* stream) : hooks_(hooks), stream_(stream) {}
+  stFileHookTable hooks_;
   void* stream_;
 };
 

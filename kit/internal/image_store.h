@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "kit/internal/handle_table.h"
+#include "kit/testing/images.h"
 
 namespace kit::detail {
 
-// 8-bit RGBA, rows top-down, width x height x 4 bytes.
-struct DecodedImage {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgba;
-};
+// 8-bit RGBA, rows top-down, width x height x 4 bytes: the same record tests hand in through kit/testing.
+using DecodedImage = kit::testing::RgbaImage;
 
 // A new image object with no pixels yet, to be added through SubmitLoad.
 std::shared_ptr<HandleObject> NewImageObject();

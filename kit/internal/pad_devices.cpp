@@ -131,7 +131,7 @@ void TakeController(int deviceIndex) {
   if (free < 0) return;
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
   if (!controller) {
-    DxLogAddUtf8(std::string("A game controller could not be opened: ") + SDL_GetError());
+    kit::LogAddUtf8(std::string("A game controller could not be opened: ") + SDL_GetError());
     return;
   }
   PadSlot& slot = Pads().slots[free];
@@ -182,7 +182,7 @@ bool PadReadFails(int pad) {
   return slot && slot->readFails;
 }
 
-bool PadGuids(int pad, KitGuid* instance, KitGuid* product) {
+bool PadGuids(int pad, kit::Guid* instance, kit::Guid* product) {
   PadSlot* slot = ConnectedSlot(pad);
   if (!slot) return false;
   if (instance) {
@@ -241,7 +241,7 @@ bool OpenSdlControllers() {
   PadTable& pads = Pads();
   if (pads.sdlOpen) return true;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    DxLogAddUtf8(std::string("Game controllers are not available: ") + SDL_GetError());
+    kit::LogAddUtf8(std::string("Game controllers are not available: ") + SDL_GetError());
     return false;
   }
   pads.sdlOpen = true;

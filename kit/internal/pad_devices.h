@@ -26,7 +26,7 @@ bool IsPadXInputKind(int pad);
 bool ReadRawPad(int pad, RawPadReading* reading);
 // True while a test makes the pad's reads fail.
 bool PadReadFails(int pad);
-bool PadGuids(int pad, KitGuid* instance, KitGuid* product);
+bool PadGuids(int pad, kit::Guid* instance, kit::Guid* product);
 double PadDeadZone(int pad);
 void SetPadDeadZoneFraction(int pad, double zone);
 

@@ -15,6 +15,9 @@ inline constexpr int kAudioRate = 48000;
 void PullAudio(float* out, int frames);
 std::vector<float> PullAudio(int frames);
 
+/// 1 while any play of the sound is running, 0 when none is, -1 for an unknown handle.
+int SoundPlaying(int handle);
+
 /// The volume (0..255) last set on a sound, read back from its gain; -1 for an unknown handle.
 int SoundVolume(int handle);
 

@@ -1,5 +1,5 @@
-// Switches for running the kit without a display: headless mode, the desktop size it reports, and a
-// refused start-up.
+// Switches for running the kit without a display (headless mode, the desktop size it reports, a refused
+// start-up) and what a test reads back of the window.
 #pragma once
 
 #include <string>
@@ -9,10 +9,14 @@ namespace kit::testing {
 /// Headless from the next DxInit on (as QUILLMOOR_HEADLESS=1 does): SDL's dummy video driver and the
 /// software renderer on an off-screen 32-bit surface, no audio device.
 void EnableHeadless();
-/// The size DxGetDesktopSize reports in headless mode (1920x1080 until set).
+/// The size kit::GetDesktopSize reports in headless mode (1920x1080 until set).
 void SetDesktopSize(int width, int height);
 /// When on, the next DxInit fails (returns -1, reason logged) and the switch turns itself off.
 void FailNextInit(bool fail);
+/// True while DxInit has succeeded and DxShutdown has not run.
+bool IsInitialised();
+/// The current back-buffer size.
+void ScreenSize(int* width, int* height);
 /// The window title last set through DxSetWindowTitle.
 std::u16string WindowTitle();
 

@@ -6,11 +6,10 @@ cd "$(dirname "$0")/../.."
 
 out=build-sound-check
 mkdir -p "$out"
-libs=$(pkg-config --libs sdl2 libpng vorbisfile vorbisenc vorbis ogg libcurl zlib)
 
 echo "== the device path through SDL's disk audio driver"
-# shellcheck disable=SC2086
-g++ -std=c++20 -I. scripts/checks/sound_device_check.cpp build/libkit.a $libs -lpthread -o "$out/sound_device_check"
+cmake --build build --target sound_device_check
+cp build/checks/sound_device_check "$out/"
 raw="$PWD/$out/device.raw"
 rm -f "$raw"
 # Run inside the scratch folder: without a log folder the kit writes its log file where it runs.

@@ -14,7 +14,7 @@
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
-#include "kit/internal/image_store.h"
+#include "kit/testing/images.h"
 #include "kit/testing/draw_log.h"
 #include "kit/testing/headless.h"
 #include "pool_baseline.h"
@@ -53,11 +53,11 @@ class ADVDrawListTest : public PoolBaselineTest {
     kit::testing::EnableHeadless();
     ASSERT_EQ(DxSetScreenMode(320, 240, 32, 60), 0);
     ASSERT_EQ(DxInit(), 0);
-    kit::detail::DecodedImage pixels;
+    kit::testing::RgbaImage pixels;
     pixels.width = 64;
     pixels.height = 8;
     pixels.rgba.assign(64 * 8 * 4, 0xFF);
-    sheet_.Handles = {kit::detail::CreateImageFromPixels(pixels)};
+    sheet_.Handles = {kit::testing::MakeImage(pixels)};
     sheet_.BlendKind = 1;
     font_ = std::make_shared<RecordingFontLayer>();
     list_ = std::make_unique<ADVDrawList>(std::make_shared<DrawPhysicalLayer>(), font_);

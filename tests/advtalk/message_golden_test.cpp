@@ -22,7 +22,7 @@
 #include "engine/encoding.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
-#include "kit/png_decode.h"
+#include "kit/testing/images.h"
 #include "kit/png_write.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
@@ -87,8 +87,8 @@ class MessageGoldenTest : public ::testing::Test {
     }
     std::ifstream file(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    kit::detail::DecodedImage golden;
-    ASSERT_TRUE(kit::detail::DecodePng(bytes.data(), bytes.size(), golden, nullptr))
+    kit::testing::RgbaImage golden;
+    ASSERT_TRUE(kit::testing::DecodePng(bytes.data(), bytes.size(), golden, nullptr))
         << path << " is missing or broken; QUILLMOOR_UPDATE_GOLDEN=1 writes it";
     ASSERT_EQ(golden.width, width);
     ASSERT_EQ(golden.height, height);

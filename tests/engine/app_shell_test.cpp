@@ -6,22 +6,20 @@
 #include "engine/frame_pump.h"
 #include "engine/startup.h"
 #include "gameflow/save_data.h"
+#include "support/game_state.h"
 
 namespace {
 
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetShellState();
-    ResetSaveState();
-    ResetStartUpState();  // no save folder: the shutdown's saves write nothing
+    testsupport::ResetGameState();  // no save folder: the shutdown's saves write nothing
   }
-  void TearDown() override {
-    SetShellStepRecording(false);
-    ResetShellState();
-    ResetSaveState();
-  }
+  void TearDown() override { testsupport::ResetGameState(); }
 };
+
+// A scene number the switch has no case for: the turn pumps and samples and draws nothing.
+constexpr int kSceneWithoutCase = 4;
 
 // Runs main-loop turns in a scene that draws nothing, so only the counters move.
 void RunTurns(int scene, int turns) {
@@ -36,16 +34,15 @@ void RunTurns(int scene, int turns) {
 TEST_F(ShellTest, PlayTimeCounters) {
   struct Case { const char* name; int scene; int frames; int total; int slot; };
   const Case kCases[] = {
-      {"59 frames are not a second", 4, 59, 0, 0},
-      {"60 frames are one second", 4, 60, 1, 0},
-      {"stage select counts for the slot", 3, 120, 2, 2},
-      {"the puzzle stage counts for the slot", 5, 60, 1, 1},
-      {"other scenes count only the total", 6, 180, 3, 0},
+      {"59 frames are not a second", kSceneWithoutCase, 59, 0, 0},
+      {"60 frames are one second", kSceneWithoutCase, 60, 1, 0},
+      {"stage select counts for the slot", kSceneStageSelect, 120, 2, 2},
+      {"the puzzle stage counts for the slot", kScenePuzzleStage, 60, 1, 1},
+      {"other scenes count only the total", kSceneWithoutCase, 180, 3, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    ResetShellState();
-    ResetSaveState();
+    testsupport::ResetGameState();
     RunTurns(c.scene, c.frames);
     EXPECT_EQ(g_GlobalSaveData.TotalPlaySeconds, c.total);
     EXPECT_EQ(g_SaveData.PlaySeconds[0], c.slot);
@@ -55,7 +52,7 @@ TEST_F(ShellTest, PlayTimeCounters) {
 TEST_F(ShellTest, PlayTimeStopsAtTheCap) {
   g_GlobalSaveData.TotalPlaySeconds = kMaxPlaySeconds - 1;
   g_SaveData.PlaySeconds[0] = kMaxPlaySeconds - 1;
-  RunTurns(5, 180);
+  RunTurns(kScenePuzzleStage, 180);
   EXPECT_EQ(g_GlobalSaveData.TotalPlaySeconds, kMaxPlaySeconds);
   EXPECT_EQ(g_SaveData.PlaySeconds[0], kMaxPlaySeconds);
   EXPECT_EQ(g_SaveData.PlaySeconds[1], 0);
@@ -67,17 +64,24 @@ TEST_F(ShellTest, QuitRequestedInsideASceneEndsTheLoopAtTheNextPump) {
   EXPECT_EQ(g_FrameCount, 0u);  // nothing of the frame ran
 }
 
+// The names come from the rows that run the steps, so this is the order that really ran.
 TEST_F(ShellTest, ShutdownOrder) {
   SetShellStepRecording(true);
   ShutDownGame();
   g_EngineReady = 1;
+  g_SoundEnabled = 1;
+  g_BaseDir = u"/base";
   TearDownEngine();
   const std::vector<std::string> expected = {
       "SaveGlobalSaveData", "SaveData::Save", "FinishTitleImageList", "ReleaseImageSets",
       "ReleaseMainEffectRing", "ReleaseGameSounds", "ADVManager::Release", "DeleteFonts0And2",
-      "DestroyObjectWorld", "PollBackgroundTask", "SaveAchievements", "DeleteAllFonts", "ReleaseAllImageSets",
-      "DestroyMounts", "DxShutdown", "DestroyBgmLayerList"};
+      "DestroyObjectWorld", "PollBackgroundTask", "SoundOff", "SaveAchievements", "DeleteAllFonts",
+      "ClearDrawQueue", "ReleaseAllImageSets", "ClearBaseDir", "DestroyMounts", "DxShutdown",
+      "DestroyBgmLayerList", "EngineNotReady"};
   EXPECT_EQ(RecordedShellSteps(), expected);
+  EXPECT_EQ(g_EngineReady, 0);
+  EXPECT_EQ(g_SoundEnabled, 0);
+  EXPECT_TRUE(g_BaseDir.empty());
 }
 
 TEST_F(ShellTest, TeardownDoesNothingWithoutTheEngine) {

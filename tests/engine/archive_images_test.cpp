@@ -10,7 +10,7 @@
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/dx_time.h"
-#include "kit/internal/async_jobs.h"
+#include "kit/testing/handles.h"
 #include "support/image_fixtures.h"
 #include "support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
@@ -37,7 +37,7 @@ class ArchiveImages : public ::testing::Test {
     InitImageSets();
   }
   void TearDown() override {
-    kit::detail::StopLoadWorkers();
+    kit::testing::StopLoadWorkers();
     ReleaseAllImageSets();
     ClearGraphicCache();
     DxSetAsyncLoad(0);

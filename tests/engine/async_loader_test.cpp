@@ -6,24 +6,19 @@
 #include <thread>
 
 #include "engine/async_loader.h"
-#include "kit/internal/async_jobs.h"
-#include "kit/internal/handle_table.h"
+#include "kit/testing/handles.h"
 
 namespace {
 
 using Loader = Tarvo::Resource::AsyncLoader<stLoadData>;
 
-// A kit handle whose load state the test drives: 1 until Complete, then 0.
+// A kit handle whose load state the test drives: 1 until Ready, then 0.
 struct ControlledHandle {
-  ControlledHandle() {
-    object = std::make_shared<kit::detail::HandleObject>(kit::detail::HandleKind::File);
-    object->SetLoadState(1);
-    handle = kit::detail::AddHandle(object);
-  }
-  ~ControlledHandle() { kit::detail::RemoveHandle(handle); }
-  void Busy() { object->SetLoadState(1); }
-  void Ready() { object->SetLoadState(0); }
-  std::shared_ptr<kit::detail::HandleObject> object;
+  ControlledHandle() : handle(kit::testing::AddTestHandle(kit::testing::HandleKind::File, 1)) {}
+  ~ControlledHandle() { kit::testing::RemoveTestHandle(handle); }
+  void Busy() { kit::testing::SetTestHandleState(handle, 1); }
+  void Ready() { kit::testing::SetTestHandleState(handle, 0); }
+  void Fail() { kit::testing::SetTestHandleState(handle, -1); }
   int handle;
 };
 
@@ -88,7 +83,7 @@ TEST_F(AsyncLoaders, RetryAndUnknownCodesRunAgainNextFrameEvenWhileTheHandleIsBu
 
 TEST_F(AsyncLoaders, AFailedHandleFailsTheLoaderClosesTheHandleAndSkipsItsSteps) {
   ControlledHandle file;
-  file.object->SetLoadState(-1);
+  file.Fail();
   auto loader = Loader::CreateAsyncLoader(file.handle);
   bool stepRan = false, finished = false;
   loader->AddStep([&](int, stLoadData&) { stepRan = true; return 0; });
@@ -98,7 +93,7 @@ TEST_F(AsyncLoaders, AFailedHandleFailsTheLoaderClosesTheHandleAndSkipsItsSteps)
   EXPECT_TRUE(g_AsyncLoaders.empty()) << "removed in the frame it failed";
   EXPECT_FALSE(stepRan);
   EXPECT_FALSE(finished);
-  EXPECT_EQ(kit::detail::FindAnyHandle(file.handle), nullptr) << "the file handle is closed";
+  EXPECT_EQ(kit::testing::HandleIdentity(file.handle), nullptr) << "the file handle is closed";
 }
 
 TEST_F(AsyncLoaders, AnInvalidHandleFailsAtTheFirstFrame) {

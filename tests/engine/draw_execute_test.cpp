@@ -10,7 +10,7 @@
 #include "gameflow/dot_tables.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
-#include "kit/internal/image_store.h"
+#include "kit/testing/images.h"
 #include "kit/testing/draw_log.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
@@ -21,13 +21,13 @@ using kit::testing::DrawCall;
 using kit::testing::DrawLog;
 
 int MakeSolidImage(int width, int height, uint32_t argb) {
-  kit::detail::DecodedImage image;
+  kit::testing::RgbaImage image;
   image.width = width;
   image.height = height;
   for (int i = 0; i < width * height; ++i) {
     image.rgba.insert(image.rgba.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
   }
-  return kit::detail::CreateImageFromPixels(image);
+  return kit::testing::MakeImage(image);
 }
 
 struct Quad {

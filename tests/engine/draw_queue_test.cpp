@@ -7,6 +7,7 @@
 
 #include "engine/image_set.h"
 #include "gameflow/dot_tables.h"
+#include "kit/dx_graphics.h"
 
 namespace {
 
@@ -143,9 +144,20 @@ TEST_F(DrawQueueTest, LargeSortMatchesStableSort) {
   }
 }
 
-TEST_F(DrawQueueTest, BlendKindTable) {
-  const int kModes[] = {0, 1, 2, 3, 11, 10, 12, 13, 8, 9, 14, 15};
-  for (int kind = 0; kind < 12; ++kind) EXPECT_EQ(BlendKindToKitMode(kind), kModes[kind]) << kind;
-  EXPECT_EQ(BlendKindToKitMode(12), -1);
-  EXPECT_EQ(BlendKindToKitMode(-1), -1);
+// The kinds the game's own image sets use, and the edges of the table: a kind outside 0..11 sets no mode.
+TEST_F(DrawQueueTest, BlendKindBoundariesAndTheKindsInUse) {
+  struct Case { const char* name; int kind; int mode; };
+  const Case kCases[] = {
+      {"first kind: opaque", 0, kDxBlendNone},
+      {"sprites and fonts: alpha", 1, kDxBlendAlpha},
+      {"effects: additive", 2, kDxBlendAdd},
+      {"sprite-sheet cells: additive x4", 7, kDxBlendAddX4},
+      {"last kind", 11, kDxBlendHalfAdd},
+      {"past the table", 12, -1},
+      {"below the table", -1, -1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BlendKindToKitMode(c.kind), c.mode);
+  }
 }

@@ -3,14 +3,12 @@
 #include "engine/file_mount.h"
 
 #include <gtest/gtest.h>
-#include <msgpack.hpp>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include "engine/CReadFile.h"
@@ -18,12 +16,14 @@
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
-#include "kit/internal/async_jobs.h"
+#include "kit/testing/handles.h"
+#include "support/msgpack_bytes.h"
 #include "support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
 
 namespace {
 
+using fixtures::MsgpackBytes;
 using Tarvo::File::IReadFile;
 using testsupport::TempFolder;
 using testsupport::Wide;
@@ -35,16 +35,10 @@ struct ListItem {
   uint32_t a, b;
 };
 std::vector<uint8_t> CompressionList(const std::vector<ListItem>& items) {
-  std::stringstream out;
-  msgpack::packer<std::stringstream> pk(out);
-  pk.pack_array(static_cast<uint32_t>(items.size()));
-  for (const ListItem& item : items) {
-    pk.pack_array(3);
-    pk.pack(item.name);
-    pk.pack(item.a);
-    pk.pack(item.b);
-  }
-  return Bytes(out.str());
+  MsgpackBytes m;
+  m.Array(static_cast<uint32_t>(items.size()));
+  for (const ListItem& item : items) m.Array(3).Str(item.name).UInt(item.a).UInt(item.b);
+  return m.bytes;
 }
 
 std::string ReadAll(IReadFile& file) {
@@ -312,43 +306,23 @@ TEST(BrokenArchive, ATableMemoryCannotHoldIsRefused) {
 }
 
 TEST(CompressionList, ElementsAndErrors) {
-  std::stringstream bin;
-  msgpack::packer<std::stringstream> pk(bin);
-  pk.pack_array(2);
-  pk.pack_array(1);  // the name alone: the values stay 0
-  pk.pack_bin(5);
-  pk.pack_bin_body("b.png", 5);
-  pk.pack_array(3);
-  pk.pack(std::string("\x82\xA0.png"));
-  pk.pack(uint32_t(7));
-  pk.pack(uint32_t(8));
-  CompressedNameMap names = ParseCompressionList(Bytes(bin.str()), u"test");
+  // The name alone leaves the values 0; a name may be bin or str.
+  MsgpackBytes two;
+  two.Array(2).Array(1).Bin("b.png").Array(3).Str("\x82\xA0.png").UInt(7).UInt(8);
+  CompressedNameMap names = ParseCompressionList(two.bytes, u"test");
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[u"b.png"].value1, 0u);
   EXPECT_EQ(names[u"\u3042.png"].value2, 8u);
 
-  std::stringstream partial;
-  msgpack::packer<std::stringstream> pp(partial);
-  pp.pack_array(3);
-  pp.pack_array(1);
-  pp.pack(std::string("first"));
-  pp.pack(42);  // not an array: the list ends here
-  pp.pack_array(1);
-  pp.pack(std::string("third"));
-  names = ParseCompressionList(Bytes(partial.str()), u"test");
+  MsgpackBytes partial;  // an element that is not an array ends the list
+  partial.Array(3).Array(1).Str("first").UInt(42).Array(1).Str("third");
+  names = ParseCompressionList(partial.bytes, u"test");
   EXPECT_EQ(names.size(), 1u);
   EXPECT_EQ(names.count(u"first"), 1u);
 
-  std::stringstream wide;
-  msgpack::packer<std::stringstream> pw(wide);
-  pw.pack_array(2);
-  pw.pack_array(2);
-  pw.pack(std::string("kept"));
-  pw.pack(uint32_t(1));
-  pw.pack_array(2);
-  pw.pack(std::string("value too big"));
-  pw.pack(uint64_t(1) << 40);
-  EXPECT_EQ(ParseCompressionList(Bytes(wide.str()), u"test").size(), 1u);
+  MsgpackBytes wide;
+  wide.Array(2).Array(2).Str("kept").UInt(1).Array(2).Str("value too big").UInt(uint64_t(1) << 40);
+  EXPECT_EQ(ParseCompressionList(wide.bytes, u"test").size(), 1u);
 
   const std::vector<uint8_t> broken[] = {
       {},                                   // empty file
@@ -411,7 +385,7 @@ TEST_F(MountFixture, ThreadsOpenAndReadAtOnce) {
   for (int i = 0; i < 40; ++i) handles.push_back(DxOpenFileHandle(wants[i % 5].path, 0));
   for (std::thread& thread : threads) thread.join();
   DxSetAsyncLoad(0);
-  kit::detail::StopLoadWorkers();
+  kit::testing::StopLoadWorkers();
   for (size_t i = 0; i < handles.size(); ++i) {
     ASSERT_EQ(DxGetAsyncLoadState(handles[i]), 0);
     std::string got(static_cast<size_t>(DxGetFileHandleMemorySize(handles[i])), '\0');

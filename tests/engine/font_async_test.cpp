@@ -17,7 +17,7 @@
 #include "kit/dx_log.h"
 #include "kit/dx_system.h"
 #include "kit/dx_time.h"
-#include "kit/internal/async_jobs.h"
+#include "kit/testing/handles.h"
 #include "lfw_fixture.h"
 #include "support/image_fixtures.h"
 #include "support/temp_folder.h"
@@ -68,7 +68,7 @@ class FontAsyncLoad : public ::testing::TestWithParam<Source> {
     DxSetLogFolder(dir_.WidePath().c_str());
   }
   void TearDown() override {
-    kit::detail::StopLoadWorkers();
+    kit::testing::StopLoadWorkers();
     ResetAsyncLoaders();
     ResetDrawQueueState();
     ClearGraphicCache();

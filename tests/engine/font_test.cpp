@@ -10,6 +10,7 @@
 #include "engine/draw_queue.h"
 #include "engine/font.h"
 #include "lfw_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -222,19 +223,14 @@ TEST_F(FontTest, LoneHighSurrogateAtTheEnd) {
 
 TEST(FontSlots, FailedLoadLeavesTheSlotEmpty) {
   DeleteAllFonts();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("quillmoor_font_slots_" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::vector<uint8_t> table = MakeLfwTable(26, 0, kGlyphs);
-  std::ofstream((dir / "good.lfw").string(), std::ios::binary).write(reinterpret_cast<const char*>(table.data()),
-                                                                      std::streamsize(table.size()));
-  const std::u16string good = (dir / "good.lfw").u16string();
+  testsupport::TempFolder dir;
+  const std::u16string good = testsupport::Wide(dir.WriteBytes("good.lfw", MakeLfwTable(26, 0, kGlyphs)));
   EXPECT_TRUE(CreateSpriteFont(good.c_str(), 3));
   ASSERT_NE(g_Fonts[3], nullptr);
   EXPECT_EQ(g_Fonts[3]->GlyphCount(), int(kGlyphs.size()));
-  EXPECT_FALSE(CreateSpriteFont((dir / "missing.lfw").u16string().c_str(), 3));
+  EXPECT_FALSE(CreateSpriteFont(dir.WideFile("missing.lfw").c_str(), 3));
   EXPECT_EQ(g_Fonts[3], nullptr);
   EXPECT_FALSE(CreateSpriteFont(good.c_str(), 10));
   EXPECT_FALSE(CreateSpriteFont(good.c_str(), -1));
   DeleteAllFonts();
-  std::filesystem::remove_all(dir);
 }

@@ -9,18 +9,19 @@
 #include "kit/testing/clock.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
+#include "support/game_state.h"
 
 namespace {
 
 class LimiterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetShellState();
+    testsupport::ResetGameState();
     kit::testing::UseManualClock(5000000, 1);
   }
   void TearDown() override {
     kit::testing::UseRealClock();
-    ResetShellState();
+    testsupport::ResetGameState();
   }
   // Starts pacing as after the first presented frame.
   static void StartPacing() {
@@ -100,7 +101,7 @@ TEST(Letterbox, BarsOfAHeadlessFrame) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    ResetShellState();
+    testsupport::ResetGameState();
     kit::testing::EnableHeadless();
     g_WindowWidth = c.width;
     g_WindowHeight = c.height;
@@ -113,11 +114,11 @@ TEST(Letterbox, BarsOfAHeadlessFrame) {
     EXPECT_EQ(kit::testing::PresentedPixel(c.x, c.y), c.bar ? 0xFF000000u : 0xFFFFFFFFu);
     DxShutdown();
   }
-  ResetShellState();
+  testsupport::ResetGameState();
 }
 
 TEST(ShellStart, FailedKitInitWritesNothing) {
-  ResetShellState();
+  testsupport::ResetGameState();
   kit::testing::EnableHeadless();
   kit::testing::FailNextInit(true);
   SetShellStepRecording(true);
@@ -126,5 +127,5 @@ TEST(ShellStart, FailedKitInitWritesNothing) {
   // Neither save file, nor any other step of the shutdown or teardown, ran.
   EXPECT_TRUE(RecordedShellSteps().empty());
   SetShellStepRecording(false);
-  ResetShellState();
+  testsupport::ResetGameState();
 }

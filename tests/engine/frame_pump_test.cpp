@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app_shell.h"
+#include "support/game_state.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ const ScalingCase kScalingCases[] = {
 TEST(ScreenScaling, ScaleAndLetterbox) {
   for (const ScalingCase& c : kScalingCases) {
     SCOPED_TRACE(c.name);
-    ResetShellState();
+    testsupport::ResetGameState();
     g_WindowWidth = c.width;
     g_WindowHeight = c.height;
     ApplyScreenScaling(-1);
@@ -41,7 +42,7 @@ TEST(ScreenScaling, ScaleAndLetterbox) {
 }
 
 TEST(ScreenScaling, RenderWidthEntries) {
-  ResetShellState();
+  testsupport::ResetGameState();
   g_RenderWidths[2] = 960;
   ApplyScreenScaling(2);
   EXPECT_EQ(g_ScreenModeIndex, 2);
@@ -55,14 +56,14 @@ TEST(ScreenScaling, RenderWidthEntries) {
 }
 
 TEST(ScreenScaling, SetScreenSizeOnlyBeforeTheEngine) {
-  ResetShellState();
+  testsupport::ResetGameState();
   SetScreenSize(1280, 720);
   EXPECT_EQ(g_WindowWidth, 1280);
   EXPECT_EQ(g_WindowHeight, 720);
   g_EngineReady = 1;
   SetScreenSize(960, 540);
   EXPECT_EQ(g_WindowWidth, 1280);
-  ResetShellState();
+  testsupport::ResetGameState();
 }
 
 TEST(FrameLength, SixtyFramesLastExactlyOneSecond) {

@@ -6,23 +6,22 @@
 #include "engine/image_set.h"
 #include "gameflow/dot_tables.h"
 #include "kit/dx_graphics.h"
-#include "kit/internal/async_jobs.h"
-#include "kit/internal/handle_table.h"
+#include "kit/testing/handles.h"
 #include "support/image_fixtures.h"
 #include "support/memory_files.h"
 
 namespace {
 
-using kit::detail::HandleKind;
+using kit::testing::HandleKind;
 
 class ImageSets : public ::testing::Test {
  protected:
   void SetUp() override {
-    kit::detail::DrainLoads();
+    kit::testing::FinishPendingLoads();
     ClearGraphicCache();
     g_ImageSetCount = 90;
     InitImageSets();
-    baseline_ = kit::detail::CountHandles(HandleKind::Image);
+    baseline_ = kit::testing::LiveHandles(HandleKind::Image);
     files_.Add(u"img/a.png", fixtures::FlatRgbaPng(40, 30, 255));
     files_.Add(u"img/b.png", fixtures::FlatRgbaPng(8, 8, 255));
     files_.Add(u"img/sheet0.png", fixtures::FlatRgbaPng(64, 64, 255));
@@ -30,16 +29,16 @@ class ImageSets : public ::testing::Test {
   }
   void TearDown() override {
     // Stopping the pool also leaves no worker thread running when the test program exits.
-    kit::detail::StopLoadWorkers();
+    kit::testing::StopLoadWorkers();
     ReleaseAllImageSets();
     DxSetAsyncLoad(0);
-    EXPECT_EQ(kit::detail::CountHandles(HandleKind::Image), baseline_) << "an image handle leaked";
+    EXPECT_EQ(kit::testing::LiveHandles(HandleKind::Image), baseline_) << "an image handle leaked";
     ClearGraphicCache();
   }
   // What the frame pump does for the lists: completions on the main thread, then a poll.
   static bool PumpUntilLoaded(Tarvo::Resource::AsyncLoadResourceList& list) {
     for (int frame = 0; frame < 1000; ++frame) {
-      kit::detail::DrainLoads();
+      kit::testing::FinishPendingLoads();
       if (list.IsAllLoaded()) return true;
     }
     return false;

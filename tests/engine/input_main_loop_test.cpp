@@ -10,26 +10,27 @@
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/input.h"
+#include "support/game_state.h"
 
 namespace {
 
 namespace kt = kit::testing;
+
+// A scene number the switch has no case for: the turn pumps and samples and draws nothing.
+constexpr int kSceneWithoutCase = 4;
 
 class InputMainLoop : public ::testing::Test {
  protected:
   void SetUp() override {
     DxShutdown();
     kt::EnableHeadless();
-    ResetShellState();
-    ResetInputState();
-    ResetKeyMapState();
-    ResetSaveState();
+    testsupport::ResetGameState();
     kt::ResetInput();
   }
   void TearDown() override {
     TearDownEngine();
     DxShutdown();
-    ResetShellState();
+    testsupport::ResetGameState();
     kt::ResetInput();
   }
 
@@ -44,7 +45,7 @@ TEST_F(InputMainLoop, InjectedPressIsSeenOnItsFrame) {
   ASSERT_TRUE(InitEngine());
   SetUpGame();
   g_MainLoopRunning = 1;
-  g_Scene = 4;  // pumped and sampled, nothing drawn
+  g_Scene = kSceneWithoutCase;
   Turn();
   EXPECT_EQ(g_ButtonWords[0], 0u);
   EXPECT_EQ(g_MouseHoldFrames[0], 0);
@@ -76,7 +77,7 @@ TEST_F(InputMainLoop, PadPluggedInBeforeStartMovesPlayerOne) {
   ASSERT_TRUE(InitEngine());
   SetUpGame();
   g_MainLoopRunning = 1;
-  g_Scene = 4;
+  g_Scene = kSceneWithoutCase;
   ASSERT_EQ(g_PadCount, 1);
   ASSERT_EQ(static_cast<int8_t>(g_PlayerPadNo[0]), 0);
   kt::SetPadAxes(pad, -1000, 0);

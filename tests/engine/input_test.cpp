@@ -149,14 +149,14 @@ TEST_F(Input, PadDirectionsFromStickAndHat) {
 }
 
 TEST_F(Input, PadStateToBitsTable) {
-  KitPadState state;
+  kit::PadState state;
   state.POV[0] = 1000;  // not one of the eight positions
   state.Buttons[0] = 0x80;
   state.Buttons[23] = 0x80;
   state.Buttons[24] = 0x80;  // beyond the 24 buttons read
   state.Buttons[1] = 0x7F;   // only the high bit counts
   EXPECT_EQ(PadStateToBits(state), 1u << 4 | 1u << 27);
-  state = KitPadState{};
+  state = kit::PadState{};
   state.X = -1;
   state.Y = 1;
   state.POV[0] = 31500;
@@ -289,7 +289,7 @@ TEST_F(Input, InitInputDefaults) {
     }
   }
   // A third of the axis is the dead zone of every pad in use.
-  KitPadState state;
+  kit::PadState state;
   kt::SetPadAxes(4, 330, 340);
   ASSERT_EQ(DxGetPadState(4, &state), 0);
   EXPECT_EQ(state.X, 0);

@@ -18,6 +18,7 @@
 #include "engine/font.h"
 #include "engine/image_set.h"
 #include "lfw_fixture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -35,26 +36,18 @@ class FontLayerTest : public ::testing::Test {
   void SetUp() override {
     ResetDrawQueueState();
     DeleteAllFonts();
-    // One folder per process: CTest runs each case as its own process, in parallel.
-    dir_ = std::filesystem::temp_directory_path() / ("quillmoor_font_layer_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-    WriteFile("f.lfw", MakeLfwTable(26, 1, kGlyphs));
+    dir_.WriteBytes("f.lfw", MakeLfwTable(26, 1, kGlyphs));
     // A 64x32 sheet, uncompressed 32-bit TGA.
     std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 64, 0, 32, 0, 32, 0x28};
     tga.resize(tga.size() + 64 * 32 * 4, 0xFF);
-    WriteFile("f_00.tga", tga);
-    path_ = (dir_ / "f.lfw").u16string();
+    dir_.WriteBytes("f_00.tga", tga);
+    path_ = dir_.WideFile("f.lfw");
   }
   void TearDown() override {
     ResetDrawQueueState();
     DeleteAllFonts();
-    std::filesystem::remove_all(dir_);
   }
-  void WriteFile(const char* name, const std::vector<uint8_t>& bytes) {
-    std::ofstream((dir_ / name).string(), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  }
-  std::filesystem::path dir_;
+  testsupport::TempFolder dir_;
   std::u16string path_;
 };
 

@@ -11,8 +11,8 @@
 #include "engine/graphic_cache.h"
 #include "gameflow/bgm.h"
 #include "kit/dx_graphics.h"
-#include "kit/internal/async_jobs.h"
-#include "kit/sound_fixtures.h"
+#include "kit/testing/handles.h"
+#include "support/sound_fixtures.h"
 #include "kit/testing/audio.h"
 #include "kit/testing/clock.h"
 
@@ -40,7 +40,7 @@ class SoundPlayers : public ::testing::Test {
     ReleaseGameSounds();
     g_SoundEnabled = 0;
     DxSetAsyncLoad(0);
-    kit::detail::StopLoadWorkers();
+    kit::testing::StopLoadWorkers();
     kit::testing::UseRealClock();
   }
   static int64_t StartUs(int64_t ms) { return ms * 1000; }
@@ -246,7 +246,7 @@ TEST_F(SoundPlayers, AsyncLoadJoinsTheEffectGroupAndTheSceneList) {
   ASSERT_EQ(list.Size(), 2u);
   EXPECT_EQ(list.At(0).Sound, p);
   EXPECT_EQ(g_SeGroupe->MemberCount(), 2u);
-  kit::detail::DrainLoads();
+  kit::testing::FinishPendingLoads();
   ASSERT_TRUE(list.IsAllLoaded());
   EXPECT_TRUE(list.At(0).Success);
   EXPECT_FALSE(list.At(1).Success);

@@ -76,7 +76,7 @@ class UpdateCheckSceneTest : public GameFolderTest {
   void SetUp() override {
     GameFolderTest::SetUp();
     ResetUpdateCheckState();
-    g_Scene = 8;
+    g_Scene = kSceneUpdateCheck;
   }
 
   void StartCheck(const std::string& localVersion, const std::u16string& url) {
@@ -92,7 +92,7 @@ class UpdateCheckSceneTest : public GameFolderTest {
   int RunUntilDecision() {
     for (int frame = 1; frame <= 300; ++frame) {
       UpdateCheckScene();
-      if (g_UpdatePromptState != 0 || g_Scene != 8) return frame;
+      if (g_UpdatePromptState != 0 || g_Scene != kSceneUpdateCheck) return frame;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return 0;
@@ -115,7 +115,7 @@ TEST_F(UpdateCheckSceneTest, ANewerVersionStartsTheUpdaterSixtyFramesAfterTheDec
   EXPECT_TRUE(NoChildProcessLeft());
   UpdateCheckScene();
   EXPECT_EQ(g_QuitRequested, 1);
-  EXPECT_EQ(g_Scene, 8);
+  EXPECT_EQ(g_Scene, kSceneUpdateCheck);
   UpdateCheckScene();  // a frame the pump would not run: still only one updater
   ASSERT_TRUE(folder_.WaitFor("Wendle2_Updater.exe.args"));
   EXPECT_EQ(folder_.Read("Wendle2_Updater.exe.args"), "-pid\n" + std::to_string(getpid()) + "\n");
@@ -130,9 +130,9 @@ TEST_F(UpdateCheckSceneTest, AnUpdaterThatCannotStartLeavesToTheTitle) {
   ASSERT_GT(decision, 0);
   ASSERT_EQ(g_UpdatePromptState, 2);
   for (int frame = 1; frame < kUpdaterLaunchDelayFrames; ++frame) UpdateCheckScene();
-  EXPECT_EQ(g_Scene, 8);
+  EXPECT_EQ(g_Scene, kSceneUpdateCheck);
   UpdateCheckScene();
-  EXPECT_EQ(g_Scene, 0);
+  EXPECT_EQ(g_Scene, kSceneTitle);
   EXPECT_EQ(g_QuitRequested, 0);
 }
 
@@ -151,14 +151,14 @@ TEST_F(UpdateCheckSceneTest, NoUpdateUnlessTheRemoteIsANewerNumber) {
     SCOPED_TRACE(c.name);
     ResetVersionCheckState();
     ResetUpdateCheckState();
-    g_Scene = 8;
+    g_Scene = kSceneUpdateCheck;
     folder_.WriteRecordingProgram("Wendle2_Updater.exe");
     LoopbackHttpServer server(LoopbackHttpServer::Mode::kReply, c.status, c.body);
     StartCheck("103", server.Url());
     const int decision = RunUntilDecision();
     ASSERT_GT(decision, 0);
     EXPECT_LE(decision, kUpdateCheckWaitFrames);
-    EXPECT_EQ(g_Scene, 0);
+    EXPECT_EQ(g_Scene, kSceneTitle);
     EXPECT_EQ(g_RemoteVersion, c.expectedRemote);
     EXPECT_EQ(g_QuitRequested, 0);
     EXPECT_TRUE(NoChildProcessLeft());
@@ -173,7 +173,7 @@ TEST_F(UpdateCheckSceneTest, AServerThatNeverAnswersIsLeftOnFrame182) {
     ASSERT_EQ(g_Scene, 8) << "frame " << frame;
   }
   UpdateCheckScene();
-  EXPECT_EQ(g_Scene, 0);
+  EXPECT_EQ(g_Scene, kSceneTitle);
   EXPECT_NE(g_VersionCheckThread, nullptr) << "the check was still running";
   // The shell's teardown joins the check even when the engine never started.
   TearDownEngine();
@@ -188,7 +188,7 @@ TEST_F(UpdateCheckSceneTest, WithoutUpdateUrlTheFirstFrameGoesToTheTitle) {
   EXPECT_EQ(g_NoUpdate, 1);
   EXPECT_EQ(g_VersionCheckThread, nullptr);
   UpdateCheckScene();
-  EXPECT_EQ(g_Scene, 0);
+  EXPECT_EQ(g_Scene, kSceneTitle);
   EXPECT_FALSE(folder_.Exists("UpdateURL.dat")) << "no probe without a check";
 }
 

@@ -13,7 +13,7 @@
 #include "gameflow/save_data.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_sound.h"
-#include "kit/internal/async_jobs.h"
+#include "kit/testing/handles.h"
 #include "kit/ogg_encode.h"
 #include "kit/testing/audio.h"
 #include "kit/testing/clock.h"
@@ -58,7 +58,7 @@ class Bgm : public ::testing::Test {
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
     g_SoundEnabled = 0;
-    kit::detail::StopLoadWorkers();
+    kit::testing::StopLoadWorkers();
     kit::testing::UseRealClock();
   }
 
@@ -68,7 +68,7 @@ class Bgm : public ::testing::Test {
 int KitVolume(const CSoundPlayer* p) { return kit::testing::SoundVolume(p->Handle()); }
 
 bool Plays(const CSoundPlayer* p) {
-  return p && const_cast<CSoundPlayer*>(p)->GetState() == 1 && DxCheckSoundPlaying(p->Handle()) == 1;
+  return p && const_cast<CSoundPlayer*>(p)->GetState() == 1 && kit::testing::SoundPlaying(p->Handle()) == 1;
 }
 
 TEST_F(Bgm, RepeatedIdsKeepWhatPlays) {
@@ -93,7 +93,7 @@ TEST_F(Bgm, RepeatedIdsKeepWhatPlays) {
   PlayBgm(3);  // another id naming the same file: a new player from the top
   ASSERT_TRUE(Plays(g_BgmPlayer));
   EXPECT_NE(g_BgmPlayer->Handle(), stageHandle);
-  EXPECT_EQ(DxCheckSoundPlaying(stageHandle), -1);  // the old one was released
+  EXPECT_EQ(kit::testing::SoundPlaying(stageHandle), -1);  // the old one was released
 
   PlayBgm(0);
   EXPECT_EQ(g_BgmPlayer, nullptr);
@@ -182,8 +182,8 @@ TEST_F(Bgm, ReleaseStopsAndEmptiesTheLayersButKeepsTheIndex) {
   ReleaseBgmLayers();
   EXPECT_TRUE(g_BgmLayers.empty());
   EXPECT_EQ(g_BgmLayerIndex, 1);
-  EXPECT_EQ(DxCheckSoundPlaying(title), -1);
-  EXPECT_EQ(DxCheckSoundPlaying(select), -1);
+  EXPECT_EQ(kit::testing::SoundPlaying(title), -1);
+  EXPECT_EQ(kit::testing::SoundPlaying(select), -1);
   EXPECT_EQ(kit::testing::PullAudio(256).back(), 0.0f);
   DestroyBgmLayerList();  // nothing left: no kit call, only the storage goes
   EXPECT_EQ(g_BgmLayers.capacity(), 0u);

@@ -12,7 +12,7 @@
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
-#include "kit/internal/image_store.h"
+#include "kit/testing/images.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
 
@@ -132,12 +132,12 @@ TEST(PortraitPixels, BodyShowsThePicturesOwnColour) {
   ApplyScreenScaling(-1);
   g_ImageSetCount = 138;
   InitImageSets();
-  kit::detail::DecodedImage picture;
+  kit::testing::RgbaImage picture;
   picture.width = 1397;
   picture.height = 1414;
   const uint8_t body[4] = {0xA0, 0x78, 0x50, 0xFF};
   for (int i = 0; i < picture.width * picture.height; ++i) picture.rgba.insert(picture.rgba.end(), body, body + 4);
-  const int handle = kit::detail::CreateImageFromPixels(picture);
+  const int handle = kit::testing::MakeImage(picture);
   ASSERT_NE(handle, -1);
   g_ImageSets[34].Handles = {handle};
   g_ImageSets[34].BlendKind = 6;  // as the title loads the portrait

@@ -18,6 +18,7 @@
 #include "kit/testing/calendar.h"
 #include "kit/testing/file_write.h"
 #include "stageworld/player.h"
+#include "support/game_state.h"
 #include "support/msgpack_bytes.h"
 #include "support/temp_folder.h"
 
@@ -31,8 +32,7 @@ using kit::testing::WriteStep;
 class SaveFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetShellState();
-    ResetSaveState();
+    testsupport::ResetGameState();
     InitGameState();
     g_SaveFolder = folder_.WidePath() + u"/save/";
     folder_.Write("save/.keep", "");
@@ -44,9 +44,7 @@ class SaveFolderTest : public ::testing::Test {
     DxSetLogFolder(nullptr);
     kit::testing::UseRealLocalDate();
     kit::testing::ClearFileWriteFailure();
-    ResetStartUpState();
-    ResetShellState();
-    ResetSaveState();
+    testsupport::ResetGameState();
     InitGameState();
   }
 

@@ -6,7 +6,7 @@
 
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
-#include "kit/internal/async_jobs.h"
+#include "kit/testing/handles.h"
 #include "stageworld/stage_play_state.h"
 #include "support/image_fixtures.h"
 #include "support/memory_files.h"
@@ -16,7 +16,7 @@ namespace {
 class StageBackground : public ::testing::Test {
  protected:
   void SetUp() override {
-    kit::detail::DrainLoads();
+    kit::testing::FinishPendingLoads();
     ClearGraphicCache();
     g_ImageSetCount = 138;
     InitImageSets();
@@ -29,14 +29,14 @@ class StageBackground : public ::testing::Test {
   }
   void TearDown() override {
     Finish();
-    kit::detail::StopLoadWorkers();
+    kit::testing::StopLoadWorkers();
     ReleaseAllImageSets();
     DxSetAsyncLoad(0);
     ClearGraphicCache();
   }
   static void Finish() {
     auto& list = g_StagePlayState.ImageLoadList;
-    for (int frame = 0; frame < 1000 && !list.IsAllLoaded(); ++frame) kit::detail::DrainLoads();
+    for (int frame = 0; frame < 1000 && !list.IsAllLoaded(); ++frame) kit::testing::FinishPendingLoads();
     list.Finish();
   }
   static size_t Queued() { return g_StagePlayState.ImageLoadList.Size(); }
@@ -53,7 +53,7 @@ TEST_F(StageBackground, AnIdLoadsOnceAndMeasuresWhenItsPictureHasArrived) {
   EXPECT_EQ(g_BackgroundWidth, 2048.0f);  // not arrived yet
   EXPECT_EQ(g_BackgroundHeight, 2048.0f);
   const int handle = Set(11).Handles.at(0);
-  for (int frame = 0; frame < 1000 && DxGetAsyncLoadState(handle) != 0; ++frame) kit::detail::DrainLoads();
+  for (int frame = 0; frame < 1000 && DxGetAsyncLoadState(handle) != 0; ++frame) kit::testing::FinishPendingLoads();
 
   LoadStageBackground(10);  // the next stage with the same background: nothing queued, only measured
   EXPECT_EQ(Queued(), 1u);
@@ -84,7 +84,7 @@ TEST_F(StageBackground, IdZeroQueuesTheEffectAndTheTitleForcesAReload) {
   EXPECT_EQ(Set(17).Filter, 1);
   EXPECT_EQ(Set(17).BlendKind, 2);
   auto& list = g_StagePlayState.ImageLoadList;
-  for (int frame = 0; frame < 1000 && !list.IsAllLoaded(); ++frame) kit::detail::DrainLoads();
+  for (int frame = 0; frame < 1000 && !list.IsAllLoaded(); ++frame) kit::testing::FinishPendingLoads();
   int w = 0, h = 0;
   ASSERT_TRUE(GetImageCellSize(17, &w, &h, 0));
   EXPECT_EQ(w, 8);

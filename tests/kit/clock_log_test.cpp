@@ -12,10 +12,10 @@
 
 #include "kit/dx_log.h"
 #include "kit/dx_time.h"
-#include "kit/internal/paths.h"
 #include "kit/png_write.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/headless.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -65,16 +65,13 @@ class TempFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     kit::testing::EnableHeadless();  // log lines outside the folder go to stderr, not ./Log.txt
-    folder_ = std::filesystem::temp_directory_path() /
-              ("kit_test_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
   }
   void TearDown() override {
     DxSetLogFolder(nullptr);
     DxSetLogEnabled(1);
-    std::filesystem::remove_all(folder_);
   }
-  std::filesystem::path folder_;
+  testsupport::TempFolder scratch_;
+  const std::filesystem::path folder_ = scratch_.Path();
 };
 
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
@@ -85,15 +82,15 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path) {
 }
 
 TEST_F(TempFolder, LogWritesLinesFromManyThreads) {
-  DxSetLogFolder(kit::detail::Utf8ToUtf16(folder_.string()).c_str());
-  DxLogAdd(u"first 日本");
+  DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
+  kit::LogAdd(u"first 日本");
   DxSetLogEnabled(0);
-  DxLogAddUtf8("while off");
+  kit::LogAddUtf8("while off");
   DxSetLogEnabled(1);
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([t] {
-      for (int i = 0; i < 50; ++i) DxLogAddUtf8("worker " + std::to_string(t) + " line " + std::to_string(i));
+      for (int i = 0; i < 50; ++i) kit::LogAddUtf8("worker " + std::to_string(t) + " line " + std::to_string(i));
     });
   for (auto& thread : threads) thread.join();
   std::vector<std::string> lines = ReadLines(folder_ / "Log.txt");
@@ -110,11 +107,11 @@ TEST_F(TempFolder, LogWritesLinesFromManyThreads) {
 TEST_F(TempFolder, LogKeepsThePreviousRunsFile) {
   std::ofstream(folder_ / "Log.txt") << "line of the run that crashed\n";
   std::ofstream(folder_ / "Log.prev.txt") << "line of the run before\n";
-  DxSetLogFolder(kit::detail::Utf8ToUtf16(folder_.string()).c_str());
-  DxLogAddUtf8("first of this run");
+  DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
+  kit::LogAddUtf8("first of this run");
   // Setting the same folder again in one run goes on in the same file.
-  DxSetLogFolder(kit::detail::Utf8ToUtf16(folder_.string()).c_str());
-  DxLogAddUtf8("second of this run");
+  DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
+  kit::LogAddUtf8("second of this run");
   EXPECT_EQ(ReadLines(folder_ / "Log.prev.txt"), std::vector<std::string>{"line of the run that crashed"});
   const std::vector<std::string> lines = ReadLines(folder_ / "Log.txt");
   ASSERT_EQ(lines.size(), 2u);
@@ -134,9 +131,9 @@ TEST_F(TempFolder, LogLinesEscapeControlCharacters) {
       {"line feed, tab, escape and DEL", "1\n2\t3\x1b[2J\x7f", "1\\x0A2\\x093\\x1B[2J\\x7F"},
       {"UTF-8 passes unchanged", "日本", "日本"},
   };
-  DxSetLogFolder(kit::detail::Utf8ToUtf16(folder_.string()).c_str());
-  for (const Case& c : kCases) DxLogAddUtf8(c.text);
-  DxLogAdd(std::u16string(u"wide\0tail", 9));
+  DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
+  for (const Case& c : kCases) kit::LogAddUtf8(c.text);
+  kit::LogAdd(std::u16string(u"wide\0tail", 9));
   const std::vector<std::string> lines = ReadLines(folder_ / "Log.txt");
   ASSERT_EQ(lines.size(), std::size(kCases) + 1);
   for (size_t i = 0; i < std::size(kCases); ++i) {
@@ -161,10 +158,10 @@ TEST_F(TempFolder, AnUnwritableLogSaysSoOnceAndGoesToStderr) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    DxSetLogFolder(kit::detail::Utf8ToUtf16(c.folder).c_str());
+    DxSetLogFolder(testsupport::Wide(c.folder).c_str());
     ::testing::internal::CaptureStderr();
-    DxLogAddUtf8("one");
-    DxLogAddUtf8("two");
+    kit::LogAddUtf8("one");
+    kit::LogAddUtf8("two");
     const std::string err = ::testing::internal::GetCapturedStderr();
     const size_t said = err.find("cannot be written (" + std::string(c.reason) + ")");
     EXPECT_NE(said, std::string::npos) << err;

@@ -1,7 +1,7 @@
 // Drawing through the headless kit, checked on the back buffer's pixels.
 #include <cmath>
 
-#include "kit/internal/handle_table.h"
+#include "kit/testing/handles.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace {
@@ -267,11 +267,11 @@ TEST_F(KitDraw, DrawLogRecordsCornersAndState) {
 }
 
 TEST_F(KitDraw, DeletingImages) {
-  const auto kImage = kit::detail::HandleKind::Image;
-  const int baseline = kit::detail::CountHandles(kImage);
+  const auto kImage = kit::testing::HandleKind::Image;
+  const int baseline = kit::testing::LiveHandles(kImage);
   int image = MakeSolidImage(4, 4, {0, 255, 0, 255});
   int sub = DxCreateSubImage(0, 0, 2, 2, image);
-  ASSERT_EQ(kit::detail::CountHandles(kImage), baseline + 2);
+  ASSERT_EQ(kit::testing::LiveHandles(kImage), baseline + 2);
 
   // The sub-image keeps the shared texture alive after its source is gone.
   EXPECT_EQ(DxDeleteHandle(image, 0), 0);
@@ -284,7 +284,7 @@ TEST_F(KitDraw, DeletingImages) {
   EXPECT_EQ(DrawRect(sub, 0, 0, 8, 8), 0);
   EXPECT_EQ(kit::testing::BackBufferPixel(4, 4), 0xFF00FF00u);
   EXPECT_EQ(DxDeleteHandle(sub, 0), 0);
-  EXPECT_EQ(kit::detail::CountHandles(kImage), baseline);
+  EXPECT_EQ(kit::testing::LiveHandles(kImage), baseline);
 
   // A render target deleted while it is the draw target: drawing goes back to the back buffer.
   int target = DxCreateRenderTarget(8, 8, 0);
@@ -299,7 +299,7 @@ TEST_F(KitDraw, ResizeKeepsImagesAndTargets) {
   int target = DxCreateRenderTarget(4, 4, 0);
   ASSERT_EQ(DxSetScreenMode(100, 50, 32, 60), 0);
   int w = 0, h = 0;
-  DxGetScreenSize(&w, &h);
+  kit::testing::ScreenSize(&w, &h);
   EXPECT_EQ(w, 100);
   EXPECT_EQ(h, 50);
   DxProcessMessages();
@@ -340,14 +340,14 @@ TEST(KitImages, PixelsUploadedBeforeInitDrawAfterIt) {
 }
 
 TEST(KitImages, BadPixelsAreRefused) {
-  kit::detail::DecodedImage image;
+  kit::testing::RgbaImage image;
   image.width = 4;
   image.height = 4;
   image.rgba.resize(4 * 4 * 4 - 1);
-  EXPECT_EQ(kit::detail::CreateImageFromPixels(image), -1);
+  EXPECT_EQ(kit::testing::MakeImage(image), -1);
   image.width = 0;
   image.rgba.clear();
-  EXPECT_EQ(kit::detail::CreateImageFromPixels(image), -1);
+  EXPECT_EQ(kit::testing::MakeImage(image), -1);
 }
 
 TEST(KitSystem, InitCanBeRefusedAndShutdownRunsTwice) {
@@ -355,23 +355,23 @@ TEST(KitSystem, InitCanBeRefusedAndShutdownRunsTwice) {
   kit::testing::EnableHeadless();
   kit::testing::FailNextInit(true);
   EXPECT_EQ(DxInit(), -1);
-  EXPECT_EQ(DxIsInitialised(), 0);
+  EXPECT_FALSE(kit::testing::IsInitialised());
   EXPECT_EQ(DxClearDrawTarget(nullptr), -1);
   EXPECT_EQ(DxInit(), 0) << "the switch lasts one start-up";
-  EXPECT_EQ(DxIsInitialised(), 1);
+  EXPECT_TRUE(kit::testing::IsInitialised());
   DxShutdown();
   DxShutdown();
-  EXPECT_EQ(DxIsInitialised(), 0);
+  EXPECT_FALSE(kit::testing::IsInitialised());
 }
 
 TEST(KitSystem, DesktopSizeInHeadlessMode) {
   kit::testing::EnableHeadless();
   int w = 0, h = 0;
-  DxGetDesktopSize(&w, &h);
+  kit::GetDesktopSize(&w, &h);
   EXPECT_EQ(w, 1920);
   EXPECT_EQ(h, 1080);
   kit::testing::SetDesktopSize(1366, 768);
-  DxGetDesktopSize(&w, &h);
+  kit::GetDesktopSize(&w, &h);
   EXPECT_EQ(w, 1366);
   EXPECT_EQ(h, 768);
   kit::testing::SetDesktopSize(1920, 1080);

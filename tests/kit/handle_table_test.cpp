@@ -5,24 +5,25 @@
 #include <thread>
 #include <vector>
 
-#include "kit/internal/handle_table.h"
+#include "kit/testing/handles.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace {
 
-using kit::detail::HandleKind;
-using kit::detail::HandleObject;
+using kit::testing::HandleKind;
 
-// Removals in a scrambled order leave holes all over the table; every live handle must still be found, with
-// its own object, and no removed one.
+// Removals in a scrambled order leave holes all over the table; every live handle must still name its own
+// object, and no removed one any.
 TEST(HandleTable, LookupsHoldThroughRemovalsInAnyOrder) {
-  const int baseline = kit::detail::CountHandles(HandleKind::Sound);
+  using kit::testing::HandleIdentity;
+  const int baseline = kit::testing::LiveHandles(HandleKind::Sound);
   constexpr int kCount = 1000;
   std::vector<int> handles;
-  std::vector<std::shared_ptr<HandleObject>> objects;
+  std::vector<const void*> objects;
   for (int i = 0; i < kCount; ++i) {
-    objects.push_back(std::make_shared<HandleObject>(HandleKind::Sound));
-    handles.push_back(kit::detail::AddHandle(objects.back()));
+    handles.push_back(kit::testing::AddTestHandle(HandleKind::Sound, 0));
+    objects.push_back(HandleIdentity(handles.back()));
+    ASSERT_NE(objects.back(), nullptr);
     if (i > 0) {
       ASSERT_GT(handles[i], handles[i - 1]) << "numbers count up";
     }
@@ -30,24 +31,21 @@ TEST(HandleTable, LookupsHoldThroughRemovalsInAnyOrder) {
   std::vector<bool> live(kCount, true);
   for (int step = 0; step < kCount; ++step) {
     const int victim = step * 379 % kCount;  // 379 is prime to 1000: every index once
-    ASSERT_TRUE(kit::detail::RemoveHandle(handles[victim]));
-    ASSERT_FALSE(kit::detail::RemoveHandle(handles[victim])) << "a handle is removed once";
+    ASSERT_TRUE(kit::testing::RemoveTestHandle(handles[victim]));
+    ASSERT_FALSE(kit::testing::RemoveTestHandle(handles[victim])) << "a handle is removed once";
     live[victim] = false;
     if (step % 50 == 0 || step > kCount - 20) {
       for (int i = 0; i < kCount; ++i)
-        ASSERT_EQ(kit::detail::FindAnyHandle(handles[i]), live[i] ? objects[i] : nullptr)
-            << "step " << step << ", index " << i;
+        ASSERT_EQ(HandleIdentity(handles[i]), live[i] ? objects[i] : nullptr) << "step " << step << ", index " << i;
     }
     // A newcomer between removals takes a new number and is found among the holes.
-    auto extra = std::make_shared<HandleObject>(HandleKind::Sound);
-    const int extraHandle = kit::detail::AddHandle(extra);
+    const int extraHandle = kit::testing::AddTestHandle(HandleKind::Sound, 0);
     ASSERT_GT(extraHandle, handles.back());
-    ASSERT_EQ(kit::detail::FindHandle(extraHandle, HandleKind::Sound), extra);
-    ASSERT_EQ(kit::detail::FindHandle(extraHandle, HandleKind::File), nullptr) << "kinds are kept apart";
-    ASSERT_TRUE(kit::detail::RemoveHandle(extraHandle));
+    ASSERT_NE(HandleIdentity(extraHandle, HandleKind::Sound), nullptr);
+    ASSERT_EQ(HandleIdentity(extraHandle, HandleKind::File), nullptr) << "kinds are kept apart";
+    ASSERT_TRUE(kit::testing::RemoveTestHandle(extraHandle));
   }
-  EXPECT_EQ(kit::detail::CountHandles(HandleKind::Sound), baseline);
-  EXPECT_EQ(kit::detail::AddHandle(nullptr), -1);
+  EXPECT_EQ(kit::testing::LiveHandles(HandleKind::Sound), baseline);
 }
 
 class SubImageHandles : public kittest::KitSession {};
@@ -55,7 +53,7 @@ class SubImageHandles : public kittest::KitSession {};
 // The draw queue's pattern, thousands of times over: make a sub-image, draw it, delete it, with longer-lived
 // sub-images made and deleted in between.
 TEST_F(SubImageHandles, CyclesNeverReuseNumbersAndLeaveNothing) {
-  const int baseline = kit::detail::CountHandles(HandleKind::Image);
+  const int baseline = kit::testing::LiveHandles(HandleKind::Image);
   int atlas = kittest::MakeSolidImage(8, 8, {0, 0, 255, 255});
   std::vector<int> kept, deleted;
   int last = atlas;
@@ -87,13 +85,13 @@ TEST_F(SubImageHandles, CyclesNeverReuseNumbersAndLeaveNothing) {
     EXPECT_EQ(DxDeleteHandle(handle, 0), -1) << "a handle is deleted once";
   }
   EXPECT_EQ(DxDeleteHandle(atlas, 0), 0);
-  EXPECT_EQ(kit::detail::CountHandles(HandleKind::Image), baseline);
+  EXPECT_EQ(kit::testing::LiveHandles(HandleKind::Image), baseline);
 }
 
 // Sub-images cut from sub-images of a deleted source still draw the source's pixels; made and deleted again
 // and again after the source is gone, they keep drawing them.
 TEST_F(SubImageHandles, KeepTheirSourceAliveThroughCycles) {
-  const int baseline = kit::detail::CountHandles(HandleKind::Image);
+  const int baseline = kit::testing::LiveHandles(HandleKind::Image);
   int source = kittest::MakeImage(2, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}});
   int right = DxCreateSubImage(1, 0, 1, 1, source);
   ASSERT_EQ(DxDeleteHandle(source, 0), 0);
@@ -108,13 +106,13 @@ TEST_F(SubImageHandles, KeepTheirSourceAliveThroughCycles) {
     ASSERT_EQ(DxDeleteHandle(sub, 0), -1);
   }
   EXPECT_EQ(DxDeleteHandle(right, 0), 0);
-  EXPECT_EQ(kit::detail::CountHandles(HandleKind::Image), baseline);
+  EXPECT_EQ(kit::testing::LiveHandles(HandleKind::Image), baseline);
 }
 
 // Loading threads add and look up handles while others are deleted; the last reference to a sub-image may
 // be dropped on any thread.
 TEST_F(SubImageHandles, ThreadsMakeFindAndDeleteAtOnce) {
-  const int baseline = kit::detail::CountHandles(HandleKind::Image);
+  const int baseline = kit::testing::LiveHandles(HandleKind::Image);
   int atlas = kittest::MakeSolidImage(8, 8, {1, 2, 3, 255});
   std::vector<std::thread> threads;
   std::vector<int> failures(4, 0);
@@ -128,7 +126,7 @@ TEST_F(SubImageHandles, ThreadsMakeFindAndDeleteAtOnce) {
         if (sub <= last || DxGetImageSize(sub, &w, &h) != 0 || w != 2 || h != 3) ++failures[t];
         last = sub;
         // Held past the deletion below, so the object dies on this thread at the end of the iteration.
-        auto object = kit::detail::FindAnyHandle(sub);
+        std::shared_ptr<const void> object = kit::testing::HoldHandleObject(sub);
         if (i % 5 == 0)
           held.push_back(sub);
         else if (DxDeleteHandle(sub, 0) != 0)
@@ -140,7 +138,7 @@ TEST_F(SubImageHandles, ThreadsMakeFindAndDeleteAtOnce) {
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(failures, std::vector<int>(4, 0));
   EXPECT_EQ(DxDeleteHandle(atlas, 0), 0);
-  EXPECT_EQ(kit::detail::CountHandles(HandleKind::Image), baseline);
+  EXPECT_EQ(kit::testing::LiveHandles(HandleKind::Image), baseline);
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 
 #include <cmath>
 
-#include "kit/png_decode.h"
-#include "kit/tga_decode.h"
+#include "kit/testing/images.h"
 #include "support/image_fixtures.h"
 
-using kit::detail::DecodedImage;
+using kit::testing::RgbaImage;
 
 namespace {
 
@@ -24,7 +23,7 @@ struct PngCase {
 };
 
 // Samples from a formula, so every pixel differs from its neighbours.
-fixtures::PngLayout Spec(int colorType, int depth, bool interlaced, uint16_t (*sample)(int x, int y, int c)) {
+fixtures::PngLayout Layout(int colorType, int depth, bool interlaced, uint16_t (*sample)(int x, int y, int c)) {
   fixtures::PngLayout s;
   s.width = s.height = kSide;
   s.colorType = colorType;
@@ -62,16 +61,16 @@ uint8_t ExpectIndex4(int x, int y, int c) { return kPalette[Index4(x, y, 0)][c];
 
 std::vector<PngCase> PngCases() {
   std::vector<PngCase> cases;
-  cases.push_back({"rgba 8", Spec(6, 8, false, Rgba8), Expect(ExpectRgba8), true});
-  cases.push_back({"rgba 8 interlaced", Spec(6, 8, true, Rgba8), Expect(ExpectRgba8), true});
-  cases.push_back({"rgb 16", Spec(2, 16, false, Rgb16), Expect(ExpectRgb16), false});
-  cases.push_back({"rgb 16 interlaced", Spec(2, 16, true, Rgb16), Expect(ExpectRgb16), false});
-  cases.push_back({"grey 2", Spec(0, 2, false, Grey2), Expect(ExpectGrey2), false});
-  cases.push_back({"grey 2 interlaced", Spec(0, 2, true, Grey2), Expect(ExpectGrey2), false});
-  PngCase key{"grey 8 with a tRNS key", Spec(0, 8, false, Grey8), Expect(ExpectGrey8Key), true};
+  cases.push_back({"rgba 8", Layout(6, 8, false, Rgba8), Expect(ExpectRgba8), true});
+  cases.push_back({"rgba 8 interlaced", Layout(6, 8, true, Rgba8), Expect(ExpectRgba8), true});
+  cases.push_back({"rgb 16", Layout(2, 16, false, Rgb16), Expect(ExpectRgb16), false});
+  cases.push_back({"rgb 16 interlaced", Layout(2, 16, true, Rgb16), Expect(ExpectRgb16), false});
+  cases.push_back({"grey 2", Layout(0, 2, false, Grey2), Expect(ExpectGrey2), false});
+  cases.push_back({"grey 2 interlaced", Layout(0, 2, true, Grey2), Expect(ExpectGrey2), false});
+  PngCase key{"grey 8 with a tRNS key", Layout(0, 8, false, Grey8), Expect(ExpectGrey8Key), true};
   key.layout.trns = {0, 28};
   cases.push_back(key);
-  PngCase palette{"palette 4 with tRNS", Spec(3, 4, true, Index4), Expect(ExpectIndex4), true};
+  PngCase palette{"palette 4 with tRNS", Layout(3, 4, true, Index4), Expect(ExpectIndex4), true};
   for (const auto& e : kPalette) palette.layout.palette.insert(palette.layout.palette.end(), {e[0], e[1], e[2]});
   palette.layout.trns = {0, 128};  // shorter than the palette: later entries are opaque
   cases.push_back(palette);
@@ -82,9 +81,9 @@ TEST(PngDecode, EveryKindDecodesPixelExact) {
   for (const PngCase& c : PngCases()) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> file = fixtures::EncodePng(c.layout);
-    DecodedImage image;
+    RgbaImage image;
     bool hasAlpha = !c.hasAlpha;
-    ASSERT_TRUE(kit::detail::DecodePng(file.data(), file.size(), image, &hasAlpha));
+    ASSERT_TRUE(kit::testing::DecodePng(file.data(), file.size(), image, &hasAlpha));
     EXPECT_EQ(image.width, kSide);
     EXPECT_EQ(image.height, kSide);
     EXPECT_EQ(image.rgba, c.expected);
@@ -93,14 +92,14 @@ TEST(PngDecode, EveryKindDecodesPixelExact) {
 }
 
 TEST(PngDecode, BrokenFilesFailCleanly) {
-  std::vector<uint8_t> good = fixtures::EncodePng(Spec(6, 8, false, Rgba8));
+  std::vector<uint8_t> good = fixtures::EncodePng(Layout(6, 8, false, Rgba8));
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
   };
   std::vector<uint8_t> badCrc = good;
   badCrc[30] ^= 0xFF;  // inside IHDR's check sum
-  std::vector<uint8_t> huge = fixtures::EncodePng(Spec(6, 8, false, Rgba8));
+  std::vector<uint8_t> huge = fixtures::EncodePng(Layout(6, 8, false, Rgba8));
   huge[16] = 0x7F;  // width of 2 G pixels, with the CRC fixed up below
   uint32_t crc = fixtures::Crc32(huge.data() + 12, 17);
   for (int i = 0; i < 4; ++i) huge[29 + i] = uint8_t(crc >> (24 - 8 * i));
@@ -113,8 +112,8 @@ TEST(PngDecode, BrokenFilesFailCleanly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DecodedImage image;
-    EXPECT_FALSE(kit::detail::DecodePng(c.bytes.data(), c.bytes.size(), image, nullptr));
+    RgbaImage image;
+    EXPECT_FALSE(kit::testing::DecodePng(c.bytes.data(), c.bytes.size(), image, nullptr));
     EXPECT_TRUE(image.rgba.empty());
   }
 }
@@ -146,9 +145,9 @@ TEST(TgaDecode, EveryKindAndRowOrderDecodesPixelExact) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<uint8_t> file = fixtures::EncodeTga(w, h, source, c.bits, c.rle, c.topDown);
-    DecodedImage image;
+    RgbaImage image;
     bool hasAlpha = false;
-    ASSERT_TRUE(kit::detail::DecodeTga(file.data(), file.size(), image, &hasAlpha));
+    ASSERT_TRUE(kit::testing::DecodeTga(file.data(), file.size(), image, &hasAlpha));
     Rgba expected = source;
     if (c.bits == 24)
       for (size_t i = 3; i < expected.size(); i += 4) expected[i] = 255;
@@ -163,8 +162,8 @@ TEST(TgaDecode, RightToLeftRowsAreMirrored) {
   const Rgba source = TgaPixels(4, 2);
   std::vector<uint8_t> file = fixtures::EncodeTga(4, 2, source, 32, false, true);
   file[17] |= 0x10;
-  DecodedImage image;
-  ASSERT_TRUE(kit::detail::DecodeTga(file.data(), file.size(), image, nullptr));
+  RgbaImage image;
+  ASSERT_TRUE(kit::testing::DecodeTga(file.data(), file.size(), image, nullptr));
   for (int x = 0; x < 4; ++x)
     EXPECT_TRUE(std::equal(source.begin() + 4 * x, source.begin() + 4 * x + 4, image.rgba.begin() + 4 * (3 - x)));
 }
@@ -195,8 +194,8 @@ TEST(TgaDecode, BrokenOrUnsupportedFilesFailCleanly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    DecodedImage image;
-    EXPECT_FALSE(kit::detail::DecodeTga(c.bytes.data(), c.bytes.size(), image, nullptr));
+    RgbaImage image;
+    EXPECT_FALSE(kit::testing::DecodeTga(c.bytes.data(), c.bytes.size(), image, nullptr));
     EXPECT_TRUE(image.rgba.empty());
   }
 }

@@ -6,17 +6,15 @@
 #include <fstream>
 
 #include "kit/dx_graphics.h"
-#include "kit/image_decode.h"
-#include "kit/internal/async_jobs.h"
-#include "kit/internal/handle_table.h"
-#include "kit/internal/image_store.h"
-#include "kit/internal/paths.h"
+#include "kit/testing/images.h"
+#include "kit/testing/handles.h"
 #include "support/image_fixtures.h"
 #include "support/memory_files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-using kit::detail::HandleKind;
+using kit::testing::HandleKind;
 
 std::vector<uint8_t> SmallPng(int w, int h) {
   fixtures::PngLayout s;
@@ -30,20 +28,20 @@ std::vector<uint8_t> SmallPng(int w, int h) {
 class ImageLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    kit::detail::DrainLoads();
+    kit::testing::FinishPendingLoads();
     DxSetAsyncLoad(0);
     DxSetTransparentColor(0);
-    baseline_ = kit::detail::CountHandles(HandleKind::Image);
+    baseline_ = kit::testing::LiveHandles(HandleKind::Image);
   }
   void TearDown() override {
     // Stopping the pool also leaves no worker thread running when the test program exits.
-    kit::detail::StopLoadWorkers();
+    kit::testing::StopLoadWorkers();
     DxSetAsyncLoad(0);
-    EXPECT_EQ(kit::detail::CountHandles(HandleKind::Image), baseline_) << "an image handle was left behind";
+    EXPECT_EQ(kit::testing::LiveHandles(HandleKind::Image), baseline_) << "an image handle was left behind";
   }
   // Runs the main-thread halves until the handle has left state 1.
   static int WaitForState(int handle) {
-    while (DxGetAsyncLoadState(handle) == 1) kit::detail::DrainLoads();
+    while (DxGetAsyncLoadState(handle) == 1) kit::testing::FinishPendingLoads();
     return DxGetAsyncLoadState(handle);
   }
   fixtures::MemoryFiles files_;
@@ -101,18 +99,14 @@ TEST_F(ImageLoad, HandleZeroAndDeletedHandlesReportInvalid) {
 
 TEST_F(ImageLoad, LooseFilesLoadFromDiskWithoutHooks) {
   DxInstallFileHooks(nullptr);
-  auto dir = std::filesystem::temp_directory_path() / "quillmoor_image_load";
-  std::filesystem::create_directories(dir);
-  std::vector<uint8_t> png = SmallPng(3, 4);
-  std::ofstream(dir / "loose.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-  std::u16string path = kit::detail::Utf8ToUtf16((dir / "loose.png").string());
+  testsupport::TempFolder dir;
+  const std::u16string path = testsupport::Wide(dir.WriteBytes("loose.png", SmallPng(3, 4)));
   for (int async : {0, 1}) {
     DxSetAsyncLoad(async);
     int handle = DxLoadImageFile(path.c_str(), 0);
     EXPECT_EQ(WaitForState(handle), 0);
     DxDeleteHandle(handle, 0);
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ImageLoad, DeletingALoadingHandleWaitsAndLeavesNothing) {
@@ -121,7 +115,7 @@ TEST_F(ImageLoad, DeletingALoadingHandleWaitsAndLeavesNothing) {
   std::vector<int> handles;
   for (int i = 0; i < 20; ++i) handles.push_back(DxLoadImageFile(u"big.png", 0));
   for (int handle : handles) EXPECT_EQ(DxDeleteHandle(handle, 0), 0);
-  kit::detail::DrainLoads();
+  kit::testing::FinishPendingLoads();
   for (int handle : handles) EXPECT_EQ(DxGetAsyncLoadState(handle), -1);
 }
 
@@ -148,8 +142,8 @@ TEST(ImageColorKey, OnlyImagesWithoutAlphaAreKeyed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    kit::detail::DecodedImage image;
-    ASSERT_TRUE(kit::detail::DecodeImageData(c.file.data(), c.file.size(), c.key, image));
+    kit::testing::RgbaImage image;
+    ASSERT_TRUE(kit::testing::DecodeImageFile(c.file.data(), c.file.size(), c.key, image));
     EXPECT_EQ(image.rgba[3], c.alphas[0]);
     EXPECT_EQ(image.rgba[7], c.alphas[1]);
   }

@@ -58,7 +58,7 @@ TEST_F(KitInput, MousePositionButtonsAndWheel) {
 }
 
 TEST_F(KitInput, NoPadConnected) {
-  KitPadState state;
+  kit::PadState state;
   EXPECT_EQ(DxGetPadCount(), 0);
   EXPECT_EQ(DxGetPadState(1, &state), -1);
   EXPECT_EQ(DxGetPadButtonMask(1), 0u);
@@ -76,7 +76,7 @@ TEST_F(KitInput, PadNumbersStayPutAcrossHotPlugging) {
   EXPECT_EQ(DxGetPadCount(), 2);
   kt::DisconnectPad(1);
   EXPECT_EQ(DxGetPadCount(), 2);  // pad 2 keeps its number
-  KitPadState state;
+  kit::PadState state;
   EXPECT_EQ(DxGetPadState(1, &state), -1);
   EXPECT_EQ(DxGetPadState(2, &state), 0);
   EXPECT_EQ(kt::ConnectPad(), 1);  // the next pad fills the gap
@@ -101,7 +101,7 @@ TEST_F(KitInput, PadStateAppliesTheDeadZone) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     kt::SetPadAxes(pad, c.rawX, c.rawY);
-    KitPadState state;
+    kit::PadState state;
     ASSERT_EQ(DxGetPadState(pad, &state), 0);
     EXPECT_EQ(state.X, c.x);
     EXPECT_EQ(state.Y, c.y);
@@ -115,7 +115,7 @@ TEST_F(KitInput, PadHatAndButtons) {
   kt::SetPadButton(pad, 0, true);
   kt::SetPadButton(pad, 27, true);
   kt::SetPadButton(pad, 31, true);  // beyond the mask's 28 buttons
-  KitPadState state;
+  kit::PadState state;
   ASSERT_EQ(DxGetPadState(pad, &state), 0);
   EXPECT_EQ(state.POV[0], 4500u);
   EXPECT_EQ(state.POV[1], 0xFFFFFFFFu);
@@ -131,7 +131,7 @@ TEST_F(KitInput, FailedReadStillGivesTheMask) {
   int pad = kt::ConnectPad();
   kt::SetPadButton(pad, 2, true);
   kt::SetPadReadFails(pad, true);
-  KitPadState state;
+  kit::PadState state;
   EXPECT_EQ(DxGetPadState(pad, &state), -1);
   EXPECT_EQ(DxGetPadButtonMask(pad), 1u << 6);
   EXPECT_EQ(DxGetPadState(pad, nullptr), -1);
@@ -142,7 +142,7 @@ TEST_F(KitInput, PadKindAndGuids) {
   int ds4 = kt::ConnectPad({false, 0x054C, 0x05C4});
   EXPECT_EQ(DxGetPadXInputState(xinput), 0);
   EXPECT_EQ(DxGetPadXInputState(ds4), -1);
-  KitGuid instance1, instance2, product;
+  kit::Guid instance1, instance2, product;
   ASSERT_EQ(DxGetPadGuids(ds4 - 1, &instance2, &product), 0);
   EXPECT_EQ(product.Data1, 0x05C4054Cu);
   ASSERT_EQ(DxGetPadGuids(xinput - 1, &instance1, nullptr), 0);
@@ -164,7 +164,7 @@ TEST_F(KitInput, SdlControllerIsPresentedAsAnXInputPad) {
   kt::SetSdlControllerAxis(id, kt::ControllerAxis::RightX, 4000);  // inside the dead zone
   kt::SetSdlControllerAxis(id, kt::ControllerAxis::RightTrigger, 32767);
 
-  KitPadState state;
+  kit::PadState state;
   ASSERT_EQ(DxGetPadState(1, &state), 0);
   EXPECT_EQ(DxGetPadXInputState(1), 0);
   EXPECT_EQ(state.X, 500);
@@ -190,7 +190,7 @@ TEST_F(KitInput, ShutdownLetsGoOfSdlControllersAndKeepsVirtualPads) {
   EXPECT_EQ(DxGetPadCount(), 2);
   DxShutdown();  // ends SDL: the controller must be let go first
   EXPECT_EQ(DxGetPadCount(), 1);
-  KitPadState state;
+  kit::PadState state;
   EXPECT_EQ(DxGetPadState(pad, &state), 0);
   kt::SetSdlControllerButton(id, kt::ControllerButton::A, true);  // a stale id is ignored
   kt::DetachSdlController(id);

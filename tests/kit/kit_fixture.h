@@ -11,7 +11,7 @@
 
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
-#include "kit/internal/image_store.h"
+#include "kit/testing/images.h"
 #include "kit/testing/draw_log.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
@@ -24,11 +24,11 @@ struct Rgba {
 
 // An image of the given pixels, row by row.
 inline int MakeImage(int width, int height, const std::vector<Rgba>& pixels) {
-  kit::detail::DecodedImage image;
+  kit::testing::RgbaImage image;
   image.width = width;
   image.height = height;
   for (const Rgba& p : pixels) image.rgba.insert(image.rgba.end(), {p.r, p.g, p.b, p.a});
-  return kit::detail::CreateImageFromPixels(image);
+  return kit::testing::MakeImage(image);
 }
 
 inline int MakeSolidImage(int width, int height, Rgba color) {

@@ -56,8 +56,8 @@ TEST(ProcessWait, RefusesIdsThatAreNoProcess) {
 TEST(ProcessIdentity, CommandLineAndExecutableCanBeReplacedForTests) {
   const std::vector<std::u16string> real = kit::CommandLineArguments();
   ASSERT_FALSE(real.empty());
-  EXPECT_NE(real[0].find(u"kit_tests"), std::u16string::npos);
-  EXPECT_NE(kit::ExecutablePath().find(u"kit_tests"), std::u16string::npos);
+  EXPECT_NE(real[0].find(u"kit_threaded_tests"), std::u16string::npos);
+  EXPECT_NE(kit::ExecutablePath().find(u"kit_threaded_tests"), std::u16string::npos);
   EXPECT_EQ(kit::CurrentProcessId(), static_cast<int>(getpid()));
 
   kit::testing::SetCommandLineArguments({u"game", u"-pid", u"7"});

@@ -10,7 +10,7 @@
 
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
-#include "kit/internal/async_jobs.h"
+#include "kit/testing/handles.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -19,7 +19,7 @@ using testsupport::TempFolder;
 using testsupport::Wide;
 
 std::string ReadRaw(const std::u16string& path) {
-  DxRawFile* f = DxOpenRawFile(path.c_str(), 0, 1, 0);
+  kit::RawFile* f = DxOpenRawFile(path.c_str(), 0, 1, 0);
   if (!f) return "<none>";
   char buffer[64] = {};
   size_t n = DxReadRawFile(buffer, 1, sizeof buffer, f);
@@ -83,7 +83,7 @@ TEST(CurrentDirectory, AFolderNoGamePathCanSpellIsDot) {
 TEST(RawFile, BlocksSeeksAndTell) {
   TempFolder dir;
   const std::u16string path = Wide(dir.Write("f.bin", "0123456789"));
-  DxRawFile* f = DxOpenRawFile(path.c_str(), 0, 0, 0);
+  kit::RawFile* f = DxOpenRawFile(path.c_str(), 0, 0, 0);
   ASSERT_NE(f, nullptr);
   char buffer[16];
   EXPECT_EQ(DxReadRawFile(buffer, 4, 3, f), 2u);  // two whole blocks of four, two bytes left over
@@ -108,7 +108,7 @@ class FileHandle : public ::testing::Test {
   }
   void TearDown() override {
     DxSetAsyncLoad(0);
-    kit::detail::StopLoadWorkers();
+    kit::testing::StopLoadWorkers();
   }
   TempFolder dir_;
   std::u16string path_;
@@ -155,7 +155,7 @@ TEST_F(FileHandle, AsynchronousOpenCompletesOnThePump) {
   ASSERT_NE(bad, 0);  // the failure shows in the load state
   char buffer[4] = {};
   EXPECT_EQ(DxReadFileHandle(buffer, 4, good), 4);  // waits for the open in progress
-  kit::detail::DrainLoads();
+  kit::testing::FinishPendingLoads();
   EXPECT_EQ(DxGetAsyncLoadState(good), 0);
   EXPECT_EQ(DxGetAsyncLoadState(bad), -1);
   EXPECT_EQ(DxReadFileHandle(buffer, 4, bad), -1);

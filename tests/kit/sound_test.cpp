@@ -9,9 +9,9 @@
 
 #include "kit/dx_graphics.h"
 #include "kit/dx_sound.h"
-#include "kit/internal/async_jobs.h"
+#include "kit/testing/handles.h"
 #include "kit/testing/audio.h"
-#include "sound_fixtures.h"
+#include "support/sound_fixtures.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the AddressSanitizer runtime: glibc's heap statistics do not see its allocator.
@@ -34,7 +34,7 @@ class KitSound : public ::testing::Test {
     for (int h : handles_) DxDeleteHandle(h, 0);
     DxSetAsyncLoad(0);
     DxSetSoundLoadMode(0);
-    kit::detail::StopLoadWorkers();
+    kit::testing::StopLoadWorkers();
   }
   int Load(const std::u16string& path, int mode = 0, int buffers = 3) {
     DxSetSoundLoadMode(mode);
@@ -106,7 +106,7 @@ TEST_F(KitSound, StopAndReleaseSilenceTheSoundAtOnceAndResumeContinues) {
   ASSERT_EQ(DxPlaySound(h, kDxPlayOnce, 1), 0);
   kit::testing::PullAudio(1000);
   ASSERT_EQ(DxStopSound(h), 0);
-  EXPECT_EQ(DxCheckSoundPlaying(h), 0);
+  EXPECT_EQ(kit::testing::SoundPlaying(h), 0);
   EXPECT_EQ(MaxAbs(kit::testing::PullAudio(500)), 0.0f);
   ASSERT_EQ(DxPlaySound(h, kDxPlayOnce, 0), 0);  // resume where it stopped
   EXPECT_NEAR(kit::testing::PullAudio(1)[0], 1000 / 32768.0f, 1e-6f);
@@ -125,7 +125,7 @@ TEST_F(KitSound, OncePlayEndsAndLoopPlayRepeats) {
   std::vector<float> mix = kit::testing::PullAudio(1500);
   EXPECT_NEAR(mix[2 * 999], 0.25f, 1e-4f);
   EXPECT_EQ(MaxAbs(mix, 2 * 1000), 0.0f);
-  EXPECT_EQ(DxCheckSoundPlaying(h), 0);
+  EXPECT_EQ(kit::testing::SoundPlaying(h), 0);
   ASSERT_EQ(DxPlaySound(h, kDxPlayLoop, 1), 0);
   mix = kit::testing::PullAudio(3500);
   for (float s : mix) ASSERT_NEAR(s, 0.25f, 1e-4f);
@@ -223,7 +223,7 @@ TEST_F(KitSound, AsynchronousLoadIsNotPlayableUntilReady) {
   const int bad = Load(dir_.Write("bad.wav", {'n', 'o', 'p', 'e', 0, 0, 0, 0}));
   ASSERT_NE(bad, -1);  // failures of an asynchronous load show in its state
   EXPECT_EQ(DxSetSoundVolume(h, 64), 0);  // kept for the first play
-  kit::detail::DrainLoads();
+  kit::testing::FinishPendingLoads();
   EXPECT_EQ(DxGetAsyncLoadState(h), 0);
   EXPECT_EQ(DxGetAsyncLoadState(bad), -1);
   EXPECT_EQ(DxPlaySound(bad, kDxPlayOnce, 1), -1);

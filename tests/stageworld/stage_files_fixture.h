@@ -12,7 +12,7 @@
 
 #include "gameflow/stage_select.h"
 #include "stageworld/stage_info.h"
-#include "kit/internal/async_jobs.h"
+#include "kit/testing/handles.h"
 #include "stageworld/cMapBase.h"
 #include "stageworld/player.h"
 #include "stageworld/stage_loader.h"
@@ -78,7 +78,7 @@ class StageFileTest : public StageWorldTest {
   void TearDown() override {
     // Chip-set loads start the kit's load workers: joined here, before the test program can end.
     g_StagePlayState.ImageLoadList.Abandon();
-    kit::detail::StopLoadWorkers();
+    kit::testing::StopLoadWorkers();
     std::filesystem::current_path(previous_);
     g_CurrentWorld = g_CurrentStage = 1;
     StageWorldTest::TearDown();

@@ -23,7 +23,7 @@ class LoadStageTest : public StageFileTest {
   }
   void TearDown() override {
     g_StagePlayState.ImageLoadList.Abandon();
-    kit::detail::StopLoadWorkers();
+    kit::testing::StopLoadWorkers();
     ReleaseAllImageSets();
     StageFileTest::TearDown();
   }

@@ -14,7 +14,7 @@ namespace fixtures {
 class MemoryFiles {
  public:
   MemoryFiles() {
-    static const DxFileHookTable kTable = {Open, Close, Tell, Seek, Read, Eof, nullptr, nullptr, nullptr,
+    static const stFileHookTable kTable = {Open, Close, Tell, Seek, Read, Eof, nullptr, nullptr, nullptr,
                                            nullptr, nullptr, nullptr, nullptr, nullptr};
     Files().clear();
     DxInstallFileHooks(&kTable);

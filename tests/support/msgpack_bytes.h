@@ -17,8 +17,11 @@ struct MsgpackBytes {
       bytes.push_back(uint8_t(v));
     } else if (v < 0x10000) {
       bytes.insert(bytes.end(), {0xCD, uint8_t(v >> 8), uint8_t(v)});
-    } else {
+    } else if (v <= 0xFFFFFFFFu) {
       bytes.insert(bytes.end(), {0xCE, uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+    } else {
+      bytes.push_back(0xCF);
+      for (int shift = 56; shift >= 0; shift -= 8) bytes.push_back(uint8_t(v >> shift));
     }
     return *this;
   }
@@ -31,11 +34,8 @@ struct MsgpackBytes {
     else bytes.insert(bytes.end(), {0xDD, uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
     return *this;
   }
-  MsgpackBytes& Str(const std::string& s) {
-    bytes.insert(bytes.end(), {0xD9, uint8_t(s.size())});
-    bytes.insert(bytes.end(), s.begin(), s.end());
-    return *this;
-  }
+  MsgpackBytes& Str(const std::string& s) { return Sized(0xD9, 0xDA, s); }
+  MsgpackBytes& Bin(const std::string& s) { return Sized(0xC4, 0xC5, s); }
   MsgpackBytes& Path(const std::u16string& s) {
     Array(static_cast<uint32_t>(s.size()));
     for (char16_t c : s) UInt(c);
@@ -78,6 +78,15 @@ struct MsgpackBytes {
   MsgpackBytes& BigEndian(uint8_t lead, uint64_t v, int width) {
     bytes.push_back(lead);
     for (int i = width - 1; i >= 0; --i) bytes.push_back(uint8_t(v >> (8 * i)));
+    return *this;
+  }
+
+ private:
+  // A str or bin of up to 65535 bytes: the 8-bit length form, else the 16-bit one.
+  MsgpackBytes& Sized(uint8_t tag8, uint8_t tag16, const std::string& s) {
+    if (s.size() < 256) bytes.insert(bytes.end(), {tag8, uint8_t(s.size())});
+    else bytes.insert(bytes.end(), {tag16, uint8_t(s.size() >> 8), uint8_t(s.size())});
+    bytes.insert(bytes.end(), s.begin(), s.end());
     return *this;
   }
 };

@@ -44,7 +44,7 @@ void WritePatternTga(const fs::path& path, int w, int h, uint32_t body, uint32_t
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
 }
 
-stSpriteSheetTable g_CardSheet;
+stSpriteSheetTable cardSheet;
 
 void LoadCardImages(const fs::path& dir) {
   WritePatternTga(dir / "pattern.tga", 128, 96, 0xFFE0C080, 0xFFD02020);
@@ -57,12 +57,12 @@ void LoadCardImages(const fs::path& dir) {
   stSpriteCell cell;
   cell.X = 50; cell.Y = 10; cell.Width = 100; cell.Height = 80;
   cell.OffsetX = 10; cell.OffsetY = 10; cell.FrameWidth = 120; cell.FrameHeight = 100;
-  g_CardSheet.Cells = {cell};
+  cardSheet.Cells = {cell};
   LoadImageSet((dir / "sheet.tga").u16string(), 5, 1, 1, 0);
   stImageSet& sheet = g_ImageSets[5];
   sheet.Sources = sheet.Handles;
   sheet.SourcesNotOwned = 1;
-  sheet.CellTable = &g_CardSheet;
+  sheet.CellTable = &cardSheet;
 }
 
 void Label(int slot, const char16_t* text, int x, int y) {

@@ -9,8 +9,8 @@
 
 namespace kit::detail {
 
-/// Decodes a whole TGA file held in memory. hasAlpha (may be null) is true for 32-bit images.
-/// False, with out emptied, on any error or unsupported kind; never reads outside [data, data + size).
+// Decodes a whole TGA file held in memory. hasAlpha (may be null) is true for 32-bit images.
+// False, with out emptied, on any error or unsupported kind; never reads outside [data, data + size).
 bool DecodeTga(const uint8_t* data, size_t size, DecodedImage& out, bool* hasAlpha);
 
 }  // namespace kit::detail

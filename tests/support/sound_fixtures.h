@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "kit/ogg_encode.h"
+#include "support/temp_folder.h"
 
 namespace soundtest {
 
@@ -69,29 +70,15 @@ inline std::vector<float> LoopPiece(int64_t loopStart, int64_t loopLength, int64
   return pcm;
 }
 
-// A scratch folder removed with the object.
+// A scratch folder removed with the object; Write answers a file's path as the kit takes it.
 class ScratchDir {
  public:
-  ScratchDir() {
-    path_ = std::filesystem::temp_directory_path() /
-            ("quillmoor_sound_" + std::to_string(::getpid()) + "_" + std::to_string(counter_++));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  // Writes a file and returns its path as the kit takes it.
   std::u16string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-    std::filesystem::path p = path_ / name;
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    std::string s = p.string();
-    return std::u16string(s.begin(), s.end());
+    return testsupport::Wide(folder_.WriteBytes(name, bytes));
   }
 
  private:
-  static inline int counter_ = 0;
-  std::filesystem::path path_;
+  testsupport::TempFolder folder_;
 };
 
 }  // namespace soundtest

@@ -9,7 +9,7 @@
 
 namespace kit::detail {
 
-/// colorKey is 0x00RRGGBB. False on any error, with out emptied.
+// colorKey is 0x00RRGGBB. False on any error, with out emptied.
 bool DecodeImageData(const uint8_t* data, size_t size, uint32_t colorKey, DecodedImage& out);
 
 }  // namespace kit::detail

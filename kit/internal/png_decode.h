@@ -9,12 +9,12 @@
 
 namespace kit::detail {
 
-/// True when the bytes start with the PNG signature.
+// True when the bytes start with the PNG signature.
 bool IsPngData(const uint8_t* data, size_t size);
 
-/// Decodes a whole PNG file held in memory. 16-bit samples are scaled to 8 bits with rounding.
-/// hasAlpha (may be null) tells whether the file carried transparency (an alpha channel or tRNS).
-/// False, with out emptied, on any error; never reads outside [data, data + size).
+// Decodes a whole PNG file held in memory. 16-bit samples are scaled to 8 bits with rounding.
+// hasAlpha (may be null) tells whether the file carried transparency (an alpha channel or tRNS).
+// False, with out emptied, on any error; never reads outside [data, data + size).
 bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, bool* hasAlpha);
 
 }  // namespace kit::detail

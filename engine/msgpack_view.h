@@ -1,0 +1,84 @@
+// A checked view of msgpack data, the way the game's loaders read msgpack files: a reader unpacks the
+// stream's top-level records one by one, and typed accessors either answer a value in range or throw a
+// MsgpackError naming the record, the element and the reason. msgpack itself stays inside msgpack_view.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace loader {
+
+// Malformed data; loaders catch it at the top and log or return what() ("record: element reason").
+class MsgpackError : public std::runtime_error {
+ public:
+  MsgpackError(const std::string& record, const std::string& element, const std::string& reason);
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
+class MsgpackArray;
+
+// One element of the reader's current record; valid until the reader unpacks the next one.
+class MsgpackValue {
+ public:
+  bool IsArray() const;
+  // A non-negative integer no larger than max.
+  uint64_t UInt(const char* element, uint64_t max = UINT64_MAX) const;
+  // A str or bin element's bytes.
+  std::string Text(const char* element) const;
+  MsgpackArray Array(const char* element) const;
+  // Throws the error of this value's record, for the checks a format adds of its own.
+  [[noreturn]] void Fail(const char* element, const std::string& reason) const;
+
+ private:
+  friend class MsgpackArray;
+  friend class MsgpackReader;
+  MsgpackValue(const void* object, const char* record) : object_(object), record_(record) {}
+
+  const void* object_;  // a msgpack::object in the reader's zone
+  const char* record_;
+};
+
+class MsgpackArray {
+ public:
+  uint32_t Size() const { return size_; }
+  // Element i, i below Size().
+  MsgpackValue operator[](uint32_t i) const;
+
+ private:
+  friend class MsgpackValue;
+  MsgpackArray(const void* elements, uint32_t size, const char* record)
+      : elements_(elements), size_(size), record_(record) {}
+
+  const void* elements_;
+  uint32_t size_;
+  const char* record_;
+};
+
+// The top-level records of a msgpack stream in memory (which must outlive the reader). No container can hold
+// more elements than the stream has bytes, so every count is limited to the input size and a forged header
+// cannot reserve memory before the data runs out; containers nested deeper than maxDepth are refused.
+class MsgpackReader {
+ public:
+  static constexpr int kMaxDepth = 32;
+
+  MsgpackReader(const uint8_t* data, size_t size, int maxDepth = kMaxDepth);
+  ~MsgpackReader();
+  MsgpackReader(const MsgpackReader&) = delete;
+  MsgpackReader& operator=(const MsgpackReader&) = delete;
+
+  // Unpacks the next record, named record in errors; throws MsgpackError when the stream ends or is
+  // malformed. The previous record's values are invalid afterwards.
+  MsgpackValue Next(const char* record);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace loader

@@ -1,0 +1,29 @@
+// ReadWholeFile: a data file read whole into memory with a cap on its size, the one way the game's loaders
+// take a file in before they parse it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/read_file.h"
+
+namespace loader {
+
+struct WholeFile {
+  std::vector<uint8_t> bytes;
+  // Why the file was not read ("cannot be opened", "size unknown or above the cap", "shorter than its
+  // size"); null when it was.
+  const char* failure = nullptr;
+
+  bool Read() const { return failure == nullptr; }
+};
+
+// The file at path, opened through OpenReadFile (registry, mounts, then loose files); a null or empty path
+// cannot be opened. A file larger than
+// maxBytes is refused before anything is allocated.
+WholeFile ReadWholeFile(const char16_t* path, int64_t maxBytes);
+// The same over a file the caller opened, read from its start; null counts as "cannot be opened".
+WholeFile ReadWholeFile(Tarvo::File::IReadFile* file, int64_t maxBytes);
+
+}  // namespace loader

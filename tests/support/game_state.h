@@ -1,0 +1,43 @@
+// One call that returns every subsystem of the game library to its start values, for tests that run the
+// shell, the frame pump or a scene. Each subsystem's reset touches only its own file's state.
+#pragma once
+
+#include "advtalk/IDrawEffectObject.h"
+#include "engine/app_shell.h"
+#include "engine/async_loader.h"
+#include "engine/draw_queue.h"
+#include "engine/file_mount.h"
+#include "engine/frame_pump.h"
+#include "engine/image_set.h"
+#include "engine/input.h"
+#include "engine/startup.h"
+#include "engine/update_check.h"
+#include "engine/version_check.h"
+#include "gameflow/dot_tables.h"
+#include "gameflow/key_map.h"
+#include "gameflow/save_data.h"
+#include "stageworld/character_manager.h"
+#include "stageworld/player.h"
+
+namespace testsupport {
+
+inline void ResetGameState() {
+  ResetShellState();
+  ResetFramePumpState();
+  ResetDrawQueueState();
+  ResetImageSetState();
+  ResetAsyncLoaders();
+  ResetInputState();
+  ResetKeyMapState();
+  ResetSaveState();
+  ResetFileMountState();
+  ResetStartUpState();
+  ResetVersionCheckState();
+  ResetUpdateCheckState();
+  ResetDotTables();
+  ResetPlayerState();
+  ResetStageWorld();
+  ResetDrawEffectState();
+}
+
+}  // namespace testsupport
