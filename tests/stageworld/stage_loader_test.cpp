@@ -92,7 +92,9 @@ TEST_F(LoadStageTest, ChipLayerFollowsWidthAndHeight) {
     TeardownStage();
     LoadStage();
     EXPECT_EQ(cCharacterManagerObj.HitBoxes.size(), c.boxes);
-    if (c.width == 40000000) EXPECT_EQ(g_StageBoundX, 2147483647);
+    if (c.width == 40000000) {
+      EXPECT_EQ(g_StageBoundX, 2147483647);
+    }
   }
 }
 
@@ -222,7 +224,9 @@ TEST_F(LoadStageTest, ChipSetTableAndUnknownIds) {
     g_MapBase.SetChipSet(c.id);
     EXPECT_EQ(g_MapBase.ChipSetId, c.id);
     EXPECT_EQ(g_StagePlayState.ImageLoadList.Size(), c.path ? 1u : 0u);
-    if (!c.path) EXPECT_TRUE(g_ImageSets[21].Handles.empty());  // released
+    if (!c.path) {
+      EXPECT_TRUE(g_ImageSets[21].Handles.empty());  // released
+    }
   }
 }
 
