@@ -13,6 +13,7 @@
 #include "engine/startup.h"
 #include "engine/update_check.h"
 #include "engine/version_check.h"
+#include "engine/wipe.h"
 #include "gameflow/dot_tables.h"
 #include "gameflow/key_map.h"
 #include "gameflow/save_data.h"
@@ -38,6 +39,7 @@ inline void ResetGameState() {
   ResetPlayerState();
   ResetStageWorld();
   ResetDrawEffectState();
+  ResetWipe();
 }
 
 }  // namespace testsupport
