@@ -1,4 +1,4 @@
-// The talk front end.
+// The talk front end. No talk layer runs yet: a started talk is finished at once.
 #include "advtalk/ADVManager.h"
 
 ADVManager* ADVManager::GetInstance() {
@@ -6,5 +6,10 @@ ADVManager* ADVManager::GetInstance() {
   return &instance;
 }
 
-// No talk runs yet, so there is nothing to release.
+void ADVManager::StartScenario(int) {}
+void ADVManager::Reset() {}
+bool ADVManager::IsFinished() const { return true; }
+void ADVManager::Update() {}
+void ADVManager::Draw() {}
 void ADVManager::Release() {}
+void ADVManager::BindKeys() {}
