@@ -46,3 +46,4 @@ void LoadKeyMap() {
 // The screen holds and draws nothing yet.
 void InitKeyConfigScreen() {}
 void UpdateKeyConfigScreen() {}
+void DrawKeyConfigScreen() {}

@@ -23,5 +23,6 @@ void LoadKeyMap();
 // The key-configuration screen's start values.
 void InitKeyConfigScreen();
 void UpdateKeyConfigScreen();
+void DrawKeyConfigScreen();
 // Every table of this file back to its start value (all zero).
 void ResetKeyMapState();

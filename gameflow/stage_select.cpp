@@ -11,3 +11,6 @@ int g_CurrentStage = 1;
 void UpdateStageSelect() {
   if (BeginSceneFrame(0xFFFFFFFFu)) EndSceneFrame();
 }
+
+// The map keeps no per-visit state yet.
+void stStageSelectState::Init() {}

@@ -20,6 +20,9 @@ struct stStageSelectState {
   int DebugWorld = 1;
   int DebugStage = 1;
   int DebugRow = 0;
+
+  // Entering stage select: the record's start values for a new visit.
+  void Init();
 };
 
 extern stStageSelectState g_StageSelect;

@@ -7,3 +7,6 @@
 void UpdatePuzzleStageScene() {
   if (BeginSceneFrame(0xFFFFFFFFu)) EndSceneFrame();
 }
+
+// Nothing is queued yet.
+void LoadStageResources() {}
