@@ -197,6 +197,10 @@ void DrawStage() {
 
 }  // namespace
 
+const char16_t* SidePanelTooltip(int button) {
+  return button >= 0 && button < kButtonCount ? kButtons[button].text : nullptr;
+}
+
 void UpdateSidePanel() {
   S.HoveredButton = -1;
   for (int i = 0; i < kButtonCount; ++i) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/async_loader.h"
+#include "engine/font.h"
 #include "puzzle_scene_fixture.h"
 
 namespace {
@@ -149,6 +150,19 @@ TEST_F(PuzzleDraw, CellHighlightStaysOnTheBoard) {
     EXPECT_EQ(mark->Image.Destination.y, c.y);
     EXPECT_EQ(mark->Priority, 40767);
   }
+}
+
+TEST_F(PuzzleDraw, EveryTooltipCharacterHasAGlyphInTheShippedTooltipFont) {
+  const std::string path = std::string(QUILLMOOR_GAME_DATA) + "/font_shortm.lfw";
+  auto font = LoadSpriteFont(std::u16string(path.begin(), path.end()).c_str());
+  ASSERT_NE(font, nullptr);
+  for (int button = 0; button < kButtonCount; ++button) {
+    for (const char16_t* c = SidePanelTooltip(button); *c; ++c) {
+      if (*c == u'\n') continue;
+      EXPECT_NE(font->FindGlyph(*c), nullptr) << "button " << button << " character U+" << std::hex << int(*c);
+    }
+  }
+  EXPECT_EQ(SidePanelTooltip(kButtonCount), nullptr);
 }
 
 }  // namespace
