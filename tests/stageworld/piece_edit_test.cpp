@@ -198,3 +198,26 @@ TEST(PieceCommonStep, ColourDecaysBySevenThenByTwoToSixtyFour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PieceEdit, SixHundredMovesInOneAttemptKeepTheNewestStepsAndUndoWalksBack) {
+  EditTestPiece& piece = AddPiece(2, 2, 2.0f);
+  RecordUndoStep();
+  for (int move = 0; move < 600; ++move) {
+    const int from = 2 + move % 2, to = 3 - move % 2;  // back and forth between columns 2 and 3
+    Drag(Centre(from), Centre(2), Centre(to), Centre(2), 1);
+    ASSERT_EQ(piece.BoardCell.column, to) << "move " << move;
+  }
+  EXPECT_EQ(g_UndoStepCounter, kUndoSteps - 1);
+  EXPECT_EQ(piece.BoardCell.column, 2);  // 600 moves: back where it began
+  for (int undo = 1; undo <= 20; ++undo) {
+    Frame(1500, 500, 0, 1);
+    Frame(1500, 500, 0, 0);
+    EXPECT_EQ(piece.Position.x, Centre(undo % 2 == 1 ? 3 : 2)) << "undo " << undo;
+    EXPECT_EQ(GridCellAt(2, 2) + GridCellAt(3, 2), 1);
+  }
+  EXPECT_EQ(g_UndoStepCounter, kUndoSteps - 21);
+}
+
+}  // namespace
