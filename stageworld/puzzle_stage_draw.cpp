@@ -214,8 +214,7 @@ void UpdateSidePanel() {
   if (S.HoveredButton < 0) S.HoverFrames = 0;
 }
 
-void DrawPuzzleStageScene() {
-  if (!BeginSceneFrame(kSceneClearColor)) return;
+void QueuePuzzleStageScene() {
   if (S.ImageLoadList.IsAllLoaded()) {
     DrawStage();
   } else {
@@ -223,5 +222,10 @@ void DrawPuzzleStageScene() {
   }
   DrawWhole(kObjectSheet, {6, 484, 46, 46}, {g_MouseVirtualX - 3, g_MouseVirtualY - 3, 46, 46}, kCursorPriority,
             kDimColor);
+}
+
+void DrawPuzzleStageScene() {
+  if (!BeginSceneFrame(kSceneClearColor)) return;
+  QueuePuzzleStageScene();
   EndSceneFrame();
 }

@@ -13,6 +13,8 @@ void LoadStageResources();
 void UpdateSidePanel();
 // The tooltip text of a side-panel button; null for an index outside the buttons.
 const char16_t* SidePanelTooltip(int button);
+// The scene's sprites into the queue (the draw between the clear and the sort).
+void QueuePuzzleStageScene();
 // The scene's draw; runs every frame after the update and advances the panel fade and the tooltip.
 void DrawPuzzleStageScene();
 
