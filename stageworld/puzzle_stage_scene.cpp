@@ -164,6 +164,25 @@ void LeaveForStageSelect() {
   g_StageSelect.Init();
 }
 
+// Failure with lives left: the music stops and the effects go; after 90 frames decide or cancel closes the
+// wipe, and 60 frames into it the player is set up again with three lives and the slot is saved.
+void FailWithLivesFrame() {
+  if (S.SubStateTimer == -1) {
+    if (g_BgmPlayer) g_BgmPlayer->Stop();
+    StopBgmLayers();
+    for (cEffectRecord& record : cCharacterManagerObj.MainEffects) record.Active = 0;
+  }
+  if (S.SubStateTimer > 90 && (g_ButtonHoldFrames[4] == 1 || g_ButtonHoldFrames[5] == 1) &&
+      cWipeManagerObj.Pattern != LeftBlind)
+    cWipeManagerObj.WipeSet(LeftBlind);
+  if (cWipeManagerObj.Pattern == LeftBlind && cWipeManagerObj.Frame == kLeaveFrames) {
+    g_Player.ResetForStage();
+    g_Player.BoundAction = [] { g_Player.ButtonAction(); };
+    if (int* lives = SlotValue(g_SaveData.Lives, g_SaveData.CurrentSlot)) *lives = 3;
+    g_SaveData.Save();
+  }
+}
+
 void SubStateSwitch() {
   switch (g_StagePlaySubState) {
     case kStageEdit: S.StartArmed = 0; break;
@@ -187,7 +206,7 @@ void SubStateSwitch() {
       break;
     case kStageEnding:
     case kStageEnding2: S.UpdateEnding(); break;
-    case kStageFailWithLives: break;  // entered by nothing; its screen is not built
+    case kStageFailWithLives: FailWithLivesFrame(); break;
     case kStageResult: S.UpdateResultScreen(); break;
     case kStageWipeOut:
       if (S.SubStateTimer == -1 && cWipeManagerObj.Pattern != LeftBlind) cWipeManagerObj.WipeSet(LeftBlind);

@@ -207,6 +207,31 @@ TEST_F(PuzzleScene, FailureWipesAtFiftyRestartsAtOneHundredTenAndSetsTheMileston
   }
 }
 
+TEST_F(PuzzleScene, SwitchableFailureAndWipeSubStates) {
+  g_StagePlaySubState = kStageWipeOut;
+  Idle(6);
+  EXPECT_EQ(cWipeManagerObj.Pattern, LeftBlind);
+  EXPECT_EQ(cWipeManagerObj.Frame, 6) << "started once, on the first frame";
+
+  folder_.Write("save/.keep", "");
+  g_SaveFolder = folder_.WidePath() + u"/save/";
+  ResetWipe();
+  g_SaveData.Lives[0] = 0;
+  g_StagePlaySubState = kStageFailWithLives;
+  Idle(92);
+  EXPECT_NE(cWipeManagerObj.Pattern, LeftBlind);
+  g_ButtonHoldFrames[4] = 1;  // decide
+  Idle(1);
+  g_ButtonHoldFrames[4] = 0;
+  EXPECT_EQ(cWipeManagerObj.Pattern, LeftBlind);
+  Idle(59);
+  EXPECT_EQ(g_SaveData.Lives[0], 0);
+  Idle(1);
+  EXPECT_EQ(g_SaveData.Lives[0], 3);
+  EXPECT_TRUE(LastSaveWritten());
+  g_SaveFolder.clear();
+}
+
 TEST_F(PuzzleScene, TalkEndsAtTheFirstSwitchAndThePanelFadesBackIn) {
   g_StagePlayState.PanelAlpha = 80;
   g_StagePlaySubState = kStageTalk;
