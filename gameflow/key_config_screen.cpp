@@ -252,7 +252,7 @@ void DrawMark(float x, float y, float w, float h) {
 }
 
 void DrawText(const char16_t* text, int x, int y) {
-  if (g_Fonts[0]) g_Fonts[0]->DrawString(text, x, y, kTextPriority, kTextColor);
+  if (text && g_Fonts[0]) g_Fonts[0]->DrawString(text, x, y, kTextPriority, kTextColor);
 }
 
 void DrawMenu() {
@@ -313,13 +313,17 @@ void DrawKeyConfigScreen() {
     case KeyConfigMode::ResetDone: DrawResetMessage(kDoneSource, false); break;
     case KeyConfigMode::Assigning:
       // Steps 12 and 13 have no prompt.
-      if (screen.Step < kUsedBindingSlots)
-        DrawText(kPrompts[screen.Step], int(screen.PromptX[screen.Step]), int(screen.PromptY[screen.Step]));
+      if (const char16_t* prompt = KeyConfigPrompt(screen.Step))
+        DrawText(prompt, int(screen.PromptX[screen.Step]), int(screen.PromptY[screen.Step]));
       break;
   }
 }
 
 KeyConfigScreenState& KeyConfigScreen() { return screen; }
+
+const char16_t* KeyConfigPrompt(int step) {
+  return step >= 0 && step < kUsedBindingSlots ? kPrompts[step] : nullptr;
+}
 
 void InitKeyConfigScreen() {
   screen = KeyConfigScreenState{};

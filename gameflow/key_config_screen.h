@@ -23,3 +23,5 @@ struct KeyConfigScreenState {
 };
 
 KeyConfigScreenState& KeyConfigScreen();
+// The prompt of an assignment step; null for steps 12 and 13 and any other without one.
+const char16_t* KeyConfigPrompt(int step);
