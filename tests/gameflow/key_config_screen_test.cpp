@@ -226,6 +226,8 @@ TEST_F(KeyConfigScreenTest, EachExitReturnsToItsOpener) {
       {"stage-select sub-state 3", kSceneStageSelect, -1, 3, 0, kSceneStageSelect, 0, 0},
       {"puzzle-stage options overlay", kScenePuzzleStage, -1, 0, 10, kScenePuzzleStage, 0, 10},
       {"puzzle-stage sub-state 11", kScenePuzzleStage, -1, 0, 11, kScenePuzzleStage, 0, 1},
+      {"main-loop scene 1", kSceneKeyConfigSwitched, -1, 0, 0, kSceneTitle, 0, 0},
+      {"main-loop scene 2", kSceneKeyConfig, -1, 0, 0, kSceneTitle, 0, 0},
   };
   for (const Case& c : kCases) {
     for (bool byBackItem : {false, true}) {
@@ -293,4 +295,19 @@ TEST_F(KeyConfigScreenTest, ThePanelComesFromSetFive) {
   for (const stDrawCommand& command : g_DrawQueue) EXPECT_EQ(command.ImageSet, &g_ImageSets[5]);
   g_DrawQueue.clear();
   ResetImageSetState();
+}
+
+TEST_F(KeyConfigScreenTest, MainLoopSceneOneRunsOnlyWhileSwitchedOn) {
+  g_KeyConfigOpen = 0;
+  g_Scene = kSceneKeyConfigSwitched;
+  g_ButtonEdges[0].Pressed = kButtonRight;
+  RunMainLoopTurn();
+  EXPECT_EQ(Screen().MenuCursor, 0);
+  g_KeyConfigOpen = 1;
+  RunMainLoopTurn();
+  EXPECT_EQ(Screen().MenuCursor, 1);
+  g_Scene = kSceneKeyConfig;
+  g_KeyConfigOpen = 0;
+  RunMainLoopTurn();
+  EXPECT_EQ(Screen().MenuCursor, 2);
 }
