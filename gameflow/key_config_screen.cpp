@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "advtalk/ADVManager.h"
 #include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/font.h"
@@ -159,8 +160,10 @@ void EndAssignment() {
 void NextStep() {
   PlaySe(g_SeMenuOpen);
   if (++screen.Step < kKeyConfigSteps) return;
-  // The screen is what writes KeyMap.ini: a finished assignment is kept for the next start.
+  // The screen is what writes KeyMap.ini: a finished assignment is kept for the next start. The talk
+  // buttons follow the new bindings as they follow every load.
   SaveKeyMap();
+  ADVManager::GetInstance()->BindKeys();
   EndAssignment();
 }
 
