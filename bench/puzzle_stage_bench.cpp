@@ -62,6 +62,23 @@ bool StartKit() {
   return true;
 }
 
+// Runs `frame` once per iteration and reports its CPU time, its share of the 60 Hz frame and the heap
+// allocations per frame (the caller has warmed the path up).
+template <class Frame>
+void TimeFrames(benchmark::State& state, Frame frame) {
+  double ms = 0;
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    const double t0 = ThreadCpuMs();
+    frame();
+    ms += ThreadCpuMs() - t0;
+  }
+  const double n = double(state.iterations());
+  state.counters["allocs_per_frame"] = double(HeapAllocations() - before) / n;
+  state.counters["ms"] = ms / n;
+  state.counters["frame_share_pct"] = 100.0 * ms / n / kFrameMs;
+}
+
 void BuildFullBoard() {
   ResetStageWorld();
   g_Scene = kScenePuzzleStage;
@@ -98,20 +115,12 @@ void BM_SceneUpdateQueueSortFullBoard(benchmark::State& state) {
     QueuePuzzleStageScene();
     SortDrawQueue();
   }
-  double ms = 0;
-  const long before = HeapAllocations();
-  for (auto _ : state) {
-    const double t0 = ThreadCpuMs();
+  TimeFrames(state, [] {
     UpdatePuzzleStageScene();
     g_DrawQueue.clear();
     QueuePuzzleStageScene();
     SortDrawQueue();
-    ms += ThreadCpuMs() - t0;
-  }
-  const double n = double(state.iterations());
-  state.counters["allocs_per_frame"] = double(HeapAllocations() - before) / n;
-  state.counters["ms"] = ms / n;
-  state.counters["frame_share_pct"] = 100.0 * ms / n / kFrameMs;
+  });
   state.counters["queued_sprites"] = double(g_DrawQueue.size());
   ResetStageWorld();
 }
@@ -125,17 +134,7 @@ void BM_SceneFrameWithExecuteFullBoard(benchmark::State& state) {
   }
   BuildFullBoard();
   for (int i = 0; i < 60; ++i) UpdatePuzzleStageScene();
-  double ms = 0;
-  const long before = HeapAllocations();
-  for (auto _ : state) {
-    const double t0 = ThreadCpuMs();
-    UpdatePuzzleStageScene();
-    ms += ThreadCpuMs() - t0;
-  }
-  const double n = double(state.iterations());
-  state.counters["allocs_per_frame"] = double(HeapAllocations() - before) / n;
-  state.counters["ms"] = ms / n;
-  state.counters["frame_share_pct"] = 100.0 * ms / n / kFrameMs;
+  TimeFrames(state, [] { UpdatePuzzleStageScene(); });
   ResetStageWorld();
   DxShutdown();
 }

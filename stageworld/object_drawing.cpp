@@ -20,6 +20,11 @@ void DrawSymbol(const SpriteRect& source, float x, float y) {
   DrawImageEx(kObjectSheet, source, {x, y, source.w, source.h}, kSymbolPriority, 0, 0.5f, 0.5f, kSymbolColor, 0);
 }
 
+// Opaque, in the object's colour.
+uint32_t OpaqueColor(const cEnemyObjectBase& o) {
+  return 0xFF000000u | (uint32_t(o.Red & 0xFF) << 16) | (uint32_t(o.Green & 0xFF) << 8) | uint32_t(o.Blue & 0xFF);
+}
+
 }  // namespace
 
 void cEnemyObjectBase::DrawEditSymbols() {
@@ -49,15 +54,13 @@ void cEnemyObjectBase::DrawEditSymbols() {
 }
 
 void cEnemyObjectBase::DrawImage(int imageSet) {
-  const uint32_t color = 0xFF000000u | (uint32_t(Red & 0xFF) << 16) | (uint32_t(Green & 0xFF) << 8) | uint32_t(Blue & 0xFF);
-  DrawImageEx(imageSet, SourceRect, DestRect, kObjectPriority, 0, 0.5f, 0.5f, color, (Facing & 1) ? 0 : 1);
+  DrawImageEx(imageSet, SourceRect, DestRect, kObjectPriority, 0, 0.5f, 0.5f, OpaqueColor(*this), (Facing & 1) ? 0 : 1);
 }
 
 void cEnemyObjectBase::DrawImageRotated(int imageSet) {
-  const uint32_t color = 0xFF000000u | (uint32_t(Red & 0xFF) << 16) | (uint32_t(Green & 0xFF) << 8) | uint32_t(Blue & 0xFF);
   DrawCellEx(imageSet, SpriteCell, DrawPosition.x - g_CameraX + SpriteOffset.x,
              DrawPosition.y - g_CameraY + SpriteOffset.y, kObjectPriority, DrawAngle, (Facing & 1) ? 0 : 1, 0.5f,
-             0.5f, Scale, Scale, color, 0, true, 0.0f, 0.0f, 1.0f, 1.0f);
+             0.5f, Scale, Scale, OpaqueColor(*this), 0, true, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 // The action mode's frozen, paused and countdown states do not exist in the puzzle stage, so the counter
