@@ -2,7 +2,9 @@
 // activation, the registered names, and failures that end the talk with their report.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -238,29 +240,31 @@ TEST_F(TalkInterfaceTest, FailuresDuringSkipToEndAndReloadEndTheTalk) {
 }
 
 TEST_F(TalkInterfaceTest, AReloadRestartsTheScenario) {
-  Start("count = (count or 0) + 1 g_ADVObject:wait(1000)");
+  Start("count = (count or 0) + 1 g_ADVObject:playSE(count) g_ADVObject:wait(1000)");
+  Calls();
   driver_.Frame({kTalkReload});
   EXPECT_FALSE(layer_.IsFinished());
-  EXPECT_EQ(Global("count"), "1");  // a fresh state ran the scenario once more
+  EXPECT_TRUE(Called("PlaySoundEffect(1)"));  // a fresh state ran the scenario once more
   EXPECT_TRUE(layer_.GetHost().HasThread());
 }
 
 TEST_F(TalkInterfaceTest, ScriptsSeeExactlyTheRegisteredNames) {
+  const std::string names =
+      "_G _VERSION assert collectgarbage dofile error getmetatable ipairs load loadfile next pairs pcall "
+      "print rawequal rawget rawlen rawset select setmetatable tonumber tostring type xpcall math table eDir "
+      "CADVPoint CADVRect DrawEffect IDrawObject ImageDrawObject ADV g_ADVObject";
+  std::istringstream words(names);
+  std::set<std::string> expected((std::istream_iterator<std::string>(words)), std::istream_iterator<std::string>());
+  files_.Add(kScenario, testsupport::WithBom(
+                            "local names = {} for k in pairs(_G) do names[#names + 1] = k end\n"
+                            "table.sort(names) g_ADVObject:messageNoName('[' .. table.concat(names, ' ') .. ']', nil)"));
   ASSERT_TRUE(layer_.Setup());
-  const std::set<std::string> expected = {
-      "_G", "_VERSION", "assert", "collectgarbage", "dofile", "error", "getmetatable", "ipairs", "load",
-      "loadfile", "next", "pairs", "pcall", "print", "rawequal", "rawget", "rawlen", "rawset", "select",
-      "setmetatable", "tonumber", "tostring", "type", "xpcall", "math", "table", "eDir", "CADVPoint", "CADVRect",
-      "DrawEffect", "IDrawObject", "ImageDrawObject", "ADV", "g_ADVObject"};
-  std::set<std::string> globals;
-  lua_State* L = layer_.GetHost().State();
-  lua_pushglobaltable(L);
-  lua_pushnil(L);
-  while (lua_next(L, -2)) {
-    globals.insert(lua_tostring(L, -2));
-    lua_pop(L, 1);
-  }
-  lua_pop(L, 1);
+  layer_.RequestScenario(kScenario);
+  driver_.Frame();
+  const std::string shown = Layout().calls.back();  // ShowMessage(0, [names], 0, 0)
+  ASSERT_NE(shown.find(']'), std::string::npos) << shown;
+  std::istringstream shownWords(shown.substr(shown.find('[') + 1, shown.find(']') - shown.find('[') - 1));
+  std::set<std::string> globals((std::istream_iterator<std::string>(shownWords)), std::istream_iterator<std::string>());
   EXPECT_EQ(globals, expected);
 
   const std::vector<std::string> kMethods = {
@@ -286,15 +290,14 @@ TEST_F(TalkInterfaceTest, TalkObjectsWorkFromScripts) {
   Start(
       "local e = DrawEffect(4) e:move(0, 10, 5, 5, 0) e:alphaPersistent(0, 1, 10, 0)\n"
       "local o = g_ADVObject:drawImage(0, 'x.png', CADVPoint(1, 2), CADVRect(0, 0, 4, 4), false)\n"
-      "o:SetDrawEffect(e) o:SetColor('0x80FF0000') alpha = o:GetAlpha() color = o:GetColor()\n"
-      "o:SetAlpha(1) again = o:GetAlpha() image = g_ADVObject:CreateImage('x.png')\n"
-      "chara = g_ADVObject:getCharDrawObjByPos(0) g_ADVObject:wait(10)");
+      "o:SetDrawEffect(e) o:SetColor('0x80FF0000') g_ADVObject:playSE(o:GetAlpha())\n"
+      "g_ADVObject:playSE(o:GetColor() == 0x80FF0000 and 1 or 0) o:SetAlpha(3) g_ADVObject:playSE(o:GetAlpha())\n"
+      "g_ADVObject:playSE(type(g_ADVObject:CreateImage('x.png')) == 'userdata' and 1 or 0)\n"
+      "g_ADVObject:playSE(g_ADVObject:getCharDrawObjByPos(0) and 1 or 0) g_ADVObject:wait(10)");
   EXPECT_FALSE(layer_.IsFinished());
-  EXPECT_EQ(Global("alpha"), "128");
-  EXPECT_EQ(Global("color"), std::to_string(0x80FF0000u));
-  EXPECT_EQ(Global("again"), "1");
-  EXPECT_EQ(Global("image").rfind("userdata", 0), 0u);
-  EXPECT_NE(Global("chara"), "nil");
+  EXPECT_EQ(Without(Layout().Take(), "OnScriptStart"),
+            (CallList{"PlaySoundEffect(128)", "PlaySoundEffect(1)", "PlaySoundEffect(3)", "PlaySoundEffect(1)",
+                      "PlaySoundEffect(1)"}));
 }
 
 // Many talks through the frame driver with skips, the backlog, Reset and starts that drop a waiting
@@ -332,7 +335,6 @@ TEST_F(TalkInterfaceTest, ManyTalksRunClean) {
   EXPECT_LT(ended, 100);
   layer_.Reset();
   layer_.GetHost().DropThread();
-  lua_gc(layer_.GetHost().State(), LUA_GCCOLLECT, 0);
 }
 
 }  // namespace

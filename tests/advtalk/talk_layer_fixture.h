@@ -1,9 +1,9 @@
 // The talk layer under test: the recording layout, library scripts that do nothing, "alpha" and "beta"
-// registered with the display names registration makes, and a scenario started on frame 1.
+// registered with the display names registration makes, and a scenario started on frame 1. Scripts show
+// their values through playSE, which the test layer records.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <lua.hpp>
 
 #include <algorithm>
 #include <string>
@@ -67,16 +67,6 @@ class TalkLayerTest : public PoolBaselineTest {
   int FrameOf(const std::string& call, int limit) {
     return FrameOf(call, limit, [](int) { return std::vector<int>{}; });
   }
-  // A global of the script state as text ("nil" when unset).
-  std::string Global(const char* name) {
-    lua_State* L = layer_.GetHost().State();
-    if (!L) return "(no state)";
-    lua_getglobal(L, name);
-    std::string text = luaL_tolstring(L, -1, nullptr);
-    lua_pop(L, 2);
-    return text;
-  }
-
   testsupport::ScriptFiles files_;
   testsupport::TestTalkLayer layer_;
   testsupport::TalkFrameDriver driver_{layer_};

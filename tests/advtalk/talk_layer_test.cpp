@@ -174,8 +174,8 @@ TEST_F(TalkLayerTest, ABacklogOpenedFromAChoiceReturnsToIt) {
 TEST_F(TalkLayerTest, ChoiceCursorAndDecision) {
   Start(
       "g_ADVObject:setSelectMessage({'a', 'b', 'c'})\n"
-      "r1 = g_ADVObject:getSelectResult() g_ADVObject:clearSelectMessage()\n"
-      "r2 = g_ADVObject:getSelectResult() g_ADVObject:playSE(7)");
+      "g_ADVObject:playSE(100 + g_ADVObject:getSelectResult()) g_ADVObject:clearSelectMessage()\n"
+      "g_ADVObject:playSE(200 + g_ADVObject:getSelectResult()) g_ADVObject:playSE(7)");
   EXPECT_EQ(Calls(), (std::vector<std::string>{"OnScriptStart", "HideChoices", "ShowChoices(a, b, c)"}));
   EXPECT_EQ(layer_.GetControl().mode, kTalkModeChoice);
   driver_.Frame({kTalkDecide});
@@ -187,10 +187,10 @@ TEST_F(TalkLayerTest, ChoiceCursorAndDecision) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"UnhighlightChoice(2)", "HighlightChoice(0)", "PlaySoundEffect(0)"}));
   driver_.Frame();
   driver_.Frame({kTalkDown});
+  Calls();
   driver_.Frame({kTalkDecide});
-  EXPECT_TRUE(Called(kMarker));
-  EXPECT_EQ(Global("r1"), "1");
-  EXPECT_EQ(Global("r2"), "-1");
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"PlaySoundEffect(0)", "PlaySoundEffect(101)", "HideChoices",
+                                               "PlaySoundEffect(199)", kMarker}));
 }
 
 TEST_F(TalkLayerTest, ChoicesThatAreNoListOfTextsOfferNothing) {
@@ -275,34 +275,34 @@ TEST_F(TalkLayerTest, ResetKeepsTheSuspendedScriptUntilTheNextStart) {
   layer_.Reset();
   EXPECT_TRUE(layer_.GetHost().HasThread());
   EXPECT_EQ(adv_pool::LiveBlocksTotal(), live);
-  files_.Add(kScenario, testsupport::WithBom("g_ADVObject:wait(1000)"));
+  files_.Add(kScenario, testsupport::WithBom("collectgarbage() g_ADVObject:wait(1000)"));
   layer_.RequestScenario(kScenario);
   driver_.Frame();
-  lua_gc(layer_.GetHost().State(), LUA_GCCOLLECT, 0);
   EXPECT_EQ(adv_pool::LiveBlocksTotal(), live - 1);
 }
 
 TEST_F(TalkLayerTest, SkipToEndRunsTheScriptInThePressingFrame) {
   Start(
       "g_ADVObject:active('alpha', 0, nil) g_ADVObject:messageNoName('first', nil)\n"
-      "results = ''\n"
+      "sum = 0\n"
       "for i = 1, 1000 do\n"
       "  g_ADVObject:message('alpha', 'm', nil)\n"
       "  if i % 10 == 0 then g_ADVObject:wait(30) end\n"
       "  if i % 100 == 0 then\n"
       "    g_ADVObject:setSelectMessage({'a', 'b'})\n"
-      "    results = results .. g_ADVObject:getSelectResult()\n"
+      "    sum = sum + g_ADVObject:getSelectResult()\n"
       "  end\n"
       "  if i % 50 == 0 then g_ADVObject:CHANGESPIRITBGM(i) end\n"
-      "end");
+      "end\n"
+      "g_ADVObject:CHANGESPIRITBGM(5000 + sum)");
   Calls();
   driver_.Frame({kTalkSkipToEnd});
   EXPECT_TRUE(layer_.IsFinished());
-  EXPECT_EQ(Global("results"), "0000000000");
   EXPECT_EQ(layer_.GetLog().Count(), 1u);
   std::vector<std::string> expected;
   for (int i = 50; i <= 1000; i += 50) expected.push_back("CHANGESPIRITBGM(" + std::to_string(i) + ")");
-  expected.push_back("CHANGESPIRITBGM(1000)");
+  expected.push_back("CHANGESPIRITBGM(5000)");  // every choice the first
+  expected.push_back("CHANGESPIRITBGM(5000)");  // handed on once after the loop
   EXPECT_EQ(Calls(), expected);
   EXPECT_EQ(layer_.GetControl().mode, kTalkModeNormal);
 }
