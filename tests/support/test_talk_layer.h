@@ -13,7 +13,7 @@
 #include "engine/input.h"
 #include "gameflow/key_map.h"
 #include "kit/testing/input.h"
-#include "support/recording_draw_layer.h"
+#include "recording_draw_layer.h"
 
 namespace testsupport {
 
