@@ -52,8 +52,10 @@ class RecordingDrawLayer : public ADVDrawLayer {
   void ShowWindow() override { Record("ShowWindow"); }
   int GetCharaSlotCount() override { return slotCount; }
   void ShowMessage(int position, std::string_view text, int face, int voiceFrames) override {
-    Record("ShowMessage(" + std::to_string(position) + ", " + std::string(text) + ", " + std::to_string(face) +
-           ", " + std::to_string(voiceFrames) + ")");
+    if (record) {
+      Record("ShowMessage(" + std::to_string(position) + ", " + std::string(text) + ", " + std::to_string(face) +
+             ", " + std::to_string(voiceFrames) + ")");
+    }
     if (message) message->SetDelete(0);
     message = std::make_shared<RevealTestObject>(nextCountdown);
     drawList_->Add(kMessagePriority, message);
