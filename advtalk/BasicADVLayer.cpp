@@ -33,6 +33,11 @@ bool BasicADVLayer::Setup() {
 }
 
 bool BasicADVLayer::InitLua() {
+  // The library scripts may already call the interface, which shows things through the layout.
+  if (!drawLayer_) {
+    kit::LogAddUtf8("The talk scripts need the talk layer set up first.");
+    return false;
+  }
   return host_.Init([this](lua_State* L) { RegisterTalkInterface(L, this); },
                     [this](lua_State* L) { RegisterLuaExtension(L); });
 }

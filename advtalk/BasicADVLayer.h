@@ -114,10 +114,10 @@ class BasicADVLayer : public ADVLayer {
   void Resume();
 
   // The message object the layout shows: the text parsed and laid out inside bounds with this layer's
-  // setting. Throws MessageMarkupError for bad markup.
+  // setting. Bad markup is logged and thrown as an empty LuaMessageError.
   DrawObjectPtr CreateMessageObject(const CADVPoint& position, std::string_view text, int voiceFrames,
                                     uint32_t color, const CADVRect& bounds);
-  // Text shown at once (backlog lines), laid out with the given setting.
+  // Text shown at once (backlog lines), laid out with the given setting; bad markup as above.
   DrawObjectPtr CreateStringObject(std::string_view text, const CADVPoint& position, const CADVRect& bounds,
                                    const stMessageWindowSetting& setting);
 

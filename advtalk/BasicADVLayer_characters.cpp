@@ -1,6 +1,6 @@
-// BasicADVLayer's character registration, character objects, backgrounds and images. Until the character
-// settings reader and the game's images join the talk layer, these calls do nothing: objects they hand
-// out draw nothing and images are null.
+// BasicADVLayer's character registration, character objects, backgrounds and images: the calls the
+// character settings reader and the image cache fill. Here they do nothing: the objects they hand out draw
+// nothing and are not listed, images are null, and a slot gives no character object.
 #include "advtalk/BasicADVLayer.h"
 #include "advtalk/draw_objects.h"
 

@@ -9,6 +9,8 @@
 #include "advtalk/MessageParser.h"
 #include "advtalk/draw_objects.h"
 #include "advtalk/lua_binder.h"
+#include "advtalk/MessageMarkupError.h"
+#include "kit/dx_log.h"
 #include "kit/dx_text.h"
 
 namespace {
@@ -202,11 +204,22 @@ void BasicADVLayer::setAutoMode(bool on, std::optional<int> charFrames, std::opt
   c.mode = kTalkModeScriptAuto;
 }
 
+// Bad markup is logged with its reason and place, and thrown on as an empty text message: the script that
+// asked for the message then ends with an empty error, as scripts expect.
+static void ParseMessage(std::string_view text, MessageStructureList& nodes) {
+  try {
+    MessageParser(std::string(text)).ParseAll(nodes);
+  } catch (const MessageMarkupError& e) {
+    kit::LogAddUtf8("Bad markup at byte " + std::to_string(e.Offset()) + " of a talk message: " + e.Reason());
+    throw LuaMessageError("%s", "");
+  }
+}
+
 DrawObjectPtr BasicADVLayer::CreateMessageObject(const CADVPoint& position, std::string_view text, int voiceFrames,
                                                  uint32_t color, const CADVRect& bounds) {
   auto object = MakeSentStringDrawObject(position, &setting_);
   MessageStructureList nodes;
-  MessageParser(std::string(text)).ParseAll(nodes);
+  ParseMessage(text, nodes);
   CADVRect laidOut;
   object->Build(nodes, *drawList_, color, voiceFrames, &bounds, laidOut);
   return object;
@@ -216,7 +229,7 @@ DrawObjectPtr BasicADVLayer::CreateStringObject(std::string_view text, const CAD
                                                 const CADVRect& bounds, const stMessageWindowSetting& setting) {
   auto object = MakeStringDrawObject(position);
   MessageStructureList nodes;
-  MessageParser(std::string(text)).ParseAll(nodes);
+  ParseMessage(text, nodes);
   CADVRect laidOut;
   object->Build(nodes, *drawList_, setting, &bounds, laidOut);
   return object;

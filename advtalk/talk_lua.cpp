@@ -37,6 +37,8 @@ const LuaMethod kObjectMethods[] = {
 
 const LuaMethod kImageMethods[] = {{"SetSrcRect", Method<&ImageDrawObject::SetSrcRect>()}};
 
+// regChara, drawBG, drawImage, CreateImage, ReleaseImage, createCache and getCharDrawObjByPos are filled by
+// the character calls (BasicADVLayer_characters.cpp).
 const LuaMethod kADVMethods[] = {
     {"message", YieldingMethod<&BasicADVLayer::message>()},
     {"messageMulti", YieldingMethod<&BasicADVLayer::messageMulti>()},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "advtalk/BasicADVLayer.h"
+#include "advtalk/draw_objects.h"
 #include "advtalk/talk_lua.h"
 #include "kit/dx_log.h"
 #include "talk_layer_fixture.h"
@@ -298,6 +299,30 @@ TEST_F(TalkInterfaceTest, TalkObjectsWorkFromScripts) {
   EXPECT_EQ(Without(Layout().Take(), "OnScriptStart"),
             (CallList{"PlaySoundEffect(128)", "PlaySoundEffect(1)", "PlaySoundEffect(3)", "PlaySoundEffect(1)",
                       "PlaySoundEffect(1)"}));
+}
+
+TEST_F(TalkInterfaceTest, MessageObjectsAreParsedAndLaidOut) {
+  SetUpLayer();
+  const CADVRect bounds(0, 0, 600, 200);
+  DrawObjectPtr message = layer_.CreateMessageObject(CADVPoint(10, 20), "ab<tume>cd</tume>", 30, 0xFFFFFFFF, bounds);
+  auto* sentence = dynamic_cast<SentStringDrawObject*>(message.get());
+  ASSERT_NE(sentence, nullptr);
+  EXPECT_EQ(sentence->Setting(), &layer_.GetSetting());
+  EXPECT_GE(sentence->GetRevealCountdown(), 30);
+  EXPECT_NE(dynamic_cast<StringDrawObject*>(
+                layer_.CreateStringObject("line", CADVPoint(), bounds, layer_.GetSetting()).get()),
+            nullptr);
+  EXPECT_THROW(layer_.CreateMessageObject(CADVPoint(), "<tume>open", 0, 0, bounds), LuaMessageError);
+  EXPECT_NE(Log().find("Bad markup at byte"), std::string::npos);
+
+  testsupport::StdoutCapture out;
+  Layout().buildMessage = [this](std::string_view text, int frames) {
+    layer_.CreateMessageObject(CADVPoint(), text, frames, 0xFFFFFFFF, CADVRect(0, 0, 600, 200));
+  };
+  Start("g_ADVObject:messageNoName('fine', nil) g_ADVObject:messageNoName('<rubi>', nil)");
+  driver_.Frame({kTalkDecide});
+  EXPECT_TRUE(layer_.IsFinished());
+  EXPECT_EQ(out.Text().rfind("ERROR: c-string: ''\n", 0), 0u);
 }
 
 // Many talks through the frame driver with skips, the backlog, Reset and starts that drop a waiting

@@ -3,6 +3,7 @@
 // drops to 0 on a step with finish set; GetMessageWait reads it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,7 @@ class RecordingDrawLayer : public ADVDrawLayer {
       Record("ShowMessage(" + std::to_string(position) + ", " + std::string(text) + ", " + std::to_string(face) +
              ", " + std::to_string(voiceFrames) + ")");
     }
+    if (buildMessage) buildMessage(text, voiceFrames);
     if (message) message->SetDelete(0);
     message = std::make_shared<RevealTestObject>(nextCountdown);
     drawList_->Add(kMessagePriority, message);
@@ -85,6 +87,8 @@ class RecordingDrawLayer : public ADVDrawLayer {
   bool record = true;
   int nextCountdown = 0;  // the reveal countdown of the next message shown
   int slotCount = 3;
+  // When set, ShowMessage also builds the real message object through it (its errors pass on).
+  std::function<void(std::string_view text, int voiceFrames)> buildMessage;
   std::shared_ptr<RevealTestObject> message;
 
  private:
