@@ -8,22 +8,11 @@
 #include "advtalk/ADVDrawList.h"
 #include "advtalk/talk_lua.h"
 #include "bench/alloc_counter.h"
+#include "bench/lua_alloc_count.h"
 #include "tests/support/script_files.h"
 #include "tests/support/test_talk_layer.h"
 
 namespace {
-
-struct LuaAllocCount {
-  lua_Alloc real;
-  void* ud;
-  long calls = 0;
-};
-
-void* CountingAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
-  auto* count = static_cast<LuaAllocCount*>(ud);
-  if (newSize > 0) ++count->calls;
-  return count->real(count->ud, ptr, oldSize, newSize);
-}
 
 // A set-up talk layer over the recording layout (recording off) with alpha placed, and the scenario.
 struct Talk {
