@@ -77,9 +77,7 @@ const MessageCase kMessageCases[] = {
 TEST_F(TalkInterfaceTest, MessageCoreLightsLogsAndShows) {
   for (const MessageCase& c : kMessageCases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    layer_.Reset();
+    NextCase();
     layer_.voiceLength = c.voiceLength;
     CallList expected(std::begin(kStageCalls), std::end(kStageCalls));
     expected.insert(expected.end(), c.calls.begin(), c.calls.end());
@@ -131,9 +129,7 @@ const PlacementCase kPlacementCases[] = {
 TEST_F(TalkInterfaceTest, PlacementAndActivation) {
   for (const PlacementCase& c : kPlacementCases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    layer_.Reset();
+    NextCase();
     EXPECT_EQ(StartCalls(std::string("g_ADVObject:") + c.script), c.calls);
   }
   EXPECT_TRUE(layer_.GetMirror(1));
@@ -164,9 +160,7 @@ const FailureCase kCallFailures[] = {
 TEST_F(TalkInterfaceTest, AWrongCallEndsTheTalkWithItsReport) {
   for (const FailureCase& c : kCallFailures) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    layer_.Reset();
+    NextCase();
     testsupport::StdoutCapture out;
     Start(std::string("g_ADVObject:active('alpha', 0, nil) g_ADVObject:") + c.script);
     const std::string text = out.Text();
@@ -227,9 +221,7 @@ TEST_F(TalkInterfaceTest, FailuresDuringSkipToEndAndReloadEndTheTalk) {
   EXPECT_TRUE(layer_.IsFinished());
   EXPECT_NE(out.Text().find("ERROR: talk/s.lua:1: late"), std::string::npos);
 
-  TearDown();
-  SetUp();
-  layer_.Reset();
+  NextCase();
   Start("g_ADVObject:wait(1000)");
   files_.Add(ScriptHost::kLibraryScript, "no mark");
   testsupport::StdoutCapture reload;

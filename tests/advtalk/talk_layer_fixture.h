@@ -28,6 +28,12 @@ class TalkLayerTest : public PoolBaselineTest {
     PoolBaselineTest::TearDown();
   }
 
+  // A fresh start for the next case of a table: the pooled objects checked, the files and the talk reset.
+  void NextCase() {
+    TearDown();
+    SetUp();
+    layer_.Reset();
+  }
   // Sets the layer up and registers the two test characters.
   void SetUpLayer() {
     ASSERT_TRUE(layer_.Setup());

@@ -37,9 +37,7 @@ const WaitCase kWaitCases[] = {
 TEST_F(TalkLayerTest, WaitsResumeOnTheirFrame) {
   for (const WaitCase& c : kWaitCases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    layer_.Reset();
+    NextCase();
     Start(std::string("g_ADVObject:") + c.call + " g_ADVObject:playSE(7)");
     EXPECT_EQ(FrameOf(kMarker, 200, [&](int f) { return c.press.count(f) ? c.press.at(f) : Buttons{}; }),
               c.resumeFrame);
@@ -91,8 +89,7 @@ TEST_F(TalkLayerTest, StopFastHoldsSkipAndAWaitResumesWhenItComesUp) {
     EXPECT_EQ(Layout().GetMessageWait(), std::max(0, 20 - frame)) << frame;
   }
   EXPECT_FALSE(Called(kMarker));
-  TearDown();
-  SetUp();
+  NextCase();
   Start("g_ADVObject:stopFast() g_ADVObject:wait(10) g_ADVObject:playSE(7)");
   EXPECT_EQ(FrameOf(kMarker, 60, [](int f) { return f <= 30 ? Buttons{kTalkSkip} : Buttons{}; }), 31);
 }
@@ -100,9 +97,7 @@ TEST_F(TalkLayerTest, StopFastHoldsSkipAndAWaitResumesWhenItComesUp) {
 TEST_F(TalkLayerTest, HideWaitsOutTheWarmUpAndDecideOnlyShowsTheWindow) {
   for (int afterStart : {30, 31}) {
     SCOPED_TRACE(afterStart);
-    TearDown();
-    SetUp();
-    layer_.Reset();
+    NextCase();
     Start("g_ADVObject:messageNoName('m', nil) g_ADVObject:playSE(7)");
     driver_.Frames(afterStart - 1);
     Calls();
@@ -133,9 +128,7 @@ TEST_F(TalkLayerTest, BacklogFinishesTheRevealScrollsAndClosesBack) {
   const int kClosers[] = {kTalkDecide, kTalkCancel, kTalkBacklog};
   for (int closer : kClosers) {
     SCOPED_TRACE(closer);
-    TearDown();
-    SetUp();
-    layer_.Reset();
+    NextCase();
     Layout().nextCountdown = 20;
     Start("g_ADVObject:messageNoName('m', nil) g_ADVObject:playSE(7)");
     Calls();
@@ -197,9 +190,7 @@ TEST_F(TalkLayerTest, ChoicesThatAreNoListOfTextsOfferNothing) {
   const char* kCalls[] = {"setSelectMessage(5)", "setSelectMessage({'a', 3})", "setSelectMessage(nil)"};
   for (const char* call : kCalls) {
     SCOPED_TRACE(call);
-    TearDown();
-    SetUp();
-    layer_.Reset();
+    NextCase();
     Start(std::string("g_ADVObject:") + call + " g_ADVObject:playSE(7)");
     EXPECT_EQ(layer_.GetControl().mode, kTalkModeNormal);
     EXPECT_EQ(FrameOf(kMarker, 5, [](int f) { return f == 3 ? Buttons{kTalkDecide} : Buttons{}; }), 3);
@@ -227,9 +218,7 @@ TEST_F(TalkLayerTest, ScriptAutoModeSavesTheTimingsOnce) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    layer_.Reset();
+    NextCase();
     Start(std::string("g_ADVObject:") + c.script + " g_ADVObject:waitMust(1000)");
     const stMessageWindowSetting& s = layer_.GetSetting();
     EXPECT_EQ((Timings{s.FramesPerChar, s.PauseFrames, s.AutoWait}), c.expected);
