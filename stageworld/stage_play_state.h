@@ -41,6 +41,11 @@ class cStagePlayState {
   int g_SlowMotionCounter = 0;
   // The stage images queued without waiting (the chip set among them).
   Tarvo::Resource::AsyncLoadResourceList ImageLoadList;
+  // Set when the player record is defeated; starts the failure sequence.
+  uint8_t DefeatFlag = 0;
+  // Switch time collected by presses of the appear and hidden switches.
+  int AppearBlockSwitchFrames = 0;
+  int HiddenBlockSwitchFrames = 0;
 };
 
 extern cStagePlayState g_StagePlayState;
