@@ -1,0 +1,31 @@
+// Services shared by the stage-object kinds.
+#include "stageworld/kind_support.h"
+
+#include "engine/angles_random.h"
+#include "engine/sound_player.h"
+#include "stageworld/checked_convert.h"
+#include "stageworld/stage_play_state.h"
+
+void PlayEffectSound(SoundPlayer::CSoundPlayer* sound) {
+  if (sound) sound->Play();
+}
+
+void SetBoardCellUnder(const Vec2f& point, int value) {
+  int column = 0, row = 0;
+  if (BoardCellOfPoint(point.x, point.y, &column, &row)) SetGridCell(column, row, value);
+}
+
+uint32_t ColorArgb(int alpha, int red, int green, int blue) {
+  const auto byte = [](int v) { return static_cast<uint32_t>(v) & 0xFFu; };
+  return byte(alpha) << 24 | byte(red) << 16 | byte(green) << 8 | byte(blue);
+}
+
+void DrawObjectSprite(const SpriteRect& source, float left, float top, uint16_t priority, uint32_t color) {
+  const float x = static_cast<float>(TruncateToInt(left));
+  const float y = static_cast<float>(TruncateToInt(top));
+  DrawImageEx(kObjectSheetSet, source, SpriteRect{x, y, source.w, source.h}, priority, 0, 0.5f, 0.5f, color, 0);
+}
+
+int RandomAngle() {
+  return static_cast<int>((RandomU32() >> 1) % 65537u);
+}

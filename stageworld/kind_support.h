@@ -1,0 +1,32 @@
+// Small services the stage-object kinds share: playing a shared sound effect, the board cell a kind
+// writes, the sprites of the object sheet, colours and random angles.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/draw_queue.h"
+#include "stageworld/cEnemyObjectBase.h"
+
+namespace SoundPlayer {
+class CSoundPlayer;
+}
+
+inline constexpr int kObjectSheetSet = 28;  // img/dot/object.png
+inline constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+
+// Plays a shared effect player from the top; a player not loaded yet (null) plays nothing.
+void PlayEffectSound(SoundPlayer::CSoundPlayer* sound);
+
+// Sets the occupancy flag of the board cell under a point. Kinds that free or take their cell by pixel
+// position write only on the board: a point beside it names no cell and writes nothing.
+void SetBoardCellUnder(const Vec2f& point, int value);
+
+// Four channels into a 32-bit ARGB colour, each channel taken as its low eight bits.
+uint32_t ColorArgb(int alpha, int red, int green, int blue);
+
+// A source rectangle of the object sheet, unscaled, with its top-left corner at (left, top) truncated to
+// whole pixels.
+void DrawObjectSprite(const SpriteRect& source, float left, float top, uint16_t priority, uint32_t color);
+
+// RandomU32 shifted right by one, modulo 65,537.
+int RandomAngle();
