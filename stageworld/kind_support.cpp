@@ -2,13 +2,8 @@
 #include "stageworld/kind_support.h"
 
 #include "engine/angles_random.h"
-#include "engine/sound_player.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/stage_play_state.h"
-
-void PlayEffectSound(SoundPlayer::CSoundPlayer* sound) {
-  if (sound) sound->Play();
-}
 
 void SetBoardCellUnder(const Vec2f& point, int value) {
   int column = 0, row = 0;

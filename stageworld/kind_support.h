@@ -1,5 +1,5 @@
-// Small services the stage-object kinds share: playing a shared sound effect, the board cell a kind
-// writes, the sprites of the object sheet, colours and random angles.
+// Small services the stage-object kinds share: the board cell a kind writes, the sprites of the object
+// sheet, colours and random angles.
 #pragma once
 
 #include <cstdint>
@@ -7,15 +7,8 @@
 #include "engine/draw_queue.h"
 #include "stageworld/cEnemyObjectBase.h"
 
-namespace SoundPlayer {
-class CSoundPlayer;
-}
-
 inline constexpr int kObjectSheetSet = 28;  // img/dot/object.png
 inline constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
-
-// Plays a shared effect player from the top; a player not loaded yet (null) plays nothing.
-void PlayEffectSound(SoundPlayer::CSoundPlayer* sound);
 
 // Sets the occupancy flag of the board cell under a point. Kinds that free or take their cell by pixel
 // position write only on the board: a point beside it names no cell and writes nothing.

@@ -9,6 +9,7 @@
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
+#include "stageworld/stage_sounds.h"
 
 namespace {
 
@@ -66,11 +67,11 @@ void InteractTimedSwitch(cEnemyObjectBase& self, TimedSwitchParts parts, const T
   }
   self.FrameTimer += 1;
   if (self.FrameTimer == 1) {
-    PlayEffectSound(g_SeSwitchCountOn);
+    PlaySe(g_SeSwitchCountOn);
     cCharacterManagerObj.CreateEffect(self.DrawPosition.x, self.DrawPosition.y, 70, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
   }
   if (*kind.counter <= 0) {
-    PlayEffectSound(g_SeSwitchTimeEnd);
+    PlaySe(g_SeSwitchTimeEnd);
     self.FrameTimer = 0;
     parts.on = 0;
   }

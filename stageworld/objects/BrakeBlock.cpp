@@ -4,16 +4,17 @@
 #include "engine/draw_queue.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
+#include "stageworld/stage_sounds.h"
 
 namespace {
 constexpr int kBreakableSheetSet = 97;  // no loader fills it: the draw is dropped
 }  // namespace
 
-// Only the strongest bullets (damage 8 and 9) break the block. Its break sound is one of the stage's own
-// sounds, which this game never loads, so nothing plays.
+// Only the strongest bullets (damage 8 and 9) break the block.
 void BrakeBlock::Interact() {
   CheckBulletHits();
   if (LastHitDamage != 8 && LastHitDamage != 9) return;
+  PlaySe(g_SeBreakBlock);
   RemovalFlag = 1;
   SetBoardCellUnder(DrawPosition, 0);
   for (int i = 0; i < 4; ++i) {

@@ -4,6 +4,7 @@
 #include "engine/sound_player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
+#include "stageworld/stage_sounds.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void ColorSwitch::Interact() {
     if (PressLatch) continue;
     PressLatch = 1;
     State = State == 0 ? 1 : 0;
-    PlayEffectSound(g_SeSwitchCountOn);
+    PlaySe(g_SeSwitchCountOn);
     for (size_t j = 0; j < objects.size(); ++j) {
       cEnemyObjectBase& member = *objects[j];
       if (!IsColorKind(member.KindNumber) || member.ParameterA != ParameterA) continue;
