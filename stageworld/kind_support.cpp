@@ -1,6 +1,8 @@
 // Services shared by the stage-object kinds.
 #include "stageworld/kind_support.h"
 
+#include <cmath>
+
 #include "engine/angles_random.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/stage_play_state.h"
@@ -23,4 +25,15 @@ void DrawObjectSprite(const SpriteRect& source, float left, float top, uint16_t 
 
 int RandomAngle() {
   return static_cast<int>((RandomU32() >> 1) % 65537u);
+}
+
+int AdvanceAngle(int angle, double step) {
+  if (!std::isfinite(step)) return angle % 65536;
+  const double sum = static_cast<double>(angle) + std::fmod(std::trunc(step), 65536.0);
+  return static_cast<int>(std::fmod(sum, 65536.0));
+}
+
+float WrapAngle(float angle) {
+  if (!std::isfinite(angle)) return 0.0f;
+  return static_cast<float>(std::fmod(static_cast<double>(angle), 65536.0));
 }

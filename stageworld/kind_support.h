@@ -23,3 +23,9 @@ void DrawObjectSprite(const SpriteRect& source, float left, float top, uint16_t 
 
 // RandomU32 shifted right by one, modulo 65,537.
 int RandomAngle();
+
+// A 16-bit turn angle advanced by `step`: the sum wrapped into -65,535..65,535 without overflowing, so an
+// angle that grows every frame stays bounded.
+int AdvanceAngle(int angle, double step);
+// A float angle wrapped into -65,535..65,535 (NaN and infinities give 0).
+float WrapAngle(float angle);
