@@ -5,6 +5,7 @@
 
 #include "engine/angles_random.h"
 #include "stageworld/checked_convert.h"
+#include "stageworld/player.h"
 #include "stageworld/stage_play_state.h"
 
 void SetBoardCellUnder(const Vec2f& point, int value) {
@@ -36,4 +37,45 @@ int AdvanceAngle(int angle, double step) {
 float WrapAngle(float angle) {
   if (!std::isfinite(angle)) return 0.0f;
   return static_cast<float>(std::fmod(static_cast<double>(angle), 65536.0));
+}
+
+bool PlayerOverlapsHorizontally(const ObjectBox& block) {
+  return g_Player.BoxRight > block.left && g_Player.BoxLeft < block.right;
+}
+
+bool LandPlayerOn(const ObjectBox& block) {
+  cPlayer& p = g_Player;
+  const float half = static_cast<float>(p.HalfHeight);
+  if (!PlayerOverlapsHorizontally(block) || p.BoxBottom < block.top || p.BoxBottom > block.bottom) return false;
+  if (!(block.top >= half + p.PositionY - 5.0f)) return false;
+  p.StandingOnBlock = 1;
+  p.SafePositionY = block.top - half;
+  p.BoxBottom = block.top;
+  p.BoxTop = block.top - 2.0f * half;
+  return true;
+}
+
+void CarryRidingPlayer(float speed, float verticalSpeed) {
+  cPlayer& p = g_Player;
+  p.VelocityY += verticalSpeed;
+  p.SafePositionY += verticalSpeed;
+  if (p.OnGround) {
+    p.VelocityX += speed;
+    p.VelocityY += verticalSpeed < 0.0f ? verticalSpeed : -verticalSpeed;
+  }
+  if (p.WallFlags[0] == 0) p.SafePositionX += speed;
+  if (p.WallFlags[2] || p.WallFlags[3]) {
+    p.VelocityX -= speed;
+    p.WallFlags[3] = 0;
+  }
+}
+
+void RefreshPlayerBox() {
+  cPlayer& p = g_Player;
+  p.Radius = p.BaseRadius;
+  p.VerticalAimOffset = 0.0f;
+  p.BoxLeft = p.SafePositionX - static_cast<float>(p.HalfWidth);
+  p.BoxRight = p.SafePositionX + static_cast<float>(p.HalfWidth);
+  p.BoxTop = p.SafePositionY - static_cast<float>(p.HalfHeight);
+  p.BoxBottom = p.SafePositionY + static_cast<float>(p.HalfHeight);
 }

@@ -1,5 +1,5 @@
 // Small services the stage-object kinds share: the board cell a kind writes, the sprites of the object
-// sheet, colours and random angles.
+// sheet, colours, angles, and the player riding a block.
 #pragma once
 
 #include <cstdint>
@@ -29,3 +29,13 @@ int RandomAngle();
 int AdvanceAngle(int angle, double step);
 // A float angle wrapped into -65,535..65,535 (NaN and infinities give 0).
 float WrapAngle(float angle);
+
+// The player standing on a block: the rider checks of the rail and ice blocks, against the player's box.
+bool PlayerOverlapsHorizontally(const ObjectBox& block);
+// The landing of the player on a block's top: true when it lands (the player's box and logical centre are
+// set on the top and the standing-on-block flag raised).
+bool LandPlayerOn(const ObjectBox& block);
+// Carries a riding player by a block's step (speed, vertical speed), as the floating blocks do.
+void CarryRidingPlayer(float speed, float verticalSpeed);
+// The player's radius and aim back to their base values and its box from its logical centre.
+void RefreshPlayerBox();
