@@ -197,6 +197,10 @@ void DrawStage() {
 
 }  // namespace
 
+const char16_t* SidePanelTooltip(int button) {
+  return button >= 0 && button < kButtonCount ? kButtons[button].text : nullptr;
+}
+
 void UpdateSidePanel() {
   S.HoveredButton = -1;
   for (int i = 0; i < kButtonCount; ++i) {
@@ -210,8 +214,7 @@ void UpdateSidePanel() {
   if (S.HoveredButton < 0) S.HoverFrames = 0;
 }
 
-void DrawPuzzleStageScene() {
-  if (!BeginSceneFrame(kSceneClearColor)) return;
+void QueuePuzzleStageScene() {
   if (S.ImageLoadList.IsAllLoaded()) {
     DrawStage();
   } else {
@@ -219,5 +222,10 @@ void DrawPuzzleStageScene() {
   }
   DrawWhole(kObjectSheet, {6, 484, 46, 46}, {g_MouseVirtualX - 3, g_MouseVirtualY - 3, 46, 46}, kCursorPriority,
             kDimColor);
+}
+
+void DrawPuzzleStageScene() {
+  if (!BeginSceneFrame(kSceneClearColor)) return;
+  QueuePuzzleStageScene();
   EndSceneFrame();
 }

@@ -11,6 +11,10 @@ void LoadStageResources();
 // The side-panel pass of the edit and running sub-states: hover, tooltip timing, the buttons' actions and
 // the cursor sound.
 void UpdateSidePanel();
+// The tooltip text of a side-panel button; null for an index outside the buttons.
+const char16_t* SidePanelTooltip(int button);
+// The scene's sprites into the queue (the draw between the clear and the sort).
+void QueuePuzzleStageScene();
 // The scene's draw; runs every frame after the update and advances the panel fade and the tooltip.
 void DrawPuzzleStageScene();
 
