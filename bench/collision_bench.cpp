@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/percentile.h"
 #include "engine/app_shell.h"
 #include "stageworld/character_manager.h"
 
 namespace {
 
 CharacterManager& World() { return cCharacterManagerObj; }
-
-double Percentile(std::vector<double> samples, double fraction) {
-  if (samples.empty()) return 0;
-  const auto at = samples.begin() + std::ptrdiff_t(fraction * double(samples.size() - 1));
-  std::nth_element(samples.begin(), at, samples.end());
-  return *at;
-}
 
 // A falling object: gravity and the push-out each frame, so it lands and keeps landing.
 class Faller : public cEnemyObjectBase {

@@ -149,17 +149,24 @@ TEST_F(SpikeTest, SpikeColumnBesideTheGridReadsAsFree) {
   EXPECT_EQ(g_Player.Hurt, 1);
 }
 
-TEST_F(SpikeTest, EnjoyModeCostsOnePointThenSpikesIgnoreThePlayer) {
-  g_GlobalSaveData.EnjoyMode = 1;
+// An up-pointing lethal spike with the player standing on a block at its top.
+cEnemyObjectBase& LethalSpikeUnderThePlayer() {
   CreationValues up;
   up.state = 8;
   cEnemyObjectBase& lethal = Make(69, 4, 4, up);
   PlacePlayerAt(lethal.Box, 8, 0);
   g_Player.StandingOnBlock = 1;
-  lethal.Interact();
+  return lethal;
+}
+
+TEST_F(SpikeTest, EnjoyModeCostsOnePointThenSpikesIgnoreThePlayer) {
+  g_GlobalSaveData.EnjoyMode = 1;
+  LethalSpikeUnderThePlayer().Interact();
   EXPECT_EQ(g_Player.HitPoints, 9);
   EXPECT_EQ(g_Player.SpikeDown, 1);
   g_Player.InvulnerableFrames = 0;
+  CreationValues up;
+  up.state = 8;
   cEnemyObjectBase& plain = Make(65, 6, 4, up);
   plain.Interact();
   PlacePlayerAt(plain.Box, 8, 0);
@@ -170,12 +177,7 @@ TEST_F(SpikeTest, EnjoyModeCostsOnePointThenSpikesIgnoreThePlayer) {
 
 TEST_F(SpikeTest, NoDamageOutsideEdit) {
   g_StagePlaySubState = 3;
-  CreationValues up;
-  up.state = 8;
-  cEnemyObjectBase& lethal = Make(69, 4, 4, up);
-  PlacePlayerAt(lethal.Box, 8, 0);
-  g_Player.StandingOnBlock = 1;
-  lethal.Interact();
+  LethalSpikeUnderThePlayer().Interact();
   EXPECT_EQ(g_Player.HitPoints, 10);
   EXPECT_EQ(g_Player.Hurt, 0);
   EXPECT_EQ(g_StagePlayState.DefeatFlag, 0);
