@@ -115,7 +115,9 @@ TEST_F(SpikeTest, ContactByThePointedSide) {
     g_Player.StandingOnBlock = c.standing;
     spike.Interact();
     EXPECT_EQ(g_Player.Hurt, c.hit);
-    if (c.id >= 69) EXPECT_EQ(g_Player.HitPoints, c.hit ? 0 : 10);
+    if (c.id >= 69) {
+      EXPECT_EQ(g_Player.HitPoints, c.hit ? 0 : 10);
+    }
   }
 }
 
@@ -277,8 +279,12 @@ TEST_F(SpikeTest, GearStartsAtFrameBAndDestroysWhatItTouches) {
     World().EraseRemovedObjects();
     if (World().StageObjects.size() + World().HitBoxes.size() < before) removals.push_back(frame);
     for (auto& o : World().StageObjects) o->DrawPosition = o->Position;
-    if (frame == 59) EXPECT_FLOAT_EQ(gear.Position.x, startX);
-    if (frame == 60) EXPECT_FLOAT_EQ(gear.Position.x, startX + 5);
+    if (frame == 59) {
+      EXPECT_FLOAT_EQ(gear.Position.x, startX);
+    }
+    if (frame == 60) {
+      EXPECT_FLOAT_EQ(gear.Position.x, startX + 5);
+    }
   }
   // The block 80 px on is touched at 51 px (radii 30 + 21), the wall at 70 px (its size 40 + 30).
   EXPECT_EQ(removals, (std::vector<int>{65, 93}));
