@@ -153,7 +153,7 @@ bool BulletTouches(const cEnemyObjectBase& o, const EnemyBullet& bullet) {
   const float bx = bullet.DrawPosition.x, by = bullet.DrawPosition.y;
   const float rx = bx - o.DrawPosition.x, ry = by - o.DrawPosition.y;
   if (o.RotatedBoxCollision) {
-    const int turn = -o.Heading;
+    const int turn = -(o.Heading % 65536);  // reduced first: negating INT_MIN is undefined
     const float c = Cos16(turn), s = Sin16(turn);
     const float x = rx * c - ry * s, y = rx * s + ry * c;
     return DistanceToBox(x, y, o.HalfWidth, o.HalfHeight) <= bullet.Radius;
