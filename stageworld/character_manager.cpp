@@ -6,6 +6,7 @@
 
 #include "engine/angles_random.h"
 #include "stageworld/checked_convert.h"
+#include "stageworld/object_defeat.h"
 
 CharacterManager cCharacterManagerObj;
 cEnemyObjectBase* PlayerBombObject = nullptr;
@@ -171,4 +172,5 @@ void ResetStageWorld() {
   PlayerBombCompanion = nullptr;
   InitObjectPools();
   InitStagePlayState();
+  ResetStageHits();
 }
