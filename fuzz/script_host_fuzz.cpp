@@ -30,12 +30,17 @@ constexpr int kMaxResumes = 64;
 constexpr int kMaxLoads = 64;
 constexpr char kScenario[] = "talk/s.lua";
 
-std::string g_dir;
-testsupport::Probe* g_probe = nullptr;
-int g_loads = 0;
+// The process's state: one scenario folder and probe for every input, a load count per input.
+struct FuzzState {
+  std::string dir;
+  testsupport::Probe* probe = nullptr;
+  int loads = 0;
+};
+
+FuzzState state;
 
 void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream file(g_dir + "/" + name, std::ios::binary | std::ios::trunc);
+  std::ofstream file(state.dir + "/" + name, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -46,7 +51,7 @@ int FolderLoadFile(lua_State* L) {
     lua_pushstring(L, "outside the scenario folder");
     return 2;
   }
-  if (++g_loads > kMaxLoads) {
+  if (++state.loads > kMaxLoads) {
     lua_pushnil(L);
     lua_pushstring(L, "too many loads");
     return 2;
@@ -69,7 +74,7 @@ int Silent(lua_State*) { return 0; }
 
 void RegisterForFuzzing(lua_State* L) {
   RegisterTalkValueTypes(L);
-  testsupport::RegisterProbe(L, g_probe);
+  testsupport::RegisterProbe(L, state.probe);
   lua_pushnil(L);
   lua_setglobal(L, "dofile");
   lua_register(L, "loadfile", FolderLoadFile);
@@ -87,34 +92,34 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!std::freopen("/dev/null", "w", stdout)) return 0;
   std::string pattern = (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) +
                         "/script-fuzz-XXXXXX";
-  g_dir = mkdtemp(pattern.data()) ? pattern : std::string();
-  if (g_dir.empty()) return 0;
-  std::filesystem::create_directories(g_dir + "/talk/script");
+  state.dir = mkdtemp(pattern.data()) ? pattern : std::string();
+  if (state.dir.empty()) return 0;
+  std::filesystem::create_directories(state.dir + "/talk/script");
   WriteFile("talk/script/lib.lua", "\xEF\xBB\xBF" "function helper(n) return n end");
   WriteFile("talk/script/regData.lua", "\xEF\xBB\xBF");
   ResetFileMountState();
-  SetMountSlot(0, std::u16string(g_dir.begin(), g_dir.end()).c_str(), u"");
+  SetMountSlot(0, std::u16string(state.dir.begin(), state.dir.end()).c_str(), u"");
   MountSlot(0);
-  g_probe = new testsupport::Probe();
+  state.probe = new testsupport::Probe();
   std::atexit([] {
     std::error_code ec;
-    std::filesystem::remove_all(g_dir, ec);
+    std::filesystem::remove_all(state.dir, ec);
   });
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1 || g_dir.empty()) return 0;
+  if (size < 1 || state.dir.empty()) return 0;
   const int mode = data[0] % 3;
   const std::string script(reinterpret_cast<const char*>(data + 1), size - 1);
   if (!script.empty() && script[0] == '\x1B') return 0;
-  std::remove((g_dir + "/talk/s.lua").c_str());
-  std::remove((g_dir + "/talk/s.bin").c_str());
+  std::remove((state.dir + "/talk/s.lua").c_str());
+  std::remove((state.dir + "/talk/s.bin").c_str());
   if (mode == 0) WriteFile("talk/s.lua", "\xEF\xBB\xBF" + script);
   if (mode == 1) WriteFile("talk/s.lua", script);
   if (mode == 2) WriteFile("talk/s.bin", script);
 
-  g_loads = 0;
+  state.loads = 0;
   ScriptHost host;
   host.SetLimits({kAllocationCap, kInstructionsPerResume});
   if (!host.Init(RegisterForFuzzing, {})) return 0;
