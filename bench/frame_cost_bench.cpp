@@ -111,7 +111,7 @@ void TimeFrame(Side& side, Issue issue) {
 }
 
 void ExecuteQueue() {
-  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  ExecuteDrawQueue();
   kit::testing::SendPendingQuads();
 }
 
