@@ -6,6 +6,7 @@
 
 #include "engine/angles_random.h"
 #include "stageworld/checked_convert.h"
+#include "stageworld/effects/effect_steps.h"
 
 CharacterManager cCharacterManagerObj;
 cEnemyObjectBase* PlayerBombObject = nullptr;
@@ -57,6 +58,13 @@ int CharacterManager::CreateEffect(float x, float y, int kind, float speed, int 
   if (MainEffects[index].Persistent) {
     StepRing(EffectCursor, EffectRingSize);
     index = EffectCursor;
+  }
+  // A spawning kind must not take over its own record mid-step: the rest of its step would run on the
+  // child's fields. The record being stepped is stepped over as a persistent one is.
+  if (&MainEffects[index] == EffectBeingStepped()) {
+    StepRing(EffectCursor, EffectRingSize);
+    index = EffectCursor;
+    if (&MainEffects[index] == EffectBeingStepped()) return EffectCursor;  // a ring of one record
   }
   cEffectRecord& record = MainEffects[index];
   record.Age = 0;
@@ -171,4 +179,5 @@ void ResetStageWorld() {
   PlayerBombCompanion = nullptr;
   InitObjectPools();
   InitStagePlayState();
+  SeedRand15(1);
 }
