@@ -258,6 +258,8 @@ TEST_F(CellEffects, EmitterChildrenPlaces) {
 
   // 31 splashes at the player, its offsets drawn from r15 in order.
   ResetStageWorld();
+  g_Player.PositionX = 800;
+  g_Player.PositionY = 600;
   SeedRand15(7);
   const int r1 = Rand15() % 10, r2 = Rand15() % 10, r3 = Rand15() % 50;
   SeedRand15(7);
