@@ -71,8 +71,10 @@ void Kind17HomingStreak(cEffectRecord& r) {
   if (r.Age == 1) RandomTint(r, 80, 250);
   Move(r);
   const float dx = g_Player.PositionX - r.X, dy = g_Player.PositionY - r.Y;
-  // The arc-tangent table is indexed from the ratio: a NaN or infinite difference keeps the old angle.
-  if (std::isfinite(dx) && std::isfinite(dy)) r.Angle = static_cast<float>(Atan2Float(dx, dy));
+  // The arc-tangent table is indexed from the ratio, scaled by 8,192 before the division: a NaN, infinite
+  // or astronomically far difference would overflow it, so the old angle is kept.
+  constexpr float kFarthest = 1e30f;
+  if (std::fabs(dx) <= kFarthest && std::fabs(dy) <= kFarthest) r.Angle = static_cast<float>(Atan2Float(dx, dy));
   DrawEffectSprite(kSheet, {409, 250, 65, 12}, {r.X - 65, r.Y - 6, 130, 12}, TurnOf(r.Angle),
                    FormulaColour(100 + 11 * r.Age, r.Red, r.Green, r.Blue));
   EndAtLife(r, 12);
