@@ -3,13 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
+#include "bench/headless_screen.h"
 #include "engine/draw_queue.h"
-#include "engine/frame_pump.h"
 #include "engine/image_set.h"
 #include "engine/wipe.h"
 #include "kit/dx_graphics.h"
-#include "kit/dx_system.h"
-#include "kit/testing/headless.h"
 #include "kit/testing/images.h"
 
 namespace {
@@ -18,12 +16,7 @@ void StartKit() {
   static bool started = false;
   if (started) return;
   started = true;
-  kit::testing::EnableHeadless();
-  DxSetScreenMode(1920, 1080, 32, 60);
-  DxInit();
-  g_WindowWidth = 1920;
-  g_WindowHeight = 1080;
-  ApplyScreenScaling(-1);
+  StartHeadlessScreen();
   g_ImageSets.resize(100);
   // Large enough for the white square (401, 301, 19, 19).
   kit::testing::RgbaImage image;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -24,6 +23,7 @@
 #include "kit/testing/images.h"
 #include "kit/testing/pixels.h"
 #include "stageworld/character_manager.h"
+#include "support/golden_image.h"
 
 namespace {
 
@@ -85,29 +85,8 @@ class WipeGoldenTest : public ::testing::Test {
   }
 
   static void ExpectGolden(const std::string& name) {
-    int width = 0, height = 0;
-    const std::vector<uint32_t> pixels = kit::testing::ReadBackBuffer(&width, &height);
-    ASSERT_EQ(pixels.size(), size_t(kWidth) * kHeight);
-    const std::string path = std::string(QUILLMOOR_GOLDEN_DATA) + "/wipe/" + name + ".png";
-    if (std::getenv("QUILLMOOR_UPDATE_GOLDEN")) {
-      ASSERT_TRUE(kit::testing::SaveBackBufferPng(path)) << path;
-      return;
-    }
-    const std::vector<uint8_t> bytes = ReadBytes(path);
-    kit::testing::RgbaImage golden;
-    ASSERT_TRUE(kit::testing::DecodePng(bytes.data(), bytes.size(), golden, nullptr))
-        << path << " is missing or broken; QUILLMOOR_UPDATE_GOLDEN=1 writes it";
-    ASSERT_EQ(golden.width, width);
-    ASSERT_EQ(golden.height, height);
-    int differing = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-      const uint8_t* g = &golden.rgba[i * 4];
-      const int dr = std::abs(int(pixels[i] >> 16 & 0xFF) - g[0]);
-      const int dg = std::abs(int(pixels[i] >> 8 & 0xFF) - g[1]);
-      const int db = std::abs(int(pixels[i] & 0xFF) - g[2]);
-      if (std::max({dr, dg, db}) > 8) ++differing;
-    }
-    EXPECT_LE(differing, 16) << "pixels differing from " << path;
+    testsupport::ExpectBackBufferGolden(std::string(QUILLMOOR_GOLDEN_DATA) + "/wipe/" + name + ".png", kWidth,
+                                        kHeight);
   }
 
   std::u16string oldDir_;
