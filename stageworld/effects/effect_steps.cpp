@@ -29,6 +29,12 @@ void TurnSpin(cEffectRecord& record, long long delta) { record.Spin = WrapTurn(r
 
 int IndexOf(float value) { return TruncateToInt(value); }
 
+void RandomTint(cEffectRecord& record, int low, int high, int offset) {
+  record.Red = RandomInt(low, high) + offset;
+  record.Green = RandomInt(low, high) + offset;
+  record.Blue = RandomInt(low, high) + offset;
+}
+
 void MoveAlong(cEffectRecord& record, float step) {
   const int turn = TurnOf(record.Angle);
   record.Y += Sin16(turn) * step;

@@ -21,6 +21,9 @@ void TurnSpin(cEffectRecord& record, long long delta);
 // A record value used as a count or an index: truncated, NaN gives 0, the int range saturates.
 int IndexOf(float value);
 
+// red, green, blue := RandomInt(low, high) + offset each, drawn in that order.
+void RandomTint(cEffectRecord& record, int low, int high, int offset = 0);
+
 // y += Sin16(angle) x step, x += Cos16(angle) x step.
 void MoveAlong(cEffectRecord& record, float step);
 inline void Move(cEffectRecord& record) { MoveAlong(record, record.Speed); }

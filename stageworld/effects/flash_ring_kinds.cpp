@@ -109,9 +109,7 @@ void Kind81TintedBurst(cEffectRecord& r) {
   if (r.Age == 1) {
     r.Spin = RandomInt(0, 65535);
     r.Alpha = 255;
-    r.Red = RandomInt(120, 255);
-    r.Green = RandomInt(120, 255);
-    r.Blue = RandomInt(120, 255);
+    RandomTint(r, 120, 255);
   }
   Move(r);
   r.AddAlpha(-40);

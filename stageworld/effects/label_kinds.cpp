@@ -101,11 +101,7 @@ void Kind68Word(cEffectRecord& r) {
 
 // Sheds two records of kind 83 a frame while on the screen's height band.
 void Kind82Shedder(cEffectRecord& r) {
-  if (r.Age == 1) {
-    r.Red = RandomInt(128, 256);
-    r.Green = RandomInt(128, 256);
-    r.Blue = RandomInt(128, 256);
-  }
+  if (r.Age == 1) RandomTint(r, 128, 256);
   TurnSpin(r, 700);
   Move(r);
   if (r.Y >= -100 && r.Y <= 960) {

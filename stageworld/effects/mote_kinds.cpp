@@ -164,9 +164,7 @@ void Kind87RisingSpeck(cEffectRecord& r) {
 // Its speed (aux A) is read as the record holds it: only scripts spawn it.
 void Kind98Firefly(cEffectRecord& r) {
   if (r.Age == 1) {
-    r.Red = RandomInt(128, 256);
-    r.Green = RandomInt(128, 256);
-    r.Blue = RandomInt(128, 256);
+    RandomTint(r, 128, 256);
     r.Alpha = 0;
     r.SubKind = static_cast<uint16_t>(RandomInt(1, 2));
     r.AuxB = static_cast<float>(RandomInt(9, 26));

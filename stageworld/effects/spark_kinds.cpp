@@ -15,10 +15,10 @@ constexpr SpriteRect kStar{110, 0, 43, 43};
 constexpr SpriteRect kSparkle{632, 405, 48, 48};
 constexpr SpriteRect kMote{34, 471, 19, 19};
 
-void RandomTint(cEffectRecord& r, int low, int high) {
-  r.Red = RandomInt(low, high);
-  r.Green = RandomInt(low, high);
-  r.Blue = RandomInt(low, high);
+// The start of kinds 80 and 93: a random spin.
+void StartMote(cEffectRecord& r, int alpha) {
+  r.Spin = RandomInt(0, 65535);
+  r.Alpha = alpha;
 }
 
 }  // namespace
@@ -122,9 +122,7 @@ void Kind29SpinningStar(cEffectRecord& r) {
 void Kind33TintedMote(cEffectRecord& r) {
   if (r.Age == 1) {
     r.Alpha = 230;
-    r.Red = RandomInt(0, 190) + 20;
-    r.Green = RandomInt(0, 190) + 20;
-    r.Blue = RandomInt(0, 190) + 20;
+    RandomTint(r, 0, 190, 20);
   }
   Move(r);
   r.AddAlpha(-7);
@@ -201,10 +199,7 @@ void Kind63GrowingSparkle(cEffectRecord& r) {
 }
 
 void Kind80SlowMote(cEffectRecord& r) {
-  if (r.Age == 1) {
-    r.Spin = RandomInt(0, 65535);
-    r.Alpha = 0;
-  }
+  if (r.Age == 1) StartMote(r, 0);
   Move(r);
   r.AddAlpha(r.Age < 251 ? 1 : -1);
   DrawEffectSprite(kSheet, kMote, {r.X - 9, r.Y - 9, 19, 19}, r.Spin, RecordAlphaColour(r), 42367);
@@ -212,10 +207,7 @@ void Kind80SlowMote(cEffectRecord& r) {
 }
 
 void Kind93FadingMote(cEffectRecord& r) {
-  if (r.Age == 1) {
-    r.Spin = RandomInt(0, 65535);
-    r.Alpha = 233;
-  }
+  if (r.Age == 1) StartMote(r, 233);
   Move(r);
   r.AddAlpha(-10);
   DrawEffectSprite(kSheet, kMote, {r.X - 9, r.Y - 9, 19, 19}, r.Spin, RecordAlphaColour(r), 42367);

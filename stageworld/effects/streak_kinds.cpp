@@ -26,9 +26,7 @@ void DrawTrail(cEffectRecord& r, int length, float width, int life) {
 // The start of kinds 72, 77, 89 and 91: spin rate, tint, then the size.
 void StartRibbon(cEffectRecord& r, int spinLow, int spinHigh, int sizeLow, int sizeHigh) {
   r.AuxC = static_cast<float>(RandomInt(spinLow, spinHigh));
-  r.Red = RandomInt(128, 256);
-  r.Green = RandomInt(128, 256);
-  r.Blue = RandomInt(128, 256);
+  RandomTint(r, 128, 256);
   r.SubKindValue = static_cast<float>(RandomInt(sizeLow, sizeHigh));
 }
 
@@ -68,9 +66,7 @@ void Kind52QuickTrail(cEffectRecord& r) { DrawTrail(r, 4 * r.Age, static_cast<fl
 void Kind27TintedTrail(cEffectRecord& r) {
   if (r.Age == 1) {
     r.Alpha = 180;
-    r.Red = RandomInt(0, 190) + 20;
-    r.Green = RandomInt(0, 190) + 20;
-    r.Blue = RandomInt(0, 190) + 20;
+    RandomTint(r, 0, 190, 20);
   }
   r.HalfWidth = 15 * r.Age;
   r.HalfHeight = 3;
@@ -133,9 +129,7 @@ void Kind91QuickRibbon(cEffectRecord& r) {
 // Carried along by the player's velocity after its own step.
 void Kind94PlayerSpark(cEffectRecord& r) {
   if (r.Age == 1) {
-    r.Red = RandomInt(128, 256);
-    r.Green = RandomInt(128, 256);
-    r.Blue = RandomInt(128, 256);
+    RandomTint(r, 128, 256);
     r.SubKindValue = 11;
     TurnAngle(r, RandomInt(-5000, 5000));
   }
