@@ -14,12 +14,6 @@ constexpr int kGrey = 64;  // the untinted brightness of the sheets' blend kinds
 
 uint32_t GreyColour(const cEffectRecord& r) { return RecordAlphaColour(r, kGrey, kGrey, kGrey); }
 
-void RandomTint(cEffectRecord& r, int low, int high) {
-  r.Red = RandomInt(low, high);
-  r.Green = RandomInt(low, high);
-  r.Blue = RandomInt(low, high);
-}
-
 void SetGrey(cEffectRecord& r, int level) { r.Red = r.Green = r.Blue = level; }
 
 // Kinds 26 and 56: a random heading, then straight out while growing.
@@ -133,9 +127,7 @@ void Kind129StretchedSpark(cEffectRecord& r) {
 // (above -100 or 1,100 below the camera) ends it.
 void Kind28Lantern(cEffectRecord& r) {
   if (r.Age == 1) {
-    r.Red = RandomInt(0, 190) + 60;
-    r.Green = RandomInt(0, 190) + 60;
-    r.Blue = RandomInt(0, 190) + 60;
+    RandomTint(r, 0, 190, 60);
     r.Speed = 0.1f * static_cast<float>(RandomInt(0, 4)) - 0.2f;
     r.VerticalSpeed = -1.0f - 0.1f * static_cast<float>(RandomInt(0, 7));
     r.ScaleX = RandomFloat(0.2f, 0.6f);
@@ -149,9 +141,7 @@ void Kind28Lantern(cEffectRecord& r) {
 
 void Kind130RisingLantern(cEffectRecord& r) {
   if (r.Age == 1) {
-    r.Red = RandomInt(0, 190) + 60;
-    r.Green = RandomInt(0, 190) + 60;
-    r.Blue = RandomInt(0, 190) + 60;
+    RandomTint(r, 0, 190, 60);
     r.Speed = RandomFloat(-0.5f, -0.2f);
     r.VerticalSpeed = RandomFloat(-2.0f, -4.0f);
     r.Alpha = 10;

@@ -28,6 +28,7 @@
 #include "stageworld/effects/effect_table.h"
 #include "stageworld/player.h"
 #include "tools/effectgallery/contact_sheet.h"
+#include "tools/effectgallery/sheet_slots.h"
 
 namespace {
 
@@ -162,6 +163,13 @@ bool UsesStandIn() {
   return false;
 }
 
+// The first stand-in sheet slot the queue draws from, or -1.
+int StandInSheetSlot() {
+  for (const stDrawCommand& c : g_DrawQueue)
+    if (gallery::StandInSheetSlot(c.ImageSet) >= 0) return gallery::StandInSheetSlot(c.ImageSet);
+  return -1;
+}
+
 // Steps the kind again from the same spawn and puts its eight tiles into row `row`.
 int RenderKind(int kind, int row, gallery::ContactSheet& sheet, std::ofstream& listing) {
   const int life = LifeOf(kind);
@@ -176,6 +184,8 @@ int RenderKind(int kind, int row, gallery::ContactSheet& sheet, std::ofstream& l
       const bool standIn = UsesStandIn();
       std::string caption = "kind " + std::to_string(kind) + "  age " + std::to_string(age);
       if (standIn) caption += "  slot 50: gallery stand-in";
+      const int sheetStandIn = StandInSheetSlot();
+      if (sheetStandIn >= 0) caption += "  slot " + std::to_string(sheetStandIn) + ": stand-in sheet";
       listing << caption << " (" << g_DrawQueue.size() << " commands)\n";
       for (const stDrawCommand& c : g_DrawQueue) listing << "  " << Describe(c) << "\n";
       const std::vector<stDrawCommand> frame = g_DrawQueue;
@@ -237,7 +247,9 @@ bool LoadImages(const fs::path& data) {
   const int standIn = MakeStandInImage();
   g_ImageSets[kStandInSlot].Handles = {standIn};
   g_ImageSets[kStandInSlot].BlendKind = 1;
-  return ok && standIn != -1;
+  // The sheets the game cuts from img/dot.bin, and stand-ins where no loader of the game fills a sheet.
+  const bool sheets = gallery::LoadSheetSlots(data) && gallery::FillUnloadedSheetSlots();
+  return ok && sheets && standIn != -1;
 }
 
 std::vector<int> KindsWithBehaviour() {
@@ -288,7 +300,9 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < count; ++i) refused += RenderKind(kinds[first + i], static_cast<int>(i), sheet, listing);
     written = sheet.Save((out / (std::string(name) + ".png")).string()) && written;
   }
-  std::printf("effectgallery: %zu kinds on %d pages, %d refused sub-images\n", kinds.size(), pages, refused);
+  written = gallery::RenderWipePage(data, out) && written;
+  std::printf("effectgallery: %zu kinds on %d pages and a wipe page, %d refused sub-images\n", kinds.size(), pages,
+              refused);
   g_DrawQueue.clear();
   DeleteAllFonts();
   ReleaseAllImageSets();
