@@ -225,7 +225,9 @@ TEST_F(EffectKinds, FirstFrameSpritesOfRandomKinds) {
     EXPECT_FLOAT_EQ(command.Image.Source.y, c.source.y);
     EXPECT_FLOAT_EQ(command.Image.Source.w, c.source.w);
     EXPECT_FLOAT_EQ(command.Image.Source.h, c.source.h);
-    if (c.kind != 87 && c.kind != 96) EXPECT_FLOAT_EQ(command.Image.Source.x, c.source.x);
+    if (c.kind != 87 && c.kind != 96) {
+      EXPECT_FLOAT_EQ(command.Image.Source.x, c.source.x);
+    }
   }
 }
 
@@ -285,7 +287,9 @@ TEST_F(EffectKinds, BadVariantsQueueNothing) {
       Step(record);
       EXPECT_EQ(!g_DrawQueue.empty(), c.draws) << "age " << record.Age;
     }
-    if (c.life > 0) EXPECT_EQ(StepToEnd(record), c.life);
+    if (c.life > 0) {
+      EXPECT_EQ(StepToEnd(record), c.life);
+    }
   }
   // Motion goes on: kind 79 moves 6 pixels a frame along its angle whatever its speed.
   cEffectRecord& arrow = Spawn(79, 500, 400, 20, 0);
