@@ -3,13 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
+#include "bench/headless_screen.h"
 #include "engine/draw_queue.h"
-#include "engine/frame_pump.h"
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
-#include "kit/dx_system.h"
 #include "kit/testing/images.h"
-#include "kit/testing/headless.h"
 
 namespace {
 
@@ -17,12 +15,7 @@ void StartKit() {
   static bool started = false;
   if (started) return;
   started = true;
-  kit::testing::EnableHeadless();
-  DxSetScreenMode(1920, 1080, 32, 60);
-  DxInit();
-  g_WindowWidth = 1920;
-  g_WindowHeight = 1080;
-  ApplyScreenScaling(-1);
+  StartHeadlessScreen();
   g_ImageSets.resize(4);
   for (int i = 0; i < 4; ++i) {
     kit::testing::RgbaImage image;

@@ -88,6 +88,9 @@ void LoadStartupImageSets() {
   LoadImageSet(u"img/system/loading.png", 0, 0, 1, g_TransparentColor);
   LoadImageSet(u"img/system/wipe.png", 22, 0, 1, g_TransparentColor);
   LoadImageSet(u"img/addeffect.png", 46, 1, 2, g_TransparentColor);
+  // The wipe's dark square and cloud strip, which the scenes also draw as their backdrop. Blend kind 6
+  // draws the sheet's own colours at a tint of 0x404040 and black at RGB 0.
+  LoadSheetImageSet(g_DotTables[kWipeSheetTable], 99, 0, 6, g_TransparentColor);
 }
 
 bool LoadImageSet(const std::u16string& path, int index, int filter, int blendKind, uint32_t colorKey) {
@@ -171,6 +174,31 @@ bool LoadSheetImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const 
   for (size_t sheet = 0; sheet < set->Sources.size(); ++sheet) {
     auto cut = [index, serial, sheet](bool arrived) { CutSheetCells(index, serial, sheet, arrived); };
     list.Add(InitGraphicRequest(set->Sources[sheet], cut, ReleaseWhenCurrent(index, serial)));
+  }
+  return true;
+}
+
+bool LoadSheetImageSet(const stSpriteSheetTable& table, int index, int filter, int blendKind, uint32_t colorKey) {
+  if (DxGetAsyncLoad()) DxSetAsyncLoad(0);
+  stImageSet* set = SetForLoad(index);
+  if (!set) return true;
+  ReleaseImageSet(index);
+  // The sheets bypass the graphic cache: the set owns them and deletes them with its cells.
+  for (const std::u16string& sheet : table.SheetFiles) {
+    ApplyColorKey(colorKey);
+    set->Sources.push_back(DxLoadImageFile(CutPath(sheet).c_str(), 0));
+  }
+  set->Handles.assign(table.Cells.size(), -1);
+  set->CellTable = &table;
+  set->Filter = static_cast<uint8_t>(filter);
+  set->BlendKind = blendKind;
+  set->SourcesNotOwned = 0;
+  set->OwnsHandles = 1;
+  const uint32_t serial = ++set->LoadSerial;
+  for (size_t sheet = 0; sheet < set->Sources.size(); ++sheet) {
+    if (set->Sources[sheet] == -1) kit::LogAddUtf8("sheet image " + std::to_string(sheet) + " of image set " +
+                                                   std::to_string(index) + " could not be loaded");
+    CutSheetCells(index, serial, sheet, set->Sources[sheet] != -1);
   }
   return true;
 }

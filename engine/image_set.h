@@ -34,7 +34,11 @@ extern uint32_t g_TransparentColor;
 // Sizes the image-set table to g_ImageSetCount slots.
 void InitImageSets();
 void InitImageSet(stImageSet& set);
-// The synchronous sets of the game set-up: loading picture (0), wipe (22) and additive effects (46).
+// The img/dot.bin table behind image set 99 (the wipe's sheet); the system itself never cuts it.
+inline constexpr int kWipeSheetTable = 0;
+
+// The synchronous sets of the game set-up: loading picture (0), wipe (22), additive effects (46) and the
+// wipe's sheet (99, from the dot table already read).
 void LoadStartupImageSets();
 
 // Each returns true; a file that cannot be loaded leaves handle -1 or a failed request behind.
@@ -51,6 +55,9 @@ bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::
 // Loads every sheet of the table and cuts its cells as each sheet arrives. The blend kind is always 7.
 bool LoadSheetImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const stSpriteSheetTable& table,
                             int set, int filter, int ignoredBlendKind, uint32_t colorKey);
+
+// The same, loaded at once: every sheet is read and cut before it returns, with the blend kind given.
+bool LoadSheetImageSet(const stSpriteSheetTable& table, int set, int filter, int blendKind, uint32_t colorKey);
 
 void ReleaseImageSet(int index);
 void ReleaseImageSet(stImageSet& set);

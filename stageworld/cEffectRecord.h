@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+struct SpriteRect;
+struct Vec2f;
+
 class cEffectRecord {
  public:
   std::string Label;  // carried, used by no kind
@@ -30,8 +33,18 @@ class cEffectRecord {
   float X = 0.0f, Y = 0.0f;  // virtual-screen pixels, no camera offset
   int Parameter = 0;
 
-  // One frame of the record: ages it, then runs its kind.
+  // One frame of the record: ages it, then runs its kind once through the kind table.
   void UpdateAndDraw();
+  // alpha += delta, kept within 0..255 (every kind changes its alpha through here).
+  void AddAlpha(int delta);
   // Ends the effect: inactive, not persistent, kind 0.
   void Kill();
 };
+
+// a, r, g, b into one ARGB word, each channel by its low eight bits (so 256 gives 0 and -5 gives 251).
+uint32_t PackArgb(int a, int r, int g, int b);
+void SetFloatRect(SpriteRect& rectangle, float x, float y, float width, float height);
+void SetVec2(Vec2f& point, float x, float y);
+
+// The record whose frame step is running, or null between steps. The spawner never hands it out.
+const cEffectRecord* EffectBeingStepped();

@@ -7,6 +7,7 @@
 #include "engine/angles_random.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/object_defeat.h"
+#include "stageworld/effects/effect_steps.h"
 
 CharacterManager cCharacterManagerObj;
 cEnemyObjectBase* PlayerBombObject = nullptr;
@@ -58,6 +59,13 @@ int CharacterManager::CreateEffect(float x, float y, int kind, float speed, int 
   if (MainEffects[index].Persistent) {
     StepRing(EffectCursor, EffectRingSize);
     index = EffectCursor;
+  }
+  // A spawning kind must not take over its own record mid-step: the rest of its step would run on the
+  // child's fields. The record being stepped is stepped over as a persistent one is.
+  if (&MainEffects[index] == EffectBeingStepped()) {
+    StepRing(EffectCursor, EffectRingSize);
+    index = EffectCursor;
+    if (&MainEffects[index] == EffectBeingStepped()) return EffectCursor;  // a ring of one record
   }
   cEffectRecord& record = MainEffects[index];
   record.Age = 0;
@@ -173,4 +181,5 @@ void ResetStageWorld() {
   InitObjectPools();
   InitStagePlayState();
   ResetStageHits();
+  SeedRand15(1);
 }

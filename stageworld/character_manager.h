@@ -96,5 +96,5 @@ void ReleaseMainEffectRing();
 // Deletes every object, hit box and record and frees the lists; called once by the teardown, idempotent.
 void DestroyObjectWorld();
 // For tests: lists emptied, cursors, serial and bomb pointers, the stage-play record and the camera back to
-// their start values; the pools are rebuilt in place at their set-up values.
+// their start values, r15 reseeded; the pools are rebuilt in place at their set-up values.
 void ResetStageWorld();

@@ -23,6 +23,8 @@ foreach(sheet_line ${dot_sheet_lines})
   string(REGEX REPLACE "^sheet ([^ ]+) .*" "\\1" sheet_path "${sheet_line}")
   list(APPEND images_outputs ${GAME_DATA_DIR}/${sheet_path})
 endforeach()
+# A sheet that images.txt draws itself is listed by both.
+list(REMOVE_DUPLICATES images_outputs)
 add_custom_command(
   OUTPUT ${images_outputs}
   COMMAND imagegen ${images_description} ${dot_description} ${images_font} ${GAME_DATA_DIR}

@@ -178,3 +178,25 @@ TEST_F(SheetSets, AnOlderSheetLoadNeverCutsIntoAReloadedSet) {
 }
 
 }  // namespace
+
+TEST_F(SheetSets, ASynchronousSheetLoadCutsAtOnceKeepsItsBlendKindAndReleasesEverything) {
+  table_.SheetFiles[1] = u"img/missing.png";
+  DxSetAsyncLoad(1);
+  LoadSheetImageSet(table_, 66, 0, 6, 0);
+  EXPECT_EQ(DxGetAsyncLoad(), 0);
+  const stImageSet& set = g_ImageSets[66];
+  EXPECT_EQ(set.BlendKind, 6);
+  ASSERT_EQ(set.Handles.size(), 4u);
+  EXPECT_TRUE(Drawable(set.Handles[0]));
+  EXPECT_TRUE(Drawable(set.Handles[1]));
+  EXPECT_EQ(set.Handles[2], -1) << "its sheet failed";
+  EXPECT_EQ(set.Handles[3], -1) << "its rectangle lies outside the sheet";
+  // A reload over the loaded set and a load from an empty table (no img/dot.bin) leave nothing behind.
+  LoadSheetImageSet(table_, 66, 0, 6, 0);
+  stSpriteSheetTable empty;
+  LoadSheetImageSet(empty, 66, 0, 6, 0);
+  EXPECT_TRUE(g_ImageSets[66].Handles.empty());
+  LoadSheetImageSet(table_, 66, 0, 6, 0);
+  ReleaseImageSet(66);
+  EXPECT_TRUE(g_ImageSets[66].Handles.empty());
+}

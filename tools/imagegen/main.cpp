@@ -4,9 +4,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "kit/png_write.h"
@@ -76,6 +78,29 @@ void DrawRect(Canvas& canvas, Labeler& labeler, int x, int y, int w, int h, uint
   labeler.Draw(canvas, label, x, y, w, h, darkFill ? 0xF0F0F0FF : 0x101010FF);
 }
 
+// A soft round light: the fill's alpha at the centre, falling to 0 at the ellipse's edge. No outline, so
+// the shape reads as the particle it stands for on the transparent black of an additive sheet.
+void DrawGlow(Canvas& canvas, int x, int y, int w, int h, uint32_t fill) {
+  const double cx = x + w / 2.0, cy = y + h / 2.0;
+  for (int yy = y; yy < y + h; ++yy)
+    for (int xx = x; xx < x + w; ++xx) {
+      const double dx = (xx + 0.5 - cx) / (w / 2.0), dy = (yy + 0.5 - cy) / (h / 2.0);
+      const double falloff = 1.0 - std::sqrt(dx * dx + dy * dy);
+      if (falloff > 0) canvas.Blend(xx, yy, fill, static_cast<int>(255 * falloff));
+    }
+}
+
+struct Area {
+  int x, y, w, h;
+};
+
+// Squares of `size` px from the area's corner, the corner square in `first`, no outlines.
+void DrawChecker(Canvas& canvas, const Area& a, int size, uint32_t first, uint32_t second) {
+  for (int yy = a.y; yy < a.y + a.h; ++yy)
+    for (int xx = a.x; xx < a.x + a.w; ++xx)
+      canvas.Blend(xx, yy, ((xx - a.x) / size + (yy - a.y) / size) % 2 == 0 ? first : second);
+}
+
 bool Save(const std::string& dataDir, const std::string& path, const Canvas& canvas) {
   const std::filesystem::path out = std::filesystem::path(dataDir) / path;
   std::filesystem::create_directories(out.parent_path());
@@ -84,8 +109,8 @@ bool Save(const std::string& dataDir, const std::string& path, const Canvas& can
   return false;
 }
 
-// The plain images of images.txt.
-bool DrawImages(const std::string& text, const std::string& dataDir, Labeler& labeler) {
+// The plain images of images.txt; the paths drawn are added to `drawn`.
+bool DrawImages(const std::string& text, const std::string& dataDir, Labeler& labeler, std::set<std::string>& drawn) {
   std::istringstream lines(text);
   std::string line, path;
   std::unique_ptr<Canvas> canvas;
@@ -99,6 +124,7 @@ bool DrawImages(const std::string& text, const std::string& dataDir, Labeler& la
       int w = 0, h = 0;
       in >> path >> w >> h;
       if (w <= 0 || h <= 0) return false;
+      drawn.insert(path);
       canvas = std::make_unique<Canvas>(w, h);
     } else if (word == "rect" && canvas) {
       int x, y, w, h;
@@ -106,6 +132,18 @@ bool DrawImages(const std::string& text, const std::string& dataDir, Labeler& la
       in >> x >> y >> w >> h >> fill;
       std::getline(in >> std::ws, label);
       DrawRect(*canvas, labeler, x, y, w, h, static_cast<uint32_t>(std::stoul(fill, nullptr, 16)), label);
+    } else if (word == "checker" && canvas) {
+      int x, y, w, h, size;
+      std::string first, second;
+      in >> x >> y >> w >> h >> size >> first >> second;
+      if (size <= 0) return false;
+      DrawChecker(*canvas, {x, y, w, h}, size, static_cast<uint32_t>(std::stoul(first, nullptr, 16)),
+                  static_cast<uint32_t>(std::stoul(second, nullptr, 16)));
+    } else if (word == "glow" && canvas) {
+      int x, y, w, h;
+      std::string fill;
+      in >> x >> y >> w >> h >> fill;
+      DrawGlow(*canvas, x, y, w, h, static_cast<uint32_t>(std::stoul(fill, nullptr, 16)));
     } else {
       std::cerr << "images description: bad line: " << line << "\n";
       return false;
@@ -114,12 +152,14 @@ bool DrawImages(const std::string& text, const std::string& dataDir, Labeler& la
   return flush();
 }
 
-// Every sheet of the dot description, each cell a rectangle labelled with its table and cell index.
+// Every sheet of the dot description, each cell a rectangle labelled with its table and cell index, except
+// the sheets images.txt draws itself (effect sheets, whose cells are shapes rather than labelled boxes).
 bool DrawSheets(const std::array<dotgen::Table, dotgen::kTableCount>& tables, const std::string& dataDir,
-                Labeler& labeler) {
+                Labeler& labeler, const std::set<std::string>& drawn) {
   for (int t = 0; t < dotgen::kTableCount; ++t) {
     for (size_t s = 0; s < tables[t].sheets.size(); ++s) {
       const dotgen::Sheet& sheet = tables[t].sheets[s];
+      if (drawn.count(sheet.path)) continue;
       Canvas canvas(sheet.width, sheet.height);
       for (size_t c = 0; c < tables[t].cells.size(); ++c) {
         const auto& v = tables[t].cells[c].values;
@@ -155,5 +195,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Labeler labeler(argv[3]);
-  return DrawImages(ReadText(argv[1]), argv[4], labeler) && DrawSheets(tables, argv[4], labeler) ? 0 : 1;
+  std::set<std::string> drawn;
+  return DrawImages(ReadText(argv[1]), argv[4], labeler, drawn) && DrawSheets(tables, argv[4], labeler, drawn) ? 0
+                                                                                                                : 1;
 }

@@ -1,0 +1,29 @@
+// What the wipe's pattern files share: its image sets, source squares, priority and colour words.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/draw_queue.h"
+
+class cWipeManager;
+
+namespace wipe {
+
+inline constexpr int kWipeSet = 22;   // img/system/wipe.png
+inline constexpr int kSheetSet = 99;  // dark square (cell 0) and cloud strip (cell 1)
+inline constexpr uint16_t kWipePriority = 0x7FFF;
+inline constexpr uint16_t kTilePriority = 0x7FFE;
+inline constexpr SpriteRect kDarkSquare{0, 0, 50, 50};
+inline constexpr SpriteRect kWhiteSquare{401, 301, 19, 19};
+inline constexpr SpriteRect kFullScreen{0, 0, 1920, 1080};
+
+// ARGB with the given alpha (0..255) over an RGB word.
+constexpr uint32_t Tinted(int alpha, uint32_t rgb) { return uint32_t(alpha & 0xFF) << 24 | (rgb & 0xFFFFFF); }
+constexpr uint32_t Untinted(int alpha) { return Tinted(alpha, 0xFFFFFF); }
+
+// Pattern 12 at frame f.
+void TileZoom(int f);
+// Patterns 13 and 14, one step: moves the rows, raises the alpha and draws them.
+void CloudRows(cWipeManager& w);
+
+}  // namespace wipe
