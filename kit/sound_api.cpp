@@ -24,6 +24,13 @@ constexpr size_t kStreamRingFrames = 24000;
 
 std::atomic<int> loadMode{0};
 
+// The test seam's log of plays; main thread only, like DxPlaySound.
+struct PlayedSoundLog {
+  bool on = false;
+  std::vector<int> handles;
+};
+PlayedSoundLog playedLog;
+
 void LogLoadError(const std::u16string& path, const std::string& reason) {
   kit::LogAddUtf8("sound: cannot load \"" + Utf16ToUtf8(path) + "\": " + reason);
 }
@@ -130,7 +137,9 @@ int DxLoadSoundFile(const char16_t* path, int bufferCount, int sharedHandle) {
 int DxPlaySound(int handle, int playType, int fromTop) {
   auto sound = ReadySound(handle);
   if (!sound || (playType != kDxPlayOnce && playType != kDxPlayLoop)) return -1;
-  return kit::detail::PlaySound(*sound, playType == kDxPlayLoop, fromTop != 0);
+  const int result = kit::detail::PlaySound(*sound, playType == kDxPlayLoop, fromTop != 0);
+  if (result == 0 && kit::detail::playedLog.on) kit::detail::playedLog.handles.push_back(handle);
+  return result;
 }
 
 int DxStopSound(int handle) {
@@ -169,6 +178,13 @@ int DxSetSoundLoopStartMs(int handle, int64_t milliseconds) {
 }
 
 namespace kit::testing {
+
+void StartPlayedSoundLog() { detail::playedLog = {true, {}}; }
+void StopPlayedSoundLog() { detail::playedLog.on = false; }
+const std::vector<int>& PlayedSounds() { return detail::playedLog.handles; }
+int PlayedCount(int handle) {
+  return static_cast<int>(std::count(detail::playedLog.handles.begin(), detail::playedLog.handles.end(), handle));
+}
 
 int SoundPlaying(int handle) {
   auto sound = ReadySound(handle);

@@ -25,6 +25,10 @@ class cStagePlayState {
   int ToolSlotUndo[kToolSlotCount][kUndoSteps] = {};
   int g_OnigiriRemaining = 0;
   int g_StagePlaySubState = 0;
+  // Frames since the sub-state last changed.
+  int SubStateTimer = 0;
+  // The sub-state the options overlay returns to when it closes.
+  int SavedSubState = 2;
   float g_MapOrigin[2] = {100.0f, 100.0f};
   uint8_t RunFinished = 0;
   // left, right, top, bottom, centre x, centre y of the visible area
