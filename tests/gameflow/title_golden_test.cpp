@@ -1,5 +1,5 @@
 // The title's picture: a loaded frame with the mouse over start, against a golden PNG (refreshed only with
-// QUILLMOOR_UPDATE_GOLDEN=1), and the pointer and portrait at their sheets' own brightness.
+// QUILLMOOR_UPDATE_GOLDEN=1), and probes of the pointer and portrait at their sheets' own brightness.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +33,10 @@ TEST_F(TitleGolden, PointerAndPortraitAtTheirOwnBrightness) {
   struct Probe { const char* name; int x, y; uint32_t rgb; };
   const Probe kProbes[] = {
       {"pointer (brightness 64 is x1)", 837, 537, 0xF0F0F0}, {"portrait body", 1700, 800, 0xA07850},
-      {"title background", 20, 20, 0xC8D8E8},               {"bottom band over the portrait", 1700, 1040, 0x506070},
+      {"title background", 20, 20, 0xC8D8E8},
+      // The gear is a turned quad reaching past the screen's top: the software renderer wrote stray pixels
+      // beside its left edge until the kit clipped such quads.
+      {"beside the gear's transparent corner", 870, 30, 0xC8D8E8},               {"bottom band over the portrait", 1700, 1040, 0x506070},
   };
   for (const Probe& p : kProbes) {
     SCOPED_TRACE(p.name);
