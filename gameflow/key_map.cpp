@@ -1,9 +1,18 @@
-// Key bindings and the key-configuration screen.
+// Key bindings: the reset values, KeyMap.ini read through the kit's INI reader and written whole, and the
+// names of the keys.
 #include "gameflow/key_map.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
+#include "advtalk/ADVManager.h"
 #include "engine/input.h"
+#include "engine/startup.h"
+#include "gameflow/save_files.h"
+#include "kit/dx_log.h"
+#include "kit/ini_file.h"
 
 int g_KeyBindings[4][kBindingSlots] = {};
 int g_PadBindings[4][kBindingSlots] = {};
@@ -11,20 +20,78 @@ uint8_t g_PlayerPadNo[4] = {};
 uint8_t g_PlayerKeyboard[4] = {};
 uint8_t g_KeyConfigOpen = 0;
 
+namespace {
+
+constexpr const char* kKeyMapFile = "KeyMap.ini";
+constexpr const char* kKeyMapSection = "PLAYER1";
+
+// A KeyMap.ini entry and the slot it binds. The file lists right before left, so the slot comes from this
+// table, never from the reading order.
+struct KeyMapEntry {
+  const char* name;
+  int slot;
+  int loadDefault;  // the value a missing entry gives
+};
+
+// Pad buttons of slots 4..11; magic and spirit load as 0 and 1, unlike their reset values 8 and 7.
+const KeyMapEntry kPadEntries[] = {
+    {"DECIDE", 4, 0}, {"CANCEL", 5, 1},       {"MAGIC", 6, 0},       {"SPIRIT", 7, 1},
+    {"ATTACK", 8, 2}, {"CHANGESPIRIT", 9, 8}, {"CHANGEMAGIC", 10, 7}, {"MENU", 11, 4},
+};
+const KeyMapEntry kKeyEntries[] = {
+    {"KEY_UP", 0, 200},         {"KEY_DOWN", 1, 208},          {"KEY_RIGHT", 3, 205},
+    {"KEY_LEFT", 2, 203},       {"KEY_DECIDE", 4, 44},         {"KEY_CANCEL", 5, 45},
+    {"KEY_MAGIC", 6, 44},       {"KEY_SPIRIT", 7, 45},         {"KEY_ATTACK", 8, 46},
+    {"KEY_CHANGESPIRIT", 9, 31}, {"KEY_CHANGEMAGIC", 10, 32}, {"KEY_MENU", 11, 1},
+};
+constexpr int kPadEntryCount = int(std::size(kPadEntries));
+constexpr int kKeyEntryCount = int(std::size(kKeyEntries));
+
+std::u16string KeyMapPath() { return g_SaveFolder + u"KeyMap.ini"; }
+
+void LogKept(const char* name, int64_t value, const char* range, int kept) {
+  kit::LogAddUtf8(std::string(kKeyMapFile) + ": " + name + "=" + std::to_string(value) + " is outside " + range +
+                  "; " + std::to_string(kept) + " is kept");
+}
+
+// Pads are numbered 0..g_PadCount-1; anything else means no pad. A negative number would index the pad
+// tables from below, so it is no pad too (-1 is how the file writes none; lower values are logged).
+void TakePadNumber(int64_t padNo) {
+  if (padNo < -1) LogKept("PADNO", padNo, "-1..3", kUnboundPadButton);
+  if (padNo < 0 || padNo >= g_PadCount) g_PlayerPadNo[0] = kUnboundPadButton;
+  else if (padNo < 4) g_PlayerPadNo[0] = uint8_t(padNo);
+}
+
+void TakePadButton(const KeyMapEntry& entry, int64_t value) {
+  int& slot = g_PadBindings[0][entry.slot];
+  if (value == kUnboundPadButton || (value >= 0 && value <= 19)) slot = int(value);
+  else LogKept(entry.name, value, "0..19 and 255", slot);
+}
+
+// Key codes index the 256-entry key state: a code outside 0..255 keeps the reset value.
+void TakeKey(const KeyMapEntry& entry, int64_t value) {
+  int& slot = g_KeyBindings[0][entry.slot];
+  if (value >= 0 && value <= 255) slot = int(value);
+  else LogKept(entry.name, value, "0..255", slot);
+}
+
+}  // namespace
+
 void ResetKeyMapState() {
   std::fill(&g_KeyBindings[0][0], &g_KeyBindings[0][0] + 4 * kBindingSlots, 0);
   std::fill(&g_PadBindings[0][0], &g_PadBindings[0][0] + 4 * kBindingSlots, 0);
   std::fill(std::begin(g_PlayerPadNo), std::end(g_PlayerPadNo), 0);
   std::fill(std::begin(g_PlayerKeyboard), std::end(g_PlayerKeyboard), 0);
   g_KeyConfigOpen = 0;
+  InitKeyConfigScreen();
 }
 
 void ResetKeyBindings() {
   for (int player = 1; player < 4; ++player) {
-    g_PlayerPadNo[player] = 255;
+    g_PlayerPadNo[player] = kUnboundPadButton;
     g_PlayerKeyboard[player] = 0;
   }
-  std::fill(std::begin(g_PadBindings[0]), std::end(g_PadBindings[0]), 255);
+  std::fill(std::begin(g_PadBindings[0]), std::end(g_PadBindings[0]), kUnboundPadButton);
   std::fill(std::begin(g_KeyBindings[0]), std::end(g_KeyBindings[0]), 0);
   static const int kPadSlots4To11[] = {0, 1, 8, 7, 2, 8, 7, 4};
   static const int kKeySlots0To11[] = {0xC8, 0xD0, 0xCB, 0xCD, 0x2C, 0x2D, 0x2C, 0x2D, 0x2E, 0x1F, 0x20, 0x01};
@@ -32,18 +99,72 @@ void ResetKeyBindings() {
   std::copy(std::begin(kKeySlots0To11), std::end(kKeySlots0To11), &g_KeyBindings[0][0]);
   g_PlayerPadNo[0] = 0;
   g_PlayerKeyboard[0] = 1;
+  ADVManager::GetInstance()->BindKeys();
 }
 
-// Reading the file is not built yet: every entry takes the default a missing KeyMap.ini gives.
-void LoadKeyMap() {
+bool LoadKeyMap() {
   ResetKeyBindings();
-  g_PadBindings[0][6] = 0;  // magic and spirit default to 0 and 1 on load, unlike their reset values
-  g_PadBindings[0][7] = 1;
-  if (g_PadCount <= 0) g_PlayerPadNo[0] = 255;  // pad 0 only when a pad is in use
+  // PADNO, KEYBOARD (read and not used: player 1 always has the keyboard), the pad entries, the key entries.
+  std::array<kit::IniInteger, 2 + kPadEntryCount + kKeyEntryCount> values;
+  values[0] = {"PADNO", 0, 0};
+  values[1] = {"KEYBOARD", 0, 0};
+  for (int i = 0; i < kPadEntryCount; ++i) values[2 + i] = {kPadEntries[i].name, kPadEntries[i].loadDefault, 0};
+  for (int i = 0; i < kKeyEntryCount; ++i)
+    values[2 + kPadEntryCount + i] = {kKeyEntries[i].name, kKeyEntries[i].loadDefault, 0};
+  for (kit::IniInteger& value : values) value.value = value.defaultValue;
+  if (!g_SaveFolder.empty()) kit::ReadIniIntegers(KeyMapPath(), kKeyMapSection, values);
+  TakePadNumber(values[0].value);
+  for (int i = 0; i < kPadEntryCount; ++i) TakePadButton(kPadEntries[i], values[2 + i].value);
+  for (int i = 0; i < kKeyEntryCount; ++i) TakeKey(kKeyEntries[i], values[2 + kPadEntryCount + i].value);
   g_PlayerKeyboard[0] = 1;
+  ADVManager::GetInstance()->BindKeys();
+  return true;
 }
 
-// The screen holds and draws nothing yet.
-void InitKeyConfigScreen() {}
-void UpdateKeyConfigScreen() {}
-void DrawKeyConfigScreen() {}
+bool SaveKeyMap() {
+  std::string text = "[PLAYER1]\r\n";
+  const auto line = [&text](const char* name, int value) {
+    text += std::string(name) + "=" + std::to_string(value) + "\r\n";
+  };
+  line("PADNO", int8_t(g_PlayerPadNo[0]));
+  line("KEYBOARD", g_PlayerKeyboard[0]);
+  for (const KeyMapEntry& entry : kPadEntries) line(entry.name, g_PadBindings[0][entry.slot]);
+  for (const KeyMapEntry& entry : kKeyEntries) line(entry.name, g_KeyBindings[0][entry.slot]);
+  return WriteSaveFolderFile(kKeyMapFile, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+int KeyConfigStepSlot(int step) { return step >= 0 && step < kUsedBindingSlots ? step : kBindingSlots; }
+
+namespace {
+
+struct KeyName {
+  int code;
+  const char16_t* name;
+};
+
+const KeyName kKeyNames[] = {
+    {1, u"ESCAPE"}, {2, u"1"}, {3, u"2"}, {4, u"3"}, {5, u"4"}, {6, u"5"}, {7, u"6"}, {8, u"7"}, {9, u"8"},
+    {10, u"9"}, {11, u"0"}, {12, u"MINUS"}, {14, u"BACK"}, {15, u"TAB"}, {16, u"Q"}, {17, u"W"}, {18, u"E"},
+    {19, u"R"}, {20, u"T"}, {21, u"Y"}, {22, u"U"}, {23, u"I"}, {24, u"O"}, {25, u"P"}, {26, u"["},
+    {27, u"]"}, {28, u"RETURN"}, {29, u"LCONTROL"}, {30, u"A"}, {31, u"S"}, {32, u"D"}, {33, u"F"},
+    {34, u"G"}, {35, u"H"}, {36, u"J"}, {37, u"K"}, {38, u"L"}, {39, u";"}, {42, u"LSHIFT"}, {43, u"\\"},
+    {44, u"Z"}, {45, u"X"}, {46, u"C"}, {47, u"V"}, {48, u"B"}, {49, u"N"}, {50, u"M"}, {51, u","},
+    {52, u"."}, {53, u"/"}, {54, u"RSHIFT"}, {55, u"MULTIPLY"}, {56, u"LALT"}, {57, u"SPACE"},
+    {58, u"CAPSLOCK"}, {59, u"F1"}, {60, u"F2"}, {61, u"F3"}, {62, u"F4"}, {63, u"F5"}, {64, u"F6"},
+    {65, u"F7"}, {66, u"F8"}, {67, u"F9"}, {68, u"F10"}, {69, u"NUMLOCK"}, {70, u"SCROLL"},
+    {71, u"NUMPAD7"}, {72, u"NUMPAD8"}, {73, u"NUMPAD9"}, {74, u"SUBTRACT"}, {75, u"NUMPAD4"},
+    {76, u"NUMPAD5"}, {77, u"NUMPAD6"}, {78, u"ADD"}, {79, u"NUMPAD1"}, {80, u"NUMPAD2"}, {81, u"NUMPAD3"},
+    {82, u"NUMPAD0"}, {83, u"DECIMAL"}, {87, u"F11"}, {88, u"F12"}, {112, u"KANA"}, {121, u"CONVERT"},
+    {125, u"\\"}, {144, u"^"}, {145, u"@"}, {146, u":"}, {148, u"KANJI"}, {157, u"RCONTROL"},
+    {181, u"DIVIDE"}, {184, u"RALT"}, {197, u"PAUSE"}, {199, u"HOME"}, {200, u"UP"}, {201, u"PageUp"},
+    {203, u"LEFT"}, {205, u"RIGHT"}, {207, u"END"}, {208, u"DOWN"}, {209, u"PageDown"}, {210, u"INSERT"},
+    {211, u"DELETE"}, {219, u"LWIN"}, {220, u"RWIN"}, {221, u"APPS"},
+};
+
+}  // namespace
+
+const char16_t* GetKeyName(int scanCode) {
+  for (const KeyName& key : kKeyNames)
+    if (key.code == scanCode) return key.name;
+  return u"unknown";
+}

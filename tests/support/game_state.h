@@ -14,6 +14,7 @@
 #include "engine/update_check.h"
 #include "engine/version_check.h"
 #include "engine/wipe.h"
+#include "gameflow/cShopManager.h"
 #include "gameflow/dot_tables.h"
 #include "gameflow/key_map.h"
 #include "gameflow/save_data.h"
@@ -30,6 +31,7 @@ inline void ResetGameState() {
   ResetAsyncLoaders();
   ResetInputState();
   ResetKeyMapState();
+  InitShopManager();
   ResetSaveState();
   ResetFileMountState();
   ResetStartUpState();

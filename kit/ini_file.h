@@ -1,0 +1,37 @@
+// Integer values of an INI file, read as the Windows profile service reads them: the file is text a user
+// may edit, so every entry that cannot be read falls back to its default on its own.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kit {
+
+/// Larger files are refused unread (logged once per read), and every entry takes its default.
+inline constexpr size_t kMaxIniFileBytes = 64 * 1024;
+/// What a value of more digits than a 32-bit int holds comes back as (negated for a '-' sign): it is
+/// outside every range a caller accepts.
+inline constexpr int64_t kIniOutOfRange = int64_t(1) << 32;
+
+/// One requested entry: its key, the default for a missing key or empty value, and the result.
+struct IniInteger {
+  const char* key = "";
+  int64_t defaultValue = 0;
+  int64_t value = 0;
+};
+
+/// Fills each entry's value from [section] of the file at path (a game path, '\' or '/'). Section and
+/// key names compare without regard to ASCII case; the first matching section and, in it, the first
+/// matching key win. A value is the text after '=' with blanks trimmed: an optional sign and decimal
+/// digits, read up to the first other character (no digits: 0). Lines end in LF or CR LF; a UTF-8
+/// byte-order mark is skipped; lines starting with ';' are comments. A missing file, section or key, or an
+/// empty value gives the default; an unreadable or too large file gives every default, with a log line.
+void ReadIniIntegers(const std::u16string& path, std::string_view section, std::span<IniInteger> entries);
+
+/// The same over the file's bytes in memory (no size limit here; the file read applies it).
+void ParseIniIntegers(std::string_view text, std::string_view section, std::span<IniInteger> entries);
+
+}  // namespace kit

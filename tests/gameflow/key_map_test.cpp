@@ -1,0 +1,153 @@
+// KeyMap.ini: what each entry binds (by name, not by its place in the file), the ranges that keep the
+// reset values, the file as written and read back, the names of the keys, and the talk buttons following
+// every change.
+#include "gameflow/key_map.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "advtalk/bind_keys_probe.h"
+#include "engine/input.h"
+#include "engine/startup.h"
+#include "kit/testing/file_write.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class KeyMap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetKeyMapState();
+    ResetInputState();
+    g_SaveFolder = folder_.WidePath() + u"/";
+  }
+  void TearDown() override {
+    g_SaveFolder.clear();
+    ResetInputState();
+    ResetKeyMapState();
+  }
+  void Load(const std::string& entries) {
+    folder_.Write("KeyMap.ini", "[PLAYER1]\r\n" + entries);
+    EXPECT_TRUE(LoadKeyMap());
+  }
+
+  testsupport::TempFolder folder_;
+};
+
+const char kResetFile[] =
+    "[PLAYER1]\r\nPADNO=0\r\nKEYBOARD=1\r\nDECIDE=0\r\nCANCEL=1\r\nMAGIC=8\r\nSPIRIT=7\r\nATTACK=2\r\n"
+    "CHANGESPIRIT=8\r\nCHANGEMAGIC=7\r\nMENU=4\r\nKEY_UP=200\r\nKEY_DOWN=208\r\nKEY_RIGHT=205\r\n"
+    "KEY_LEFT=203\r\nKEY_DECIDE=44\r\nKEY_CANCEL=45\r\nKEY_MAGIC=44\r\nKEY_SPIRIT=45\r\nKEY_ATTACK=46\r\n"
+    "KEY_CHANGESPIRIT=31\r\nKEY_CHANGEMAGIC=32\r\nKEY_MENU=1\r\n";
+
+}  // namespace
+
+TEST_F(KeyMap, WithoutAFileTheLoadDefaultsApply) {
+  g_PadCount = 1;
+  EXPECT_TRUE(LoadKeyMap());
+  EXPECT_EQ(g_PadBindings[0][6], 0);  // magic and spirit load as 0 and 1, not their reset values 8 and 7
+  EXPECT_EQ(g_PadBindings[0][7], 1);
+  for (int slot : {4, 6}) EXPECT_EQ(g_KeyBindings[0][slot], 0x2C);  // Z
+  for (int slot : {5, 7}) EXPECT_EQ(g_KeyBindings[0][slot], 0x2D);  // X
+  EXPECT_EQ(g_PlayerPadNo[0], 0);
+  EXPECT_EQ(g_PlayerKeyboard[0], 1);
+  EXPECT_EQ(g_PlayerPadNo[1], 255);
+}
+
+TEST_F(KeyMap, EntriesAndTheirRanges) {
+  struct Case { const char* name; int padCount; const char* entry; int padNo, padSlot4, keySlot0; };
+  const Case kCases[] = {
+      {"no pad", 2, "PADNO=-1\r\n", 255, 0, 200},
+      {"a pad beyond those in use", 2, "PADNO=5\r\n", 255, 0, 200},
+      {"a pad in use", 2, "PADNO=1\r\n", 1, 0, 200},
+      {"pad 0 with no pad in use", 0, "PADNO=0\r\n", 255, 0, 200},
+      {"a pad number below -1", 2, "PADNO=-5\r\n", 255, 0, 200},
+      {"a pad number past 32 bits", 2, "PADNO=-99999999999\r\n", 255, 0, 200},
+      {"a key code past 255", 1, "KEY_UP=300\r\n", 0, 0, 200},
+      {"a negative key code", 1, "KEY_UP=-3\r\n", 0, 0, 200},
+      {"key code 0 (none)", 1, "KEY_UP=0\r\n", 0, 0, 0},
+      {"key code 255", 1, "KEY_UP=255\r\n", 0, 0, 255},
+      {"a pad button past 19", 1, "DECIDE=25\r\n", 0, 0, 200},
+      {"pad button 19", 1, "DECIDE=19\r\n", 0, 19, 200},
+      {"pad button 255 (none)", 1, "DECIDE=255\r\n", 0, 255, 200},
+      {"a negative pad button", 1, "DECIDE=-1\r\n", 0, 0, 200},
+      {"names in lower case", 1, "decide = 3\r\nkey_up = 17\r\n", 0, 3, 17},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    g_PadCount = c.padCount;
+    Load(c.entry);
+    EXPECT_EQ(g_PlayerPadNo[0], c.padNo);
+    EXPECT_EQ(g_PadBindings[0][4], c.padSlot4);
+    EXPECT_EQ(g_KeyBindings[0][0], c.keySlot0);
+    EXPECT_EQ(g_PlayerKeyboard[0], 1);
+  }
+}
+
+TEST_F(KeyMap, LeftAndRightComeBackInTheirOwnSlots) {
+  ResetKeyBindings();
+  std::swap(g_KeyBindings[0][2], g_KeyBindings[0][3]);  // left on the right arrow, right on the left arrow
+  g_KeyBindings[0][9] = 0x39;
+  ASSERT_TRUE(SaveKeyMap());
+  ResetKeyBindings();
+  LoadKeyMap();
+  EXPECT_EQ(g_KeyBindings[0][2], 0xCD);
+  EXPECT_EQ(g_KeyBindings[0][3], 0xCB);
+  EXPECT_EQ(g_KeyBindings[0][9], 0x39);
+}
+
+TEST_F(KeyMap, TheResetValuesAreWrittenAndReadBack) {
+  g_PadCount = 1;
+  ResetKeyBindings();
+  ASSERT_TRUE(SaveKeyMap());
+  EXPECT_EQ(folder_.Read("KeyMap.ini"), kResetFile);
+  int keys[20], pads[20];
+  std::copy(std::begin(g_KeyBindings[0]), std::end(g_KeyBindings[0]), keys);
+  std::copy(std::begin(g_PadBindings[0]), std::end(g_PadBindings[0]), pads);
+  ResetKeyMapState();
+  LoadKeyMap();
+  EXPECT_TRUE(std::equal(std::begin(keys), std::end(keys), g_KeyBindings[0]));
+  EXPECT_TRUE(std::equal(std::begin(pads), std::end(pads), g_PadBindings[0]));  // MAGIC=8, SPIRIT=7 kept
+  EXPECT_EQ(g_PlayerPadNo[0], 0);
+
+  g_PlayerPadNo[0] = 255;
+  ASSERT_TRUE(SaveKeyMap());
+  EXPECT_NE(folder_.Read("KeyMap.ini").find("\r\nPADNO=-1\r\n"), std::string::npos);
+}
+
+TEST_F(KeyMap, AFailedWriteLeavesTheOldFile) {
+  folder_.Write("KeyMap.ini", "old");
+  ResetKeyBindings();
+  kit::testing::FailNextFileWrite(kit::testing::WriteStep::Write);
+  EXPECT_FALSE(SaveKeyMap());
+  EXPECT_EQ(folder_.Read("KeyMap.ini"), "old");
+  g_SaveFolder.clear();
+  EXPECT_FALSE(SaveKeyMap());
+}
+
+TEST_F(KeyMap, TheTalkButtonsFollowEveryResetAndLoad) {
+  const int before = BindKeysCallCount();
+  ResetKeyBindings();
+  EXPECT_EQ(BindKeysCallCount(), before + 1);
+  Load("KEY_UP=17\r\n");
+  // Once for the load's own reset and once after the file's values are in place.
+  EXPECT_EQ(BindKeysCallCount(), before + 3);
+}
+
+TEST(GetKeyName, Names) {
+  struct Case { int code; std::u16string name; };
+  const Case kCases[] = {{13, u"unknown"}, {43, u"\\"}, {125, u"\\"}, {200, u"UP"}, {0, u"unknown"},
+                         {256, u"unknown"}, {-1, u"unknown"}, {1, u"ESCAPE"}, {11, u"0"}, {201, u"PageUp"},
+                         {221, u"APPS"}, {222, u"unknown"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(std::u16string(GetKeyName(c.code)), c.name);
+  }
+}
+
+TEST(KeyConfigStepSlot, StepsPastTheUsedSlotsBindNoSlot) {
+  EXPECT_EQ(KeyConfigStepSlot(0), 0);
+  EXPECT_EQ(KeyConfigStepSlot(11), 11);
+  for (int step : {12, 13, -1}) EXPECT_EQ(KeyConfigStepSlot(step), kBindingSlots);
+}

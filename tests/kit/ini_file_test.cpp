@@ -1,0 +1,82 @@
+// The INI integer reader: names without regard to case, the first match winning, the value's digits up to
+// the first other character, defaults for what is missing or empty, and files refused whole.
+#include "kit/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace {
+
+int64_t ValueOf(const std::string& text, const char* key = "KEY_UP", int64_t fallback = 200) {
+  kit::IniInteger entry{key, fallback, 0};
+  kit::ParseIniIntegers(text, "PLAYER1", {&entry, 1});
+  return entry.value;
+}
+
+}  // namespace
+
+TEST(ParseIniIntegers, Values) {
+  struct Case { const char* name; std::string text; int64_t expected; };
+  const Case kCases[] = {
+      {"plain", "[PLAYER1]\r\nKEY_UP=17\r\n", 17},
+      {"names in lower case, blanks around '='", "[player1]\nkey_up  =  18 \n", 18},
+      {"blanks around the section name", "  [ PLAYER1 ]\nKEY_UP=19\n", 19},
+      {"digits up to the first other character", "[PLAYER1]\nKEY_UP=12abc\n", 12},
+      {"no digits", "[PLAYER1]\nKEY_UP=abc\n", 0},
+      {"a lone sign", "[PLAYER1]\nKEY_UP=-\n", 0},
+      {"signs", "[PLAYER1]\nKEY_UP=-3\nKEY_DOWN=+4\n", -3},
+      {"an empty value takes the default", "[PLAYER1]\nKEY_UP=\t\r\n", 200},
+      {"the first of a repeated key wins", "[PLAYER1]\nKEY_UP=1\nKEY_UP=2\n", 1},
+      {"a repeated empty key keeps the default", "[PLAYER1]\nKEY_UP=\nKEY_UP=2\n", 200},
+      {"only the first section of the name", "[PLAYER1]\nA=1\n[PLAYER1]\nKEY_UP=2\n", 200},
+      {"keys of other sections", "[PLAYER2]\nKEY_UP=5\n[PLAYER1]\nKEY_DOWN=6\n", 200},
+      {"keys before any section", "KEY_UP=7\n[PLAYER1]\n", 200},
+      {"comment lines", "[PLAYER1]\n;KEY_UP=8\n  ; x\nKEY_UP=9\n", 9},
+      {"a byte-order mark", "\xEF\xBB\xBF[PLAYER1]\r\nKEY_UP=10\r\n", 10},
+      {"a line without '='", "[PLAYER1]\nKEY_UP\nKEY_UP=11\n", 11},
+      {"a section line without ']'", "[PLAYER1\nKEY_UP=11\n", 200},
+      {"no newline at the end", "[PLAYER1]\nKEY_UP=21", 21},
+      {"largest int", "[PLAYER1]\nKEY_UP=2147483647\n", 2147483647},
+      {"smallest int", "[PLAYER1]\nKEY_UP=-2147483648\n", -2147483648LL},
+      {"past the largest int", "[PLAYER1]\nKEY_UP=2147483648\n", kit::kIniOutOfRange},
+      {"past the smallest int", "[PLAYER1]\nKEY_UP=-2147483649\n", -kit::kIniOutOfRange},
+      {"very many digits", "[PLAYER1]\nKEY_UP=" + std::string(400, '9') + "\n", kit::kIniOutOfRange},
+      {"empty text", "", 200},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ValueOf(c.text), c.expected);
+  }
+}
+
+TEST(ParseIniIntegers, FillsEveryEntryInOnePass) {
+  kit::IniInteger entries[] = {{"A", 1, 0}, {"B", 2, 0}, {"C", 3, 0}};
+  kit::ParseIniIntegers("[S]\nc=30\na=10\n", "s", entries);
+  EXPECT_EQ(entries[0].value, 10);
+  EXPECT_EQ(entries[1].value, 2);
+  EXPECT_EQ(entries[2].value, 30);
+}
+
+TEST(ReadIniIntegers, FilesMissingOrTooLargeGiveTheDefaults) {
+  testsupport::TempFolder folder;
+  kit::IniInteger entry{"KEY_UP", 200, 0};
+  kit::ReadIniIntegers(folder.WideFile("missing.ini"), "PLAYER1", {&entry, 1});
+  EXPECT_EQ(entry.value, 200);
+
+  folder.Write("small.ini", "\xEF\xBB\xBF[PLAYER1]\nKEY_UP=5\n");
+  kit::ReadIniIntegers(folder.WideFile("SMALL.INI"), "PLAYER1", {&entry, 1});  // found ignoring case
+  EXPECT_EQ(entry.value, 5);
+
+  std::string big = "[PLAYER1]\nKEY_UP=5\n";
+  big.resize(kit::kMaxIniFileBytes + 1, ';');
+  folder.Write("big.ini", big);
+  kit::ReadIniIntegers(folder.WideFile("big.ini"), "PLAYER1", {&entry, 1});
+  EXPECT_EQ(entry.value, 200);
+  big.resize(kit::kMaxIniFileBytes);  // exactly the limit is read
+  folder.Write("big.ini", big);
+  kit::ReadIniIntegers(folder.WideFile("big.ini"), "PLAYER1", {&entry, 1});
+  EXPECT_EQ(entry.value, 5);
+}
