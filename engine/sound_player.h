@@ -208,5 +208,7 @@ SoundPlayer::CPlayerGroupe* CreatePlayerGroupe();
 void UpdateSoundPlayers();
 // Creates the effect and voice groups of the game set-up.
 void CreateGameSoundGroups();
+// Releases the shared effect players and sets their globals to null (again: nothing).
+void ReleaseSharedEffectPlayers();
 // The sound part of the shutdown: effect players, music layers, the music player, then the groups.
 void ReleaseGameSounds();

@@ -245,13 +245,17 @@ void UpdateTitle() {
   switch (title.SubState) {
     case -1: UpdateMenu(); break;
     case 0: EnterStageSelectFromTitle(); break;
+    case 1:
+      // The overlay itself runs in the drawing; the key-configuration screen standing in for it runs here.
+      if (g_KeyConfigOpen) UpdateKeyConfigScreen();
+      break;
     case 2: UpdateKeyConfigScreen(); break;
     case 3: UpdateStory(); break;
     case 4: UpdateTitleListScreen(); break;
     case 5: UpdateTalkViewer(); break;
     case 6: UpdateSaveSlotScreen(); break;
     case 9: UpdateDebugPanel(); break;
-    default: break;  // 1: the overlay runs in the drawing; 8: the fade-in is drawn
+    default: break;  // 8: the fade-in is drawn
   }
 }
 
@@ -314,6 +318,9 @@ void FinishTitleImageList(int maxWaitMs) {
 void ResetTitleState() {
   g_TitleState = stTitleState{};
   g_TitleImageList.Abandon();
+  // The players go through their globals, so a shutdown that released them already is not repeated; the
+  // list's records are then only dropped.
+  ReleaseSharedEffectPlayers();
   g_TitleSoundList = {};
   flags = {};
 }

@@ -58,6 +58,6 @@ int TitleGlowBoxAt(float x, float y);
 // Finishes the title's image list at shutdown. Loads still running are waited for, pumping the kit, for at
 // most maxWaitMs; whatever is still pending then is dropped, so closing during a load never throws.
 void FinishTitleImageList(int maxWaitMs = 3000);
-// The title record and flags back to their start values; the image list is given back, the sound list's
-// records are dropped (the effect players belong to their globals and ReleaseGameSounds).
+// The title record and flags back to their start values: the image list given back, the shared effect
+// players released and the sound list's records dropped.
 void ResetTitleState();

@@ -172,7 +172,8 @@ TEST_F(Options, KeyConfigurationSwitchReplacesTheOverlay) {
   g_GlobalSaveData.BgmVolume = 50;
   Frame(498, 224, true);
   EXPECT_EQ(g_GlobalSaveData.BgmVolume, 50);
-  EXPECT_TRUE(CommandsOfSet(5).empty());
+  EXPECT_TRUE(FromSource(0, 844).empty()) << "no gears";
+  EXPECT_TRUE(FromSource(107, 912).empty()) << "no knobs";
   g_KeyConfigOpen = 0;
 }
 
