@@ -26,6 +26,7 @@
 #include "kit/png_write.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
+#include "support/golden_image.h"
 #include "talk_text_setup.h"
 
 namespace {
@@ -78,29 +79,8 @@ class MessageGoldenTest : public ::testing::Test {
 
   void ExpectGolden(const std::string& name) {
     int width = 0, height = 0;
-    const std::vector<uint32_t> pixels = kit::testing::ReadBackBuffer(&width, &height);
-    ASSERT_EQ(pixels.size(), size_t(kWidth) * kHeight);
-    const std::string path = goldenDir_ + name + ".png";
-    if (std::getenv("QUILLMOOR_UPDATE_GOLDEN")) {
-      ASSERT_TRUE(kit::testing::SaveBackBufferPng(path)) << path;
-      return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    kit::testing::RgbaImage golden;
-    ASSERT_TRUE(kit::testing::DecodePng(bytes.data(), bytes.size(), golden, nullptr))
-        << path << " is missing or broken; QUILLMOOR_UPDATE_GOLDEN=1 writes it";
-    ASSERT_EQ(golden.width, width);
-    ASSERT_EQ(golden.height, height);
-    int differing = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-      const uint8_t* g = &golden.rgba[i * 4];
-      const int dr = std::abs(int(pixels[i] >> 16 & 0xFF) - g[0]);
-      const int dg = std::abs(int(pixels[i] >> 8 & 0xFF) - g[1]);
-      const int db = std::abs(int(pixels[i] & 0xFF) - g[2]);
-      if (std::max({dr, dg, db}) > 8) ++differing;
-    }
-    EXPECT_LE(differing, 16) << "pixels differing from " << path;
+    ASSERT_EQ(kit::testing::ReadBackBuffer(&width, &height).size(), size_t(kWidth) * kHeight);
+    testsupport::ExpectBackBufferMatchesGolden(goldenDir_ + name + ".png", 8, 16);
   }
 
   std::string goldenDir_;
