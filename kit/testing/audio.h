@@ -21,14 +21,6 @@ int SoundPlaying(int handle);
 /// The volume (0..255) last set on a sound, read back from its gain; -1 for an unknown handle.
 int SoundVolume(int handle);
 
-/// A log of the sound effects played: the handle of every DxPlaySound that started or continued a play,
-/// in order, while recording (main thread). Starting clears it; recording lasts until StopPlayedSoundLog.
-void StartPlayedSoundLog();
-void StopPlayedSoundLog();
-const std::vector<int>& PlayedSounds();
-/// How often the log holds a handle.
-int PlayedCount(int handle);
-
 /// How many times so far a playing stream found nothing decoded (a gap was heard).
 int64_t StreamUnderruns();
 

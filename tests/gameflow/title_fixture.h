@@ -1,6 +1,6 @@
 // A headless title at 1920x1080 over the demo content: the title's images and the shared effect players
 // loaded, the sound groups made, player 1 on the keyboard, and main-loop turns on the manual clock driven by
-// injected input. The sound log counts the effects played.
+// injected input. The kit's sound log counts the effects played.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@
 #include "engine/angles_random.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
-#include "kit/testing/audio.h"
+#include "kit/testing/sound_log.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/headless.h"
@@ -75,10 +75,10 @@ class TitleFixture : public ::testing::Test {
     LoadTitleResources();
     g_TitleState.Init();
     kt::FinishPendingLoads();
-    kt::StartPlayedSoundLog();
+    kt::StartSoundLog();
   }
   void TearDown() override {
-    kt::StopPlayedSoundLog();
+    kt::StopSoundLog();
     ReleaseGameSounds();
     ResetTitleAndFriends();
     g_EngineReady = 0;
@@ -107,7 +107,14 @@ class TitleFixture : public ::testing::Test {
     Turn();
     kt::SetMouseButtons(0);
   }
-  static int Played(SoundPlayer::CSoundPlayer* player) { return player ? kt::PlayedCount(player->Handle()) : -1; }
+  // Plays of a shared effect player, counted by its file in the kit's log (the cursor and the cancel
+  // players share one file).
+  static int Played(SoundPlayer::CSoundPlayer* player) {
+    if (player == g_SeDecide) return kt::SoundLogCount("SE/titledecide.wav");
+    if (player == g_SeCursor || player == g_SeCancel) return kt::SoundLogCount("SE/titlefocus.wav");
+    ADD_FAILURE() << "no file known for this player";
+    return -1;
+  }
 
   std::string oldDir_;
 };

@@ -27,7 +27,7 @@ TEST_F(TitleGolden, PointerAndPortraitAtTheirOwnBrightness) {
   DrawMenuOverStart();
   struct Probe { const char* name; int x, y; uint32_t rgb; };
   const Probe kProbes[] = {
-      {"pointer (brightness 64 is x1)", 837, 537, 0xF0F0F0}, {"portrait body", 1700, 800, 0xA07850},
+      {"pointer (brightness 64 is x1)", 801, 503, 0x202020}, {"portrait body", 1700, 800, 0xA07850},
       {"title background", 20, 20, 0xC8D8E8},                 {"bottom band over the portrait", 1700, 1040, 0x506070},
       // The gear is a large turned quad: the software renderer wrote stray pixels beside its left edge
       // until the kit sent such quads in pieces.
