@@ -295,11 +295,15 @@ void CreateGameSoundGroups() {
   g_VoiceGroupe = CreatePlayerGroupe();
 }
 
-void ReleaseGameSounds() {
+void ReleaseSharedEffectPlayers() {
   for (CSoundPlayer** slot : kEffectPlayers) {
     if (*slot) (*slot)->Release();
     *slot = nullptr;
   }
+}
+
+void ReleaseGameSounds() {
+  ReleaseSharedEffectPlayers();
   ReleaseBgmLayers();
   delete g_BgmPlayer;
   g_BgmPlayer = nullptr;

@@ -186,6 +186,11 @@ extern SoundPlayer::CSoundPlayer* g_SeGroundPunch;
 extern SoundPlayer::CSoundPlayer* g_SeAquaDash;
 extern SoundPlayer::CSoundPlayer* g_SeGroundPunch2;
 
+// Plays a shared effect player; nothing while it is null (before the title has queued it).
+inline void PlaySharedEffect(SoundPlayer::CSoundPlayer* player) {
+  if (player) player->Play();
+}
+
 // Paths are at most this many UTF-16 units; longer ones are refused.
 inline constexpr size_t kMaxSoundPathUnits = 1023;
 
@@ -203,5 +208,7 @@ SoundPlayer::CPlayerGroupe* CreatePlayerGroupe();
 void UpdateSoundPlayers();
 // Creates the effect and voice groups of the game set-up.
 void CreateGameSoundGroups();
+// Releases the shared effect players and sets their globals to null (again: nothing).
+void ReleaseSharedEffectPlayers();
 // The sound part of the shutdown: effect players, music layers, the music player, then the groups.
 void ReleaseGameSounds();

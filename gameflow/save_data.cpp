@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app_shell.h"
+#include "engine/startup.h"
 #include "gameflow/save_files.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
@@ -45,6 +46,7 @@ constexpr std::array<IndexRange, 9> kIndexRanges = {{{"slot", kSaveSlots},
 struct SaveDataLog {
   std::array<bool, kIndexRanges.size()> indexLogged = {};  // each bad index range is logged once
   bool lastSaveWritten = false;
+  bool lastSaveFailed = false;  // a save ran and its save.dat write failed
 };
 SaveDataLog saveLog;
 
@@ -236,11 +238,13 @@ void stSaveData::Save() {
     InfoBlock[CurrentSlot][kInfoDay] = today.day;
   }
   saveLog.lastSaveWritten = WriteSaveFolderFile("save.dat", EncodeSaveFile(*this));
+  saveLog.lastSaveFailed = !saveLog.lastSaveWritten && !g_SaveFolder.empty();
   SaveGlobalSaveData();
   SaveResultSaveData();
 }
 
 bool LastSaveWritten() { return saveLog.lastSaveWritten; }
+bool LastSaveFailed() { return saveLog.lastSaveFailed; }
 
 bool LoadGlobalSaveData() {
   std::vector<uint8_t> bytes;

@@ -125,6 +125,9 @@ void SaveResultSaveData();
 void SaveAchievements();
 // Whether the last stSaveData::Save wrote save.dat.
 bool LastSaveWritten();
+// Whether the last stSaveData::Save tried to write save.dat into a save folder and failed; false before
+// any save and while no save folder is set.
+bool LastSaveFailed();
 // The counters a stage start raises: StartCounts of the slot under the title's slot cursor and
 // g_StagePlayCounts (stages 0..9 only); an index outside a table leaves that table alone.
 void CountStageStart(int world, int stage);

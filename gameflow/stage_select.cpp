@@ -4,6 +4,7 @@
 #include "engine/app_shell.h"
 
 stStageSelectState g_StageSelect;
+Tarvo::Resource::AsyncLoadResourceList g_StageSelectLoadList;
 int g_CurrentWorld = 1;
 int g_CurrentStage = 1;
 

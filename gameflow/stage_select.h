@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/graphic_cache.h"
+
 struct stStageSelectState {
   float ButtonGlowScale = 0.0f;
   uint8_t HoveredMarker = 0;  // a marker is under the mouse this frame
@@ -26,6 +28,8 @@ struct stStageSelectState {
 };
 
 extern stStageSelectState g_StageSelect;
+// The stage-select images, queued by whoever hands over to the scene.
+extern Tarvo::Resource::AsyncLoadResourceList g_StageSelectLoadList;
 // The world and stage to play; they name the stage file and index the save record.
 extern int g_CurrentWorld;
 extern int g_CurrentStage;

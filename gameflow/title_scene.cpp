@@ -1,18 +1,304 @@
-// The title scene.
+// The title scene: loading, the per-frame update by sub-state, the drawing, and the move to stage select.
 #include "gameflow/title_scene.h"
+
+#include <algorithm>
+#include <climits>
 
 #include "engine/app_shell.h"
 #include "engine/async_loader.h"
+#include "engine/draw_queue.h"
+#include "engine/image_set.h"
+#include "engine/input.h"
+#include "engine/sound_player.h"
+#include "engine/wipe.h"
+#include "gameflow/bgm.h"
+#include "gameflow/debug_panel.h"
+#include "gameflow/key_map.h"
+#include "gameflow/list_screens.h"
+#include "gameflow/options_overlay.h"
+#include "gameflow/portrait_decoration.h"
+#include "gameflow/save_data.h"
+#include "gameflow/stage_background.h"
+#include "gameflow/stage_select.h"
+#include "gameflow/title_slot_screen.h"
 #include "kit/dx_log.h"
 #include "kit/dx_system.h"
 #include "kit/dx_time.h"
+#include "stageworld/character_manager.h"
+#include "stageworld/puzzle_stage_scene.h"
+#include "stageworld/stage_play_state.h"
 
 stTitleState g_TitleState;
 Tarvo::Resource::AsyncLoadResourceList g_TitleImageList;
+Tarvo::Resource::AsyncLoadResourceList g_TitleSoundList;
 
-// The title shows an empty white screen for now.
-void stTitleState::Init() {}
-void LoadTitleResources() {}
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr int kMaxFrameCounter = 100000;
+constexpr int kSetTitleSystem = 3;
+constexpr int kSetStory = 6;
+constexpr int kSetGlow = 39;
+constexpr int kSetPointer = 28;
+constexpr int kSetConfig = 5;
+
+enum MenuButton { kStart = 0, kOptions = 1, kQuit = 2 };
+
+// Left, right, top, bottom; every bound is part of its box.
+struct Box {
+  float left, right, top, bottom;
+  bool Holds(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+constexpr Box kMenuBoxes[3] = {{763, 904, 405, 772}, {436, 577, 501, 868}, {120, 261, 596, 963}};
+// Deliberately not the buttons' vertical bounds: the glow of start and quit answers a band of its own.
+constexpr Box kGlowBoxes[3] = {{763, 904, 430, 797}, {436, 577, 501, 868}, {120, 261, 571, 938}};
+constexpr SpriteRect kGlowDestinations[3] = {{725, 507, 215, 195}, {396, 589, 215, 195}, {77, 662, 215, 195}};
+
+struct TitleImage {
+  int set;
+  const char16_t* path;
+  int filter;
+  int blendKind;
+};
+constexpr TitleImage kTitleImages[] = {
+    {2, u"img/system/title_set.png", 1, 1},          {3, u"img/system/title_system.png", 1, 1},
+    {39, u"img/system/stageselect_system.png", 1, 1}, {5, u"img/system/config_set.png", 1, 1},
+    {34, u"img/system/varnette.png", 1, 6},           {7, u"img/system/varnette_haguruma.png", 1, 1},
+    {6, u"img/system/story1.png", 1, 1},              {28, u"img/dot/object.png", 0, 6},
+};
+
+struct SharedEffect {
+  SoundPlayer::CSoundPlayer** player;
+  const char16_t* path;
+};
+// In the order they are queued; a file named twice gives two players.
+const SharedEffect kSharedEffects[] = {
+    {&g_SeDirectChange, u"SE/directchange.wav"},     {&g_SeSwitchCountOn, u"SE/switch_counton.wav"},
+    {&g_SeSwitchTimeEnd, u"SE/switchtimeend.wav"},   {&g_SeLiftOn, u"SE/lift_on.wav"},
+    {&g_SeStageStart, u"SE/stagestart.wav"},         {&g_SeMenuOpen, u"SE/menuopen.wav"},
+    {&g_SeMenuOpen2, u"SE/menuopen.wav"},            {&g_SeCursor, u"SE/titlefocus.wav"},
+    {&g_SeDecide, u"SE/titledecide.wav"},            {&g_SeStageStart2, u"SE/stagestart.wav"},
+    {&g_SeStageOnFocus, u"SE/stageonfocus.wav"},     {&g_SeCancel, u"SE/titlefocus.wav"},
+    {&g_SePage, u"SE/page.wav"},                     {&g_SeGravityChange, u"SE/gravitychange.wav"},
+    {&g_SeFreeze, u"SE/freeze.wav"},                 {&g_SeBiribiri, u"SE/biribiri.wav"},
+    {&g_SeCrystalBreak, u"SE/crystalbreak.wav"},     {&g_SeIce, u"SE/ice.wav"},
+    {&g_SeBomb, u"SE/bomb.wav"},                     {&g_SeGroundPunch, u"SE/aqua_groundpunch.wav"},
+    {&g_SeAquaDash, u"SE/aqua_dash.wav"},            {&g_SeGroundPunch2, u"SE/aqua_groundpunch.wav"},
+};
+
+// What the title remembers besides its record, reset with = {}.
+struct TitleFlags {
+  bool imagesLoaded = false;
+  bool soundsLoaded = false;
+  bool stageSelectQueued = false;  // the stage-select images and the stage resources, queued once
+};
+TitleFlags flags;
+
+uint32_t WhiteWithAlpha(int alpha) { return (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24) | 0xFFFFFFu; }
+
+void SetVolumesFromSettings() {
+  if (g_SeGroupe) g_SeGroupe->SetVolume(static_cast<float>(g_GlobalSaveData.SeVolume) / 100.0f);
+  if (g_VoiceGroupe) g_VoiceGroupe->SetVolume(static_cast<float>(g_GlobalSaveData.VoiceVolume) / 100.0f);
+}
+
+void RunButton(int button) {
+  stTitleState& title = g_TitleState;
+  switch (button) {
+    case kStart:
+      title.SubState = 3;
+      title.FrameCounter = 0;
+      PlaySharedEffect(g_SeDecide);
+      break;
+    case kOptions:
+      PlaySharedEffect(g_SeCursor);
+      title.SubState = 1;
+      break;
+    case kQuit: g_QuitRequested = 1; break;
+    default: break;
+  }
+}
+
+void UpdateMenu() {
+  stTitleState& title = g_TitleState;
+  if (title.FrameCounter < 2) return;
+  const int button = TitleMenuButtonAt(g_MouseVirtualX, g_MouseVirtualY);
+  if (button >= 0) {
+    ++title.HoverCount;
+    if (g_MouseHoldFrames[0] == 1) RunButton(button);
+  }
+  // Only the first frame over a button sounds: moving straight to another keeps the count above 1.
+  if (title.HoverCount == 1) PlaySharedEffect(g_SeCursor);
+  if (button < 0) title.HoverCount = 0;
+  if (title.DrawCounter <= 40 && (g_ButtonEdges[0].Pressed & (kButtonDecide | kButtonCancel)))
+    EnterStageSelectFromTitle();
+}
+
+// The frame counter counts twice here, so a click is taken from the second frame after the start click
+// on: the earliest a button released after that click can be pressed again.
+void UpdateStory() {
+  stTitleState& title = g_TitleState;
+  if (title.FrameCounter < kMaxFrameCounter) ++title.FrameCounter;
+  if (title.FrameCounter < 4 || g_MouseHoldFrames[0] != 1) return;
+  cWipeManagerObj.WipeSet(LeftBlind);
+  title.FrameCounter = 0;
+  title.SubState = 0;
+  PlaySharedEffect(g_SeDecide);
+}
+
+void QueueTitleArt() {
+  DrawImage(kSetTitleSystem, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 42767, kWhite);
+  DrawPortraitDecoration();
+  DrawImage(kSetTitleSystem, {0, 1080, 952, 314}, {40, 60, 952, 314}, 40767, kWhite);
+  DrawImage(kSetTitleSystem, {952, 1080, 902, 596}, {60, 388, 902, 596}, 40767, kWhite);
+  DrawImage(kSetTitleSystem, {0, 1676, 1920, 111}, {0, 970, 1920, 111}, 33267, kWhite);
+}
+
+void DrawStory() {
+  stTitleState& title = g_TitleState;
+  title.StoryAlpha = std::min(title.StoryAlpha + 20, 255);
+  DrawImage(kSetStory, {0, 0, 1920, 1000}, {200, 90, 1920, 1000}, 33257, WhiteWithAlpha(title.StoryAlpha));
+}
+
+// Once fully shown, the fade-in gives way to the menu.
+void DrawFadeIn() {
+  stTitleState& title = g_TitleState;
+  title.FadeInAlpha = std::min(title.FadeInAlpha + 20, 255);
+  DrawImage(kSetConfig, {617, 720, 381, 303}, {484, 200, 381, 303}, 33257, WhiteWithAlpha(title.FadeInAlpha));
+  if (title.FadeInAlpha >= 255) title.SubState = -1;
+}
+
+void DrawBySubState() {
+  switch (g_TitleState.SubState) {
+    case -1: DrawTitleMenuGlow(); break;
+    case 0:
+    case 3: DrawStory(); break;
+    case 1: UpdateOptionsOverlay(); break;
+    case 2: DrawKeyConfigScreen(); break;
+    case 6: DrawSaveSlotScreen(); break;
+    case 8: DrawFadeIn(); break;
+    case 9: DrawDebugPanel(); break;
+    default: break;  // 4 and 5 draw only the title behind them
+  }
+}
+
+void QueueStageSelectResources() {
+  LoadImageSetAsync(g_StageSelectLoadList, u"img/system/stageselect_cloud.png", 10, 1, 1, g_TransparentColor);
+  g_StageSelect.Ready = 0;
+  // A stored id other than 0 makes the first stage load background 0 anew.
+  g_LoadedBackgroundId = 1;
+  LoadStageResources();
+}
+
+}  // namespace
+
+void stTitleState::Init() {
+  SubState = FadeInFlag ? 8 : -1;
+  StoryAlpha = HoverCount = FrameCounter = DrawCounter = 0;
+  SlotScreenState = SlotChoice = CopySource = CopyTarget = 0;
+  FadeInAlpha = 0;
+  PlayBgm(20);
+  if (!g_BgmLayers.empty()) SwitchBgmLayer(0.005f, 0.0f, 0);
+  g_BgmPreferredLayer = 0;
+  g_CameraX = 0.0f;
+  g_CameraY = 0.0f;
+  cWipeManagerObj.WipeSet(None);
+}
+
+void LoadTitleResources() {
+  flags.imagesLoaded = false;
+  // The new loads take their own references first, so images still cached from the last visit are shared
+  // rather than loaded again when the old list gives its references back.
+  Tarvo::Resource::AsyncLoadResourceList previous = std::move(g_TitleImageList);
+  g_TitleImageList = {};
+  for (const TitleImage& image : kTitleImages)
+    LoadImageSetAsync(g_TitleImageList, image.path, image.set, image.filter, image.blendKind, g_TransparentColor);
+  previous.Abandon();
+  if (flags.soundsLoaded) return;
+  flags.soundsLoaded = true;
+  for (const SharedEffect& effect : kSharedEffects) *effect.player = LoadSoundAsync(g_TitleSoundList, effect.path);
+}
+
+bool TitleImagesLoaded() { return flags.imagesLoaded; }
+bool TitleSoundsLoaded() { return flags.soundsLoaded; }
+
+int TitleMenuButtonAt(float x, float y) {
+  for (int i = 0; i < 3; ++i)
+    if (kMenuBoxes[i].Holds(x, y)) return i;
+  return -1;
+}
+
+int TitleGlowBoxAt(float x, float y) {
+  for (int i = 0; i < 3; ++i)
+    if (kGlowBoxes[i].Holds(x, y)) return i;
+  return -1;
+}
+
+void UpdateTitle() {
+  stTitleState& title = g_TitleState;
+  if (title.FrameCounter < kMaxFrameCounter) ++title.FrameCounter;
+  DrawTitle();
+  if (!flags.imagesLoaded) {
+    if (!g_TitleImageList.IsAllLoaded()) return;
+    flags.imagesLoaded = true;
+    SetVolumesFromSettings();
+  }
+  switch (title.SubState) {
+    case -1: UpdateMenu(); break;
+    case 0: EnterStageSelectFromTitle(); break;
+    case 1:
+      // The overlay itself runs in the drawing; the key-configuration screen standing in for it runs here.
+      if (g_KeyConfigOpen) UpdateKeyConfigScreen();
+      break;
+    case 2: UpdateKeyConfigScreen(); break;
+    case 3: UpdateStory(); break;
+    case 4: UpdateTitleListScreen(); break;
+    case 5: UpdateTalkViewer(); break;
+    case 6: UpdateSaveSlotScreen(); break;
+    case 9: UpdateDebugPanel(); break;
+    default: break;  // 8: the fade-in is drawn
+  }
+}
+
+void DrawTitle() {
+  if (!BeginSceneFrame(kWhite)) return;
+  stTitleState& title = g_TitleState;
+  if (flags.imagesLoaded) {
+    if (title.DrawCounter < INT_MAX) ++title.DrawCounter;
+    QueueTitleArt();
+  }
+  DrawBySubState();
+  RunEffects();
+  // Alpha 255 at brightness 64: the pointer's blend kind draws that at the sheet's own colours.
+  DrawImage(kSetPointer, {6, 484, 46, 46}, {g_MouseVirtualX - 3, g_MouseVirtualY - 3, 46, 46}, 32767, 0xFF404040u);
+  EndSceneFrame();
+}
+
+void DrawTitleMenuGlow() {
+  stTitleState& title = g_TitleState;
+  const int box = TitleGlowBoxAt(g_MouseVirtualX, g_MouseVirtualY);
+  title.GlowAlpha = box >= 0 ? std::min(title.GlowAlpha + 19, 255) : std::max(title.GlowAlpha - 19, 0);
+  if (box >= 0)
+    DrawImage(kSetGlow, {1265, 1186, 157, 149}, kGlowDestinations[box], 40267, WhiteWithAlpha(title.GlowAlpha));
+}
+
+void EnterStageSelectFromTitle() {
+  if (g_TitleState.FrameCounter < 60) return;
+  g_BackgroundId = 0;
+  // Reloading after a failed write would bring back the older file and lose what the failed save held.
+  if (LastSaveFailed())
+    kit::LogAddUtf8("title: the last save.dat write failed; the progress in memory is kept, not reloaded");
+  else
+    g_SaveData.Load();
+  if (!flags.stageSelectQueued) {
+    flags.stageSelectQueued = true;
+    QueueStageSelectResources();
+  }
+  g_StageSelect.Init();
+  g_CurrentWorld = 1;
+  g_CurrentStage = 1;
+  g_Scene = kSceneStageSelect;
+  ClearEffects();
+}
 
 void FinishTitleImageList(int maxWaitMs) {
   // The main loop has ended, so nothing else pumps the kit's load completions and the step loaders.
@@ -29,6 +315,12 @@ void FinishTitleImageList(int maxWaitMs) {
   g_TitleImageList.Finish();
 }
 
-void UpdateTitle() {
-  if (BeginSceneFrame(0xFFFFFFFFu)) EndSceneFrame();
+void ResetTitleState() {
+  g_TitleState = stTitleState{};
+  g_TitleImageList.Abandon();
+  // The players go through their globals, so a shutdown that released them already is not repeated; the
+  // list's records are then only dropped.
+  ReleaseSharedEffectPlayers();
+  g_TitleSoundList = {};
+  flags = {};
 }

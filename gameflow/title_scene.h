@@ -1,11 +1,12 @@
-// The title scene (scene 0).
+// The title scene (scene 0): the menu with its three buttons, the story picture, the move to stage
+// select, and the loading of the title's images and of the effect players every scene shares.
 #pragma once
 
 #include "engine/graphic_cache.h"
 
 struct stTitleState {
-  // -1 menu, 0 leaving for stage select, 1 options overlay, 3 story picture; 2, 4, 5, 6, 8 and 9 belong
-  // to screens the title never enters.
+  // -1 menu, 0 leaving for stage select, 1 options overlay, 3 story picture; 2 key configuration, 4 and 5
+  // list screens, 6 save-slot screen, 8 fade-in and 9 debug panel are entered by nothing in the game.
   int SubState = -1;
   int SlotScreenState = 0;
   int StoryAlpha = 0;
@@ -18,6 +19,14 @@ struct stTitleState {
   int SlotChoice = 0;  // yes/no: 0 yes, 1 no
   int CopySource = 0;
   int CopyTarget = 0;
+  // Save-slot screen drawing: alpha of the delete, copy and three slot rows (by cursor + 2), and the
+  // selection glow's pulse.
+  int SlotRowAlpha[5] = {};
+  int SlotGlowAlpha = 0;
+  int SlotGlowStep = 0;
+  // Init chooses the fade-in (sub-state 8) while this is set; nothing in the game sets it.
+  int FadeInFlag = 0;
+  int FadeInAlpha = 0;
 
   void Init();
 };
@@ -25,9 +34,30 @@ struct stTitleState {
 extern stTitleState g_TitleState;
 // The title's images, loaded in the background and finished at shutdown.
 extern Tarvo::Resource::AsyncLoadResourceList g_TitleImageList;
+// The shared effect players, queued once; the shutdown releases the players themselves.
+extern Tarvo::Resource::AsyncLoadResourceList g_TitleSoundList;
 
+// Queues the title's eight image sets (clearing the images-loaded flag) and, the first time only, the 22
+// shared effect players.
 void LoadTitleResources();
+// The images-loaded flag: set on the first frame the image list is complete.
+bool TitleImagesLoaded();
+// Set once the shared effect players are queued; never cleared.
+bool TitleSoundsLoaded();
 void UpdateTitle();
+void DrawTitle();
+void DrawTitleMenuGlow();
+// Does nothing until the frame counter has reached 60.
+void EnterStageSelectFromTitle();
+
+// The menu button under a point of the virtual screen (bounds included): 0 start, 1 options, 2 quit, -1
+// none. The glow boxes share the buttons' horizontal bounds and have vertical bounds of their own.
+int TitleMenuButtonAt(float x, float y);
+int TitleGlowBoxAt(float x, float y);
+
 // Finishes the title's image list at shutdown. Loads still running are waited for, pumping the kit, for at
 // most maxWaitMs; whatever is still pending then is dropped, so closing during a load never throws.
 void FinishTitleImageList(int maxWaitMs = 3000);
+// The title record and flags back to their start values: the image list given back, the shared effect
+// players released and the sound list's records dropped.
+void ResetTitleState();

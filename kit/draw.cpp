@@ -97,6 +97,7 @@ int QueueImageQuad(const float (&xs)[4], const float (&ys)[4], int handle, const
   quad[1] = {SDL_FPoint{xs[1], ys[1]}, blend.color, SDL_FPoint{u1, v0}};
   quad[2] = {SDL_FPoint{xs[2], ys[2]}, blend.color, SDL_FPoint{u1, v1}};
   quad[3] = {SDL_FPoint{xs[3], ys[3]}, blend.color, SDL_FPoint{u0, v1}};
+  kit::detail::EndTexturedQuad();
   if (logging) {
     auto call = StateCall("quad", handle);
     std::copy(xs, xs + 4, call.x);

@@ -1,6 +1,7 @@
 // The pending run of textured quads and its one SDL_RenderGeometry call; see kit/internal/draw_batch.h.
 #include "kit/internal/draw_batch.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "kit/dx_log.h"
 #include "kit/internal/image_object.h"
 #include "kit/internal/render_core.h"
+#include "kit/internal/software_quads.h"
 
 namespace kit::detail {
 namespace {
@@ -86,11 +88,30 @@ SDL_Vertex* AddTexturedQuad(const std::shared_ptr<TextureObject>& owner, SDL_Tex
   return quad;
 }
 
+void EndTexturedQuad() {
+  if (batch.count < 4) return;
+  SDL_Vertex corners[4];
+  std::copy_n(batch.vertices.get() + batch.count - 4, 4, corners);
+  if (!NeedsSoftwarePieces(TheRenderer(), corners)) return;
+  // Taken out of the run: the quads before it go first, so the call order holds.
+  batch.count -= 4;
+  const std::shared_ptr<TextureObject> owner = batch.owner;  // alive while its pieces are sent
+  SDL_Texture* texture = batch.texture;
+  FlushTexturedQuads();
+  NoteDrawing();
+  ++batch.calls;
+  if (!SendSoftwarePieces(TheRenderer(), texture, batch.blend, batch.scale, corners) && !batch.failureLogged) {
+    batch.failureLogged = true;
+    kit::LogAddUtf8(std::string("Drawing images failed: ") + SDL_GetError());
+  }
+}
+
 void DiscardTexturedQuads() {
   batch.count = 0;
   batch.texture = nullptr;
   batch.owner.reset();
   batch.failureLogged = false;
+  ResetSoftwarePieces();
 }
 
 long TakeBatchCount() {

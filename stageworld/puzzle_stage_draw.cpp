@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
+#include "gameflow/options_overlay.h"
 #include "gameflow/key_map.h"
 #include "gameflow/portrait_decoration.h"
 #include "stageworld/character_manager.h"

@@ -11,6 +11,7 @@
 #include "engine/input.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
+#include "gameflow/options_overlay.h"
 #include "gameflow/bgm.h"
 #include "gameflow/dot_tables.h"
 #include "gameflow/key_map.h"
@@ -327,6 +328,9 @@ void UpdatePuzzleStageScene() {
   DrawPuzzleStageScene();
 }
 
-// The options overlay is not in place yet: the button still opens sub-state 10, which then waits here.
-void OpenOptionsOverlay() {}
-void UpdateOptionsOverlay() {}
+// The stage always slides the panel in from the left, unlike the title and stage select.
+void OpenOptionsOverlay() {
+  g_OptionsSlideX = -600.0f;
+  g_OptionsAlpha = 0;
+  g_OptionsHoverCount = 0;
+}

@@ -18,6 +18,6 @@ void QueuePuzzleStageScene();
 // The scene's draw; runs every frame after the update and advances the panel fade and the tooltip.
 void DrawPuzzleStageScene();
 
-// The options overlay: opened by the options button and updated (and drawn) inside the draw.
+// Prepares the options overlay when the options button opens it; the overlay itself (UpdateOptionsOverlay)
+// is updated and drawn inside the draw.
 void OpenOptionsOverlay();
-void UpdateOptionsOverlay();

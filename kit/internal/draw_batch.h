@@ -20,6 +20,9 @@ class TextureObject;
 // texture is owner's SDL texture for the current renderer (never null).
 SDL_Vertex* AddTexturedQuad(const std::shared_ptr<TextureObject>& owner, SDL_Texture* texture, SDL_BlendMode blend,
                             SDL_ScaleMode scale);
+// Called once the quad AddTexturedQuad returned is filled: a quad the software renderer cannot draw whole
+// (large and turned, or reaching past the target) leaves the run and is sent at once in clipped pieces.
+void EndTexturedQuad();
 // Sends the run to the renderer. Returns false (and logs the first failure of a session) when SDL refused it.
 bool FlushTexturedQuads();
 // Drops the run unsent and forgets the session's state (DxShutdown, before the renderer goes).

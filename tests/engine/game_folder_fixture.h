@@ -8,6 +8,7 @@
 #include "engine/app_shell.h"
 #include "engine/startup.h"
 #include "engine/version_check.h"
+#include "gameflow/bgm.h"
 #include "gameflow/save_data.h"
 #include "kit/testing/process.h"
 #include "support/child_processes.h"
@@ -23,6 +24,7 @@ class GameFolderTest : public ::testing::Test {
     kit::testing::SetExecutablePath(folder_.WideFile("quillmoor"));
   }
   void TearDown() override {
+    ResetBgm();  // the title's reset, reached from the update check, starts the title music
     ResetVersionCheckState();
     kit::testing::ClearProcessOverrides();
     testsupport::ReapChildProcesses();

@@ -86,6 +86,50 @@ TEST_F(KitDraw, RotatedQuadCoversADiamond) {
   }
 }
 
+// A large turned quad on the software renderer: its triangles overflowed SDL's texel arithmetic and read
+// outside the texture (stray pixels, now and then a crash) until the kit sent such quads in pieces. A
+// transparent square with an opaque bar, turned through a range of angles, must draw the bar and nothing
+// else. Drawn at the game's screen size.
+TEST(KitDrawFullScreen, LargeTurnedQuadsDrawOnlyTheirTexture) {
+  DxShutdown();
+  kit::testing::EnableHeadless();
+  ASSERT_EQ(DxSetScreenMode(1920, 1080, 32, 60), 0);
+  ASSERT_EQ(DxInit(), 0);
+  constexpr int kSize = 1395;
+  std::vector<Rgba> pixels(size_t(kSize) * kSize, Rgba{0, 0, 0, 0});
+  for (int y = 597; y < 797; ++y)
+    for (int x = 0; x < kSize; ++x) pixels[size_t(y) * kSize + x] = Rgba{255, 0, 0, 255};
+  int image = MakeImage(kSize, kSize, pixels);
+  DxSetBlendMode(kDxBlendAlpha, 255);
+  DxSetDrawFilter(1);
+  for (int step = 1; step <= 40; ++step) {
+    SCOPED_TRACE(step);
+    // Turned about (1547.5, 397.5) as the portrait's gear is: past the top, right and bottom of the screen.
+    const float angle = float(step) * 300.0f / 65536.0f * 6.2831853f;
+    const float c = std::cos(angle), s = std::sin(angle), h = kSize / 2.0f;
+    const float local[4][2] = {{-h, -h}, {h, -h}, {h, h}, {-h, h}};
+    float xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+      xs[i] = 1547.5f + local[i][0] * c - local[i][1] * s;
+      ys[i] = 397.5f + local[i][0] * s + local[i][1] * c;
+    }
+    DxSetClearColor(0, 0, 0, 0);
+    ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
+    ASSERT_EQ(DxDrawImageQuad(xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3], image, 1), 0);
+    int width = 0, height = 0;
+    const std::vector<uint32_t> drawn = kit::testing::ReadBackBuffer(&width, &height);
+    // At these angles the bar never comes left of x 1200: the screen's left part stays clear.
+    int stray = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < 700; ++x) stray += drawn[size_t(y) * width + x] != 0xFF000000u;
+    EXPECT_EQ(stray, 0);
+    EXPECT_TRUE(kittest::ColorNear(kit::testing::BackBufferPixel(1547, 397), 0xFFFF0000u, 8));
+  }
+  DxSetDrawFilter(0);
+  DxDeleteHandle(image, 0);
+  DxShutdown();
+}
+
 TEST_F(KitDraw, SubImagesDrawTheirRectangle) {
   // Four pixels in a row; sub-images name one of them, directly or through another sub-image.
   int atlas = MakeImage(4, 1, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}});

@@ -17,7 +17,9 @@
 #include "gameflow/cShopManager.h"
 #include "gameflow/dot_tables.h"
 #include "gameflow/key_map.h"
+#include "gameflow/options_overlay.h"
 #include "gameflow/save_data.h"
+#include "gameflow/title_scene.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/player.h"
 
@@ -27,6 +29,8 @@ inline void ResetGameState() {
   ResetShellState();
   ResetFramePumpState();
   ResetDrawQueueState();
+  ResetTitleState();  // before the image sets: its list's releases reach into them
+  ResetOptionsOverlay();
   ResetImageSetState();
   ResetAsyncLoaders();
   ResetInputState();

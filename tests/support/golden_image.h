@@ -1,6 +1,5 @@
-// Golden pictures of the back buffer: compared with a PNG under tests/data within a small tolerance (a
-// channel off by more than 8 marks a pixel; up to 16 such pixels pass), or rewritten when the environment
-// sets QUILLMOOR_UPDATE_GOLDEN=1 (look at the pictures before committing them).
+// Golden pictures: the back buffer compared with a PNG under tests/data, pixel by pixel with a small
+// tolerance, or written there when QUILLMOOR_UPDATE_GOLDEN is set (look at the file when it changes).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,10 +16,11 @@
 
 namespace testsupport {
 
-inline void ExpectBackBufferGolden(const std::string& path, int expectedWidth, int expectedHeight) {
+// A pixel differs when one of its channels is off by more than channelTolerance; at most maxDiffering may.
+inline void ExpectBackBufferMatchesGolden(const std::string& path, int channelTolerance, int maxDiffering) {
   int width = 0, height = 0;
   const std::vector<uint32_t> pixels = kit::testing::ReadBackBuffer(&width, &height);
-  ASSERT_EQ(pixels.size(), size_t(expectedWidth) * size_t(expectedHeight));
+  ASSERT_FALSE(pixels.empty()) << "no back buffer";
   if (std::getenv("QUILLMOOR_UPDATE_GOLDEN")) {
     ASSERT_TRUE(kit::testing::SaveBackBufferPng(path)) << path;
     return;
@@ -38,9 +38,17 @@ inline void ExpectBackBufferGolden(const std::string& path, int expectedWidth, i
     const int dr = std::abs(int(pixels[i] >> 16 & 0xFF) - g[0]);
     const int dg = std::abs(int(pixels[i] >> 8 & 0xFF) - g[1]);
     const int db = std::abs(int(pixels[i] & 0xFF) - g[2]);
-    if (std::max({dr, dg, db}) > 8) ++differing;
+    if (std::max({dr, dg, db}) > channelTolerance) ++differing;
   }
-  EXPECT_LE(differing, 16) << "pixels differing from " << path;
+  EXPECT_LE(differing, maxDiffering) << "pixels differing from " << path;
+}
+
+// The back buffer is expectedWidth x expectedHeight and matches the golden picture: a channel off by more than
+// 8 marks a pixel, and up to 16 such pixels pass.
+inline void ExpectBackBufferGolden(const std::string& path, int expectedWidth, int expectedHeight) {
+  int width = 0, height = 0;
+  ASSERT_EQ(kit::testing::ReadBackBuffer(&width, &height).size(), size_t(expectedWidth) * size_t(expectedHeight));
+  ExpectBackBufferMatchesGolden(path, 8, 16);
 }
 
 }  // namespace testsupport
