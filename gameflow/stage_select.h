@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/graphic_cache.h"
+
 struct stStageSelectState {
   float ButtonGlowScale = 0.0f;
   uint8_t HoveredMarker = 0;  // a marker is under the mouse this frame
@@ -21,13 +23,25 @@ struct stStageSelectState {
   int DebugStage = 1;
   int DebugRow = 0;
 
-  // Entering stage select: the record's start values for a new visit.
+  // Set-up of a visit: finishes the wipe, rebuilds the map, counts the cleared stages, runs the unlock pass
+  // and the music.
   void Init();
+  // Rebuilds the select map's objects from "stage/0_<SelectMapNo>.dsm"; an unreadable file leaves it empty.
+  void LoadSelectMap();
 };
 
 extern stStageSelectState g_StageSelect;
+// The stage-select images, queued by whoever hands over to the scene.
+extern Tarvo::Resource::AsyncLoadResourceList g_StageSelectLoadList;
 // The world and stage to play; they name the stage file and index the save record.
 extern int g_CurrentWorld;
 extern int g_CurrentStage;
 
+// The scene's frame; it ends with DrawStageSelect.
 void UpdateStageSelect();
+void DrawStageSelect();
+// Leaves for the puzzle stage with g_CurrentWorld and g_CurrentStage: effects off, scene 5, the wipe's
+// frame 0, the stage (re)started.
+void StartSelectedStage();
+// Raises the unlock counters of the select map's worlds and activates the markers the cleared count opens.
+void RunUnlockPass();

@@ -39,8 +39,13 @@ class cStagePlayState {
   float g_ViewHeight = 1080.0f;
   int g_FreezeFrames = 0;
   int g_SlowMotionCounter = 0;
+  // Set once the effect and voice volumes have been applied for the loaded images.
+  uint8_t VolumesApplied = 0;
   // The stage images queued without waiting (the chip set among them).
   Tarvo::Resource::AsyncLoadResourceList ImageLoadList;
+
+  // Starts or restarts the stage of g_CurrentWorld and g_CurrentStage.
+  void RestartStage();
 };
 
 extern cStagePlayState g_StagePlayState;
