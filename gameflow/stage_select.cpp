@@ -27,11 +27,6 @@ Tarvo::Resource::AsyncLoadResourceList g_StageSelectLoadList;
 int g_CurrentWorld = 1;
 int g_CurrentStage = 1;
 
-// The options overlay's routine, which updates and draws the overlay in one call. Until the overlay is part
-// of the game this stands in for it and draws nothing.
-void UpdateOptionsOverlay();
-void UpdateOptionsOverlay() {}
-
 namespace {
 
 constexpr int kMusicId = 20;

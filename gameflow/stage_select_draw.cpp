@@ -16,9 +16,8 @@
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "stageworld/character_manager.h"
+#include "stageworld/puzzle_stage_scene.h"
 #include "stageworld/stage_play_state.h"
-
-void UpdateOptionsOverlay();
 
 namespace {
 
