@@ -23,8 +23,11 @@ struct stStageSelectState {
   int DebugStage = 1;
   int DebugRow = 0;
 
-  // Entering stage select: the record's start values for a new visit.
+  // Set-up of a visit: finishes the wipe, rebuilds the map, counts the cleared stages, runs the unlock pass
+  // and the music.
   void Init();
+  // Rebuilds the select map's objects from "stage/0_<SelectMapNo>.dsm"; an unreadable file leaves it empty.
+  void LoadSelectMap();
 };
 
 extern stStageSelectState g_StageSelect;
@@ -34,4 +37,11 @@ extern Tarvo::Resource::AsyncLoadResourceList g_StageSelectLoadList;
 extern int g_CurrentWorld;
 extern int g_CurrentStage;
 
+// The scene's frame; it ends with DrawStageSelect.
 void UpdateStageSelect();
+void DrawStageSelect();
+// Leaves for the puzzle stage with g_CurrentWorld and g_CurrentStage: effects off, scene 5, the wipe's
+// frame 0, the stage (re)started.
+void StartSelectedStage();
+// Raises the unlock counters of the select map's worlds and activates the markers the cleared count opens.
+void RunUnlockPass();
