@@ -22,6 +22,8 @@
 #include "advtalk/script_host.h"
 #include "advtalk/stCharaSlot.h"
 
+struct CharaSettingBuild;
+struct CharaSettingDocument;
 struct LuaValue;
 struct lua_State;
 struct stImageSet;
@@ -128,6 +130,16 @@ class BasicADVLayer : public ADVLayer {
   bool GetMirror(int position);
   // Registers (or replaces) a character under its name and sets the script global of that name to it.
   void StoreCharaInfo(const stCharaInfo& info);
+  // Registers a character from the settings files in its folder; every failure is logged and leaves the
+  // registered characters as they were, with no error for the script.
+  void LoadCharaSetting(std::string_view name, std::string_view folder, std::string_view displayName);
+  // Adds one parsed settings document's pictures (format 1 new, 0 old) to the registration; a picture with
+  // a missing or refused value ends the document (logged), the pictures before it stay.
+  void ParseTalkNode(const CharaSettingDocument& document, int32_t format, CharaSettingBuild& build);
+  // Releases every cached image through the draw physical layer and empties the cache.
+  void ReleaseImages();
+  // Forgets every registered character (the talk manager's release).
+  void ReleaseCharacters() { registered_.clear(); }
   const std::vector<stCharaSlot>& GetSlots() const { return slots_; }
   bool IsFinished() const { return control_.finished; }
   const TalkControl& GetControl() const { return control_; }

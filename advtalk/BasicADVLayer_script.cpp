@@ -10,29 +10,9 @@
 #include "advtalk/draw_objects.h"
 #include "advtalk/lua_binder.h"
 #include "advtalk/MessageMarkupError.h"
+#include "advtalk/utf8_wide.h"
 #include "kit/dx_log.h"
 #include "kit/dx_text.h"
-
-namespace {
-
-constexpr int kCodePageUtf8 = 65001;
-constexpr int kCodePageUtf16 = 1200;
-
-// The script's UTF-8 as wide text; empty (and logged by the caller's voice lookup failing) when it is not
-// UTF-8. Scripts are UTF-8, so the narrow code page does not apply.
-void Utf8ToWide(const std::string& text, std::u16string& out) {
-  out.clear();
-  const int bytes = DxConvertCodePage(kCodePageUtf8, text.c_str(), kCodePageUtf16, nullptr, 0);
-  if (bytes < 2) return;
-  out.resize(static_cast<size_t>(bytes) / 2);
-  if (DxConvertCodePage(kCodePageUtf8, text.c_str(), kCodePageUtf16, out.data(), out.size() * 2) < 0) {
-    out.clear();
-    return;
-  }
-  out.pop_back();  // the terminator
-}
-
-}  // namespace
 
 void BasicADVLayer::message(std::string_view name, std::string_view text, std::optional<int> face) {
   messageWithVoice(name, text, -1, face);

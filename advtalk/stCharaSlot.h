@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+class ICharaGraphicData;
 
 struct stCharaSlot {
   bool used = false;     // a character stands here
@@ -13,9 +17,10 @@ struct stCharaSlot {
   bool lit = false;      // speaking, rather than dimmed
 };
 
-// A registered character: its key and the name plate text (markup). The picture lists join it with the
-// character-settings reader.
+// A registered character: its key, the name plate text (markup) and its pictures in reading order.
 struct stCharaInfo {
   std::string name;
   std::string displayName;
+  std::vector<std::shared_ptr<ICharaGraphicData>> images;
+  std::vector<int32_t> formats;  // parallel to images: 1 new format, 0 old format
 };

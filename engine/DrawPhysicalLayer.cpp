@@ -49,7 +49,12 @@ stImageSet* DrawPhysicalLayer::CreateRenderImage(int width, int height) {
 stImageSet* DrawPhysicalLayer::LoadImage(const char16_t* path) {
   auto* image = new stImageSet;
   InitImageSet(*image);
-  LoadImageSet(path, *image, 1, 1, g_TransparentColor);
+  // A file that does not load leaves the set without a live handle: null, so callers can tell.
+  if (!LoadImageSet(path, *image, 1, 1, g_TransparentColor) || image->Handles.empty() || image->Handles[0] < 0) {
+    ReleaseImageSet(*image);
+    delete image;
+    return nullptr;
+  }
   return image;
 }
 

@@ -290,7 +290,7 @@ TEST_F(TalkInterfaceTest, TalkObjectsWorkFromScripts) {
   EXPECT_FALSE(layer_.IsFinished());
   EXPECT_EQ(Without(Layout().Take(), "OnScriptStart"),
             (CallList{"PlaySoundEffect(128)", "PlaySoundEffect(1)", "PlaySoundEffect(3)", "PlaySoundEffect(1)",
-                      "PlaySoundEffect(1)"}));
+                      "PlaySoundEffect(0)"}));
 }
 
 TEST_F(TalkInterfaceTest, MessageObjectsAreParsedAndLaidOut) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "advtalk/ADVDrawList.h"
 #include "pool_baseline.h"
 #include "support/script_files.h"
 #include "support/stdout_capture.h"
@@ -25,6 +26,8 @@ class TalkLayerTest : public PoolBaselineTest {
   }
   void TearDown() override {
     layer_.GetHost().Close();
+    layer_.GetDrawList()->Clear();
+    layer_.ReleaseCharacters();
     PoolBaselineTest::TearDown();
   }
 
@@ -37,8 +40,8 @@ class TalkLayerTest : public PoolBaselineTest {
   // Sets the layer up and registers the two test characters.
   void SetUpLayer() {
     ASSERT_TRUE(layer_.Setup());
-    layer_.StoreCharaInfo({"alpha", "<tume>Alpha</tume>"});
-    layer_.StoreCharaInfo({"beta", "<tume>Beta</tume>"});
+    layer_.StoreCharaInfo({"alpha", "<tume>Alpha</tume>", {}, {}});
+    layer_.StoreCharaInfo({"beta", "<tume>Beta</tume>", {}, {}});
   }
   // Writes the scenario, sets up, and runs the start frame (frame 1), whose calls are kept in Calls().
   void Start(const std::string& scenario) {

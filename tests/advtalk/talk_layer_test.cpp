@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "advtalk/ADVDrawList.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -260,6 +262,7 @@ TEST_F(TalkLayerTest, ResetReturnsTheTalkToItsStart) {
 // The suspended script outlives Reset; the next start drops it (and the object its local holds).
 TEST_F(TalkLayerTest, ResetKeepsTheSuspendedScriptUntilTheNextStart) {
   Start("local keep = g_ADVObject:drawImage(0, 'x', CADVPoint(), CADVRect(), false) g_ADVObject:wait(1000)");
+  layer_.GetDrawList()->Clear();  // only the script's local holds the object now
   const size_t live = adv_pool::LiveBlocksTotal();
   layer_.Reset();
   EXPECT_TRUE(layer_.GetHost().HasThread());

@@ -1,4 +1,5 @@
-// Captures what the process writes to standard output (file descriptor 1) between construction and Text().
+// Captures what the process writes to standard output (file descriptor 1; or another descriptor, such as 2
+// for the headless log) between construction and Text().
 #pragma once
 
 #include <unistd.h>
@@ -10,11 +11,12 @@ namespace testsupport {
 
 class StdoutCapture {
  public:
-  StdoutCapture() {
+  explicit StdoutCapture(int fd = 1) : fd_(fd) {
     std::fflush(stdout);
+    std::fflush(stderr);
     file_ = std::tmpfile();
-    saved_ = dup(1);
-    if (file_ && saved_ >= 0) dup2(fileno(file_), 1);
+    saved_ = dup(fd_);
+    if (file_ && saved_ >= 0) dup2(fileno(file_), fd_);
   }
   ~StdoutCapture() { Restore(); }
   StdoutCapture(const StdoutCapture&) = delete;
@@ -35,11 +37,13 @@ class StdoutCapture {
   void Restore() {
     if (saved_ < 0) return;
     std::fflush(stdout);
-    dup2(saved_, 1);
+    std::fflush(stderr);
+    dup2(saved_, fd_);
     close(saved_);
     saved_ = -1;
   }
 
+  int fd_;
   std::FILE* file_ = nullptr;
   int saved_ = -1;
 };

@@ -1,0 +1,188 @@
+// The character side of the talk interface: the image cache, the background and image calls, and the
+// character objects built from registered pictures.
+#include <gtest/gtest.h>
+
+#include "advtalk/ADVDrawList.h"
+#include "advtalk/ADV_allocator.h"
+#include "advtalk/chara_setting.h"
+#include "advtalk/draw_objects.h"
+#include "kit/testing/handles.h"
+#include "support/image_fixtures.h"
+#include "talk_layer_fixture.h"
+
+namespace {
+
+using kit::testing::HandleKind;
+using kit::testing::LiveHandles;
+
+std::string Png(int w, int h) {
+  const auto bytes = fixtures::FlatRgbaPng(w, h, 200);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+class TalkCharactersTest : public TalkLayerTest {
+ protected:
+  void SetUp() override {
+    TalkLayerTest::SetUp();
+    imageBaseline_ = LiveHandles(HandleKind::Image);
+  }
+  void TearDown() override {
+    layer_.ReleaseImages();
+    EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_);
+    TalkLayerTest::TearDown();
+  }
+  // A character made of hand-built records, standing at position with face.
+  void Stand(const stCharaInfo& info, int position, int face) {
+    layer_.StoreCharaInfo(info);
+    layer_.active(info.name, position, face);
+  }
+  int imageBaseline_ = 0;
+};
+
+std::shared_ptr<stNewFormatCharaGraphicData> NewFormat() {
+  auto data = MakePooled<stNewFormatCharaGraphicData>();
+  data->Width = 420, data->Height = 600, data->HeightSpace = 20, data->SideFaceNum = 4, data->CenterX = 210;
+  data->FaceNum = 8, data->FaceStartNum = 0, data->FaceX = 130, data->FaceY = 60;
+  data->FaceWidth = 160, data->FaceHeight = 100;
+  return data;
+}
+
+std::shared_ptr<stOldFormatCharaGraphicData> OldFormat() {
+  auto data = MakePooled<stOldFormatCharaGraphicData>();
+  data->Width = 360, data->Height = 480, data->SideFaceNum = 2, data->CenterX = 150;
+  data->FaceNum = 3, data->FaceStartNum = 8;
+  return data;
+}
+
+void ExpectImage(const DrawObjectPtr& object, CADVPoint at, CADVRect source, bool mirror) {
+  auto* image = dynamic_cast<ImageDrawObject*>(object.get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_FLOAT_EQ(image->GetRect().p.x, at.x);
+  EXPECT_FLOAT_EQ(image->GetRect().p.y, at.y);
+  const CADVRect& s = image->SetSrcRect();
+  EXPECT_EQ((std::vector<float>{s.p.x, s.p.y, s.Sx, s.Sy}),
+            (std::vector<float>{source.p.x, source.p.y, source.Sx, source.Sy}));
+  EXPECT_EQ(image->GetColor(), 0xFFFFFFFFu);
+  EXPECT_EQ(image->Mirror(), mirror);
+}
+
+TEST_F(TalkCharactersTest, ImageCacheLoadsEachPathOnceAndReleasesEverything) {
+  files_.Add("talk/bg/bg01.png", Png(4, 4));
+  SetUpLayer();
+  void* backslashed = layer_.CreateImage("talk\\bg\\bg01.png");
+  EXPECT_NE(backslashed, nullptr);
+  EXPECT_EQ(layer_.CreateImage("talk/bg/bg01.png"), backslashed);
+  EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_ + 1);
+
+  testsupport::StdoutCapture log(2);
+  EXPECT_EQ(layer_.CreateImage("talk/bg/none.png"), nullptr);
+  layer_.createCache("talk\\bg\\none.png");
+  EXPECT_EQ(Occurrences(log.Text(), "talk image talk/bg/none.png did not load"), 1);
+
+  layer_.ReleaseImages();
+  EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_);
+}
+
+TEST_F(TalkCharactersTest, BackgroundAndImageCallsReachTheLayoutAndTheList) {
+  files_.Add("talk/pic.png", Png(8, 8));
+  SetUpLayer();
+  Layout().Take();
+  layer_.drawBG(3);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"ShowBackground(3)"}));
+
+  DrawObjectPtr object = layer_.drawImage(7, "talk/pic.png", CADVPoint(5, 6), CADVRect(1, 2, 3, 4), true);
+  ExpectImage(object, CADVPoint(5, 6), CADVRect(1, 2, 3, 4), true);
+  EXPECT_EQ(static_cast<ImageDrawObject&>(*object).Image(), layer_.CreateImage("talk/pic.png"));
+  int32_t priority = -1;
+  EXPECT_TRUE(layer_.GetDrawList()->PriorityOf(object.get(), &priority));
+  EXPECT_EQ(priority, 7);
+  EXPECT_EQ(layer_.getCharDrawObjByPos(0), nullptr);  // the layout shows no one there
+  EXPECT_EQ(layer_.getCharDrawObjByPos(std::nullopt), nullptr);
+  EXPECT_EQ(layer_.getCharDrawObjByPos(9), nullptr);
+}
+
+// While the script is skipped to its end only the loading calls act; drawImage still hands back an image
+// object, so the script's further calls on it work, but it has no image and is not listed.
+TEST_F(TalkCharactersTest, SkippingToTheEndLoadsButShowsNothing) {
+  files_.Add("talk/pic.png", Png(8, 8));
+  SetUpLayer();
+  Layout().Take();
+  layer_.Control().skipToEnd = true;
+  layer_.drawBG(1);
+  DrawObjectPtr object = layer_.drawImage(7, "talk/pic.png", CADVPoint(), CADVRect(0, 0, 8, 8), false);
+  auto* image = dynamic_cast<ImageDrawObject*>(object.get());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Image(), nullptr);
+  EXPECT_EQ(layer_.GetDrawList()->Size(), 0u);
+  EXPECT_NE(dynamic_cast<NullDrawObject*>(layer_.getCharDrawObjByPos(0).get()), nullptr);
+  layer_.createCache("talk/pic.png");
+  layer_.Control().skipToEnd = false;
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_ + 1);
+}
+
+struct NewFormatCase {
+  int position;
+  int face;
+  bool mirror;
+  CADVPoint face_at;
+  CADVRect source;
+};
+
+TEST_F(TalkCharactersTest, NewFormatCharacterIsBodyAndFaceCell) {
+  SetUpLayer();
+  const NewFormatCase cases[] = {
+      {0, 0, false, {130, 60}, {1, 1, 160, 100}},
+      {3, 0, true, {420 - 160 - 130, 60}, {1, 1, 160, 100}},
+      {0, 5, false, {130, 60}, {162, 102, 160, 100}},  // column 1, row 1
+      {3, 7, true, {130, 60}, {484, 102, 160, 100}},
+  };
+  for (const NewFormatCase& c : cases) {
+    SCOPED_TRACE("position " + std::to_string(c.position) + " face " + std::to_string(c.face));
+    layer_.setMirror(c.position, c.mirror);
+    Stand({"gamma", "<tume>G</tume>", {NewFormat()}, {kCharaFormatNew}}, c.position, c.face);
+    DrawObjectPtr object = layer_.CreateCharaObject(c.position, CADVPoint(500, 700), c.mirror);
+    auto* group = dynamic_cast<MultiDrawObject*>(object.get());
+    ASSERT_NE(group, nullptr);
+    EXPECT_FLOAT_EQ(group->GetRect().p.x, 500 - 210);
+    EXPECT_FLOAT_EQ(group->GetRect().p.y, 700 - (20 + 600));
+    ASSERT_EQ(group->Children().size(), 2u);
+    ExpectImage(group->Children()[0], CADVPoint(290, 80), CADVRect(0, 0, 420, 600), c.mirror);
+    ExpectImage(group->Children()[1], CADVPoint(290 + c.face_at.x, 80 + c.face_at.y), c.source, c.mirror);
+    layer_.deleteAllChara();
+  }
+}
+
+TEST_F(TalkCharactersTest, OldFormatAnchorFollowsThePosition) {
+  SetUpLayer();
+  const stCharaInfo info{"delta", "<tume>D</tume>", {NewFormat(), OldFormat()}, {kCharaFormatNew, kCharaFormatOld}};
+  const struct {
+    int position;
+    float x;
+  } cases[] = {{0, 500 - 150}, {1, 500 - 150}, {2, 500 - 210}, {3, 500 - 210}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.position);
+    Stand(info, c.position, 10);  // k = 2: column 0, row 1
+    ExpectImage(layer_.CreateCharaObject(c.position, CADVPoint(500, 700), false), CADVPoint(c.x, 700 - 480),
+                CADVRect(0, 480, 360, 480), false);
+    layer_.deleteAllChara();
+  }
+}
+
+TEST_F(TalkCharactersTest, FacesOutsideEveryRangeDrawNothingAndUnknownNamesFail) {
+  SetUpLayer();
+  Stand({"delta", "<tume>D</tume>", {NewFormat(), OldFormat()}, {kCharaFormatNew, kCharaFormatOld}}, 1, 11);
+  EXPECT_NE(dynamic_cast<NullDrawObject*>(layer_.CreateCharaObject(1, CADVPoint(), false).get()), nullptr);
+  EXPECT_EQ(layer_.CreateCharaObject(2, CADVPoint(), false), nullptr);  // empty slot
+  EXPECT_EQ(layer_.CreateCharaObject(-1, CADVPoint(), false), nullptr);
+  layer_.StoreCharaInfo({"delta", "<tume>D</tume>", {}, {}});
+  EXPECT_NE(dynamic_cast<NullDrawObject*>(layer_.CreateCharaObject(1, CADVPoint(), false).get()), nullptr);
+}
+
+}  // namespace
