@@ -12,6 +12,7 @@
 #include "gameflow/cShopManager.h"
 #include "gameflow/debug_panel.h"
 #include "gameflow/key_map.h"
+#include "gameflow/options_overlay.h"
 #include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
