@@ -89,6 +89,31 @@ int ReportProtected(lua_State* L) {
   return 0;
 }
 
+struct FailCall {
+  lua_State* thread;
+  const char* message;
+};
+
+// Puts the message on the suspended coroutine's stack and reports it there, so the backtrace is its own.
+int FailProtected(lua_State* L) {
+  const auto* call = static_cast<const FailCall*>(lua_touserdata(L, 1));
+  lua_pushstring(call->thread, call->message);
+  ReportLuaError(call->thread);
+  return 0;
+}
+
+struct GlobalCall {
+  const char* name;
+  const char* value;
+};
+
+int SetGlobalProtected(lua_State* L) {
+  const auto* call = static_cast<const GlobalCall*>(lua_touserdata(L, 1));
+  lua_pushstring(L, call->value);
+  lua_setglobal(L, call->name);
+  return 0;
+}
+
 int BudgetExceeded(lua_State* L) {
   lua_pushstring(L, "the script ran too long without waiting");
   return lua_error(L);
@@ -187,6 +212,24 @@ void ScriptHost::DropThread() {
   lua_pushnil(state_);
   lua_rawsetp(state_, LUA_REGISTRYINDEX, this);
   thread_ = nullptr;
+}
+
+void ScriptHost::FailThread(const char* message) {
+  if (!thread_) return;
+  FailCall call{thread_, message};
+  if (!RunProtected(FailProtected, &call)) {
+    kit::LogAddUtf8(std::string("A script error could not be reported: ") + message);
+    lua_pop(state_, 1);
+  }
+  DropThread();
+}
+
+bool ScriptHost::SetGlobalString(const char* name, const char* value) {
+  if (!state_) return false;
+  GlobalCall call{name, value};
+  if (RunProtected(SetGlobalProtected, &call)) return true;
+  lua_pop(state_, 1);
+  return false;
 }
 
 bool ScriptHost::Start(const char* path) {

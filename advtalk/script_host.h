@@ -59,6 +59,11 @@ class ScriptHost {
   bool HasThread() const { return thread_ != nullptr; }
   /// Forgets the coroutine wherever it is suspended; the state collects it.
   void DropThread();
+  /// Reports a suspended coroutine as failed with this message and the backtrace of where it waits, then
+  /// drops it.
+  void FailThread(const char* message);
+  /// Sets a global of the state to a string; false without a state or when it fails (no memory).
+  bool SetGlobalString(const char* name, const char* value);
 
   /// Bytes the state holds while the allocation cap is in force.
   size_t AllocatedBytes() const { return allocation_.used; }

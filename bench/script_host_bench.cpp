@@ -11,6 +11,7 @@
 #include "advtalk/CADVRect_lua.h"
 #include "advtalk/script_host.h"
 #include "bench/alloc_counter.h"
+#include "bench/lua_alloc_count.h"
 #include "tests/support/script_files.h"
 #include "tests/support/script_probe.h"
 
@@ -44,18 +45,6 @@ const LuaMethod kWideMethods[] = {
     QM_METHOD(21), QM_METHOD(22), QM_METHOD(23), QM_METHOD(24), QM_METHOD(25)};
 #undef QM_METHOD
 const LuaClass kWideClass = {"Wide26", LuaType<Wide26>(), nullptr, {}, kWideMethods, {}};
-
-struct LuaAllocCount {
-  lua_Alloc real;
-  void* ud;
-  long calls = 0;
-};
-
-void* CountingAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
-  auto* count = static_cast<LuaAllocCount*>(ud);
-  if (newSize > 0) ++count->calls;
-  return count->real(count->ud, ptr, oldSize, newSize);
-}
 
 // A host over a folder with empty library scripts, the value classes and the probe.
 struct Host {
