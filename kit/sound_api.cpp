@@ -11,6 +11,7 @@
 #include "kit/internal/paths.h"
 #include "kit/internal/sound_mixer.h"
 #include "kit/testing/audio.h"
+#include "kit/testing/sound_log.h"
 
 namespace kit::detail {
 namespace {
@@ -98,6 +99,12 @@ std::shared_ptr<SoundObject> ReadySound(int handle) {
 }  // namespace
 }  // namespace kit::detail
 
+namespace {
+// The test log of plays (main thread only, like DxPlaySound).
+bool soundLogging = false;
+std::vector<std::string> soundLog;
+}  // namespace
+
 using kit::detail::ReadySound;
 using kit::detail::SoundObject;
 
@@ -116,6 +123,7 @@ int DxLoadSoundFile(const char16_t* path, int bufferCount, int sharedHandle) {
   sound->streamed = kit::detail::loadMode.load() == kit::detail::kLoadModeStream;
   // A stream has one decoder and so one play at a time.
   sound->bufferCount = sound->streamed ? 1 : std::clamp(bufferCount, 1, kit::detail::kMaxSoundBuffers);
+  sound->path = kit::detail::Utf16ToUtf8(path);
   SoundObject* raw = sound.get();
   std::u16string name(path);
   const bool async = kit::detail::AsyncLoadEnabled();
@@ -130,7 +138,9 @@ int DxLoadSoundFile(const char16_t* path, int bufferCount, int sharedHandle) {
 int DxPlaySound(int handle, int playType, int fromTop) {
   auto sound = ReadySound(handle);
   if (!sound || (playType != kDxPlayOnce && playType != kDxPlayLoop)) return -1;
-  return kit::detail::PlaySound(*sound, playType == kDxPlayLoop, fromTop != 0);
+  const int result = kit::detail::PlaySound(*sound, playType == kDxPlayLoop, fromTop != 0);
+  if (result == 0 && fromTop != 0 && soundLogging) soundLog.push_back(sound->path);
+  return result;
 }
 
 int DxStopSound(int handle) {
@@ -169,6 +179,21 @@ int DxSetSoundLoopStartMs(int handle, int64_t milliseconds) {
 }
 
 namespace kit::testing {
+
+void StartSoundLog() {
+  soundLog.clear();
+  soundLogging = true;
+}
+
+void StopSoundLog() { soundLogging = false; }
+
+const std::vector<std::string>& SoundLog() { return soundLog; }
+
+void ClearSoundLog() { soundLog.clear(); }
+
+int SoundLogCount(const std::string& path) {
+  return static_cast<int>(std::count(soundLog.begin(), soundLog.end(), path));
+}
 
 int SoundPlaying(int handle) {
   auto sound = ReadySound(handle);

@@ -193,4 +193,8 @@ class cEnemyObjectBase {
   // Not virtual.
   bool IsMouseOver() const;
   void Shatter();
+
+ private:
+  // The release of a held piece at the mouse point (DragWithMouse).
+  void Release(float mouseX, float mouseY);
 };

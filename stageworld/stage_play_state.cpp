@@ -5,6 +5,8 @@
 #include <cmath>
 #include <iterator>
 
+#include "stageworld/stage_sounds.h"
+
 const float kToolSlotPlaces[kToolSlotCount][2] = {{1160, 887}, {1300, 887}, {1440, 887}, {1580, 887},
                                                   {1160, 987}, {1300, 987}, {1440, 987}, {1580, 987}};
 
@@ -27,6 +29,8 @@ float g_CameraY = 0.0f;
 
 void InitStagePlayState() {
   g_StagePlayState.ImageLoadList.Abandon();
+  g_StagePlayState.SoundLoadList.Abandon();
+  ResetStageSounds();  // the list owned them
   g_StagePlayState = cStagePlayState{};
   std::fill(std::begin(g_CooldownTimers), std::end(g_CooldownTimers), 0);
   g_CameraX = 0.0f;

@@ -18,13 +18,39 @@ inline constexpr float kCellSize = 80.0f;
 // Places of the eight tool slots (x, y): 0-3 on the upper row, 4-7 below.
 extern const float kToolSlotPlaces[kToolSlotCount][2];
 
+// The values of g_StagePlaySubState. 4, 5, 7, 11 and 14 are switchable features that nothing enters.
+enum eStagePlayState : int {
+  kStageWait = 0,
+  kStageEdit = 1,
+  kStageRunning = 3,
+  kStageFailWithLives = 4,
+  kStageResult = 5,
+  kStageClear = 6,
+  kStageWipeOut = 7,
+  kStageToSelect = 8,
+  kStageToTitle = 9,
+  kStageOptions = 10,
+  kStageKeyConfig = 11,
+  kStageTalk = 12,
+  kStageEnding = 13,
+  kStageEnding2 = 14,
+};
+
 class cStagePlayState {
  public:
   // Per undo step: onigiri still to deliver, then the eight tool-slot flags.
   int OnigiriUndo[kUndoSteps] = {};
   int ToolSlotUndo[kToolSlotCount][kUndoSteps] = {};
+  // Frames in a row the mouse has been over some side-panel button.
+  int HoverFrames = 0;
+  uint8_t RobotOnBase = 0;
+  // Side-panel button under the mouse: -1 none, 0 start, 1 undo, 2 restart, 3 stage select, 4 options.
+  int HoveredButton = -1;
+  float TooltipScale = 0.0f;  // 0..1
+  int SavedSubState = 2;      // restored when the options overlay closes
   int g_OnigiriRemaining = 0;
   int g_StagePlaySubState = 0;
+  int PreviousSubState = 0;
   float g_MapOrigin[2] = {100.0f, 100.0f};
   uint8_t RunFinished = 0;
   // left, right, top, bottom, centre x, centre y of the visible area
@@ -37,10 +63,39 @@ class cStagePlayState {
   int StageLevel = 0;
   float g_ViewWidth = 1920.0f;
   float g_ViewHeight = 1080.0f;
+  int PanelAlpha = 255;  // 80..255, side panel and stage name
+  // The clear sequence's and result screen's values (drawn by the clear sequence).
+  int ClearDrawCounter = 0, ClearCounter = 0;
+  float ClearScale = 1.5f;
+  int ClearAlpha = 0, ClearPhase = 0, ClearFlash = 0, ClearVariant = 0;
   int g_FreezeFrames = 0;
   int g_SlowMotionCounter = 0;
-  // The stage images queued without waiting (the chip set among them).
+  uint8_t DefeatFlag = 0;
+  int DefeatTimer = 0;
+  // Frames since the sub-state last changed: -1 on the frame the change is seen, then 0, 1, ...
+  int SubStateTimer = 0;
+  int EndingPage = 0, EndingAlpha = 0;
+  int CaptionAlpha[4] = {};
+  int EndingFade = 0;
+  // The start button was pressed and the robots have not been started yet (fired once the running
+  // sub-state's timer reads 1 or more, so a pause in the options overlay cannot skip it).
+  uint8_t StartArmed = 0;
+  uint8_t VolumesApplied = 0;
+  // The stage images queued without waiting (the chip set among them), and the stage's sound effects.
   Tarvo::Resource::AsyncLoadResourceList ImageLoadList;
+  Tarvo::Resource::AsyncLoadResourceList SoundLoadList;
+
+  // Starts or restarts the stage of g_CurrentWorld and g_CurrentStage from its file.
+  void RestartStage();
+  // The clear sequence, the ending and the result screen.
+  void UpdateClearSequence();
+  void DrawClearSequence();
+  void UpdateEnding();
+  void DrawEnding();
+  void QuitToTitle();
+  void ResetResultScreen();
+  void UpdateResultScreen();
+  void DrawStageName(float x, float y);
 };
 
 extern cStagePlayState g_StagePlayState;

@@ -2,7 +2,9 @@
 set(_sound_effects
   aqua_dash aqua_groundpunch bane biribiri bomb brakeblock crystalbreak directchange freeze gravitychange
   hpkaihuku ice lift_on menudecide menuopen page puni secretmoon stageclear stageonfocus stagestart
-  switch_counton switchtimeend titledecide titlefocus)
+  switch_counton switchtimeend titledecide titlefocus
+  # the puzzle stage's own effects
+  1UP blockopen charge charge_end floorbrake floorbrake_first goal menufocus swing)
 set(_sound_music title stageselect stage ending water_stage01 stage_athletic stage_athletic_w summerstage01
   summerstage01_w world04_sweet world04_sweet_w world04_water world04_water_w utukusisugitasekai
   utukusisugitasekai_w world06_castle world05_snow laststage invinsible shop stageclear epiloguetalk staffroll

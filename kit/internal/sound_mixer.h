@@ -44,6 +44,7 @@ class SoundObject : public HandleObject {
   // Filled by the load (possibly on a loading thread) before the handle reports ready; fixed afterwards.
   bool streamed = false;
   int bufferCount = 1;
+  std::string path;                         // as loaded (UTF-8), for the test log of plays
   int sourceRate = 0;
   int64_t sourceFrames = 0;                 // may be 0 for a stream whose length is unknown
   std::vector<float> pcm;                   // memory sounds: 48 kHz stereo

@@ -11,6 +11,7 @@
 #include "kit/dx_sound.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/audio.h"
+#include "kit/testing/sound_log.h"
 #include "support/sound_fixtures.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -75,6 +76,24 @@ TEST_F(KitSound, EffectPlaysAtTheGainOfItsVolume) {
     for (float s : mix) ASSERT_NEAR(s, 0.5f * c.gain, 1e-4f);
     DxStopSound(h);
   }
+}
+
+TEST_F(KitSound, SoundLogNamesEachPlayFromTheTopByItsLoadedPath) {
+  const std::u16string path = dir_.Write("beep.wav", ConstantWav(480, 8192));
+  const int h = Load(path);
+  const std::string name(path.begin(), path.end());  // the scratch path is ASCII
+  kit::testing::StartSoundLog();
+  ASSERT_EQ(DxPlaySound(h, kDxPlayOnce, 1), 0);
+  ASSERT_EQ(DxStopSound(h), 0);
+  ASSERT_EQ(DxPlaySound(h, kDxPlayOnce, 0), 0);  // a resume is not a new play
+  ASSERT_EQ(DxPlaySound(h, kDxPlayLoop, 1), 0);
+  EXPECT_EQ(DxPlaySound(-5, kDxPlayOnce, 1), -1);
+  kit::testing::StopSoundLog();
+  ASSERT_EQ(DxPlaySound(h, kDxPlayOnce, 1), 0);
+  EXPECT_EQ(kit::testing::SoundLog(), (std::vector<std::string>{name, name}));
+  EXPECT_EQ(kit::testing::SoundLogCount(name), 2);
+  kit::testing::ClearSoundLog();
+  EXPECT_TRUE(kit::testing::SoundLog().empty());
 }
 
 TEST_F(KitSound, VolumeChangeGlidesWithoutAStep) {

@@ -47,6 +47,16 @@ const Effect kEffects[] = {
     {"switchtimeend", {{0, 800, 400, 0.3, Wave::Square, 0.3}}, 1},
     {"titledecide", {{0, 660, 990, 0.15, Wave::Triangle, 0.6}, {0.08, 990, 1320, 0.2, Wave::Sine, 0.4}}, 2},
     {"titlefocus", {{0, 1200, 1200, 0.05, Wave::Sine, 0.5}}, 1},
+    // The puzzle stage's own effects.
+    {"1UP", {{0, 784, 784, 0.1, Wave::Square, 0.3}, {0.1, 1046, 1046, 0.1, Wave::Square, 0.3}, {0.2, 1568, 1568, 0.2, Wave::Square, 0.3}}, 3},
+    {"blockopen", {{0, 300, 600, 0.2, Wave::Triangle, 0.5}, {0, 1, 1, 0.1, Wave::Noise, 0.2}}, 2},
+    {"charge", {{0, 200, 1200, 0.6, Wave::Sine, 0.4}}, 1},
+    {"charge_end", {{0, 1200, 1200, 0.15, Wave::Square, 0.3}, {0, 1, 1, 0.1, Wave::Noise, 0.3}}, 2},
+    {"floorbrake", {{0, 1, 1, 0.3, Wave::Noise, 0.5}, {0, 180, 90, 0.25, Wave::Square, 0.3}}, 2},
+    {"floorbrake_first", {{0, 1, 1, 0.15, Wave::Noise, 0.4}, {0, 260, 200, 0.12, Wave::Square, 0.25}}, 2},
+    {"goal", {{0, 659, 659, 0.15, Wave::Triangle, 0.5}, {0.12, 880, 880, 0.15, Wave::Triangle, 0.5}, {0.24, 1318, 1318, 0.35, Wave::Triangle, 0.5}}, 3},
+    {"menufocus", {{0, 1400, 1400, 0.04, Wave::Sine, 0.45}}, 1},
+    {"swing", {{0, 1, 1, 0.2, Wave::Noise, 0.35}, {0, 600, 250, 0.2, Wave::Sine, 0.3}}, 2},
 };
 
 struct Music {
