@@ -30,7 +30,7 @@ namespace {
 
 enum class Renderer { None, Software, Window };
 
-Renderer g_session = Renderer::None;
+Renderer running = Renderer::None;  // the renderer the kit was last started on
 
 double ThreadCpuUs() {
   timespec t{};
@@ -53,9 +53,9 @@ void MakeImageSets() {
 
 // Starts (or keeps) the kit on the renderer asked for; false when that renderer cannot be had here.
 bool UseRenderer(Renderer renderer) {
-  if (g_session == renderer) return true;
+  if (running == renderer) return true;
   DxShutdown();
-  g_session = Renderer::None;
+  running = Renderer::None;
   if (renderer == Renderer::Software) {
     setenv("QUILLMOOR_HEADLESS", "1", 1);
   } else {
@@ -73,7 +73,7 @@ bool UseRenderer(Renderer renderer) {
   ResetFramePumpState();
   ApplyScreenScaling(-1);
   MakeImageSets();
-  g_session = renderer;
+  running = renderer;
   return true;
 }
 
@@ -111,7 +111,7 @@ void TimeFrame(Side& side, Issue issue) {
 }
 
 void ExecuteQueue() {
-  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  ExecuteDrawQueue();
   kit::testing::SendPendingQuads();
 }
 

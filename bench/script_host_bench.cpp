@@ -17,11 +17,11 @@
 
 // Lua's yields and errors are C++ throws in this build: the C++ runtime allocates each exception object
 // (malloc, not operator new). Counted here by standing in front of the runtime's allocator.
-std::atomic<long> g_exceptionAllocations{0};
+std::atomic<long> exceptionAllocations{0};
 extern "C" void* __cxa_allocate_exception(size_t size) noexcept {
   using Real = void* (*)(size_t);
   static const Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "__cxa_allocate_exception"));
-  g_exceptionAllocations.fetch_add(1, std::memory_order_relaxed);
+  exceptionAllocations.fetch_add(1, std::memory_order_relaxed);
   return real(size);
 }
 
@@ -56,7 +56,7 @@ struct Host {
   Host() {
     files.Add(ScriptHost::kLibraryScript, WithBom(""));
     files.Add(ScriptHost::kCharacterScript, WithBom(""));
-    files.Add("talk/wait.lua", WithBom("while true do g_Probe:wait() end"));
+    files.Add("talk/wait.lua", WithBom("while true do testProbe:wait() end"));
   }
   bool Init() {
     return host.Init(
@@ -64,7 +64,7 @@ struct Host {
           RegisterTalkValueTypes(L);
           testsupport::RegisterProbe(L, &probe);
           RegisterLuaClass(L, kWideClass);
-          SetLuaGlobal(L, "g_Wide", &wide);
+          SetLuaGlobal(L, "wideProbe", &wide);
         },
         {});
   }
@@ -77,7 +77,7 @@ void RunCallLoop(benchmark::State& state, const char* call) {
   Host h;
   if (!h.Init()) return state.SkipWithError("set-up failed");
   lua_State* L = h.host.State();
-  const std::string code = std::string("local p = g_Probe return function() for i = 1, ") +
+  const std::string code = std::string("local p = testProbe return function() for i = 1, ") +
                            std::to_string(kCallsPerLoop) + " do " + call + " end end";
   luaL_loadstring(L, code.c_str());
   lua_call(L, 0, 1);
@@ -107,14 +107,14 @@ void BM_AdvanceTalk(benchmark::State& state) {
   lua_gc(L, LUA_GCCOLLECT, 0);
   const long newBefore = HeapAllocations();
   const long luaBefore = luaAllocs.calls;
-  const long exceptionsBefore = g_exceptionAllocations.load();
+  const long exceptionsBefore = exceptionAllocations.load();
   for (auto _ : state) {
     if (h.host.Resume() != ScriptHost::ResumeResult::kYielded) return state.SkipWithError("the talk ended");
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["new_per_advance"] = static_cast<double>(HeapAllocations() - newBefore) / n;
   state.counters["lua_allocs_per_advance"] = static_cast<double>(luaAllocs.calls - luaBefore) / n;
-  state.counters["exception_mallocs_per_advance"] = static_cast<double>(g_exceptionAllocations - exceptionsBefore) / n;
+  state.counters["exception_mallocs_per_advance"] = static_cast<double>(exceptionAllocations - exceptionsBefore) / n;
   lua_setallocf(L, luaAllocs.real, luaAllocs.ud);
 }
 BENCHMARK(BM_AdvanceTalk);

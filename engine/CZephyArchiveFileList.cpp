@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/byte_cursor.h"
 #include "engine/encoding.h"
 #include "kit/dx_log.h"
 
@@ -17,10 +18,6 @@ size_t tableMemoryLimit = SIZE_MAX;
 
 constexpr int64_t kHeaderSize = 8;
 constexpr int64_t kEntrySize = 80;
-
-uint32_t ReadU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 void LogArchive(const std::u16string& path, const char16_t* reason) {
   kit::LogAdd((u"Archive " + path + u": " + reason).c_str());
@@ -63,9 +60,11 @@ bool CZephyArchiveFileList::Load() {
   if (!file) return false;
   uint8_t header[kHeaderSize];
   const int64_t size = FileSize(file);
-  bool ok = size >= kHeaderSize && DxReadRawFile(header, sizeof header, 1, file) == 1 &&
-            std::memcmp(header, "PACK", 4) == 0;
-  const uint32_t count = ok ? ReadU32(header + 4) : 0;
+  const bool headerRead = size >= kHeaderSize && DxReadRawFile(header, sizeof header, 1, file) == 1;
+  loader::ByteCursor headerCursor(header, headerRead ? sizeof header : 0);
+  const uint8_t* magic = headerCursor.Take(4);
+  const uint32_t count = headerCursor.U32();
+  bool ok = headerCursor.Ok() && std::memcmp(magic, "PACK", 4) == 0;
   // The count comes from the file: the table it claims must fit in the file before anything is sized by it.
   if (ok && kHeaderSize + kEntrySize * int64_t(count) > size) {
     LogArchive(archivePath_, u"the entry count does not fit the file; not mounted.");
@@ -99,17 +98,19 @@ bool CZephyArchiveFileList::Load() {
 // up front from the count the file claims.
 bool CZephyArchiveFileList::ReadTable(kit::RawFile* file, uint32_t count) {
   constexpr uint32_t kChunkEntries = 4096;  // 320 KiB a read
-  std::vector<stPackEntry> chunk(std::min(count, kChunkEntries));
+  std::vector<uint8_t> chunk(size_t(std::min(count, kChunkEntries)) * kEntrySize);
   for (uint32_t done = 0; done < count;) {
     const uint32_t ask = std::min(count - done, kChunkEntries);
-    if (DxReadRawFile(chunk.data(), sizeof(stPackEntry), ask, file) != ask) return false;
+    if (DxReadRawFile(chunk.data(), kEntrySize, ask, file) != ask) return false;
     if ((entries_.size() + ask) * sizeof(stPackEntry) > tableMemoryLimit) throw std::bad_alloc();
-    for (uint32_t i = 0; i < ask; ++i) {  // the fields are little-endian on disk
-      stPackEntry& e = chunk[i];
-      e.offset = ReadU32(reinterpret_cast<const uint8_t*>(&e.offset));
-      e.size = ReadU32(reinterpret_cast<const uint8_t*>(&e.size));
+    // The cursor spans exactly the records read, so no field read below can fail.
+    loader::ByteCursor cursor(chunk.data(), size_t(ask) * kEntrySize);
+    for (uint32_t i = 0; i < ask; ++i) {
+      stPackEntry& e = entries_.emplace_back();
+      if (const uint8_t* name = cursor.Take(sizeof e.name)) std::memcpy(e.name, name, sizeof e.name);
+      e.offset = cursor.U32();
+      e.size = cursor.U32();
     }
-    entries_.insert(entries_.end(), chunk.begin(), chunk.begin() + ask);
     done += ask;
   }
   return true;

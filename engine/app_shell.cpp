@@ -298,6 +298,6 @@ bool BeginSceneFrame(uint32_t sceneClearColor) {
 void EndSceneFrame() {
   DrawTransition();
   SortDrawQueue();
-  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  ExecuteDrawQueue();
   FlipScreen();
 }

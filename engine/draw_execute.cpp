@@ -142,3 +142,9 @@ void ExecuteDrawCommand(const stDrawCommand& command) {
     default: return;
   }
 }
+
+void ExecuteDrawQueue() {
+  kit::StartImageCache();
+  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  kit::StopImageCache();
+}

@@ -90,6 +90,8 @@ void DrawCellOfSetEx(stImageSet* set, int cell, float x, float y, uint16_t prior
 void SortDrawQueue(stDrawCommand* first, stDrawCommand* last);
 void SortDrawQueue();
 void ExecuteDrawCommand(const stDrawCommand& command);
+// Executes g_DrawQueue in order, looking each image up once for the whole queue.
+void ExecuteDrawQueue();
 
 // Empties the queue (keeping its storage) and clears immediate mode.
 void ResetDrawQueueState();

@@ -12,23 +12,23 @@ namespace {
 
 constexpr int kMaxResumes = 64;
 
-testsupport::Probe* g_probe = nullptr;
+testsupport::Probe* probe = nullptr;  // shared by every input
 
 void RegisterForFuzzing(lua_State* L) {
   RegisterTalkValueTypes(L);
-  testsupport::RegisterProbe(L, g_probe);
+  testsupport::RegisterProbe(L, probe);
   script_fuzz::SandboxScripts(L);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (script_fuzz::MakeScenarioFolder("script-fuzz")) g_probe = new testsupport::Probe();
+  if (script_fuzz::MakeScenarioFolder("script-fuzz")) probe = new testsupport::Probe();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1 || !g_probe) return 0;
+  if (size < 1 || !probe) return 0;
   const std::string script(reinterpret_cast<const char*>(data + 1), size - 1);
   if (!script_fuzz::WriteScenario(data[0] % 3, script)) return 0;
   ScriptHost host;

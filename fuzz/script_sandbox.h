@@ -28,11 +28,11 @@ constexpr int kInstructionsPerResume = 100000;
 constexpr int kMaxLoads = 64;
 constexpr char kScenario[] = "talk/s.lua";
 
-inline std::string g_dir;
-inline int g_loads = 0;
+inline std::string scenarioDir;
+inline int loadCount = 0;
 
 inline void WriteFile(const std::string& name, const std::string& bytes) {
-  std::ofstream file(g_dir + "/" + name, std::ios::binary | std::ios::trunc);
+  std::ofstream file(scenarioDir + "/" + name, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -43,7 +43,7 @@ inline int FolderLoadFile(lua_State* L) {
     lua_pushstring(L, "outside the scenario folder");
     return 2;
   }
-  if (++g_loads > kMaxLoads) {
+  if (++loadCount > kMaxLoads) {
     lua_pushnil(L);
     lua_pushstring(L, "too many loads");
     return 2;
@@ -82,17 +82,17 @@ inline bool MakeScenarioFolder(const char* prefix) {
   if (!std::freopen("/dev/null", "w", stdout)) return false;
   std::string pattern = (std::filesystem::exists("/dev/shm") ? std::string("/dev/shm") : std::string("/tmp")) +
                         "/" + prefix + "-XXXXXX";
-  g_dir = mkdtemp(pattern.data()) ? pattern : std::string();
-  if (g_dir.empty()) return false;
-  std::filesystem::create_directories(g_dir + "/talk/script");
+  scenarioDir = mkdtemp(pattern.data()) ? pattern : std::string();
+  if (scenarioDir.empty()) return false;
+  std::filesystem::create_directories(scenarioDir + "/talk/script");
   WriteFile("talk/script/lib.lua", "\xEF\xBB\xBF" "function helper(n) return n end");
   WriteFile("talk/script/regData.lua", "\xEF\xBB\xBF");
   ResetFileMountState();
-  SetMountSlot(0, std::u16string(g_dir.begin(), g_dir.end()).c_str(), u"");
+  SetMountSlot(0, std::u16string(scenarioDir.begin(), scenarioDir.end()).c_str(), u"");
   MountSlot(0);
   std::atexit([] {
     std::error_code ec;
-    std::filesystem::remove_all(g_dir, ec);
+    std::filesystem::remove_all(scenarioDir, ec);
   });
   return true;
 }
@@ -101,12 +101,12 @@ inline bool MakeScenarioFolder(const char* prefix) {
 // name beside it) and starts a fresh load count. False for an input that carries the precompiled signature.
 inline bool WriteScenario(int mode, const std::string& script) {
   if (!script.empty() && script[0] == '\x1B') return false;
-  std::remove((g_dir + "/talk/s.lua").c_str());
-  std::remove((g_dir + "/talk/s.bin").c_str());
+  std::remove((scenarioDir + "/talk/s.lua").c_str());
+  std::remove((scenarioDir + "/talk/s.bin").c_str());
   if (mode == 0) WriteFile("talk/s.lua", "\xEF\xBB\xBF" + script);
   if (mode == 1) WriteFile("talk/s.lua", script);
   if (mode == 2) WriteFile("talk/s.bin", script);
-  g_loads = 0;
+  loadCount = 0;
   return true;
 }
 

@@ -1,6 +1,7 @@
-// libFuzzer target: the input as stage/9_1.dsm through the reader, then, in the puzzle-stage scene, the
-// stage built from it, one frame of the world passes and the hit-box draw, an undo step recorded and
-// undone, and the teardown. Whatever the bytes, nothing reads or writes out of bounds.
+// libFuzzer target: the input as stage/9_1.dsm through the reader, then, in the puzzle-stage scene's edit
+// sub-state, the stage built from it, 30 frames of the world passes, the common step and the object and
+// hit-box draws, an undo step recorded and undone, and the teardown. Whatever the bytes, nothing reads or
+// writes out of bounds. fuzz/seeds/mechanisms_stage.txt is the source of the mechanisms seed.
 #include <unistd.h>
 
 #include <cstddef>
@@ -52,17 +53,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_UndoStepCounter = -1;
   RecordUndoStep();
   CharacterManager& world = cCharacterManagerObj;
-  world.ActivateInView();
-  world.UpdateObjects();
-  world.InteractObjects();
-  world.UpdateCoins();
-  for (size_t i = 0; i < world.HitBoxes.size(); ++i) world.HitBoxes[i]->Draw();
-  world.EraseRemovedObjects();
-  RunEffects();
+  g_StagePlaySubState = 1;
+  for (int frame = 0; frame < 30; ++frame) {
+    world.ActivateInView();
+    world.UpdateObjects();
+    world.InteractObjects();
+    world.UpdateCoins();
+    for (size_t i = 0; i < world.StageObjects.size(); ++i) world.StageObjects[i]->CommonStep();
+    for (size_t i = 0; i < world.StageObjects.size(); ++i) world.StageObjects[i]->DrawSelf();
+    for (size_t i = 0; i < world.HitBoxes.size(); ++i) world.HitBoxes[i]->Draw();
+    world.EraseRemovedObjects();
+    RunEffects();
+    ResetDrawQueueState();
+  }
   RecordUndoStep();
   UndoStep();
   TeardownStage();
   ResetDrawQueueState();
   g_DrawQueue.clear();
+  ConstructPlayerGlobal();
   return 0;
 }

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 3 || script_fuzz::g_dir.empty()) return 0;
+  if (size < 3 || script_fuzz::scenarioDir.empty()) return 0;
   const size_t frames = std::min<size_t>((data[1] | data[2] << 8) % (kMaxFrames + 1), (size - 3) / 2);
   const std::string script(reinterpret_cast<const char*>(data + 3), size - 3 - 2 * frames);
   if (!script_fuzz::WriteScenario(data[0] % 3, script)) return 0;

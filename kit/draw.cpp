@@ -89,13 +89,14 @@ int QueueImageQuad(const float (&xs)[4], const float (&ys)[4], int handle, const
   SDL_Texture* texture = image.texture->Texture();
   if (!texture) return -1;
   const kit::detail::ResolvedBlend& blend = CurrentBlend();
-  const SDL_Vertex vertices[4] = {
-      {SDL_FPoint{xs[0], ys[0]}, blend.color, TexCoord(image, rect, 0, 0)},
-      {SDL_FPoint{xs[1], ys[1]}, blend.color, TexCoord(image, rect, 1, 0)},
-      {SDL_FPoint{xs[2], ys[2]}, blend.color, TexCoord(image, rect, 1, 1)},
-      {SDL_FPoint{xs[3], ys[3]}, blend.color, TexCoord(image, rect, 0, 1)},
-  };
-  kit::detail::QueueTexturedQuad(image.texture, texture, blend.mode, CurrentScaleMode(), vertices);
+  // The rectangle's edges in texture units: the values TexCoord gives at its corners, four divisions a quad.
+  const float tw = static_cast<float>(image.texture->Width()), th = static_cast<float>(image.texture->Height());
+  const float u0 = rect.x / tw, u1 = (rect.x + rect.w) / tw, v0 = rect.y / th, v1 = (rect.y + rect.h) / th;
+  SDL_Vertex* quad = kit::detail::AddTexturedQuad(image.texture, texture, blend.mode, CurrentScaleMode());
+  quad[0] = {SDL_FPoint{xs[0], ys[0]}, blend.color, SDL_FPoint{u0, v0}};
+  quad[1] = {SDL_FPoint{xs[1], ys[1]}, blend.color, SDL_FPoint{u1, v0}};
+  quad[2] = {SDL_FPoint{xs[2], ys[2]}, blend.color, SDL_FPoint{u1, v1}};
+  quad[3] = {SDL_FPoint{xs[3], ys[3]}, blend.color, SDL_FPoint{u0, v1}};
   if (logging) {
     auto call = StateCall("quad", handle);
     std::copy(xs, xs + 4, call.x);
@@ -111,6 +112,7 @@ namespace kit::detail {
 
 void ResetDrawState() {
   DiscardTexturedQuads();
+  DropImageCache();
   drawState = DrawState();
 }
 
@@ -194,7 +196,8 @@ int DxSetDrawDepth(float depth) {
 
 int DxDrawImageQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int image,
                     int) {
-  auto object = kit::detail::FindImage(image);
+  std::shared_ptr<kit::detail::ImageObject> held;
+  kit::detail::ImageObject* object = kit::detail::FindImageForDrawing(image, held);
   if (!kit::detail::TheRenderer() || !object) return -1;
   const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
   return QueueImageQuad(xs, ys, image, *object, object->rect);
@@ -217,7 +220,8 @@ namespace kit {
 
 int DrawImageRectQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int image,
                       int srcX, int srcY, int srcWidth, int srcHeight) {
-  auto object = kit::detail::FindImage(image);
+  std::shared_ptr<kit::detail::ImageObject> held;
+  kit::detail::ImageObject* object = kit::detail::FindImageForDrawing(image, held);
   SDL_Rect rect;
   if (!kit::detail::TheRenderer() || !object || !RectWithin(*object, srcX, srcY, srcWidth, srcHeight, rect)) return -1;
   const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
@@ -303,14 +307,16 @@ int DrawGauge(int x, int y, double endPercent, int handle, kit::detail::ImageObj
 }  // namespace
 
 int DxDrawImageCircleGauge(int x, int y, double endPercent, int image, double startPercent, double scale) {
-  auto object = kit::detail::FindImage(image);
+  std::shared_ptr<kit::detail::ImageObject> held;
+  kit::detail::ImageObject* object = kit::detail::FindImageForDrawing(image, held);
   if (!kit::detail::TheRenderer() || !object) return -1;
   return DrawGauge(x, y, endPercent, image, *object, object->rect, startPercent, scale);
 }
 
 int kit::DrawImageRectCircleGauge(int x, int y, double endPercent, int image, int srcX, int srcY, int srcWidth,
                                   int srcHeight, double startPercent, double scale) {
-  auto object = kit::detail::FindImage(image);
+  std::shared_ptr<kit::detail::ImageObject> held;
+  kit::detail::ImageObject* object = kit::detail::FindImageForDrawing(image, held);
   SDL_Rect rect;
   if (!kit::detail::TheRenderer() || !object || !RectWithin(*object, srcX, srcY, srcWidth, srcHeight, rect)) return -1;
   return DrawGauge(x, y, endPercent, image, *object, rect, startPercent, scale);

@@ -1,6 +1,7 @@
 // The pending run of textured quads and its one SDL_RenderGeometry call; see kit/internal/draw_batch.h.
 #include "kit/internal/draw_batch.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,9 @@ struct Run {
   SDL_Texture* texture = nullptr;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   SDL_ScaleMode scale = SDL_ScaleModeNearest;
-  std::vector<SDL_Vertex> vertices;  // 4 per quad; capacity kept so frames stop allocating
+  // 4 per quad, room for kMaxQuads made once (160 KiB), so no frame allocates; count of them in use.
+  std::unique_ptr<SDL_Vertex[]> vertices;
+  int count = 0;
   bool failureLogged = false;
   long calls = 0;
 };
@@ -42,7 +45,7 @@ const std::vector<int>& QuadIndices() {
 }  // namespace
 
 bool FlushTexturedQuads() {
-  if (batch.vertices.empty()) return true;
+  if (batch.count == 0) return true;
   SDL_Renderer* renderer = TheRenderer();
   bool ok = renderer != nullptr;
   if (ok) {
@@ -54,36 +57,37 @@ bool FlushTexturedQuads() {
     SDL_ScaleMode scale;
     if (SDL_GetTextureScaleMode(batch.texture, &scale) != 0 || scale != batch.scale)
       SDL_SetTextureScaleMode(batch.texture, batch.scale);
-    const int count = static_cast<int>(batch.vertices.size());
-    ok = SDL_RenderGeometry(renderer, batch.texture, batch.vertices.data(), count, QuadIndices().data(),
-                            count / 4 * 6) == 0;
+    ok = SDL_RenderGeometry(renderer, batch.texture, batch.vertices.get(), batch.count, QuadIndices().data(),
+                            batch.count / 4 * 6) == 0;
     ++batch.calls;
   }
   if (!ok && !batch.failureLogged) {
     batch.failureLogged = true;
     kit::LogAddUtf8(std::string("Drawing images failed: ") + SDL_GetError());
   }
-  batch.vertices.clear();
+  batch.count = 0;
   batch.texture = nullptr;
   batch.owner.reset();
   return ok;
 }
 
-void QueueTexturedQuad(const std::shared_ptr<TextureObject>& owner, SDL_Texture* texture, SDL_BlendMode blend,
-                       SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]) {
-  if (texture != batch.texture || blend != batch.blend || scale != batch.scale ||
-      batch.vertices.size() >= kMaxQuads * 4) {
+SDL_Vertex* AddTexturedQuad(const std::shared_ptr<TextureObject>& owner, SDL_Texture* texture, SDL_BlendMode blend,
+                            SDL_ScaleMode scale) {
+  if (texture != batch.texture || blend != batch.blend || scale != batch.scale || batch.count == kMaxQuads * 4) {
     FlushTexturedQuads();
+    if (!batch.vertices) batch.vertices.reset(new SDL_Vertex[kMaxQuads * 4]);
     batch.owner = owner;
     batch.texture = texture;
     batch.blend = blend;
     batch.scale = scale;
   }
-  batch.vertices.insert(batch.vertices.end(), corners, corners + 4);
+  SDL_Vertex* quad = batch.vertices.get() + batch.count;
+  batch.count += 4;
+  return quad;
 }
 
 void DiscardTexturedQuads() {
-  batch.vertices.clear();
+  batch.count = 0;
   batch.texture = nullptr;
   batch.owner.reset();
   batch.failureLogged = false;

@@ -83,4 +83,11 @@ int DrawImageRectQuad(float x1, float y1, float x2, float y2, float x3, float y3
 int DrawImageRectCircleGauge(int x, int y, double endPercent, int image, int srcX, int srcY, int srcWidth,
                              int srcHeight, double startPercent, double scale);
 
+/// From StartImageCache to StopImageCache (on the calling thread: the main thread's draw queue of a frame)
+/// the drawing calls and DxGetImageSize look each image handle up once and reuse it, instead of taking the handle table's lock on
+/// every call. Deleting any handle in between empties the cache, so a deleted image is never drawn; a
+/// handle still loading is looked up again on its next use. StopImageCache lets the images go.
+void StartImageCache();
+void StopImageCache();
+
 }  // namespace kit

@@ -20,9 +20,14 @@ struct Frame {
   int height = 0;
 };
 
-Frame presented;
-// True from a flip until the next drawing: the back buffer then still holds the frame last presented.
-bool g_backBufferIsPresented = false;
+// The file's state, reset with = {}.
+struct Presentation {
+  Frame presented;
+  // True from a flip until the next drawing: the back buffer then still holds the frame last presented.
+  bool backBufferIsPresented = false;
+};
+
+Presentation state;
 
 std::vector<uint8_t> ToRgba(const std::vector<uint32_t>& argb) {
   std::vector<uint8_t> rgba(argb.size() * 4);
@@ -45,7 +50,7 @@ uint32_t PixelAt(const std::vector<uint32_t>& pixels, int width, int height, int
 
 namespace kit::detail {
 
-void NoteDrawing() { g_backBufferIsPresented = false; }
+void NoteDrawing() { state.backBufferIsPresented = false; }
 
 bool ReadBackBufferPixels(std::vector<uint32_t>& out, int* width, int* height) {
   SDL_Renderer* renderer = TheRenderer();
@@ -67,21 +72,19 @@ bool ReadBackBufferPixels(std::vector<uint32_t>& out, int* width, int* height) {
   return true;
 }
 
-void ForgetPresentedFrame() {
-  presented = Frame();
-  g_backBufferIsPresented = false;
-}
+void ForgetPresentedFrame() { state = {}; }
 
 bool SavePresentedFrame(const std::string& utf8Path) {
-  if (presented.pixels.empty() && g_backBufferIsPresented &&
-      !ReadBackBufferPixels(presented.pixels, &presented.width, &presented.height))
-    presented = Frame();
-  if (presented.pixels.empty()) {
+  Frame& frame = state.presented;
+  if (frame.pixels.empty() && state.backBufferIsPresented &&
+      !ReadBackBufferPixels(frame.pixels, &frame.width, &frame.height))
+    frame = Frame();
+  if (frame.pixels.empty()) {
     kit::LogAddUtf8("Screenshot \"" + utf8Path + "\" not written: no frame was presented");
     return false;
   }
-  std::vector<uint8_t> rgba = ToRgba(presented.pixels);
-  return kit::WritePngFile(utf8Path, presented.width, presented.height, rgba.data());
+  std::vector<uint8_t> rgba = ToRgba(frame.pixels);
+  return kit::WritePngFile(utf8Path, frame.width, frame.height, rgba.data());
 }
 
 }  // namespace kit::detail
@@ -91,15 +94,15 @@ int DxFlipScreen() {
   if (!renderer) return -1;
   kit::detail::FlushTexturedQuads();
   if (kit::detail::KeepPresentedFrames()) {
-    if (!kit::detail::ReadBackBufferPixels(presented.pixels, &presented.width, &presented.height))
-      presented = Frame();
+    Frame& frame = state.presented;
+    if (!kit::detail::ReadBackBufferPixels(frame.pixels, &frame.width, &frame.height)) frame = Frame();
   }
   // The back buffer is what gets presented, whatever target is selected for drawing.
   SDL_Texture* target = SDL_GetRenderTarget(renderer);
   if (target) SDL_SetRenderTarget(renderer, nullptr);
   SDL_RenderPresent(renderer);
   if (target) SDL_SetRenderTarget(renderer, target);
-  g_backBufferIsPresented = true;
+  state.backBufferIsPresented = true;
   return 0;
 }
 
@@ -131,7 +134,7 @@ std::vector<uint32_t> ReadBackBuffer(int* width, int* height) {
 }
 
 uint32_t PresentedPixel(int x, int y) {
-  return PixelAt(presented.pixels, presented.width, presented.height, x, y);
+  return PixelAt(state.presented.pixels, state.presented.width, state.presented.height, x, y);
 }
 
 bool SaveBackBufferPng(const std::string& path) {

@@ -124,7 +124,8 @@ using kit::detail::FindImage;
 using kit::detail::ImageObject;
 
 int DxGetImageSize(int image, int* width, int* height) {
-  auto object = FindImage(image);
+  std::shared_ptr<ImageObject> held;
+  const ImageObject* object = kit::detail::FindImageForDrawing(image, held);
   if (!object) return -1;
   if (width) *width = object->rect.w;
   if (height) *height = object->rect.h;

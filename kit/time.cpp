@@ -14,11 +14,17 @@
 
 namespace {
 
-std::atomic<bool> manualClockOn{false};
-std::atomic<int64_t> manualNowUs{0};
-std::atomic<int64_t> manualStepUs{0};
-std::mutex waitLogMutex;
-std::vector<int> waitLog;
+// The clock tests drive, read from any thread (loaders and the audio feeder ask the time too). Atomics and a
+// mutex do not take = {}: UseManualClock sets every field, UseRealClock turns it off.
+struct ManualClock {
+  std::atomic<bool> on{false};
+  std::atomic<int64_t> nowUs{0};
+  std::atomic<int64_t> stepUs{0};  // added after each reading
+  std::mutex waitLogMutex;
+  std::vector<int> waitLog;  // DxWaitMs arguments while on; guarded by waitLogMutex
+};
+
+ManualClock manual;
 
 int64_t RealNowUs() {
   using namespace std::chrono;
@@ -28,28 +34,28 @@ int64_t RealNowUs() {
 }
 
 // The reading before the manual step is applied, so a test sees its start value on the first read.
-int64_t ReadManualUs() { return manualNowUs.fetch_add(manualStepUs.load()); }
+int64_t ReadManualUs() { return manual.nowUs.fetch_add(manual.stepUs.load()); }
 
 }  // namespace
 
-int64_t DxGetTimeUs() { return manualClockOn.load() ? ReadManualUs() : RealNowUs(); }
+int64_t DxGetTimeUs() { return manual.on.load() ? ReadManualUs() : RealNowUs(); }
 
 int DxGetTickMs() { return static_cast<int>((DxGetTimeUs() / 1000) & 0x7FFFFFFF); }
 
 void DxWaitMs(int milliseconds) {
-  if (manualClockOn.load()) {
+  if (manual.on.load()) {
     {
-      std::lock_guard<std::mutex> lock(waitLogMutex);
-      waitLog.push_back(milliseconds);
+      std::lock_guard<std::mutex> lock(manual.waitLogMutex);
+      manual.waitLog.push_back(milliseconds);
     }
-    if (milliseconds > 0) manualNowUs.fetch_add(static_cast<int64_t>(milliseconds) * 1000);
+    if (milliseconds > 0) manual.nowUs.fetch_add(static_cast<int64_t>(milliseconds) * 1000);
     return;
   }
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 void kit::SleepBrieflyUs(int microseconds) {
-  if (manualClockOn.load() || microseconds <= 0) return;
+  if (manual.on.load() || microseconds <= 0) return;
   // Linux lets a sleep run 50 us over by default: half of a 0.1 ms sleep. A frame's end found that late
   // would lengthen every frame, so this thread's slack drops to 1 us.
   thread_local const bool slackSet = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
@@ -61,23 +67,23 @@ namespace kit::testing {
 
 void UseManualClock(int64_t startUs, int64_t advancePerReadUs) {
   {
-    std::lock_guard<std::mutex> lock(waitLogMutex);
-    waitLog.clear();
+    std::lock_guard<std::mutex> lock(manual.waitLogMutex);
+    manual.waitLog.clear();
   }
-  manualNowUs.store(startUs);
-  manualStepUs.store(advancePerReadUs);
-  manualClockOn.store(true);
+  manual.nowUs.store(startUs);
+  manual.stepUs.store(advancePerReadUs);
+  manual.on.store(true);
 }
 
-void AdvanceClockUs(int64_t us) { manualNowUs.fetch_add(us); }
+void AdvanceClockUs(int64_t us) { manual.nowUs.fetch_add(us); }
 
-int64_t ManualClockNowUs() { return manualNowUs.load(); }
+int64_t ManualClockNowUs() { return manual.nowUs.load(); }
 
 std::vector<int> WaitLog() {
-  std::lock_guard<std::mutex> lock(waitLogMutex);
-  return waitLog;
+  std::lock_guard<std::mutex> lock(manual.waitLogMutex);
+  return manual.waitLog;
 }
 
-void UseRealClock() { manualClockOn.store(false); }
+void UseRealClock() { manual.on.store(false); }
 
 }  // namespace kit::testing

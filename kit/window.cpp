@@ -49,15 +49,21 @@ struct Session {
   std::vector<std::pair<SDL_BlendMode, bool>> blendProbes;
   bool closing = false;
   bool keepFrames = false;
+  std::vector<std::function<void(const SDL_Event&)>> eventHandlers;
+};
+
+// What tests switch. The headless switch is read by the log from any thread and never switched back, so it
+// stays an atomic outside any reset.
+struct TestSwitches {
+  std::atomic<bool> headless{false};
+  bool failNextInit = false;
+  int desktopWidth = 1920;
+  int desktopHeight = 1080;
 };
 
 KitConfig config;
 Session session;
-std::atomic<bool> headlessSwitch{false};  // read by the log from any thread
-bool failNextInit = false;
-int desktopWidth = 1920;
-int desktopHeight = 1080;
-std::vector<std::function<void(const SDL_Event&)>> eventHandlers;
+TestSwitches switches;
 
 // Whether the renderer takes a custom blend mode; the software renderer takes none, and others refuse some
 // combinations (OpenGL: colour and alpha must share one operation). Probed once per mode and session.
@@ -136,7 +142,7 @@ bool BlendModeSupported(SDL_BlendMode mode) { return session.renderer && ProbeBl
 bool KeepPresentedFrames() { return session.keepFrames; }
 
 bool IsHeadless() {
-  if (headlessSwitch) return true;
+  if (switches.headless) return true;
   const char* env = std::getenv("QUILLMOOR_HEADLESS");
   return env && std::string(env) == "1";
 }
@@ -144,15 +150,15 @@ bool IsHeadless() {
 // Handlers belong to one session: the input and audio parts register theirs in StartInput/StartAudio,
 // and DxShutdown drops them all, so a second DxInit does not deliver each event twice.
 void AddEventHandler(std::function<void(const SDL_Event&)> handler) {
-  if (handler) eventHandlers.push_back(std::move(handler));
+  if (handler) session.eventHandlers.push_back(std::move(handler));
 }
 
 }  // namespace kit::detail
 
 int DxInit() {
   if (session.renderer) return 0;
-  if (failNextInit) {
-    failNextInit = false;
+  if (switches.failNextInit) {
+    switches.failNextInit = false;
     kit::LogAddUtf8("DxInit: start-up refused by the test switch");
     return -1;
   }
@@ -177,7 +183,7 @@ int DxInit() {
   session.blendProbes.clear();
   session.closing = false;
   // Tests may ask for the presented frame after drawing on; a run of the program keeps only its last frame.
-  session.keepFrames = headlessSwitch;
+  session.keepFrames = switches.headless;
   ApplyWindowMode();
   SDL_ShowCursor(config.showCursor ? SDL_ENABLE : SDL_DISABLE);
   kit::detail::ResetDrawState();
@@ -196,7 +202,7 @@ void DxShutdown() {
     kit::detail::StopAudio();
     kit::detail::StopInput();
   }
-  eventHandlers.clear();
+  session.eventHandlers.clear();
   kit::detail::StopLoadWorkers();
   kit::detail::RemoveAllHandles(nullptr);
   kit::detail::ResetDrawState();
@@ -218,7 +224,7 @@ int DxProcessMessages() {
         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
       session.closing = true;
     }
-    for (auto& handler : eventHandlers) handler(event);
+    for (auto& handler : session.eventHandlers) handler(event);
   }
   return session.closing ? -1 : 0;
 }
@@ -308,8 +314,8 @@ int DxSetDepthWrite(int on) {
 void kit::GetDesktopSize(int* width, int* height) {
   int w = 0, h = 0;
   if (kit::detail::IsHeadless()) {
-    w = desktopWidth;
-    h = desktopHeight;
+    w = switches.desktopWidth;
+    h = switches.desktopHeight;
   } else {
     // Asked before DxInit too (the start-up picks the window size from it), so video may need starting.
     const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
@@ -332,14 +338,14 @@ void kit::GetDesktopSize(int* width, int* height) {
 
 namespace kit::testing {
 
-void EnableHeadless() { headlessSwitch = true; }
+void EnableHeadless() { switches.headless = true; }
 
 void SetDesktopSize(int width, int height) {
-  desktopWidth = width;
-  desktopHeight = height;
+  switches.desktopWidth = width;
+  switches.desktopHeight = height;
 }
 
-void FailNextInit(bool fail) { failNextInit = fail; }
+void FailNextInit(bool fail) { switches.failNextInit = fail; }
 
 std::u16string WindowTitle() { return config.title; }
 

@@ -7,6 +7,7 @@
 #include "engine/angles_random.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/effects/effect_steps.h"
+#include "stageworld/object_defeat.h"
 
 CharacterManager cCharacterManagerObj;
 cEnemyObjectBase* PlayerBombObject = nullptr;
@@ -180,4 +181,5 @@ void ResetStageWorld() {
   InitObjectPools();
   InitStagePlayState();
   SeedRand15(1);
+  ResetStageHits();
 }

@@ -1,12 +1,16 @@
 // The player record: its program-start values, the per-attempt resets, experience and the bound action.
 #include "stageworld/player.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/input.h"
+#include "gameflow/save_data.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
+#include "stageworld/object_defeat.h"
 #include "stageworld/stage_play_state.h"
 
 cPlayer g_Player;
@@ -14,6 +18,8 @@ cPlayer g_Player;
 namespace {
 
 constexpr int kEffectLevelUp = 204;
+constexpr int kEffectDamageDigits = 201;
+constexpr int kSubStateEdit = 1;
 constexpr int kActionButton = 6;
 constexpr int kActionCooldown = 6;
 constexpr int kActionFrames = 27;
@@ -130,5 +136,42 @@ void cPlayer::ButtonAction() {
   }
 }
 
-void cPlayer::TakeDamage(int) {}
-void cPlayer::StandOnSurface() {}
+void cPlayer::TakeDamage(int amount) {
+  if (InvulnerableFrames > 0 || g_StagePlayState.DefeatFlag || StageHits.SecondStopFlag ||
+      ExtraInvulnerableFrames > 0 || g_StagePlaySubState != kSubStateEdit) {
+    return;
+  }
+  VelocityX = VelocityY = 0.0f;
+  MotionFlags = (MotionFlags & 1) + 0x10;
+  SafePositionX = PositionX;
+  SafePositionY = PositionY;
+  ActionRunning = ActionCounter = Pose = 0;
+  Scale = 1.0f;
+  g_SlowMotionCounter = 0;
+  g_FreezeFrames = 0;
+  StageHits.FlagByte = 0;
+  StartScreenShake(5.0f, 10, 0);
+  StageHits.DamageCounter += 1;
+  cCharacterManagerObj.CreateEffect(PositionX - 17.0f, PositionY, kEffectDamageDigits, static_cast<float>(amount) * 0.1f,
+                                    0, 2, 255, 0, 1.0f, 0.0f, 0);
+  // The damage sound slot has no sound loaded in this game, so nothing plays.
+  HitPoints = static_cast<int>(std::clamp<int64_t>(int64_t{HitPoints} - amount, 0, std::numeric_limits<int>::max()));
+  SpawnHitBurst(PositionX, PositionY);
+  Hurt = 1;
+  InvulnerableFrames = InvulnerabilityLength;
+  if (HitPoints > 0) return;
+  MotionFlags = (MotionFlags & 1) + 0x52;
+  const int* lives = SlotValue(g_SaveData.Lives, g_SaveData.CurrentSlot);
+  if (lives && *lives >= 1) g_StagePlayState.DefeatFlag = 1;
+  ActionValues[0] = ActionValues[1] = 0.0f;
+}
+
+int cPlayer::StandOnSurface(float y) {
+  ActionValues[0] = ActionValues[1] + 3.0f;
+  ActionValues[1] = 0.0f;
+  if (VelocityY < 0.0f) VelocityY = 0.0f;
+  SafePositionY = y + 1.0f;
+  BoxTop = SafePositionY - static_cast<float>(HalfHeight);
+  BoxBottom = SafePositionY + static_cast<float>(HalfHeight);
+  return TruncateToInt(ActionValues[0]);
+}

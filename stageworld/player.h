@@ -35,6 +35,7 @@ class cPlayer {
   uint8_t Hurt = 0;
   int InvulnerabilityLength = 0;
   int InvulnerableFrames = 0;
+  int ExtraInvulnerableFrames = 0;  // a second invulnerability counter; blocks hits while above 0
   int MotionFlags = 0;  // bit 0 survives hits
   int ActionRunning = 0, ActionCounter = 0;
   std::function<void()> BoundAction;  // stored, never invoked
@@ -59,8 +60,12 @@ class cPlayer {
   // Adds experience; at most one level per call. Values out of range saturate instead of wrapping.
   void GainExperience(unsigned value);
   void ButtonAction();
+  // A hit, taken only in the edit sub-state and outside the invulnerable frames; at 0 hit points it
+  // starts the stage's failure sequence when the current slot has a life left.
   void TakeDamage(int amount);
-  void StandOnSurface();
+  // Stands the player's logical centre on a surface at y (a rail block's bottom seen from below); returns
+  // the new landing counter.
+  int StandOnSurface(float y);
 };
 
 extern cPlayer g_Player;

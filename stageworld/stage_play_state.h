@@ -84,6 +84,9 @@ class cStagePlayState {
   // The stage images queued without waiting (the chip set among them), and the stage's sound effects.
   Tarvo::Resource::AsyncLoadResourceList ImageLoadList;
   Tarvo::Resource::AsyncLoadResourceList SoundLoadList;
+  // Switch time collected by presses of the appear and hidden switches.
+  int AppearBlockSwitchFrames = 0;
+  int HiddenBlockSwitchFrames = 0;
 
   // Starts or restarts the stage of g_CurrentWorld and g_CurrentStage from its file.
   void RestartStage();

@@ -13,12 +13,13 @@ namespace kit::detail {
 
 class TextureObject;
 
-// Adds a quad (corners top-left, top-right, bottom-right, bottom-left) to the run, flushing the run first
-// when its texture, blend mode or scale mode differs. The run keeps the texture object alive until it is
-// flushed, so deleting the image meanwhile is safe.
+// Adds a quad to the run, flushing the run first when its texture, blend mode or scale mode differs, and
+// returns its four vertices (corners top-left, top-right, bottom-right, bottom-left) for the caller to fill
+// before anything else touches the run. The run keeps the texture object alive until it is flushed, so
+// deleting the image meanwhile is safe.
 // texture is owner's SDL texture for the current renderer (never null).
-void QueueTexturedQuad(const std::shared_ptr<TextureObject>& owner, SDL_Texture* texture, SDL_BlendMode blend,
-                       SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]);
+SDL_Vertex* AddTexturedQuad(const std::shared_ptr<TextureObject>& owner, SDL_Texture* texture, SDL_BlendMode blend,
+                            SDL_ScaleMode scale);
 // Sends the run to the renderer. Returns false (and logs the first failure of a session) when SDL refused it.
 bool FlushTexturedQuads();
 // Drops the run unsent and forgets the session's state (DxShutdown, before the renderer goes).

@@ -61,6 +61,8 @@ std::condition_variable& WorkDone() {
 
 }  // namespace
 
+std::atomic<uint64_t> handleRemovals{0};  // bumped under the table's mutex, read without it
+
 void HandleObject::BeginWork() {
   std::lock_guard<std::mutex> lock(WorkMutex());
   ++workers_;
@@ -111,6 +113,7 @@ bool RemoveHandle(int handle) {
     if (it == t.entries.end()) return false;
     object = std::move(it->object);
     ++t.dead;
+    handleRemovals.fetch_add(1, std::memory_order_release);
     DropDeadEntries(t);
   }
   object->WaitForWork();
@@ -128,6 +131,7 @@ void RemoveAllHandles(const HandleKind* kind) {
         ++t.dead;
       }
     }
+    if (!removed.empty()) handleRemovals.fetch_add(1, std::memory_order_release);
     DropDeadEntries(t);
   }
   for (auto& object : removed) object->WaitForWork();

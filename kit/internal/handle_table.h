@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -56,5 +57,9 @@ bool RemoveHandle(int handle);
 void RemoveAllHandles(const HandleKind* kind);
 // Number of live handles of a kind: tests compare it with a baseline to catch leaks.
 int CountHandles(HandleKind kind);
+// Counts removals (by RemoveHandle or RemoveAllHandles) since the program started. Read without the table's
+// lock: an object found before an unchanged count is still in the table.
+extern std::atomic<uint64_t> handleRemovals;
+inline uint64_t RemovalCount() { return handleRemovals.load(std::memory_order_acquire); }
 
 }  // namespace kit::detail

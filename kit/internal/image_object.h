@@ -62,4 +62,11 @@ std::shared_ptr<ImageObject> MakeImageObject();
 // A ready image handle, or null.
 std::shared_ptr<ImageObject> FindImage(int handle);
 
+// FindImage for the drawing calls. While kit::StartImageCache is in force on this thread the image comes
+// from the cache (filled on first use, held there); otherwise FindImage's answer is kept in `held`, which the
+// caller holds for as long as it uses the image. Null when the handle names no ready image.
+ImageObject* FindImageForDrawing(int handle, std::shared_ptr<ImageObject>& held);
+// Turns this thread's cache off and lets go of its images (DxShutdown, the draw state's reset).
+void DropImageCache();
+
 }  // namespace kit::detail

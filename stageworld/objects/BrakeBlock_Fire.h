@@ -5,4 +5,5 @@
 
 class BrakeBlock_Fire : public cEnemyObjectBase {
  public:
+  void Interact() final {}
 };

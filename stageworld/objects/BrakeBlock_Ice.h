@@ -5,4 +5,5 @@
 
 class BrakeBlock_Ice : public cEnemyObjectBase {
  public:
+  void Interact() final {}
 };

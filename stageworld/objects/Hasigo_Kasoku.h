@@ -12,4 +12,9 @@ class Hasigo_Kasoku : public cEnemyObjectBase {
 
   void Update() override;
   void Interact() override;
+  void UpdateBox() override;
+
+ private:
+  void Run();
+  int AngleOfParameterA() const;
 };

@@ -17,4 +17,13 @@ class LineBlock : public cEnemyObjectBase {
   void Update() override;
   void Interact() override;
   void UpdateBox() override;
+
+ private:
+  void RideUp(float k);
+  void RideDown(float k);
+  void RideAcross(float speed);
+  void Start();
+  void CatchRisingPlayer();
+  void ReturnMode(bool soundPlayed);
+  void FollowRail();
 };

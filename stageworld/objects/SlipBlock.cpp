@@ -1,4 +1,8 @@
 // The slip block: a surface block.
 #include "stageworld/objects/SlipBlock.h"
 
-void SlipBlock::DrawSelf() {}
+#include "stageworld/kind_support.h"
+
+void SlipBlock::DrawSelf() {
+  DrawObjectSprite({60, 60, 60, 60}, DrawPosition.x - 30.0f, DrawPosition.y - 30.0f, 40267, kOpaqueWhite);
+}

@@ -5,7 +5,7 @@
 
 class TimeChangeBlock : public cEnemyObjectBase {
  public:
-  int Opacity = 0;  // 10..255 once running
+  int Opacity = 255;  // 10..255; starts opaque
 
   void Update() override;
 };

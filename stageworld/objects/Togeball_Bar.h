@@ -9,7 +9,12 @@ class Togeball_Bar : public cEnemyObjectBase {
   float BallX[kBallCount] = {};
   float BallY[kBallCount] = {};
 
+  void OnPlaced() override;
   void Update() override;
   void Interact() override;
   void DrawSelf() override;
+
+ private:
+  int LastBall() const;  // parameter B as an index into the ball arrays
+  void PlaceBalls();
 };

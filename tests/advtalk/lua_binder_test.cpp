@@ -12,7 +12,7 @@
 
 namespace {
 
-using testsupport::g_probeLive;
+using testsupport::liveProbeObjects;
 using testsupport::Probe;
 
 int RegisterAll(lua_State* L) {
@@ -29,7 +29,7 @@ class BinderTest : public ::testing::Test {
  protected:
   // liveBefore_ counts probe_ itself.
   void SetUp() override {
-    liveBefore_ = g_probeLive;
+    liveBefore_ = liveProbeObjects;
     L_ = luaL_newstate();
     lua_pushcfunction(L_, RegisterAll);
     lua_pushlightuserdata(L_, &probe_);
@@ -37,7 +37,7 @@ class BinderTest : public ::testing::Test {
   }
   void TearDown() override {
     if (L_) lua_close(L_);
-    EXPECT_EQ(g_probeLive, liveBefore_) << "objects outlived the state or leaked";
+    EXPECT_EQ(liveProbeObjects, liveBefore_) << "objects outlived the state or leaked";
   }
 
   // "ok:" and the first result as text, or "error:" and the message.
@@ -65,21 +65,21 @@ struct Case {
 };
 
 const Case kConversionCases[] = {
-    {"int from 2.0", "return g_Probe:int(2.0)", "ok:2"},
-    {"int truncates 2.7", "return g_Probe:int(2.7)", "ok:2"},
-    {"int truncates -2.7 toward zero", "return g_Probe:int(-2.7)", "ok:-2"},
-    {"int at its top", "return g_Probe:int(2^31 - 1)", "ok:2147483647"},
-    {"unsigned at its top", "return g_Probe:unsigned(4294967295)", "ok:4294967295"},
-    {"8-bit 255", "return g_Probe:byte(255.9)", "ok:255"},
-    {"float", "return g_Probe:float(1.5)", "ok:1.5"},
-    {"bool false", "return g_Probe:bool(false)", "ok:false"},
-    {"text nil is empty", "return '[' .. g_Probe:text(nil) .. ']'", "ok:[]"},
-    {"text", "return g_Probe:text('abc')", "ok:abc"},
-    {"optional nil is no value", "return g_Probe:optional(nil)", "ok:-1000"},
-    {"optional number", "return g_Probe:optional(3.9)", "ok:3"},
-    {"overload by int", "return g_Probe:over(1)", "ok:int"},
-    {"overload by string", "return g_Probe:over('a')", "ok:string"},
-    {"faces: nil and false give no value", "return g_Probe:faces({1, nil, 3, false}, 4)", "ok:4"},
+    {"int from 2.0", "return testProbe:int(2.0)", "ok:2"},
+    {"int truncates 2.7", "return testProbe:int(2.7)", "ok:2"},
+    {"int truncates -2.7 toward zero", "return testProbe:int(-2.7)", "ok:-2"},
+    {"int at its top", "return testProbe:int(2^31 - 1)", "ok:2147483647"},
+    {"unsigned at its top", "return testProbe:unsigned(4294967295)", "ok:4294967295"},
+    {"8-bit 255", "return testProbe:byte(255.9)", "ok:255"},
+    {"float", "return testProbe:float(1.5)", "ok:1.5"},
+    {"bool false", "return testProbe:bool(false)", "ok:false"},
+    {"text nil is empty", "return '[' .. testProbe:text(nil) .. ']'", "ok:[]"},
+    {"text", "return testProbe:text('abc')", "ok:abc"},
+    {"optional nil is no value", "return testProbe:optional(nil)", "ok:-1000"},
+    {"optional number", "return testProbe:optional(3.9)", "ok:3"},
+    {"overload by int", "return testProbe:over(1)", "ok:int"},
+    {"overload by string", "return testProbe:over('a')", "ok:string"},
+    {"faces: nil and false give no value", "return testProbe:faces({1, nil, 3, false}, 4)", "ok:4"},
 };
 
 TEST_F(BinderTest, ArgumentsConvertByTheCallingRules) {
@@ -92,44 +92,44 @@ TEST_F(BinderTest, ArgumentsConvertByTheCallingRules) {
 const char* const kIntCandidates = "error:No matching overload found, candidates:\nint(Probe, int)";
 
 const Case kRefusedCases[] = {
-    {"numeric string for int", "return g_Probe:int('2')", kIntCandidates},
-    {"nil for int", "return g_Probe:int(nil)", kIntCandidates},
-    {"true for int", "return g_Probe:int(true)", kIntCandidates},
-    {"2^31 for int", "return g_Probe:int(2^31)", kIntCandidates},
-    {"NaN for int", "return g_Probe:int(0/0)", kIntCandidates},
-    {"infinity for int", "return g_Probe:int(math.huge)", kIntCandidates},
-    {"-infinity for int", "return g_Probe:int(-math.huge)", kIntCandidates},
-    {"missing argument", "return g_Probe:int()", kIntCandidates},
-    {"extra argument", "return g_Probe:int(1, 2)", kIntCandidates},
-    {"wrong self", "return g_Probe.int(CADVPoint(), 1)", kIntCandidates},
-    {"nil self", "return g_Probe.int(nil, 1)", kIntCandidates},
-    {"unsigned -1", "return g_Probe:unsigned(-1)",
+    {"numeric string for int", "return testProbe:int('2')", kIntCandidates},
+    {"nil for int", "return testProbe:int(nil)", kIntCandidates},
+    {"true for int", "return testProbe:int(true)", kIntCandidates},
+    {"2^31 for int", "return testProbe:int(2^31)", kIntCandidates},
+    {"NaN for int", "return testProbe:int(0/0)", kIntCandidates},
+    {"infinity for int", "return testProbe:int(math.huge)", kIntCandidates},
+    {"-infinity for int", "return testProbe:int(-math.huge)", kIntCandidates},
+    {"missing argument", "return testProbe:int()", kIntCandidates},
+    {"extra argument", "return testProbe:int(1, 2)", kIntCandidates},
+    {"wrong self", "return testProbe.int(CADVPoint(), 1)", kIntCandidates},
+    {"nil self", "return testProbe.int(nil, 1)", kIntCandidates},
+    {"unsigned -1", "return testProbe:unsigned(-1)",
      "error:No matching overload found, candidates:\nunsigned(Probe, unsigned)"},
-    {"8-bit 256", "return g_Probe:byte(256)", "error:No matching overload found, candidates:\nbyte(Probe, uint8)"},
-    {"float NaN", "return g_Probe:float(0/0)", "error:No matching overload found, candidates:\nfloat(Probe, number)"},
-    {"float beyond float's range", "return g_Probe:float(1e300)",
+    {"8-bit 256", "return testProbe:byte(256)", "error:No matching overload found, candidates:\nbyte(Probe, uint8)"},
+    {"float NaN", "return testProbe:float(0/0)", "error:No matching overload found, candidates:\nfloat(Probe, number)"},
+    {"float beyond float's range", "return testProbe:float(1e300)",
      "error:No matching overload found, candidates:\nfloat(Probe, number)"},
-    {"bool nil", "return g_Probe:bool(nil)", "error:No matching overload found, candidates:\nbool(Probe, boolean)"},
-    {"text 5", "return g_Probe:text(5)", "error:No matching overload found, candidates:\ntext(Probe, string)"},
-    {"optional string", "return g_Probe:optional('1')",
+    {"bool nil", "return testProbe:bool(nil)", "error:No matching overload found, candidates:\nbool(Probe, boolean)"},
+    {"text 5", "return testProbe:text(5)", "error:No matching overload found, candidates:\ntext(Probe, string)"},
+    {"optional string", "return testProbe:optional('1')",
      "error:No matching overload found, candidates:\noptional(Probe, int|nil)"},
-    {"overload pair lists both", "return g_Probe:over(true)",
+    {"overload pair lists both", "return testProbe:over(true)",
      "error:No matching overload found, candidates:\nover(Probe, int)\nover(Probe, string)"},
-    {"a method on a class with no base", "local p = CADVPoint(); return p.set(g_Probe, 1, 2)",
+    {"a method on a class with no base", "local p = CADVPoint(); return p.set(testProbe, 1, 2)",
      "error:No matching overload found, candidates:\nset(CADVPoint, number, number)"},
     {"constructors", "return CADVPoint(1)",
      "error:No matching overload found, candidates:\nCADVPoint()\nCADVPoint(number, number)"},
-    {"text message", "g_Probe:fail('boom')", "error:c-string: 'boom'"},
-    {"runtime error", "g_Probe:failRuntime('x')", "error:std::exception: 'x'"},
-    {"bad_alloc", "g_Probe:failAlloc()", "error:std::exception: 'std::bad_alloc'"},
-    {"faces element of another kind", "return g_Probe:faces({1, 'x'}, 2)",
+    {"text message", "testProbe:fail('boom')", "error:c-string: 'boom'"},
+    {"runtime error", "testProbe:failRuntime('x')", "error:std::exception: 'x'"},
+    {"bad_alloc", "testProbe:failAlloc()", "error:std::exception: 'std::bad_alloc'"},
+    {"faces element of another kind", "return testProbe:faces({1, 'x'}, 2)",
      "error:cannot convert element 2 of the table (a string) to int|nil"},
-    {"faces that are no table", "return g_Probe:faces(nil, 1)", "error:cannot read element 1 of a nil"},
-    {"faces element out of range", "return g_Probe:faces({2^40}, 1)",
+    {"faces that are no table", "return testProbe:faces(nil, 1)", "error:cannot read element 1 of a nil"},
+    {"faces element out of range", "return testProbe:faces({2^40}, 1)",
      "error:cannot convert element 1 of the table (a number) to int|nil"},
-    {"writing an unknown name", "g_Probe.nope = 1", "error:no writable property 'nope' in Probe"},
-    {"property of the wrong type", "g_Probe.value = 'x'", "error:property 'value' of Probe cannot take a string"},
-    {"yield outside a coroutine", "g_Probe:pause()", "error:attempt to yield from outside a coroutine"},
+    {"writing an unknown name", "testProbe.nope = 1", "error:no writable property 'nope' in Probe"},
+    {"property of the wrong type", "testProbe.value = 'x'", "error:property 'value' of Probe cannot take a string"},
+    {"yield outside a coroutine", "testProbe:pause()", "error:attempt to yield from outside a coroutine"},
 };
 
 TEST_F(BinderTest, RefusedCallsRaiseExactTextWithoutPosition) {
@@ -137,15 +137,15 @@ TEST_F(BinderTest, RefusedCallsRaiseExactTextWithoutPosition) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Run(c.code), c.expected);
   }
-  EXPECT_EQ(g_probeLive, liveBefore_) << "the throwing bodies' locals were not destroyed";
+  EXPECT_EQ(liveProbeObjects, liveBefore_) << "the throwing bodies' locals were not destroyed";
 }
 
 TEST_F(BinderTest, ObjectsKeepTheirDynamicTypeBothWays) {
-  EXPECT_EQ(Run("return g_Probe:makeDerived():derived()"), "ok:2");
-  EXPECT_EQ(Run("return g_Probe:makeDerived():base()"), "ok:1");
-  EXPECT_EQ(Run("return g_Probe:takeDerived(g_Probe:makeDerived())"), "ok:2");
-  EXPECT_EQ(Run("return g_Probe:takeBase(g_Probe:makeDerived())"), "ok:1");
-  EXPECT_EQ(Run("return g_Probe:takeDerived(CADVPoint())"),
+  EXPECT_EQ(Run("return testProbe:makeDerived():derived()"), "ok:2");
+  EXPECT_EQ(Run("return testProbe:makeDerived():base()"), "ok:1");
+  EXPECT_EQ(Run("return testProbe:takeDerived(testProbe:makeDerived())"), "ok:2");
+  EXPECT_EQ(Run("return testProbe:takeBase(testProbe:makeDerived())"), "ok:1");
+  EXPECT_EQ(Run("return testProbe:takeDerived(CADVPoint())"),
             "error:No matching overload found, candidates:\ntakeDerived(Probe, ProbeDerived)");
 }
 
@@ -155,10 +155,10 @@ TEST_F(BinderTest, MembersByReferenceShareTheirOwner) {
   EXPECT_EQ(Run("local r = CADVRect(1, 2, 3, 4); local p = r.p; r = nil; collectgarbage(); collectgarbage();"
                 "p.Py = p.Py + 1; return p.Px + p.Py"),
             "ok:4.0");
-  EXPECT_EQ(Run("g_Probe.rect.p.Px = 7; g_Probe.value = 3.9; return g_Probe.value"), "ok:3");
+  EXPECT_EQ(Run("testProbe.rect.p.Px = 7; testProbe.value = 3.9; return testProbe.value"), "ok:3");
   EXPECT_EQ(probe_.rect.p.x, 7.0f);
   EXPECT_EQ(probe_.value, 3);
-  EXPECT_EQ(Run("g_Probe:rectRef().Sx = 9; return g_Probe.rect.Sx"), "ok:9.0");
+  EXPECT_EQ(Run("testProbe:rectRef().Sx = 9; return testProbe.rect.Sx"), "ok:9.0");
   EXPECT_EQ(Run("local owner = Probe(); local r = owner:rectRef(); owner = nil; collectgarbage(); collectgarbage();"
                 "r.Sy = 2; return r.Sy"),
             "ok:2.0");
@@ -172,26 +172,26 @@ TEST_F(BinderTest, ScriptsCannotReachTheMetatables) {
 
 TEST_F(BinderTest, LocalsOfAYieldingBodyAreGoneWhileSuspended) {
   lua_State* co = lua_newthread(L_);
-  ASSERT_EQ(luaL_loadstring(co, "g_Probe:pause() return 'done'"), LUA_OK);
+  ASSERT_EQ(luaL_loadstring(co, "testProbe:pause() return 'done'"), LUA_OK);
   ASSERT_EQ(lua_resume(co, L_, 0), LUA_YIELD);
   EXPECT_EQ(probe_.pauses, 1);
-  EXPECT_EQ(g_probeLive, liveBefore_);
+  EXPECT_EQ(liveProbeObjects, liveBefore_);
   ASSERT_EQ(lua_resume(co, L_, 0), LUA_OK);
   EXPECT_STREQ(lua_tostring(co, -1), "done");
   lua_pop(L_, 1);
 }
 
 TEST(BinderLifetime, BorrowedGlobalOutlivesTheStateAndOwnedObjectsDoNot) {
-  const int before = g_probeLive;
+  const int before = liveProbeObjects;
   Probe probe;
   lua_State* L = luaL_newstate();
   lua_pushcfunction(L, RegisterAll);
   lua_pushlightuserdata(L, &probe);
   ASSERT_EQ(lua_pcall(L, 1, 0, 0), LUA_OK);
-  ASSERT_EQ(luaL_dostring(L, "kept = { Probe(), g_Probe:makeDerived(), g_Probe }"), LUA_OK);
-  EXPECT_EQ(g_probeLive, before + 3);
+  ASSERT_EQ(luaL_dostring(L, "kept = { Probe(), testProbe:makeDerived(), testProbe }"), LUA_OK);
+  EXPECT_EQ(liveProbeObjects, before + 3);
   lua_close(L);
-  EXPECT_EQ(g_probeLive, before + 1);
+  EXPECT_EQ(liveProbeObjects, before + 1);
   EXPECT_EQ(probe.Int(4), 4);
 }
 

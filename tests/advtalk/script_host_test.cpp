@@ -16,7 +16,7 @@
 
 namespace {
 
-using testsupport::g_probeLive;
+using testsupport::liveProbeObjects;
 using testsupport::Probe;
 using testsupport::ScriptFiles;
 using testsupport::StdoutCapture;
@@ -25,13 +25,13 @@ using testsupport::WithBom;
 class ScriptHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    liveBefore_ = g_probeLive;
+    liveBefore_ = liveProbeObjects;
     files_.Add(ScriptHost::kLibraryScript, WithBom(""));
     files_.Add(ScriptHost::kCharacterScript, WithBom(""));
   }
   void TearDown() override {
     host_.Close();
-    EXPECT_EQ(g_probeLive, liveBefore_);
+    EXPECT_EQ(liveProbeObjects, liveBefore_);
   }
 
   bool Init(const ScriptHost::Hook& extension = {}) {
@@ -63,7 +63,7 @@ TEST_F(ScriptHostTest, ScriptsSeeOnlyTheBaseLibraryMathTableAndRegisteredNames) 
       "_G", "_VERSION", "assert", "collectgarbage", "dofile", "error", "getmetatable", "ipairs", "load",
       "loadfile", "next", "pairs", "pcall", "print", "rawequal", "rawget", "rawlen", "rawset", "select",
       "setmetatable", "tonumber", "tostring", "type", "xpcall", "math", "table", "eDir", "CADVPoint", "CADVRect",
-      "Probe", "ProbeBase", "ProbeDerived", "g_Probe"};
+      "Probe", "ProbeBase", "ProbeDerived", "testProbe"};
   std::set<std::string> globals;
   lua_State* L = host_.State();
   lua_pushglobaltable(L);
@@ -104,8 +104,8 @@ const FailureCase kFailureCases[] = {
     {"lib.lua without the mark", "x = 1", "\xEF\xBB\xBF", "ERROR: Error: talk/script/lib.lua is not UTF-8(BOM)"},
     {"lib.lua not parsing", "\xEF\xBB\xBFx = = 1", "\xEF\xBB\xBF", "ERROR: talk/script/lib.lua:1:"},
     {"lib.lua raising", "\xEF\xBB\xBF" "error('lib broke')", "\xEF\xBB\xBF", "ERROR: talk/script/lib.lua:1: lib broke"},
-    {"regData.lua raising", "\xEF\xBB\xBF", "\xEF\xBB\xBF" "g_Probe:fail('no chara')", "ERROR: c-string: 'no chara'"},
-    {"a library yielding", "\xEF\xBB\xBF" "g_Probe:pause()", "\xEF\xBB\xBF",
+    {"regData.lua raising", "\xEF\xBB\xBF", "\xEF\xBB\xBF" "testProbe:fail('no chara')", "ERROR: c-string: 'no chara'"},
+    {"a library yielding", "\xEF\xBB\xBF" "testProbe:pause()", "\xEF\xBB\xBF",
      "ERROR: attempt to yield from outside a coroutine"},
 };
 
@@ -168,8 +168,8 @@ constexpr const char* kScenarioPath = "talk/script/scenario/t.lua";
 TEST_F(ScriptHostTest, ReportOfAFailingScenario) {
   files_.Add(kScenarioPath, WithBom(
                                 "local function inner(x)\n"
-                                "  g_Probe:pause()\n"
-                                "  g_Probe:fail(\"boom\")\n"
+                                "  testProbe:pause()\n"
+                                "  testProbe:fail(\"boom\")\n"
                                 "end\n"
                                 "function outer()\n"
                                 "  inner(1)\n"
@@ -252,7 +252,7 @@ TEST_F(ScriptHostTest, LimitsStopRunawayScripts) {
 // Start, yield inside a body holding a string and a shared_ptr, resume, throw, report; every tenth start drops
 // a suspended thread; the state is rebuilt every 1,000 iterations.
 TEST_F(ScriptHostTest, TenThousandScenariosLeaveNothingBehind) {
-  files_.Add(kScenarioPath, WithBom("g_Probe:pause()\ng_Probe:fail('boom')\n"));
+  files_.Add(kScenarioPath, WithBom("testProbe:pause()\ntestProbe:fail('boom')\n"));
   DxSetLogEnabled(0);
   StdoutCapture out;
   int failures = 0;

@@ -179,6 +179,25 @@ TEST_F(KitDraw, QueuedQuadsKeepCallOrder) {
   EXPECT_EQ(kit::testing::BackBufferPixel(4, 44), 0xFF000000u);
 }
 
+// Under the drawing cache an image deleted after its first draw is refused like any unknown handle, and the
+// others keep drawing.
+TEST_F(KitDraw, ImageCacheRefusesAnImageDeletedAfterItsFirstDraw) {
+  int red = MakeSolidImage(2, 2, {255, 0, 0, 255});
+  int blue = MakeSolidImage(2, 2, {0, 0, 255, 255});
+  DxSetBlendMode(kDxBlendNone, 255);
+  ClearTo(0, 0, 0);
+  kit::StartImageCache();
+  EXPECT_EQ(DrawRect(red, 0, 0, 8, 8), 0);
+  EXPECT_EQ(DrawRect(blue, 8, 0, 8, 8), 0);
+  DxDeleteHandle(red, 0);
+  EXPECT_EQ(DrawRect(red, 0, 8, 8, 8), -1);
+  EXPECT_EQ(DrawRect(blue, 8, 8, 8, 8), 0);
+  kit::StopImageCache();
+  EXPECT_EQ(kit::testing::BackBufferPixel(4, 4), 0xFFFF0000u);
+  EXPECT_EQ(kit::testing::BackBufferPixel(4, 12), 0xFF000000u);
+  EXPECT_EQ(kit::testing::BackBufferPixel(12, 12), 0xFF0000FFu);
+}
+
 TEST_F(KitDraw, RenderTargetIsDrawnThenUsedAsAnImage) {
   int target = DxCreateRenderTarget(16, 16, 1);
   int red = MakeSolidImage(2, 2, {255, 0, 0, 255});

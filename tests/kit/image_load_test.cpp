@@ -97,6 +97,24 @@ TEST_F(ImageLoad, HandleZeroAndDeletedHandlesReportInvalid) {
   EXPECT_EQ(DxGetAsyncLoadState(handle), -1);
 }
 
+// The drawing cache keeps only ready images: a handle still loading is asked for again, and a deleted one is
+// never answered from the cache.
+TEST_F(ImageLoad, ImageCacheAsksAgainWhileLoadingAndForgetsDeletedImages) {
+  files_.Add(u"a.png", SmallPng(5, 3));
+  DxSetAsyncLoad(1);
+  const int handle = DxLoadImageFile(u"a.png", 0);
+  ASSERT_GT(handle, 0);
+  kit::StartImageCache();
+  int w = 0, h = 0;
+  EXPECT_EQ(DxGetImageSize(handle, &w, &h), -1) << "still loading";
+  ASSERT_EQ(WaitForState(handle), 0);
+  EXPECT_EQ(DxGetImageSize(handle, &w, &h), 0);
+  EXPECT_EQ(w * 10 + h, 53);
+  DxDeleteHandle(handle, 0);
+  EXPECT_EQ(DxGetImageSize(handle, &w, &h), -1) << "deleted while cached";
+  kit::StopImageCache();
+}
+
 TEST_F(ImageLoad, LooseFilesLoadFromDiskWithoutHooks) {
   DxInstallFileHooks(nullptr);
   testsupport::TempFolder dir;

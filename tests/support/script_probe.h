@@ -16,13 +16,13 @@
 
 namespace testsupport {
 
-inline int g_probeLive = 0;
+inline int liveProbeObjects = 0;
 
 // Counts itself alive; bodies hold one to show their locals are destroyed on a throw or a yield.
 struct LiveToken {
-  LiveToken() { ++g_probeLive; }
-  LiveToken(const LiveToken&) { ++g_probeLive; }
-  ~LiveToken() { --g_probeLive; }
+  LiveToken() { ++liveProbeObjects; }
+  LiveToken(const LiveToken&) { ++liveProbeObjects; }
+  ~LiveToken() { --liveProbeObjects; }
 };
 
 class ProbeBase {
@@ -122,12 +122,12 @@ inline const LuaMethod kProbeDerivedMethods[] = {{"derived", Method<&ProbeDerive
 inline const LuaClass kProbeDerivedClass = {"ProbeDerived", LuaType<ProbeDerived, ProbeBase>(), &kProbeBaseClass,
                                             {}, kProbeDerivedMethods, {}};
 
-// Registers the probe classes and sets g_Probe to a borrowed probe.
+// Registers the probe classes and sets testProbe to a borrowed probe.
 inline void RegisterProbe(lua_State* L, Probe* borrowed) {
   RegisterLuaClass(L, kProbeClass);
   RegisterLuaClass(L, kProbeBaseClass);
   RegisterLuaClass(L, kProbeDerivedClass);
-  SetLuaGlobal(L, "g_Probe", borrowed);
+  SetLuaGlobal(L, "testProbe", borrowed);
 }
 
 }  // namespace testsupport
