@@ -6,8 +6,8 @@
 
 #include "engine/angles_random.h"
 #include "stageworld/checked_convert.h"
-#include "stageworld/object_defeat.h"
 #include "stageworld/effects/effect_steps.h"
+#include "stageworld/object_defeat.h"
 
 CharacterManager cCharacterManagerObj;
 cEnemyObjectBase* PlayerBombObject = nullptr;
@@ -180,6 +180,6 @@ void ResetStageWorld() {
   PlayerBombCompanion = nullptr;
   InitObjectPools();
   InitStagePlayState();
-  ResetStageHits();
   SeedRand15(1);
+  ResetStageHits();
 }
