@@ -215,7 +215,9 @@ void LoadTitleResources() {
   previous.Abandon();
   if (flags.soundsLoaded) return;
   flags.soundsLoaded = true;
-  for (const SharedEffect& effect : kSharedEffects) *effect.player = LoadSoundAsync(g_TitleSoundList, effect.path);
+  // A player already in place (set up by an earlier owner) is kept rather than leaked.
+  for (const SharedEffect& effect : kSharedEffects)
+    if (!*effect.player) *effect.player = LoadSoundAsync(g_TitleSoundList, effect.path);
 }
 
 bool TitleImagesLoaded() { return flags.imagesLoaded; }
