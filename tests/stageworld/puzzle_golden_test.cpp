@@ -5,14 +5,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/font.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/images.h"
 #include "kit/testing/pixels.h"
 #include "puzzle_scene_fixture.h"
+#include "support/golden_image.h"
 
 namespace {
 
@@ -86,29 +85,8 @@ TEST_F(PuzzleGolden, EditModeWithPanelWallsTooltipAndCursor) {
   EXPECT_NEAR(int(wall & 0xFF), 0x63, 8);
 
   int width = 0, height = 0;
-  const std::vector<uint32_t> pixels = kit::testing::ReadBackBuffer(&width, &height);
-  ASSERT_EQ(pixels.size(), size_t(1920) * 1080);
-  const std::string path = std::string(QUILLMOOR_GOLDEN_DATA) + "/puzzle/edit_mode.png";
-  if (std::getenv("QUILLMOOR_UPDATE_GOLDEN")) {
-    std::filesystem::create_directories(std::string(QUILLMOOR_GOLDEN_DATA) + "/puzzle");
-    ASSERT_TRUE(kit::testing::SaveBackBufferPng(path)) << path;
-    return;
-  }
-  std::ifstream file(path, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  kit::testing::RgbaImage golden;
-  ASSERT_TRUE(kit::testing::DecodePng(bytes.data(), bytes.size(), golden, nullptr))
-      << path << " is missing or broken; QUILLMOOR_UPDATE_GOLDEN=1 writes it";
-  ASSERT_EQ(golden.width, width);
-  ASSERT_EQ(golden.height, height);
-  int differing = 0;
-  for (size_t i = 0; i < pixels.size(); ++i) {
-    const uint8_t* g = &golden.rgba[i * 4];
-    const int d = std::max({std::abs(int(pixels[i] >> 16 & 0xFF) - g[0]), std::abs(int(pixels[i] >> 8 & 0xFF) - g[1]),
-                            std::abs(int(pixels[i] & 0xFF) - g[2])});
-    if (d > 8) ++differing;
-  }
-  EXPECT_LE(differing, 64) << "pixels differing from " << path;
+  ASSERT_EQ(kit::testing::ReadBackBuffer(&width, &height).size(), size_t(1920) * 1080);
+  testsupport::ExpectBackBufferMatchesGolden(std::string(QUILLMOOR_GOLDEN_DATA) + "/puzzle/edit_mode.png", 8, 64);
 }
 
 }  // namespace
