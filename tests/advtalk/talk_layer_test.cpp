@@ -70,7 +70,7 @@ TEST_F(TalkLayerTest, SkipHeldFinishesThenAdvancesOnItsRepeat) {
   for (int frame = hold; frame <= hold + 20; ++frame) {
     driver_.Frame({kTalkSkip});
     if (frame == hold) finishedAtHold = Layout().GetMessageWait() == 0;
-    if (frame == hold + 1) EXPECT_EQ(Layout().GetMessageWait(), 0);
+    if (frame == hold + 1) { EXPECT_EQ(Layout().GetMessageWait(), 0); }
     for (const std::string& call : Calls()) {
       EXPECT_EQ(call.rfind("PlayVoice", 0), std::string::npos) << call;
       if (call.rfind("ShowMessage", 0) == 0) shown[frame - hold] = call;

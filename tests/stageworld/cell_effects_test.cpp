@@ -180,9 +180,9 @@ TEST_F(CellEffects, FirstFrameSprite) {
     EXPECT_FLOAT_EQ(q.Cell.X, c.x);
     EXPECT_FLOAT_EQ(q.Cell.Y, c.y);
     EXPECT_EQ(q.Cell.Centered, c.centred ? 1 : 0);
-    if (c.angle >= 0) EXPECT_EQ(q.Cell.Angle, c.angle);
-    if (c.scaleX >= 0) EXPECT_FLOAT_EQ(q.Cell.ScaleX, c.scaleX);
-    if (c.scaleY >= 0) EXPECT_FLOAT_EQ(q.Cell.ScaleY, c.scaleY);
+    if (c.angle >= 0) { EXPECT_EQ(q.Cell.Angle, c.angle); }
+    if (c.scaleX >= 0) { EXPECT_FLOAT_EQ(q.Cell.ScaleX, c.scaleX); }
+    if (c.scaleY >= 0) { EXPECT_FLOAT_EQ(q.Cell.ScaleY, c.scaleY); }
     EXPECT_EQ(q.Color, c.colour);
     EXPECT_EQ(q.Priority, c.priority);
     EXPECT_EQ(q.Cell.Flip, c.flip);
@@ -332,7 +332,7 @@ TEST_F(CellEffects, SaturatedRingKeepsTheEmitterAndItsChildren) {
     cCharacterManagerObj.EffectCursor = 100;  // the spawner lands on the emitter first
     for (int i = 0; i < c.frames; ++i) {
       Step(emitter);
-      if (c.kind != 16 || i < 4) ASSERT_EQ(emitter.Kind, c.kind) << "frame " << i;
+      if (c.kind != 16 || i < 4) { ASSERT_EQ(emitter.Kind, c.kind) << "frame " << i; }
     }
     std::map<int, int> census = Census(&emitter);
     census.erase(83);
@@ -402,7 +402,7 @@ TEST_F(CellEffects, SheetParticleVariants) {
         EXPECT_FLOAT_EQ(queued[0].Cell.ScaleY, 1);
         EXPECT_EQ(queued[0].Cell.Angle, 0x4000);
       }
-      if (c.kind == 57 && c.variant == 3 && age == 1) EXPECT_EQ(queued[0].Color >> 24, 130u);
+      if (c.kind == 57 && c.variant == 3 && age == 1) { EXPECT_EQ(queued[0].Color >> 24, 130u); }
     }
   }
   // Scale: -0.01 a frame without a growth, never below 0; with one, the growth.

@@ -47,7 +47,7 @@ TEST_F(PieceEdit, ReleaseLandsInTheNearestBoardCellOrGoesToTheToolColumn) {
     // Nothing outside the 12 x 9 board was marked.
     for (int column = 0; column < kGridSize; ++column)
       for (int row = 0; row < kGridSize; ++row)
-        if (column >= 12 || row >= 9) ASSERT_EQ(GridCellAt(column, row), 0) << column << "," << row;
+        if (column >= 12 || row >= 9) { ASSERT_EQ(GridCellAt(column, row), 0) << column << "," << row; }
   }
 }
 

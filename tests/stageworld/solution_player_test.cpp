@@ -45,7 +45,7 @@ TEST(SolutionPlayer, ReadsMovesAndNamesTheFirstBadLine) {
     std::string error;
     EXPECT_EQ(SolutionToFrames(c.text, frames, error), c.ok);
     EXPECT_EQ(error, c.error);
-    if (c.ok) EXPECT_EQ(frames.size(), c.frames);
+    if (c.ok) { EXPECT_EQ(frames.size(), c.frames); }
   }
   std::vector<SolutionFrame> frames;
   std::string error;
