@@ -14,6 +14,7 @@
 #include "kit/testing/draw_log.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
+#include "support/headless_screen.h"
 
 namespace {
 
@@ -60,12 +61,7 @@ class DrawExecuteTest : public ::testing::Test {
     DxShutdown();
     ResetDrawQueueState();
     ResetFramePumpState();
-    kit::testing::EnableHeadless();
-    ASSERT_EQ(DxSetScreenMode(width, height, 32, 60), 0);
-    ASSERT_EQ(DxInit(), 0);
-    g_WindowWidth = width;
-    g_WindowHeight = height;
-    ApplyScreenScaling(-1);
+    ASSERT_TRUE(testsupport::StartHeadlessScreen(width, height));
     image_ = MakeSolidImage(64, 32, 0xFFFF0000);
     ASSERT_NE(image_, -1);
     whole_.Handles = {image_};

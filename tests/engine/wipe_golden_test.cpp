@@ -24,6 +24,7 @@
 #include "kit/testing/pixels.h"
 #include "stageworld/character_manager.h"
 #include "support/golden_image.h"
+#include "support/headless_screen.h"
 
 namespace {
 
@@ -39,12 +40,7 @@ class WipeGoldenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DxShutdown();
-    kit::testing::EnableHeadless();
-    ASSERT_EQ(DxSetScreenMode(kWidth, kHeight, 32, 60), 0);
-    ASSERT_EQ(DxInit(), 0);
-    g_WindowWidth = kWidth;
-    g_WindowHeight = kHeight;
-    ApplyScreenScaling(-1);
+    ASSERT_TRUE(testsupport::StartHeadlessScreen(kWidth, kHeight));
     ResetDrawQueueState();
     ResetStageWorld();
     ResetWipe();

@@ -15,6 +15,7 @@
 #include "kit/testing/images.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
+#include "support/headless_screen.h"
 
 namespace {
 
@@ -124,12 +125,7 @@ TEST(PortraitPixels, BodyShowsThePicturesOwnColour) {
   ResetDrawQueueState();
   ResetFramePumpState();
   ResetPortraitDecoration();
-  kit::testing::EnableHeadless();
-  ASSERT_EQ(DxSetScreenMode(1920, 1080, 32, 60), 0);
-  ASSERT_EQ(DxInit(), 0);
-  g_WindowWidth = 1920;
-  g_WindowHeight = 1080;
-  ApplyScreenScaling(-1);
+  ASSERT_TRUE(testsupport::StartHeadlessScreen());
   g_ImageSetCount = 138;
   InitImageSets();
   kit::testing::RgbaImage picture;

@@ -11,6 +11,7 @@
 #include "kit/testing/headless.h"
 #include "kit/testing/images.h"
 #include "kit/testing/pixels.h"
+#include "support/headless_screen.h"
 
 namespace {
 
@@ -20,12 +21,7 @@ class EffectPixels : public EffectTest {
     EffectTest::SetUp();
     DxShutdown();
     ResetFramePumpState();
-    kit::testing::EnableHeadless();
-    ASSERT_EQ(DxSetScreenMode(1920, 1080, 32, 60), 0);
-    ASSERT_EQ(DxInit(), 0);
-    g_WindowWidth = 1920;
-    g_WindowHeight = 1080;
-    ApplyScreenScaling(-1);
+    ASSERT_TRUE(testsupport::StartHeadlessScreen());
     kit::testing::RgbaImage white;
     white.width = 1024;
     white.height = 512;
