@@ -29,7 +29,10 @@ struct Talk {
   }
   bool SetUp() {
     if (!layer.Setup()) return false;
-    layer.StoreCharaInfo({"alpha", "<tume>Alpha</tume>"});
+    stCharaInfo alpha;
+    alpha.name = "alpha";
+    alpha.displayName = "<tume>Alpha</tume>";
+    layer.StoreCharaInfo(alpha);
     layer.active("alpha", 0, std::nullopt);
     lua_State* L = layer.GetHost().State();
     luaAllocs.real = lua_getallocf(L, &luaAllocs.ud);
