@@ -221,6 +221,22 @@ TEST_F(RobotTrace, ALoneWarpPointFadesTheRobotOutAndBackOnItsOwnCell) {
   EXPECT_EQ(robot.WarpDestination.x, 460.0f);
 }
 
+// Undone in the middle of its fade, the robot starts the next run walking from its own cell.
+TEST_F(RobotTrace, AWarpUndoneMidFadeDoesNotCarryIntoTheNextRun) {
+  Load("warp_three");
+  NormalKarakuriRobo& robot = *Robots()[0];
+  Start();
+  Idle(45);
+  ASSERT_EQ(robot.KindInts[1], 5);
+  Frame(1500, 500, 0, 1);  // undo
+  Idle(1);
+  ASSERT_EQ(robot.RunState, 0);
+  Start();
+  const auto trace = Trace(robot, 2);
+  ExpectRows(trace, {{1, CellCentre(2) + 4, CellCentre(4), 6, 0, 0}, {2, CellCentre(2) + 8, CellCentre(4), 6, 0, 0}});
+  EXPECT_EQ(robot.RobotAlpha, 255);
+}
+
 TEST_F(RobotTrace, OfThreeWarpPointsTheLastListedIsTheDestinationAndOnlyTheEnteredOneBreaks) {
   Load("warp_three");
   Start();
