@@ -13,8 +13,7 @@ namespace {
 constexpr uint16_t kRobotPriority = 39752, kRobotUpPriority = 39762;
 constexpr uint16_t kSymbolPriority = 39747, kHighlightPriority = 33247, kHintPriority = 33272;
 constexpr uint16_t kGhostPriority = 39772;
-constexpr uint32_t kSymbolColor = 0xC8404040, kHighlightColor = 0x80404040, kHintColor = 0xC8FFFFFF;
-constexpr float kHighlightSize = 174.0f;
+constexpr uint32_t kSymbolColor = 0xC8404040, kHintColor = 0xC8FFFFFF;
 constexpr int kHintFont = 1;
 constexpr int kGhostStart = 40, kGhostEnd = 70;
 constexpr int kFallFrames = 60;
@@ -82,16 +81,7 @@ void NormalKarakuriRobo::DrawIdle() {
   if (FragileState == 1) DrawObjectSprite({53, 321, 25, 25}, x + 14, y + 13, kSymbolPriority, kSymbolColor);
 
   const bool over = IsMouseOver();
-  if (over && (movable || rotatable)) {
-    HighlightScale = std::min(0.8f, HighlightScale + 0.05f);
-    HighlightAngle = AdvanceAngle(HighlightAngle, 40);
-    const float size = kHighlightSize * HighlightScale;
-    DrawImageEx(kObjectSheetSet, {622, 1002, kHighlightSize, kHighlightSize},
-                {DrawPosition.x - size / 2, DrawPosition.y - size / 2, size, size}, kHighlightPriority,
-                HighlightAngle, 0.5f, 0.5f, kHighlightColor, 0);
-  } else {
-    HighlightScale = std::max(0.0f, HighlightScale - 0.1f);
-  }
+  DrawHoverHighlight(movable || rotatable, kHighlightPriority);
   if (over && !Held && BaseSeen == 0) {
     if (auto& font = g_Fonts[kHintFont]) {
       font->DrawStringProportional(kStartHint, static_cast<int>(DrawPosition.x + 40),
