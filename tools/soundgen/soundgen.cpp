@@ -1,7 +1,7 @@
 // soundgen SOUNDS_TXT DATA_DIR: writes the effects, voices and music the list (content/sounds/sounds.txt)
-// names: effects into DATA_DIR/SE/ and voices into DATA_DIR/voice/ (16-bit mono WAV), music into DATA_DIR/BGM/ (OGG Vorbis whose
-// LOOPSTART/LOOPLENGTH comments skip the one-bar intro when looping; long tracks carry none and mark the
-// game's own loop start with a tick).
+// names: effects into DATA_DIR/SE/ and voices into DATA_DIR/voice/ (16-bit mono WAV), music into
+// DATA_DIR/BGM/ (OGG Vorbis whose LOOPSTART/LOOPLENGTH comments skip the one-bar intro when looping; long
+// tracks carry none and mark the game's own loop start with a tick).
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
