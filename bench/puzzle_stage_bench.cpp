@@ -1,12 +1,15 @@
 // The puzzle stage per frame: one scene frame (update, queue, sort, execute) on a full 12 x 9 board in
-// edit mode with the mouse over a piece, with its share of the 16.67 ms frame and the heap allocations
-// per frame after warm-up; and the length of the stage's image list after 1,000 restarts of a demo stage.
+// edit mode with the mouse over a piece, and on the busiest running board (every cell used, three robots
+// circling the edge on belts and gears past every piece), with its share of the 16.67 ms frame and the
+// heap allocations per frame after warm-up; and the length of the stage's image list after 1,000
+// restarts of a demo stage.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include "bench/alloc_counter.h"
 #include "bench/atlas.h"
@@ -139,6 +142,94 @@ void BM_SceneFrameWithExecuteFullBoard(benchmark::State& state) {
   DxShutdown();
 }
 BENCHMARK(BM_SceneFrameWithExecuteFullBoard)->Unit(benchmark::kMillisecond);
+
+// The running board: belts round the edge of the board carry three robots clockwise, gears at the
+// corners turn them, and every inner cell holds a piece they never reach, so each robot's piece pass
+// walks all 108 objects every frame and never ends its run.
+void AddObject(int id, int column, int row, int state) {
+  CreationValues values;
+  values.state = static_cast<float>(state);
+  cCharacterManagerObj.CreateObject(id, values, column * 80.0f + 40, row * 80.0f + 40);
+}
+
+void BuildRunningBoard() {
+  ResetStageWorld();
+  g_Scene = kScenePuzzleStage;
+  constexpr int kRobot = 1, kBelt = 24, kGear = 43;
+  constexpr int kInner[] = {6, 8, 23, 41, 44, 45, 46, 43};  // onigiri, base, block, warp, floor, ball, bomb, gear
+  const int robots[3][3] = {{3, 0, 6}, {11, 4, 2}, {5, 8, 4}};
+  for (int row = 0; row < 9; ++row) {
+    for (int column = 0; column < 12; ++column) {
+      const bool top = row == 0, bottom = row == 8, left = column == 0, right = column == 11;
+      int robot = -1;
+      for (int i = 0; i < 3; ++i)
+        if (robots[i][0] == column && robots[i][1] == row) robot = i;
+      if (robot >= 0) {
+        AddObject(kRobot, column, row, robots[robot][2]);
+      } else if ((top || bottom) && (left || right)) {
+        AddObject(kGear, column, row, top ? (left ? 6 : 2) : (left ? 8 : 4));
+      } else if (top || bottom || left || right) {
+        AddObject(kBelt, column, row, top ? 6 : bottom ? 4 : left ? 8 : 2);
+      } else if (row == 4 && column == 6) {
+        AddObject(7, column, row, 0);  // Ottilie
+      } else {
+        AddObject(kInner[size_t(row * 12 + column) % std::size(kInner)], column, row, 2);
+      }
+    }
+  }
+  for (const auto& object : cCharacterManagerObj.StageObjects)
+    if (object->KindNumber == kRobot) object->RunState = 1;
+  g_StagePlayState.VolumesApplied = 1;
+  g_StagePlaySubState = kStageRunning;
+  g_StagePlayState.PreviousSubState = kStageRunning;
+  g_StagePlayState.SubStateTimer = 100;  // the start has fired long ago
+  g_MouseVirtualX = 1500;
+  g_MouseVirtualY = 500;
+  g_MouseHoldFrames[0] = g_MouseHoldFrames[1] = 0;
+}
+
+double RunningRobots() {
+  int running = 0;
+  for (const auto& object : cCharacterManagerObj.StageObjects)
+    if (object->KindNumber == 1 && object->RunState == 1) ++running;
+  return running;
+}
+
+// Update, queue and sort of the running board (see BM_SceneUpdateQueueSortFullBoard for the kit).
+void BM_SceneUpdateQueueSortRunningRobots(benchmark::State& state) {
+  DxShutdown();
+  g_ImageSetCount = 138;
+  InitImageSets();
+  for (int set : {11, 28, 33}) g_ImageSets[size_t(set)].Handles = {1};
+  BuildRunningBoard();
+  const auto frame = [] {
+    UpdatePuzzleStageScene();
+    g_DrawQueue.clear();
+    QueuePuzzleStageScene();
+    SortDrawQueue();
+  };
+  for (int i = 0; i < 600; ++i) frame();  // every robot has turned at a corner and been carried
+  TimeFrames(state, frame);
+  state.counters["queued_sprites"] = double(g_DrawQueue.size());
+  state.counters["robots_running"] = RunningRobots();
+  ResetStageWorld();
+}
+BENCHMARK(BM_SceneUpdateQueueSortRunningRobots)->Unit(benchmark::kMillisecond);
+
+// The whole frame of the running board on the headless software renderer.
+void BM_SceneFrameWithExecuteRunningRobots(benchmark::State& state) {
+  if (!StartKit()) {
+    state.SkipWithError("the kit did not start headless");
+    return;
+  }
+  BuildRunningBoard();
+  for (int i = 0; i < 600; ++i) UpdatePuzzleStageScene();
+  TimeFrames(state, [] { UpdatePuzzleStageScene(); });
+  state.counters["robots_running"] = RunningRobots();
+  ResetStageWorld();
+  DxShutdown();
+}
+BENCHMARK(BM_SceneFrameWithExecuteRunningRobots)->Unit(benchmark::kMillisecond);
 
 // Restarts demo stage 1-1 from the generated data folder and reports how long the image list grew.
 void BM_ImageLoadListAfter1000Restarts(benchmark::State& state) {

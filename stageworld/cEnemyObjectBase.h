@@ -192,6 +192,9 @@ class cEnemyObjectBase {
 
   // Not virtual.
   bool IsMouseOver() const;
+  // The turning highlight under an editable object while the mouse is over it: it grows to 0.8 and
+  // shrinks away when the mouse leaves.
+  void DrawHoverHighlight(bool editable, uint16_t priority);
   void Shatter();
 
  private:

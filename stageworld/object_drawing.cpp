@@ -40,14 +40,17 @@ void cEnemyObjectBase::DrawEditSymbols() {
   if (rotatable) DrawSymbol({27, 321, 25, 25}, x - 12, y + 13);
   if (FragileState == 1) DrawSymbol({53, 321, 25, 25}, x + 14, y + 13);
 
-  const bool editable = ParameterA == 1.0f || ParameterA == 2.0f || ParameterA == 3.0f;
+  DrawHoverHighlight(ParameterA == 1.0f || ParameterA == 2.0f || ParameterA == 3.0f, kHighlightPriority);
+}
+
+void cEnemyObjectBase::DrawHoverHighlight(bool editable, uint16_t priority) {
   if (IsMouseOver() && editable) {
     HighlightScale = std::min(0.8f, HighlightScale + 0.05f);
     HighlightAngle += 40;
     const float size = kHighlightSize * HighlightScale;
     DrawImageEx(kObjectSheet, {622, 1002, kHighlightSize, kHighlightSize},
-                {DrawPosition.x - size / 2, DrawPosition.y - size / 2, size, size}, kHighlightPriority,
-                HighlightAngle, 0.5f, 0.5f, kHighlightColor, 0);
+                {DrawPosition.x - size / 2, DrawPosition.y - size / 2, size, size}, priority, HighlightAngle, 0.5f,
+                0.5f, kHighlightColor, 0);
   } else {
     HighlightScale = std::max(0.0f, HighlightScale - 0.1f);
   }

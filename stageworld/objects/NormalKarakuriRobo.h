@@ -31,4 +31,30 @@ class NormalKarakuriRobo : public cEnemyObjectBase {
   void DrawSelf() override;
   // Shifts the trail by one and stores the position and draw offset in entry 0.
   void RecordTrail();
+
+ private:
+  void UpdateEdit();       // the robot base in the edit sub-state
+  void UpdateIdle();
+  void UpdateRunning();
+  void UpdateTurnAndWarp();
+  void FollowTrail();      // places the carried onigiri on the trail
+  // The piece pass: what each other object does to a running robot.
+  void PiecePass();
+  void MeetGear(cEnemyObjectBase& gear);
+  void MeetTouchBrake(cEnemyObjectBase& block);
+  void MeetOnigiri(cEnemyObjectBase& onigiri);
+  void MeetOttilie(cEnemyObjectBase& ottilie);
+  void MeetHazard(cEnemyObjectBase& hazard);
+  void MeetWarp(cEnemyObjectBase& warp);
+  void MeetBelt(cEnemyObjectBase& belt);
+  void MeetBoundFloor(cEnemyObjectBase& floor);
+  void Reverse();          // turns back on the spot (4 <-> 6, 2 <-> 8)
+  // The edit draw: symbols, hover highlight, start hint and the direction ghost.
+  void DrawIdle();
+  void DrawGhost();
+  void DrawDestroyed();
+  void DrawSprite(float sx, uint16_t priority, int angle, bool bob);
 };
+
+// The robot's facing angle for a direction (2 down, 4 left, 6 right, 8 up); 0 for anything else.
+int RobotFacingOf(int direction);
