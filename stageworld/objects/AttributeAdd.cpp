@@ -24,8 +24,8 @@ constexpr int kSparkles = 20;
 
 // Onigiri, Ottilie, the robot base and warp points take no attributes.
 bool RefusesAttributes(int kindNumber) {
-  return kindNumber == piece_kinds::kOnigiri || kindNumber == piece_kinds::kOttilie || kindNumber == piece_kinds::kRoboBase ||
-         kindNumber == piece_kinds::kWarpPoint;
+  using namespace piece_kinds;
+  return kindNumber == kOnigiri || kindNumber == kOttilie || kindNumber == kRoboBase || kindNumber == kWarpPoint;
 }
 
 }  // namespace

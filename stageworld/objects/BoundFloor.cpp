@@ -42,7 +42,8 @@ int BoundFloor::SpringSquash() {
 void BoundFloor::DrawSelf() {
   if (!InWorkingOrder(*this)) return;
   const float squash = static_cast<float>(SpringSquash());
-  const SpriteRect destination{DrawPosition.x - 40.0f, DrawPosition.y + squash - 40.0f, 80.0f, SpringHeight - squash};
+  const SpriteRect destination{DrawPosition.x - 40.0f, DrawPosition.y + squash - 40.0f, 80.0f,
+                               SpringHeight - squash};
   DrawImageEx(kObjectSheetSet, {320, 0, 80, 80}, destination, kPiecePriority, 0, 0.5f, 0.5f, kPieceColor, 0);
   DrawEditSymbols();
   DrawPieceHint(*this, u"跳ねしめじですわ。\nからくり兵が先の１マスを超えて飛びますよ。", kLowHintPriority);
