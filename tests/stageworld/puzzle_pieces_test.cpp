@@ -181,21 +181,26 @@ TEST_F(PuzzlePieces, CarriedBombLeavesTheCellsItPassesAndFreesOnlyItsOwn) {
   EXPECT_EQ(bomb.Position.y, Centre(8));
 }
 
-TEST_F(PuzzlePieces, SetOffBombSmokesAndIsDrawnUntilFrame30) {
-  cEnemyObjectBase& bomb = Make(kIdBomb, 6, 6);
-  bomb.RunState = 2;  // as a robot sets it off: the frame timer runs on from where it was
-  bomb.FrameTimer = 0;
-  int smokeFrames = 0;
-  for (int frame = 1; frame <= 34; ++frame) {
-    const int effects = cCharacterManagerObj.EffectCursor;
-    DrawnFrame();
-    const int smoke = SpawnedSince(effects)[56];
-    const bool window = bomb.FrameTimer >= 2 && bomb.FrameTimer <= 30;
-    EXPECT_EQ(smoke, window ? 4 : 0) << "frame timer " << bomb.FrameTimer;
-    EXPECT_EQ(FindDraw(480, 0) != nullptr, window) << "frame timer " << bomb.FrameTimer;
-    smokeFrames += smoke > 0;
+TEST_F(PuzzlePieces, SetOffBombSmokesAndIsDrawnWhileItsFrameTimerIs2To30) {
+  // A drop sets the timer to 0; a robot leaves it running, so a bomb that has long lain there just vanishes.
+  for (const int timer : {0, 100}) {
+    SCOPED_TRACE(timer);
+    Restart();
+    cEnemyObjectBase& bomb = Make(kIdBomb, 6, 6);
+    bomb.RunState = 2;
+    bomb.FrameTimer = timer;
+    int smokeFrames = 0;
+    for (int frame = 1; frame <= 34; ++frame) {
+      const int effects = cCharacterManagerObj.EffectCursor;
+      DrawnFrame();
+      const int smoke = SpawnedSince(effects)[56];
+      const bool window = bomb.FrameTimer >= 2 && bomb.FrameTimer <= 30;
+      EXPECT_EQ(smoke, window ? 4 : 0) << "frame timer " << bomb.FrameTimer;
+      EXPECT_EQ(FindDraw(480, 0) != nullptr, window) << "frame timer " << bomb.FrameTimer;
+      smokeFrames += smoke > 0;
+    }
+    EXPECT_EQ(smokeFrames, timer == 0 ? 29 : 0);
   }
-  EXPECT_EQ(smokeFrames, 29);
 }
 
 TEST_F(PuzzlePieces, AttributePieceMergesIntoItsTarget) {
