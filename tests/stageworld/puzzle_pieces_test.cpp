@@ -38,11 +38,7 @@ class PuzzlePieces : public PuzzleSceneTest {
   void SetUp() override {
     PuzzleSceneTest::SetUp();
     folder_.WriteBytes("SE/freeze.wav", soundtest::ConstantWav(480, 1000));
-    g_SeFreeze = LoadSound(u"SE/freeze.wav", nullptr, false);
-  }
-  void TearDown() override {
-    g_SeFreeze = nullptr;  // released with the game sounds
-    PuzzleSceneTest::TearDown();
+    g_SeFreeze = LoadSound(u"SE/freeze.wav", nullptr, false);  // released with the game sounds
   }
 
   static void Restart() {
