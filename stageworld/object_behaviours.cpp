@@ -1,12 +1,11 @@
 // The shared puzzle behaviours of every stage object: the common per-frame step and the edit interaction
 // (pick up, drag, drop, send back to the tool column, turn on click, shatter).
-#include <algorithm>
-#include <cmath>
 
 #include "engine/input.h"
 #include "engine/sound_player.h"
 #include "stageworld/cEnemyObjectBase.h"
 #include "stageworld/character_manager.h"
+#include "stageworld/piece_support.h"
 #include "stageworld/stage_sounds.h"
 #include "stageworld/undo_history.h"
 
@@ -16,18 +15,8 @@ constexpr int kBombKind = 46;
 // A release at a mouse point right of or below these goes back to the tool column.
 constexpr float kDropLimitX = 1060.0f;
 constexpr float kDropLimitY = 820.0f;
-constexpr int kBoardColumns = 12;
-constexpr int kBoardRows = 9;
 constexpr int kLongDragFrames = 15;
 constexpr int kLongestClick = 15;
-
-// The board cell nearest a point: PixelToCell's formula held within the 12 x 9 board, so an accepted drop
-// on the board's right or bottom edge lands in the last column or row rather than column or row 0.
-int NearestBoardCell(float p, int cells) {
-  const float cell = std::floor((p - kBoardLeft) / kCellSize);
-  if (!(cell >= 0.0f)) return 0;  // NaN too
-  return static_cast<int>(std::min(cell, static_cast<float>(cells - 1)));
-}
 
 bool PointOnBoard(float x, float y) {
   return x >= kBoardLeft && x < kBoardRight && y >= kBoardLeft && y < kDropLimitY;
@@ -128,7 +117,7 @@ void cEnemyObjectBase::Release(float mx, float my) {
     if (DragFrames >= kLongDragFrames) PlaySe(g_SeSwitchCountOn);
     ToolSlot = -1;
     Held = 0;
-    BoardCell = {NearestBoardCell(Position.x, kBoardColumns), NearestBoardCell(Position.y, kBoardRows)};
+    BoardCell = {DropColumn(Position.x), DropRow(Position.y)};
     if (GridCellAt(BoardCell.column, BoardCell.row) == 0) {
       SetPosition(BoardCell.column * kCellSize + 140.0f, BoardCell.row * kCellSize + 140.0f);
       SetGridCell(BoardCell.column, BoardCell.row, 1);

@@ -5,6 +5,7 @@
 
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
+#include "stageworld/piece_support.h"
 
 namespace {
 
@@ -91,7 +92,11 @@ void CharacterManager::ActivateInView() {
     cEnemyObjectBase& object = *StageObjects[i];
     ++object.FrameTimer;
     object.Active = 1;
-    if (object.RunState == 2 && object.KindNumber != 1) FreeCellUnder(object);
+    // A used-up robot or attribute piece gives up no cell: the robot never held one, and an applied
+    // attribute piece stands on its target's cell, which the target keeps.
+    if (object.RunState == 2 && object.KindNumber != piece_kinds::kRobot && object.KindNumber != piece_kinds::kAttributeAdd) {
+      FreeCellUnder(object);
+    }
   }
   ActivateHitBoxes(HitBoxes, view);
   ActivateEffects(MainEffects, view);

@@ -5,6 +5,9 @@
 
 #include "stageworld/cEnemyObjectBase.h"
 
+// The edit attribute a target has after receiving `own` (0 fixed, 1 rotatable, 2 movable, 3 both).
+int MergeAttribute(int own, int target);
+
 class AttributeAdd : public cEnemyObjectBase {
  public:
   uint8_t Blocked = 0;  // held over an object it cannot change
@@ -12,4 +15,9 @@ class AttributeAdd : public cEnemyObjectBase {
   void Update() override;
   void Interact() final {}
   void DrawSelf() override;
+
+ private:
+  bool OverRefusingObject() const;
+  void Release();
+  bool GiveAttributes();
 };

@@ -8,4 +8,9 @@ class Bomb : public cEnemyObjectBase {
   void Update() override;
   void Interact() final {}
   void DrawSelf() override;
+
+ private:
+  void FollowMouse();
+  bool Explode();
+  void SetOff();
 };

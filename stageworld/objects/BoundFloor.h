@@ -10,4 +10,8 @@ class BoundFloor : public cEnemyObjectBase {
   void Update() override;
   void Interact() final {}
   void DrawSelf() override;
+
+ private:
+  // One frame of the spring; the pixels the sprite's top is pushed down this frame.
+  int SpringSquash();
 };

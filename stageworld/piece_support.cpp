@@ -1,0 +1,100 @@
+// What the puzzle pieces share.
+#include "stageworld/piece_support.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/font.h"
+#include "engine/input.h"
+#include "stageworld/checked_convert.h"
+#include "stageworld/kind_support.h"
+
+namespace {
+
+constexpr int kHintFont = 1;
+constexpr uint32_t kHintColor = 0xC8FFFFFFu;
+constexpr int kBoardColumns = 12;
+constexpr int kBoardRows = 9;
+
+int NearestCell(float p, int cells) {
+  const float cell = std::floor((p - kBoardLeft) / kCellSize);
+  if (!(cell >= 0.0f)) return 0;  // NaN too
+  return static_cast<int>(std::min(cell, static_cast<float>(cells - 1)));
+}
+
+}  // namespace
+
+bool IsRotatable(const cEnemyObjectBase& piece) {
+  return piece.ParameterA == 1.0f || piece.ParameterA == 3.0f;
+}
+
+bool IsMovable(const cEnemyObjectBase& piece) {
+  return piece.ParameterA == 2.0f || piece.ParameterA == 3.0f;
+}
+
+bool InWorkingOrder(const cEnemyObjectBase& piece) {
+  return piece.RunState <= 1 && piece.FragileState <= 1;
+}
+
+void RunEditControls(cEnemyObjectBase& piece) {
+  if (piece.FragileState > 1) return;
+  if (IsRotatable(piece)) piece.RotateOnClick();
+  if (IsMovable(piece)) piece.DragWithMouse();
+}
+
+void RunDragOnly(cEnemyObjectBase& piece) {
+  if (piece.FragileState <= 1 && IsMovable(piece)) piece.DragWithMouse();
+}
+
+int DirectionAngle(int direction, int current) {
+  switch (direction) {
+    case 2: return 16384;
+    case 4: return 32768;
+    case 6: return 0;
+    case 8: return 49152;
+    default: return current;
+  }
+}
+
+void DrawPieceSprite(const cEnemyObjectBase& piece, const SpriteRect& source, uint16_t priority, int angle,
+                     uint32_t color) {
+  const SpriteRect destination{piece.DrawPosition.x - 40.0f, piece.DrawPosition.y - 40.0f, 80.0f, 80.0f};
+  DrawImageEx(kObjectSheetSet, source, destination, priority, angle, 0.5f, 0.5f, color, 0);
+}
+
+void DrawPieceHint(const cEnemyObjectBase& piece, const char16_t* text, uint16_t priority) {
+  if (piece.Held || !piece.IsMouseOver()) return;
+  if (auto& font = g_Fonts[kHintFont]) {
+    font->DrawStringProportional(text, TruncateToInt(piece.DrawPosition.x + 40.0f),
+                                 TruncateToInt(piece.DrawPosition.y - 15.0f), priority, kHintColor);
+  }
+}
+
+int TruncatedCell(float p) {
+  return TruncateToInt((p - 100.0f) / 80.0f);
+}
+
+int DropColumn(float x) {
+  return NearestCell(x, kBoardColumns);
+}
+
+int DropRow(float y) {
+  return NearestCell(y, kBoardRows);
+}
+
+bool Within(const Vec2f& a, const Vec2f& b, float reach) {
+  const float dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy <= reach * reach;
+}
+
+bool MousePressed() {
+  return g_MouseHoldFrames[0] == 1;
+}
+
+bool MouseDown() {
+  return g_MouseHoldFrames[0] > 0;
+}
+
+void LeaveToolSlot(const cEnemyObjectBase& piece) {
+  if (piece.ToolSlot >= 0 && piece.ToolSlot < kToolSlotCount) g_ToolSlots[piece.ToolSlot] = 0;
+}
