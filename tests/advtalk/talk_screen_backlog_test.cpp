@@ -147,6 +147,9 @@ TEST_F(TalkBacklogTest, ModeSwitchShowsTheEndingWindow) {
   EXPECT_EQ(WindowAlpha(Layout(), 0), 0);
   EXPECT_EQ(WindowAlpha(Layout(), 15), 127);
   EXPECT_EQ(WindowAlpha(Layout(), 30), 255);
+  const auto firstFade = Layout().GetWindow()->TimedEffects();
+  Layout().SwitchMode(MoskADVDrawLayer::kModeEnding, 30);
+  EXPECT_NE(Layout().GetWindow()->TimedEffects(), firstFade);  // each switch its own fade-in
   Layout().SwitchMode(MoskADVDrawLayer::kModeEnding, 0);
   EXPECT_EQ(Lines(), Screen{ending});
   EXPECT_EQ(WindowAlpha(Layout(), 0), 255);
@@ -221,6 +224,10 @@ TEST_F(TalkScreenTest, CharactersEnter) {
       auto* composite = dynamic_cast<CompositeDrawObject*>(chara.get());
       IDrawObject& part = composite ? *composite->Children().front() : *chara;
       EXPECT_EQ(composite != nullptr, std::string(name) == "newer");
+      // Each character's entrance is its own: effect lists are shared with whoever holds them.
+      layer_.active("alpha", 1, std::nullopt);
+      ASSERT_TRUE(part.TimedEffects());
+      EXPECT_NE(Layout().GetCharaObject(1)->TimedEffects(), part.TimedEffects());
       for (const Sample& s : kSamples) {
         chara->Update(s.frame);
         EXPECT_EQ(int(part.CurrentColor() >> 24), s.alpha) << s.frame;
