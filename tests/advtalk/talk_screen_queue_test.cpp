@@ -78,10 +78,15 @@ TEST_F(TalkScreenQueueTest, EachPartAtItsSpritePriority) {
 
   std::map<stImageSet*, std::set<uint16_t>> imagePriorities;
   std::set<uint16_t> glyphPriorities;
-  auto* images = static_cast<stImageSet*>(layer_->CreateImage("talk/talksystem.png"));
+  auto* windowSheet = static_cast<stImageSet*>(layer_->CreateImage("talk/talksystem.png"));
   for (const stDrawCommand& command : g_DrawQueue) {
     EXPECT_GT(command.Priority, kCursorAndWipe);
-    const bool layoutImage = command.ImageSet == images || command.ImageSet == picture->Image ||
+    // Unscaled: the window stands in the upper-left 1280 x 720 of the virtual screen.
+    if (command.ImageSet == windowSheet) {
+      const SpriteRect& to = command.Image.Destination;
+      EXPECT_EQ((std::vector<float>{to.x, to.y, to.w, to.h}), (std::vector<float>{0, 471, 1280, 224}));
+    }
+    const bool layoutImage = command.ImageSet == windowSheet || command.ImageSet == picture->Image ||
                              command.ImageSet == layer_->CreateImage("talk/backlog.png") ||
                              command.ImageSet == layer_->CreateImage("talk/bg/cutin01.png");
     if (layoutImage) {
@@ -94,7 +99,7 @@ TEST_F(TalkScreenQueueTest, EachPartAtItsSpritePriority) {
   EXPECT_EQ(imagePriorities[static_cast<stImageSet*>(layer_->CreateImage("talk/bg/cutin01.png"))], Set{33087});
   // The auto picture serves as both characters' sheet and as the indicator.
   EXPECT_EQ(imagePriorities[picture->Image], (Set{32927, 33017, 33037}));
-  EXPECT_EQ(imagePriorities[images], Set{32997});
+  EXPECT_EQ(imagePriorities[windowSheet], Set{32997});
   EXPECT_EQ(imagePriorities[static_cast<stImageSet*>(layer_->CreateImage("talk/backlog.png"))], Set{32867});
   // Message glyphs, plate glyphs and backlog lines.
   EXPECT_EQ(glyphPriorities, (Set{32847, 32967, 32977}));

@@ -203,6 +203,17 @@ TEST_F(TalkScreenTest, BackgroundsByIndex) {
   EXPECT_EQ(images, (std::vector<void*>{layer_.CreateImage(kLayoutImagePaths[4]), layer_.CreateImage(kLayoutImagePaths[7])}));
 }
 
+// Scripts show their options in the message text; the choice calls put nothing on screen.
+TEST_F(TalkScreenTest, ChoicesDrawNothing) {
+  Layout().ShowChoices({"yes", "no"});
+  for (int index : {0, 1, -1, INT_MAX}) {
+    Layout().HighlightChoice(index);
+    Layout().UnhighlightChoice(index);
+  }
+  Layout().HideChoices();
+  EXPECT_EQ(Lines(), Screen{});
+}
+
 TEST_F(TalkScreenTest, AutoIndicatorOnAndOff) {
   Layout().ShowAutoIndicator(true);
   Layout().ShowAutoIndicator(true);
