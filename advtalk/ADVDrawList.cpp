@@ -59,6 +59,12 @@ void ADVDrawList::HidePriority(int32_t priority) { hidden_.insert(priority); }
 
 void ADVDrawList::ShowPriority(int32_t priority) { hidden_.erase(priority); }
 
+std::vector<int32_t> ADVDrawList::HiddenPriorities() const {
+  std::vector<int32_t> sorted(hidden_.begin(), hidden_.end());
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
 bool ADVDrawList::PriorityOf(const IDrawObject* object, int32_t* priority) const {
   const auto it = Find(object);
   if (it == entries_.end()) return false;

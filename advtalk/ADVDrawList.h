@@ -42,6 +42,13 @@ class ADVDrawList {
   bool Contains(const IDrawObject* object) const { return Find(object) != entries_.end(); }
   // The priority of a listed object; false when it is not listed.
   bool PriorityOf(const IDrawObject* object, int32_t* priority) const;
+  // Calls f(priority, object) for every entry in drawing order, read-only (tests print the list with it).
+  template <class F>
+  void ForEachEntry(F&& f) const {
+    for (const Entry& entry : entries_) f(entry.priority, static_cast<const IDrawObject&>(*entry.object));
+  }
+  // The hidden priorities, ascending.
+  std::vector<int32_t> HiddenPriorities() const;
 
  private:
   struct Entry {

@@ -119,9 +119,10 @@ class BasicADVLayer : public ADVLayer {
   // setting. Bad markup is logged and thrown as an empty LuaMessageError.
   DrawObjectPtr CreateMessageObject(const CADVPoint& position, std::string_view text, int voiceFrames,
                                     uint32_t color, const CADVRect& bounds);
-  // Text shown at once (backlog lines), laid out with the given setting; bad markup as above.
-  DrawObjectPtr CreateStringObject(std::string_view text, const CADVPoint& position, const CADVRect& bounds,
-                                   const stMessageWindowSetting& setting);
+  // Text shown at once (name plates, backlog lines), laid out with the given setting inside bounds (null:
+  // no wrapping); the laid-out size goes to laidOut when given. Bad markup as above.
+  DrawObjectPtr CreateStringObject(std::string_view text, const CADVPoint& position, const CADVRect* bounds,
+                                   const stMessageWindowSetting& setting, CADVRect* laidOut = nullptr);
 
   // Character tables.
   // A copy of the registered character; throws the not-registered message.

@@ -206,11 +206,13 @@ DrawObjectPtr BasicADVLayer::CreateMessageObject(const CADVPoint& position, std:
 }
 
 DrawObjectPtr BasicADVLayer::CreateStringObject(std::string_view text, const CADVPoint& position,
-                                                const CADVRect& bounds, const stMessageWindowSetting& setting) {
+                                                const CADVRect* bounds, const stMessageWindowSetting& setting,
+                                                CADVRect* laidOut) {
   auto object = MakeStringDrawObject(position);
   MessageStructureList nodes;
   ParseMessage(text, nodes);
-  CADVRect laidOut;
-  object->Build(nodes, *drawList_, setting, &bounds, laidOut);
+  CADVRect size;
+  object->Build(nodes, *drawList_, setting, bounds, size);
+  if (laidOut) *laidOut = size;
   return object;
 }

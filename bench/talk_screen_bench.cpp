@@ -1,14 +1,131 @@
-// Per-frame costs of the talk screen: the talk buttons' update over a full set of bindings.
+// Per-frame costs of the talk screen: one frame of a full screen while a 150-character message reveals
+// (step pass, ADVDrawList::Draw, sort and headless execution) with its heap allocations per frame after
+// warm-up; RefreshBacklog over three 100-character rows with its allocations per call; the talk buttons'
+// update over a full set of bindings.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "advtalk/ADVDrawList.h"
+#include "advtalk/ADV_allocator.h"
 #include "advtalk/InputFunctionLayer.h"
+#include "advtalk/chara_setting.h"
+#include "advtalk/message_tags.h"
 #include "alloc_counter.h"
+#include "bench/headless_screen.h"
+#include "engine/draw_queue.h"
+#include "engine/encoding.h"
 #include "engine/input.h"
 #include "gameflow/key_map.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/input.h"
+#include "tests/support/screen_talk_layer.h"
 
 namespace {
+
+// The demo fonts and the layout's demo images from the generated data folder (images are looked up from
+// the current directory), and two characters drawn from a demo picture.
+class Screen {
+ public:
+  Screen() {
+    StartHeadlessScreen();
+    std::filesystem::current_path(QUILLMOOR_GAME_DATA);
+    auto font = std::make_shared<FontPhysicalLayer>();
+    const std::string data = QUILLMOOR_GAME_DATA;
+    if (!font->RegisterFont(AsciiToWide(data + "/font.lfw").c_str(), 26) ||
+        !font->RegisterFont(AsciiToWide(data + "/font_rubi.lfw").c_str(), 12)) {
+      std::fprintf(stderr, "talk screen bench: the demo fonts did not load; glyphs are not queued\n");
+    }
+    font->SelectFont(26, 0);
+    layer = std::make_unique<testsupport::ScreenTalkLayer>(font);
+    SetGameMessageWindowValues(layer->GetSetting());
+    layer->Setup();  // the layout is set up even when the talk scripts are not there
+    auto picture = MakePooled<stOldFormatCharaGraphicData>();
+    picture->Image = static_cast<stImageSet*>(layer->CreateImage("talk/auto.png"));
+    picture->Width = 64, picture->Height = 55, picture->CenterX = 32, picture->FaceNum = 1;
+    layer->StoreCharaInfo({"first", "First", {picture}, {kCharaFormatOld}});
+    layer->StoreCharaInfo({"second", "Second", {picture}, {kCharaFormatOld}});
+  }
+
+  // Background 4, a lit speaker with her plate, a dimmed mirrored one, the auto indicator and a message of
+  // `length` characters starting to reveal.
+  void ShowTalk(int length) {
+    layer->Reset();
+    MoskADVDrawLayer& layout = *layer->layout;
+    layout.OnScriptStart();
+    layout.ShowBackground(4);
+    layer->setMirror(2, true);
+    layer->inactive("second", 2, 0);
+    layer->active("first", 0, 0);
+    layout.ShowAutoIndicator(true);
+    std::string text;
+    for (int i = 0; i < length; ++i) text += i % 40 == 39 ? '\n' : char('a' + i % 26);
+    layout.ShowMessage(0, text, 0, 0);
+  }
+
+  void Frame() {
+    layer->GetDrawList()->StepObjects(false);
+    layer->Draw();
+    SortDrawQueue();
+    for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+    g_DrawQueue.clear();
+  }
+
+  std::unique_ptr<testsupport::ScreenTalkLayer> layer;
+};
+
+Screen& TheScreen() {
+  static Screen screen;
+  return screen;
+}
+
+void BM_TalkScreenFrame(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  screen.ShowTalk(150);
+  for (int i = 0; i < 30; ++i) screen.Frame();  // warm-up: pools, queue and list capacity
+  long frames = 0;
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    screen.Frame();
+    ++frames;
+    // Keep the message revealing rather than standing finished.
+    if (frames % 150 == 0) {
+      state.PauseTiming();
+      const long paused = HeapAllocations();
+      screen.ShowTalk(150);
+      for (int i = 0; i < 30; ++i) screen.Frame();
+      heapAllocations -= HeapAllocations() - paused;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["allocs/frame"] = double(HeapAllocations() - before) / double(frames);
+}
+BENCHMARK(BM_TalkScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_RefreshBacklog(benchmark::State& state) {
+  Screen& screen = TheScreen();
+  screen.layer->Reset();
+  for (int i = 0; i < 3; ++i) {
+    std::string text;
+    for (int c = 0; c < 100; ++c) text += char('a' + (c + i) % 26);
+    screen.layer->Log().Append("First", "first", text);
+  }
+  MoskADVDrawLayer& layout = *screen.layer->layout;
+  layout.OpenBacklog();
+  layout.RefreshBacklog();
+  long calls = 0;
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    layout.RefreshBacklog();
+    ++calls;
+  }
+  state.counters["allocs/call"] = double(HeapAllocations() - before) / double(calls);
+  layout.CloseBacklog();
+}
+BENCHMARK(BM_RefreshBacklog)->Unit(benchmark::kMicrosecond);
 
 // Bindings shaped like the game's: a key and a pad button for most buttons, extra keys for some, an alias.
 void BindLikeTheGame(InputFunctionLayer& layer) {

@@ -302,7 +302,7 @@ TEST_F(TalkInterfaceTest, MessageObjectsAreParsedAndLaidOut) {
   EXPECT_EQ(sentence->Setting(), &layer_.GetSetting());
   EXPECT_GE(sentence->GetRevealCountdown(), 30);
   EXPECT_NE(dynamic_cast<StringDrawObject*>(
-                layer_.CreateStringObject("line", CADVPoint(), bounds, layer_.GetSetting()).get()),
+                layer_.CreateStringObject("line", CADVPoint(), &bounds, layer_.GetSetting()).get()),
             nullptr);
   EXPECT_THROW(layer_.CreateMessageObject(CADVPoint(), "<tume>open", 0, 0, bounds), LuaMessageError);
   EXPECT_NE(Log().find("Bad markup at byte"), std::string::npos);
