@@ -6,9 +6,8 @@
 
 class StageSelect_Stage : public cEnemyObjectBase {
  public:
-  // State is the world number, Speed the stage number.
-  StageSelect_Stage() { Alpha = 0; }  // a newly unlocked marker fades in from nothing
-
+  // State is the world number, Speed the stage number; the factory starts Alpha at 0, so a newly unlocked
+  // marker fades in.
   int HoverCounter = 0;  // frames in a row under the mouse
 
   void Interact() override;
