@@ -15,13 +15,6 @@ using kit::testing::SoundLogCount;
 
 class ClearSequence : public ClearSceneTest {
  protected:
-  static const stDrawCommand* Find(int set, float sx, float sy) {
-    for (const stDrawCommand& c : g_DrawQueue)
-      if (c.Type == kDrawWholeImage && c.ImageSet == &g_ImageSets[size_t(set)] && c.Image.Source.x == sx &&
-          c.Image.Source.y == sy)
-        return &c;
-    return nullptr;
-  }
   // Clears every world-1 stage but the current one, up to `count` of them.
   static void ClearOtherWorld1Stages(int count) {
     for (int s = 1; count > 0; ++s) {
