@@ -194,7 +194,10 @@ void SubStateSwitch() {
       break;
     case kStageClear: ClearSequenceFrame(); break;
     case kStageToSelect: LeaveForStageSelect(); break;
-    case kStageToTitle: S.QuitToTitle(); break;
+    case kStageToTitle:
+      // The staff roll quits in its own update; quitting again in the same frame would save twice.
+      if (g_Scene == kScenePuzzleStage) S.QuitToTitle();
+      break;
     case kStageOptions:
       if (g_KeyConfigOpen == 1) UpdateKeyConfigScreen();
       break;
