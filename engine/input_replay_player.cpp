@@ -43,6 +43,7 @@ struct ReplayRun {
   int loggedScene = 0;
   int waitTurns = 0;
   int mouseButtons = 0;
+  int64_t clockPhase = 0;  // phase of the last clock step, 0..59
   int kitPad[kReplayPads + 1] = {};  // replay pad n (1..4) -> the kit's pad number, 0 while unplugged
 };
 ReplayRun run;
@@ -54,11 +55,13 @@ int ToWindow(int v, int configured, int full) {
   return static_cast<int>(std::lround(static_cast<double>(v) * configured / full));
 }
 
-// The clock moves one frame as the frame limiter counts it (16,666 or 16,667 us, one second every 60), so
-// the limiter's wait ends on its first reading and never spins on a clock that only moves here.
+// The clock moves one frame of 60 a second: 16,666 or 16,667 us, one second exactly every 60 frames. While
+// the frame limiter paces, the length is the one it expects next, so its wait ends on its first reading and
+// never spins on a clock that only moves here.
 void AdvanceClockOneFrame() {
-  const int fps = g_TargetFps > 0 ? g_TargetFps : 60;
-  kit::testing::AdvanceClockUs(FrameLengthUs((g_FramePhase + 1) % fps, fps));
+  const bool limiterPaces = g_TargetFps > 0 && g_LastFrameTimeUs != 0 && !(g_VSyncOn && !g_HasFlipped);
+  run.clockPhase = limiterPaces ? (g_FramePhase + 1) % g_TargetFps : (run.clockPhase + 1) % 60;
+  kit::testing::AdvanceClockUs(FrameLengthUs(run.clockPhase, limiterPaces ? g_TargetFps : 60));
 }
 
 void WaitForLoads() {
