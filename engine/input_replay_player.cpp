@@ -2,6 +2,8 @@
 // `wait scene`, and the injection of each event into the headless kit's input.
 #include "engine/input_replay_player.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 
 #include "engine/angles_random.h"
 #include "engine/app_shell.h"
+#include "engine/async_loader.h"
 #include "engine/frame_pump.h"
 #include "engine/input_replay.h"
 #include "gameflow/save_data.h"
@@ -24,7 +27,7 @@ namespace {
 
 // The manual clock starts here rather than at 0, which the frame limiter reads as "never paced".
 constexpr int64_t kClockStartUs = 1000000;
-// Real time one frame may wait for the kit's loading threads before it goes on regardless.
+// Real time one frame may wait for the loads to drain before it goes on regardless.
 constexpr int kLoadWaitMs = 10000;
 // Turns a `wait scene` may stand still (ten minutes of game time) before the run gives up and quits, so a
 // scene that never comes cannot hold a check forever.
@@ -64,10 +67,22 @@ void AdvanceClockOneFrame() {
   kit::testing::AdvanceClockUs(FrameLengthUs(run.clockPhase, limiterPaces ? g_TargetFps : 60));
 }
 
+// Drains every load before the frame: the kit's threads finish their work, their main-thread finishes run,
+// and the step loaders step until none is left, so what a frame sees loaded never depends on thread timing.
+// Bounded in real time; a load still going after that is logged and the frame goes on.
 void WaitForLoads() {
-  if (kit::testing::WaitForLoadingThreadsIdle(kLoadWaitMs)) return;
-  Log("turn " + std::to_string(run.turn) + ": the loading threads are still busy after " +
-      std::to_string(kLoadWaitMs) + " ms; the frame goes on");
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kLoadWaitMs);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const bool threadsIdle = kit::testing::WaitForLoadingThreadsIdle(static_cast<int>(std::max<int64_t>(left, 0)));
+    kit::testing::RunFinishedLoads();
+    if (threadsIdle && g_AsyncLoaders.empty()) return;
+    if (Clock::now() >= deadline) break;
+    UpdateAsyncLoaders();
+  }
+  Log("turn " + std::to_string(run.turn) + ": loads still going after " + std::to_string(kLoadWaitMs) +
+      " ms; the frame goes on");
 }
 
 void LogSceneChange() {

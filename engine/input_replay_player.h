@@ -1,5 +1,5 @@
 // The replay player: plays a parsed replay file into the headless kit, one main-loop turn at a time, and
-// makes the run deterministic (manual clock at 1/60 s a frame, loads finished before each frame, a fixed
+// makes the run deterministic (manual clock at 1/60 s a frame, loads drained before each frame, a fixed
 // random seed). The frame pump calls StepInputReplay first thing, so turn F's pump and SampleInput see the
 // events of frame F.
 #pragma once
@@ -18,8 +18,8 @@ bool StartInputReplay(std::string_view text);
 bool StartInputReplayFromEnvironment();
 bool InputReplayActive();
 
-// One turn of the replay, before the frame pump's own work: waits (bounded) for the kit's loading threads,
-// moves the clock one frame on, logs a change of g_Scene, and injects the events due, standing still on
+// One turn of the replay, before the frame pump's own work: drains the loads (the kit's loading threads and
+// the step loaders, bounded in real time), moves the clock one frame on, logs a change of g_Scene, and injects the events due, standing still on
 // an unmet `wait scene`. Does nothing while no replay runs.
 void StepInputReplay();
 

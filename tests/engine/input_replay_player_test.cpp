@@ -10,15 +10,19 @@
 #include <string>
 
 #include "engine/app_shell.h"
+#include "engine/async_loader.h"
 #include "engine/frame_pump.h"
 #include "engine/input.h"
 #include "gameflow/save_data.h"
+#include "kit/dx_file.h"
+#include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/input.h"
 #include "support/game_state.h"
 #include "support/stdout_capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -130,6 +134,27 @@ TEST_F(ReplayPlayer, ClockMovesOneSixtiethOfASecondATurnWithoutWaiting) {
   for (int i = 0; i < 60; ++i) Turn();
   EXPECT_EQ(kt::ManualClockNowUs() - paced, 1000000);
   EXPECT_TRUE(kt::WaitLog().empty());
+}
+
+TEST_F(ReplayPlayer, LoadsAreDrainedBeforeEachFrame) {
+  using Loader = Tarvo::Resource::AsyncLoader<stLoadData>;
+  testsupport::TempFolder folder;
+  folder.Write("blob.bin", std::string(4096, 'q'));
+  DxSetAsyncLoad(1);
+  const int handle = DxOpenFileHandle(folder.WideFile("blob.bin").c_str(), 0);
+  DxSetAsyncLoad(0);
+  ASSERT_NE(handle, 0);
+  // Steps that each wait a frame for the handle: without the replay they take one frame apiece.
+  auto loader = Loader::CreateAsyncLoader(handle);
+  int steps = 0;
+  for (int i = 0; i < 3; ++i) loader->AddStep([&](int, stLoadData&) { return ++steps, Tarvo::Resource::kStepStartedRead; });
+  loader->AddStep([](int h, stLoadData&) { DxCloseFileHandle(h); return Tarvo::Resource::kStepDone; });
+
+  ASSERT_TRUE(StartInputReplay("100 quit\n"));
+  Turn();
+  EXPECT_EQ(steps, 3);
+  EXPECT_TRUE(g_AsyncLoaders.empty());
+  EXPECT_EQ(loader->GetStatus(), 0);
 }
 
 TEST(ReplayStart, OnlyHeadlessFromTheEnvironment) {
