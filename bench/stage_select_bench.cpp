@@ -2,23 +2,17 @@
 // draw), headless at 1920x1080 over the demo content: wall time and heap allocations per frame after a
 // warm-up (the goal is none); and the scene's set-up (map reparse, unlock pass, music) on its own.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "bench/alloc_counter.h"
+#include "bench/demo_title.h"
 #include "engine/app_shell.h"
 #include "engine/async_loader.h"
 #include "engine/draw_queue.h"
-#include "engine/frame_pump.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
-#include "engine/sound_player.h"
-#include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
-#include "kit/dx_graphics.h"
-#include "kit/dx_system.h"
 #include "kit/testing/handles.h"
-#include "kit/testing/headless.h"
 #include "stageworld/character_manager.h"
 
 namespace {
@@ -39,22 +33,8 @@ void FinishLoads() {
 bool StartStageSelect() {
   if (started) return g_Scene == kSceneStageSelect;
   started = true;
-  if (chdir(QUILLMOOR_GAME_DATA) != 0) return false;
-  kit::testing::EnableHeadless();
-  DxSetVSync(0);
-  if (DxSetScreenMode(1920, 1080, 32, 60) != 0 || DxInit() != 0) return false;
-  ApplyScreenScaling(-1);
-  g_ImageSetCount = 138;
-  InitImageSets();
-  InitObjectPools();
-  g_SoundEnabled = 1;
-  CreateGameSoundGroups();
-  g_GlobalSaveData.ScreenWidth = 1920;
-  g_GlobalSaveData.ScreenHeight = 1080;
-  g_Scene = kSceneTitle;
-  LoadTitleResources();
+  if (!StartDemoTitle()) return false;
   LoadStartupImageSets();
-  g_TitleState.Init();
   FinishLoads();
   g_TitleState.SubState = 0;  // the story dismissed: the title hands over once its counter allows
   for (int i = 0; i < 600 && g_Scene == kSceneTitle; ++i) {

@@ -21,6 +21,7 @@
 #include "kit/testing/headless.h"
 #include "kit/testing/input.h"
 #include "support/game_state.h"
+#include "support/main_loop_fixture.h"
 #include "support/stdout_capture.h"
 #include "support/temp_folder.h"
 
@@ -31,30 +32,15 @@ namespace kt = kit::testing;
 // A scene number the switch has no case for: the turn pumps and samples and draws nothing.
 constexpr int kSceneWithoutCase = 4;
 
-class ReplayPlayer : public ::testing::Test {
+// The game set up as it starts, in a scene that draws nothing unless a test picks another.
+class ReplayPlayer : public testsupport::HeadlessMainLoop {
  protected:
   void SetUp() override {
-    DxShutdown();
-    kt::EnableHeadless();
-    testsupport::ResetGameState();
-    kt::ResetInput();
+    HeadlessMainLoop::SetUp();
     ASSERT_TRUE(InitEngine());
     SetUpGame();
     g_MainLoopRunning = 1;
     g_Scene = kSceneWithoutCase;
-  }
-  void TearDown() override {
-    TearDownEngine();
-    DxShutdown();
-    testsupport::ResetGameState();
-    kt::ResetInput();
-    kt::UseRealClock();
-  }
-
-  // One turn of the main loop: the pump (with the replay's step first), then the loop's own step.
-  static void Turn() {
-    ASSERT_TRUE(UpdateFrame());
-    RunMainLoopTurn();
   }
 };
 
