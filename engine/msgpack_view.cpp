@@ -50,54 +50,18 @@ class StructureWalk {
   }
 
  private:
-  uint8_t Byte() {
-    if (pos_ >= size_) throw WalkRefusal{"the data ends inside a value"};
-    return data_[pos_++];
-  }
-  uint64_t BigEndian(int bytes) {
-    uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = v << 8 | Byte();
-    return v;
-  }
-  void Skip(uint64_t bytes) {
-    if (bytes > size_ - pos_) throw WalkRefusal{"a length runs past the end of the data"};
-    pos_ += static_cast<size_t>(bytes);
-  }
-  uint64_t Container(uint64_t elements) {
-    if (elements > size_ - pos_) throw WalkRefusal{"a container promises more elements than bytes remain"};
-    return elements;
-  }
   // Consumes one item's header and payload; returns the number of child values that follow it.
   uint64_t Item() {
-    const uint8_t b = Byte();
-    if (b <= 0x7F || b >= 0xE0 || b == 0xC0 || b == 0xC2 || b == 0xC3) return 0;
-    if ((b & 0xF0) == 0x80) return Container(uint64_t(b & 0x0F) * 2);
-    if ((b & 0xF0) == 0x90) return Container(b & 0x0F);
-    if ((b & 0xE0) == 0xA0) return Skip(b & 0x1F), 0;
-    switch (b) {
-      case 0xC4: case 0xD9: return Skip(BigEndian(1)), 0;
-      case 0xC5: case 0xDA: return Skip(BigEndian(2)), 0;
-      case 0xC6: case 0xDB: return Skip(BigEndian(4)), 0;
-      case 0xC7: return Skip(BigEndian(1) + 1), 0;
-      case 0xC8: return Skip(BigEndian(2) + 1), 0;
-      case 0xC9: return Skip(BigEndian(4) + 1), 0;
-      case 0xCA: return Skip(4), 0;
-      case 0xCB: return Skip(8), 0;
-      case 0xCC: case 0xD0: return Skip(1), 0;
-      case 0xCD: case 0xD1: return Skip(2), 0;
-      case 0xCE: case 0xD2: return Skip(4), 0;
-      case 0xCF: case 0xD3: return Skip(8), 0;
-      case 0xD4: return Skip(2), 0;
-      case 0xD5: return Skip(3), 0;
-      case 0xD6: return Skip(5), 0;
-      case 0xD7: return Skip(9), 0;
-      case 0xD8: return Skip(17), 0;
-      case 0xDC: return Container(BigEndian(2));
-      case 0xDD: return Container(BigEndian(4));
-      case 0xDE: return Container(BigEndian(2) * 2);
-      case 0xDF: return Container(BigEndian(4) * 2);
-      default: throw WalkRefusal{"a byte that starts no msgpack value"};
+    const MsgpackHead head = ReadMsgpackHead(data_, size_, pos_);
+    switch (head.fault) {
+      case MsgpackHead::Fault::kNone: break;
+      case MsgpackHead::Fault::kCut: throw WalkRefusal{"the data ends inside a value"};
+      case MsgpackHead::Fault::kPastTheEnd: throw WalkRefusal{"a length runs past the end of the data"};
+      case MsgpackHead::Fault::kNoItem: throw WalkRefusal{"a byte that starts no msgpack value"};
     }
+    pos_ += head.bytes;
+    if (head.children > size_ - pos_) throw WalkRefusal{"a container promises more elements than bytes remain"};
+    return head.children;
   }
 
   const uint8_t* data_;
@@ -107,6 +71,55 @@ class StructureWalk {
 };
 
 }  // namespace
+
+MsgpackHead ReadMsgpackHead(const uint8_t* data, size_t size, size_t at) {
+  enum class Shape { kScalar, kArray, kMap };
+  MsgpackHead head;
+  if (!data || at >= size) return head.fault = MsgpackHead::Fault::kCut, head;
+  const uint8_t b = data[at];
+  Shape shape = Shape::kScalar;
+  int lengthBytes = 0;   // a big-endian length or count after the lead byte
+  uint64_t payload = 0;  // bytes after the header, the length's bytes added below
+  if (b <= 0x7F || b >= 0xE0 || b == 0xC0 || b == 0xC2 || b == 0xC3) {
+  } else if ((b & 0xF0) == 0x80) {
+    head.children = uint64_t(b & 0x0F) * 2;
+  } else if ((b & 0xF0) == 0x90) {
+    head.children = b & 0x0F;
+  } else if ((b & 0xE0) == 0xA0) {
+    payload = b & 0x1F;
+  } else {
+    switch (b) {
+      case 0xC4: case 0xD9: lengthBytes = 1; break;
+      case 0xC5: case 0xDA: lengthBytes = 2; break;
+      case 0xC6: case 0xDB: lengthBytes = 4; break;
+      case 0xC7: lengthBytes = 1, payload = 1; break;  // ext: its type byte, then the data
+      case 0xC8: lengthBytes = 2, payload = 1; break;
+      case 0xC9: lengthBytes = 4, payload = 1; break;
+      case 0xCC: case 0xD0: payload = 1; break;
+      case 0xCD: case 0xD1: case 0xD4: payload = 2; break;
+      case 0xD5: payload = 3; break;
+      case 0xCA: case 0xCE: case 0xD2: payload = 4; break;
+      case 0xD6: payload = 5; break;
+      case 0xCB: case 0xCF: case 0xD3: payload = 8; break;
+      case 0xD7: payload = 9; break;
+      case 0xD8: payload = 17; break;
+      case 0xDC: lengthBytes = 2, shape = Shape::kArray; break;
+      case 0xDD: lengthBytes = 4, shape = Shape::kArray; break;
+      case 0xDE: lengthBytes = 2, shape = Shape::kMap; break;
+      case 0xDF: lengthBytes = 4, shape = Shape::kMap; break;
+      default: return head.fault = MsgpackHead::Fault::kNoItem, head.bytes = 1, head;
+    }
+  }
+  if (size_t(lengthBytes) > size - at - 1) return head.fault = MsgpackHead::Fault::kCut, head;
+  uint64_t length = 0;
+  for (int i = 1; i <= lengthBytes; ++i) length = length << 8 | data[at + i];
+  if (shape == Shape::kArray) head.children = length;
+  else if (shape == Shape::kMap) head.children = length * 2;
+  else payload += length;
+  head.bytes = 1 + size_t(lengthBytes) + size_t(payload);
+  if (payload > size - at - 1 - size_t(lengthBytes)) head.fault = MsgpackHead::Fault::kPastTheEnd;
+  return head;
+}
 
 MsgpackError::MsgpackError(const std::string& record, const std::string& element, const std::string& reason)
     : std::runtime_error(Place(record, element).empty() ? reason : Place(record, element) + ": " + reason),

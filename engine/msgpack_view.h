@@ -25,6 +25,22 @@ class MsgpackError : public std::runtime_error {
 
 class MsgpackArray;
 
+// The head of the msgpack item at data[at], read by hand for readers that walk bytes: how many bytes the
+// item takes (header and payload of a scalar, the header alone of an array or map) and how many values
+// follow it as its elements (twice the pairs of a map).
+struct MsgpackHead {
+  enum class Fault {
+    kNone,
+    kCut,        // the data ends before the header does
+    kPastTheEnd, // the payload runs past the end (bytes is still the item's full size)
+    kNoItem,     // the lead byte starts no msgpack item
+  };
+  Fault fault = Fault::kNone;
+  size_t bytes = 0;
+  uint64_t children = 0;
+};
+MsgpackHead ReadMsgpackHead(const uint8_t* data, size_t size, size_t at);
+
 // One element of the reader's current record; valid until the reader unpacks the next one.
 class MsgpackValue {
  public:
@@ -43,6 +59,22 @@ class MsgpackValue {
 
  private:
   friend class MsgpackArray;
+
+// The head of the msgpack item at data[at], read by hand for readers that walk bytes: how many bytes the
+// item takes (header and payload of a scalar, the header alone of an array or map) and how many values
+// follow it as its elements (twice the pairs of a map).
+struct MsgpackHead {
+  enum class Fault {
+    kNone,
+    kCut,        // the data ends before the header does
+    kPastTheEnd, // the payload runs past the end (bytes is still the item's full size)
+    kNoItem,     // the lead byte starts no msgpack item
+  };
+  Fault fault = Fault::kNone;
+  size_t bytes = 0;
+  uint64_t children = 0;
+};
+MsgpackHead ReadMsgpackHead(const uint8_t* data, size_t size, size_t at);
   friend class MsgpackReader;
   MsgpackValue(const void* object, const char* record) : object_(object), record_(record) {}
 

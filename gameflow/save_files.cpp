@@ -6,6 +6,8 @@
 
 #include <msgpack.hpp>
 
+#include "engine/msgpack_view.h"
+
 #include <array>
 #include <cstdint>
 #include <type_traits>
@@ -89,38 +91,9 @@ std::vector<uint8_t> PackStampedRecord(const std::array<Field<const int>, N>& fi
 
 // ---- reading ----
 
-uint64_t BigEndian(const uint8_t* data, size_t size, size_t at, int bytes) {
-  uint64_t value = 0;
-  for (int i = 0; i < bytes && at + i < size; ++i) value = value << 8 | data[at + i];
-  return value;
-}
-
-// Bytes of the msgpack item at data[at]: header and payload of a scalar, the header alone of an array or
-// map. The parser has checked the item is complete before the visitor sees it.
-size_t ItemSize(const uint8_t* data, size_t size, size_t at) {
-  if (at >= size) return 0;
-  const uint8_t lead = data[at];
-  if (lead <= 0x9f || lead >= 0xe0 || lead == 0xc0 || lead == 0xc2 || lead == 0xc3) return 1;
-  if (lead <= 0xbf) return 1 + (lead & 0x1f);  // fixstr
-  switch (lead) {
-    case 0xcc: case 0xd0: return 2;
-    case 0xcd: case 0xd1: case 0xdc: case 0xde: return 3;
-    case 0xce: case 0xd2: case 0xca: case 0xdd: case 0xdf: return 5;
-    case 0xcf: case 0xd3: case 0xcb: return 9;
-    case 0xd4: return 3;
-    case 0xd5: return 4;
-    case 0xd6: return 6;
-    case 0xd7: return 10;
-    case 0xd8: return 18;
-    case 0xc4: case 0xd9: return 2 + BigEndian(data, size, at + 1, 1);
-    case 0xc5: case 0xda: return 3 + BigEndian(data, size, at + 1, 2);
-    case 0xc6: case 0xdb: return 5 + BigEndian(data, size, at + 1, 4);
-    case 0xc7: return 3 + BigEndian(data, size, at + 1, 1);
-    case 0xc8: return 4 + BigEndian(data, size, at + 1, 2);
-    case 0xc9: return 6 + BigEndian(data, size, at + 1, 4);
-    default: return 1;
-  }
-}
+// Bytes of the msgpack item at data[at]. The parser has checked the item is complete before the visitor
+// sees it.
+size_t ItemSize(const uint8_t* data, size_t size, size_t at) { return loader::ReadMsgpackHead(data, size, at).bytes; }
 
 // The first object: it must be a positive integer.
 class StampReader : public msgpack::null_visitor {
