@@ -72,52 +72,77 @@ class StructureWalk {
 
 }  // namespace
 
+namespace {
+
+uint64_t BigEndian(const uint8_t* p, int bytes) {
+  uint64_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | p[i];
+  return v;
+}
+
+// Lead bytes 0xC0..0xDF: the kind, the bytes of a big-endian length or count after the lead byte, and the
+// fixed payload after that.
+struct LeadForm {
+  MsgpackHead::Kind kind;
+  int lengthBytes;
+  int payload;
+};
+using K = MsgpackHead::Kind;
+constexpr LeadForm kLeadForms[32] = {
+    {K::kNil, 0, 0},       {K::kNil, -1, 0},      {K::kBoolean, 0, 0},   {K::kBoolean, 0, 0},    // C0..C3
+    {K::kBinary, 1, 0},    {K::kBinary, 2, 0},    {K::kBinary, 4, 0},    {K::kExtension, 1, 1},  // C4..C7
+    {K::kExtension, 2, 1}, {K::kExtension, 4, 1}, {K::kFloat, 0, 4},     {K::kFloat, 0, 8},      // C8..CB
+    {K::kInteger, 0, 1},   {K::kInteger, 0, 2},   {K::kInteger, 0, 4},   {K::kInteger, 0, 8},    // CC..CF
+    {K::kInteger, 0, 1},   {K::kInteger, 0, 2},   {K::kInteger, 0, 4},   {K::kInteger, 0, 8},    // D0..D3
+    {K::kExtension, 0, 2}, {K::kExtension, 0, 3}, {K::kExtension, 0, 5}, {K::kExtension, 0, 9},  // D4..D7
+    {K::kExtension, 0, 17}, {K::kString, 1, 0},   {K::kString, 2, 0},    {K::kString, 4, 0},     // D8..DB
+    {K::kArray, 2, 0},     {K::kArray, 4, 0},     {K::kMap, 2, 0},       {K::kMap, 4, 0},        // DC..DF
+};
+
+// An integer's value from its payload; signed encodings of a value of 0 or more count as non-negative.
+void ReadInteger(uint8_t lead, const uint8_t* payload, MsgpackHead& head) {
+  if (lead <= 0x7F) {
+    head.unsignedValue = lead;
+  } else if (lead >= 0xE0) {
+    head.negative = true;
+    head.signedValue = int8_t(lead);
+  } else if (lead <= 0xCF) {
+    head.unsignedValue = BigEndian(payload, 1 << (lead - 0xCC));
+  } else {
+    const int bytes = 1 << (lead - 0xD0);
+    const uint64_t raw = BigEndian(payload, bytes);
+    const int shift = 64 - 8 * bytes;  // sign-extend from the encoding's width
+    const int64_t v = int64_t(raw << shift) >> shift;
+    head.negative = v < 0;
+    if (v < 0) head.signedValue = v;
+    else head.unsignedValue = uint64_t(v);
+  }
+}
+
+}  // namespace
+
 MsgpackHead ReadMsgpackHead(const uint8_t* data, size_t size, size_t at) {
-  enum class Shape { kScalar, kArray, kMap };
   MsgpackHead head;
   if (!data || at >= size) return head.fault = MsgpackHead::Fault::kCut, head;
   const uint8_t b = data[at];
-  Shape shape = Shape::kScalar;
-  int lengthBytes = 0;   // a big-endian length or count after the lead byte
-  uint64_t payload = 0;  // bytes after the header, the length's bytes added below
-  if (b <= 0x7F || b >= 0xE0 || b == 0xC0 || b == 0xC2 || b == 0xC3) {
-  } else if ((b & 0xF0) == 0x80) {
-    head.children = uint64_t(b & 0x0F) * 2;
-  } else if ((b & 0xF0) == 0x90) {
-    head.children = b & 0x0F;
-  } else if ((b & 0xE0) == 0xA0) {
-    payload = b & 0x1F;
-  } else {
-    switch (b) {
-      case 0xC4: case 0xD9: lengthBytes = 1; break;
-      case 0xC5: case 0xDA: lengthBytes = 2; break;
-      case 0xC6: case 0xDB: lengthBytes = 4; break;
-      case 0xC7: lengthBytes = 1, payload = 1; break;  // ext: its type byte, then the data
-      case 0xC8: lengthBytes = 2, payload = 1; break;
-      case 0xC9: lengthBytes = 4, payload = 1; break;
-      case 0xCC: case 0xD0: payload = 1; break;
-      case 0xCD: case 0xD1: case 0xD4: payload = 2; break;
-      case 0xD5: payload = 3; break;
-      case 0xCA: case 0xCE: case 0xD2: payload = 4; break;
-      case 0xD6: payload = 5; break;
-      case 0xCB: case 0xCF: case 0xD3: payload = 8; break;
-      case 0xD7: payload = 9; break;
-      case 0xD8: payload = 17; break;
-      case 0xDC: lengthBytes = 2, shape = Shape::kArray; break;
-      case 0xDD: lengthBytes = 4, shape = Shape::kArray; break;
-      case 0xDE: lengthBytes = 2, shape = Shape::kMap; break;
-      case 0xDF: lengthBytes = 4, shape = Shape::kMap; break;
-      default: return head.fault = MsgpackHead::Fault::kNoItem, head.bytes = 1, head;
-    }
-  }
-  if (size_t(lengthBytes) > size - at - 1) return head.fault = MsgpackHead::Fault::kCut, head;
-  uint64_t length = 0;
-  for (int i = 1; i <= lengthBytes; ++i) length = length << 8 | data[at + i];
-  if (shape == Shape::kArray) head.children = length;
-  else if (shape == Shape::kMap) head.children = length * 2;
+  LeadForm form{K::kInteger, 0, 0};
+  if (b <= 0x7F || b >= 0xE0) form = {K::kInteger, 0, 0};
+  else if (b <= 0x8F) form = {K::kMap, 0, 0}, head.children = uint64_t(b & 0x0F) * 2;
+  else if (b <= 0x9F) form = {K::kArray, 0, 0}, head.children = b & 0x0F;
+  else if (b <= 0xBF) form = {K::kString, 0, b & 0x1F};
+  else form = kLeadForms[b - 0xC0];
+  head.kind = form.kind;
+  if (form.lengthBytes < 0) return head.fault = MsgpackHead::Fault::kNoItem, head.bytes = 1, head;
+  if (size_t(form.lengthBytes) > size - at - 1) return head.fault = MsgpackHead::Fault::kCut, head;
+  const uint64_t length = BigEndian(data + at + 1, form.lengthBytes);
+  uint64_t payload = uint64_t(form.payload);
+  if (form.lengthBytes > 0 && form.kind == K::kArray) head.children = length;
+  else if (form.lengthBytes > 0 && form.kind == K::kMap) head.children = length * 2;
   else payload += length;
-  head.bytes = 1 + size_t(lengthBytes) + size_t(payload);
-  if (payload > size - at - 1 - size_t(lengthBytes)) head.fault = MsgpackHead::Fault::kPastTheEnd;
+  const size_t header = 1 + size_t(form.lengthBytes);
+  head.bytes = header + size_t(payload);
+  if (payload > size - at - header) return head.fault = MsgpackHead::Fault::kPastTheEnd, head;
+  if (form.kind == K::kInteger) ReadInteger(b, data + at + 1, head);
   return head;
 }
 

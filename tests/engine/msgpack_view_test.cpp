@@ -94,4 +94,44 @@ TEST(MsgpackView, BadDataThrowsWithRecordElementAndReason) {
   EXPECT_EQ(Innermost(atTheLimit.Next("rec")), 1u);
 }
 
+// The head decoder the byte-walking readers share: sizes, element counts, integer values whatever their
+// encoding (a signed encoding of a non-negative value is non-negative), and the three ways a head fails.
+TEST(MsgpackHead, KindsSizesValuesAndFaults) {
+  using Fault = loader::MsgpackHead::Fault;
+  using Kind = loader::MsgpackHead::Kind;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    Fault fault;
+    Kind kind;
+    size_t size;
+    uint64_t children;
+    int64_t value;  // integers only
+  };
+  const Case cases[] = {
+      {"positive fixint", {0x7F}, Fault::kNone, Kind::kInteger, 1, 0, 127},
+      {"negative fixint", {0xE0}, Fault::kNone, Kind::kInteger, 1, 0, -32},
+      {"uint64", {0xCF, 0, 0, 0, 1, 0, 0, 0, 0}, Fault::kNone, Kind::kInteger, 9, 0, int64_t(1) << 32},
+      {"int16 negative", {0xD1, 0x80, 0x00}, Fault::kNone, Kind::kInteger, 3, 0, -32768},
+      {"int32 holding 5", {0xD2, 0, 0, 0, 5}, Fault::kNone, Kind::kInteger, 5, 0, 5},
+      {"fixmap of two pairs", {0x82}, Fault::kNone, Kind::kMap, 1, 4, 0},
+      {"array32 header only", {0xDD, 0, 1, 0, 0}, Fault::kNone, Kind::kArray, 5, 65536, 0},
+      {"str8 with its bytes", {0xD9, 2, 'a', 'b'}, Fault::kNone, Kind::kString, 4, 0, 0},
+      {"ext8: type byte and data", {0xC7, 1, 9, 0}, Fault::kNone, Kind::kExtension, 4, 0, 0},
+      {"no data", {}, Fault::kCut, Kind::kNil, 0, 0, 0},
+      {"cut length", {0xDA, 0}, Fault::kCut, Kind::kString, 0, 0, 0},
+      {"payload past the end", {0xCB, 0, 0}, Fault::kPastTheEnd, Kind::kFloat, 9, 0, 0},
+      {"the unused lead byte", {0xC1}, Fault::kNoItem, Kind::kNil, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const loader::MsgpackHead head = loader::ReadMsgpackHead(c.bytes.data(), c.bytes.size(), 0);
+    EXPECT_EQ(head.fault, c.fault);
+    EXPECT_EQ(head.kind, c.kind);
+    EXPECT_EQ(head.bytes, c.size);
+    EXPECT_EQ(head.children, c.children);
+    if (c.kind == Kind::kInteger) EXPECT_EQ(head.negative ? head.signedValue : int64_t(head.unsignedValue), c.value);
+  }
+}
+
 }  // namespace
