@@ -66,29 +66,6 @@ class MsgpackValue {
 
  private:
   friend class MsgpackArray;
-
-// The head of the msgpack item at data[at], read by hand for readers that walk bytes: its kind, how many
-// bytes it takes (header and payload of a scalar, the header alone of an array or map), how many values
-// follow it as its elements (twice the pairs of a map) and an integer's value.
-struct MsgpackHead {
-  enum class Fault {
-    kNone,
-    kCut,        // the data ends before the header does
-    kPastTheEnd, // the payload runs past the end (bytes is still the item's full size)
-    kNoItem,     // the lead byte starts no msgpack item
-  };
-  enum class Kind { kNil, kBoolean, kInteger, kFloat, kString, kBinary, kExtension, kArray, kMap };
-  Fault fault = Fault::kNone;
-  Kind kind = Kind::kNil;
-  size_t bytes = 0;
-  uint64_t children = 0;
-  // An integer read whole: negative ones in signedValue, the others (whatever their encoding) in
-  // unsignedValue.
-  bool negative = false;
-  uint64_t unsignedValue = 0;
-  int64_t signedValue = 0;
-};
-MsgpackHead ReadMsgpackHead(const uint8_t* data, size_t size, size_t at);
   friend class MsgpackReader;
   MsgpackValue(const void* object, const char* record) : object_(object), record_(record) {}
 
