@@ -130,7 +130,9 @@ TEST(MsgpackHead, KindsSizesValuesAndFaults) {
     EXPECT_EQ(head.kind, c.kind);
     EXPECT_EQ(head.bytes, c.size);
     EXPECT_EQ(head.children, c.children);
-    if (c.kind == Kind::kInteger) EXPECT_EQ(head.negative ? head.signedValue : int64_t(head.unsignedValue), c.value);
+    if (c.kind == Kind::kInteger) {
+      EXPECT_EQ(head.negative ? head.signedValue : int64_t(head.unsignedValue), c.value);
+    }
   }
 }
 

@@ -232,12 +232,16 @@ TEST_F(ClearSequence, ClearPictureZoomsInThenTheCaptionAndFlash) {
     EXPECT_EQ(title->Priority, 33257);
     const stDrawCommand* caption = Find(41, 0, 824 + 211 * 2);
     EXPECT_EQ(caption != nullptr, frame >= 25);
-    if (caption) EXPECT_FLOAT_EQ(caption->Image.Destination.x, 468 - 652 * (scale - 1));
+    if (caption) {
+      EXPECT_FLOAT_EQ(caption->Image.Destination.x, 468 - 652 * (scale - 1));
+    }
     const int flash = frame < 25 ? 0 : std::max(0, 98 - 2 * (frame - 25));
     EXPECT_EQ(s.ClearFlash, flash);
     const stDrawCommand* white = Find(22, 401, 301);
     EXPECT_EQ(white != nullptr, flash > 0);
-    if (white) EXPECT_EQ(white->Color, (uint32_t(flash) << 24) | 0xFFFFF0);
+    if (white) {
+      EXPECT_EQ(white->Color, (uint32_t(flash) << 24) | 0xFFFFF0);
+    }
   }
   EXPECT_EQ(scale, 1.0f);
 }

@@ -263,7 +263,9 @@ TEST_F(SelectMarker, UnlockCountHidesFadesInOrShows) {
       Draw();
       const int alpha = count == 0 ? 0 : count == 1 ? 10 * frame : 255;
       EXPECT_EQ(Queued(39, 1025, 1185), alpha ? 1 : 0);
-      if (alpha) EXPECT_EQ(g_DrawQueue.front().Color, (uint32_t(alpha) << 24) | 0xFFFFFF);
+      if (alpha) {
+        EXPECT_EQ(g_DrawQueue.front().Color, (uint32_t(alpha) << 24) | 0xFFFFFF);
+      }
     }
   }
 }

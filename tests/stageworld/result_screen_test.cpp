@@ -52,7 +52,9 @@ TEST_F(ResultMenu, ClicksAndTheRightButton) {
     EXPECT_EQ(g_StagePlaySubState, c.subState);
     EXPECT_EQ(g_GlobalSaveData.StageStarts, starts + c.starts);
     EXPECT_EQ(cWipeManagerObj.Pattern == LeftBlind, c.subState == kStageToSelect);
-    if (c.sound) EXPECT_EQ(SoundLogCount(c.sound), 1);
+    if (c.sound) {
+      EXPECT_EQ(SoundLogCount(c.sound), 1);
+    }
   }
 }
 
