@@ -14,17 +14,11 @@
 
 namespace {
 
-class BulletTest : public StageWorldTest {
+class BulletTest : public PlayerStageWorldTest {
  protected:
   void SetUp() override {
-    StageWorldTest::SetUp();
-    ConstructPlayerGlobal();
-    g_StagePlaySubState = 1;
+    PlayerStageWorldTest::SetUp();
     g_ViewBounds[1] = 1920;  // the view's right edge, as the scene sets it: bullets beyond it are culled
-  }
-  void TearDown() override {
-    ConstructPlayerGlobal();
-    StageWorldTest::TearDown();
   }
 };
 

@@ -21,20 +21,7 @@
 
 namespace {
 
-class OnigiriTest : public StageWorldTest {
- protected:
-  void SetUp() override {
-    StageWorldTest::SetUp();
-    ConstructPlayerGlobal();
-    ResetSaveState();
-    g_StagePlaySubState = 1;
-  }
-  void TearDown() override {
-    ResetSaveState();
-    ConstructPlayerGlobal();
-    StageWorldTest::TearDown();
-  }
-};
+using OnigiriTest = PlayerStageWorldTest;
 
 // Delivered as the robot leaves them: state 2, frame timer 0, carried along the robot's trail.
 Onigiri& Deliver(cEnemyObjectBase& object) {
