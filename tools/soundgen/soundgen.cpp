@@ -1,7 +1,7 @@
-// soundgen SOUNDS_TXT DATA_DIR: writes the effects and music the list (content/sounds/sounds.txt) names:
-// effects into DATA_DIR/SE/ (16-bit mono WAV), music into DATA_DIR/BGM/ (OGG Vorbis whose
-// LOOPSTART/LOOPLENGTH comments skip the one-bar intro when looping; long tracks carry none and mark the
-// game's own loop start with a tick).
+// soundgen SOUNDS_TXT DATA_DIR: writes the effects, voices and music the list (content/sounds/sounds.txt)
+// names: effects into DATA_DIR/SE/ and voices into DATA_DIR/voice/ (16-bit mono WAV), music into
+// DATA_DIR/BGM/ (OGG Vorbis whose LOOPSTART/LOOPLENGTH comments skip the one-bar intro when looping; long
+// tracks carry none and mark the game's own loop start with a tick).
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -36,8 +36,15 @@ struct Music {
   double tick = 0;
 };
 
+// A voice line of an exact length: the game counts its frames from the sample count.
+struct Voice {
+  std::string name;
+  double seconds = 0, lowHz = 0, highHz = 0;
+};
+
 struct SoundList {
   std::vector<Effect> effects;
+  std::vector<Voice> voices;
   std::vector<Music> music;
 };
 
@@ -78,6 +85,14 @@ bool ParseMusic(std::istringstream& in, SoundList& list) {
   return true;
 }
 
+bool ParseVoice(std::istringstream& in, SoundList& list) {
+  Voice v;
+  if (!(in >> std::quoted(v.name) >> v.seconds >> v.lowHz >> v.highHz)) return false;
+  if (v.seconds <= 0 || v.seconds > 600 || v.lowHz <= 0 || v.highHz < v.lowHz) return false;
+  list.voices.push_back(v);
+  return true;
+}
+
 // One line of the list into list; false for a line it does not understand.
 bool ParseLine(const std::string& line, SoundList& list) {
   std::istringstream in(line);
@@ -87,6 +102,7 @@ bool ParseLine(const std::string& line, SoundList& list) {
   if (kind == "effect") ok = static_cast<bool>(in >> std::quoted(list.effects.emplace_back().name));
   if (kind == "tone") ok = ParseTone(in, list);
   if (kind == "music") ok = ParseMusic(in, list);
+  if (kind == "voice") ok = ParseVoice(in, list);
   std::string rest;
   return ok && !(in >> rest);
 }
@@ -117,6 +133,21 @@ bool WriteEffect(const std::filesystem::path& root, const Effect& e) {
   return false;
 }
 
+// Each voice gets its own syllables from its name (FNV-1a), the same on every build.
+uint32_t NameSeed(const std::string& name) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  return hash;
+}
+
+bool WriteVoice(const std::filesystem::path& root, const Voice& v) {
+  const std::vector<float> mono = soundgen::RenderVoice(v.seconds, v.lowHz, v.highHz, NameSeed(v.name));
+  const std::string path = (root / "voice" / (v.name + ".wav")).string();
+  if (kit::WriteFileWhole(path, soundgen::WavFile(mono, soundgen::kRate))) return true;
+  std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+  return false;
+}
+
 bool WriteMusic(const std::filesystem::path& root, const Music& m) {
   int64_t loopStart = -1, loopLength = -1;
   std::vector<float> stereo = m.longSeconds > 0 ? soundgen::RenderLongPiece(m.piece, m.longSeconds, {m.tick})
@@ -142,8 +173,11 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(root / "SE", ec);
   std::filesystem::create_directories(root / "BGM", ec);
+  std::filesystem::create_directories(root / "voice", ec);
   for (const Effect& e : list.effects)
     if (!WriteEffect(root, e)) return 1;
+  for (const Voice& v : list.voices)
+    if (!WriteVoice(root, v)) return 1;
   // One thread a track: encoding dominates the build step, and the tracks are independent.
   std::atomic<bool> ok{true};
   std::vector<std::thread> workers;

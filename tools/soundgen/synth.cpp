@@ -89,6 +89,27 @@ void Normalise(std::vector<float>& samples, float peak) {
     for (float& s : samples) s *= peak / loudest;
 }
 
+std::vector<float> RenderVoice(double seconds, double lowHz, double highHz, uint32_t seed) {
+  uint32_t state = seed;
+  auto random = [&state] {  // 0..1
+    state = state * 1664525u + 1013904223u;
+    return static_cast<double>(state >> 8) / 16777216.0;
+  };
+  std::vector<float> mono;
+  constexpr double kEdge = 0.05;  // silence kept at each end, seconds
+  for (double at = kEdge; at < seconds - kEdge - 0.06;) {
+    const double syllable = std::min(0.09 + 0.08 * random(), seconds - kEdge - at);
+    const double startHz = lowHz + (highHz - lowHz) * random();
+    const double endHz = std::clamp(startHz * (0.88 + 0.24 * random()), lowHz, highHz);
+    AddTone(mono, {at, startHz, endHz, syllable, Wave::Triangle, 0.7});
+    AddTone(mono, {at, 2 * startHz, 2 * endHz, syllable, Wave::Sine, 0.2});
+    at += syllable + 0.03 + 0.05 * random();
+  }
+  Normalise(mono, 0.8f);
+  mono.resize(static_cast<size_t>(std::llround(seconds * kRate)), 0.0f);
+  return mono;
+}
+
 std::vector<uint8_t> WavFile(const std::vector<float>& mono, int rate) {
   std::vector<uint8_t> b;
   auto put = [&](uint32_t v, int bytes) {

@@ -28,6 +28,11 @@ void Normalise(std::vector<float>& samples, float peak);
 // A 16-bit mono PCM WAV file's bytes.
 std::vector<uint8_t> WavFile(const std::vector<float>& mono, int rate);
 
+// A voice line of exactly round(seconds x kRate) samples: syllable-like bursts of a triangle tone with a
+// sine partial an octave up, each at a pitch drawn (from seed) inside lowHz..highHz and gliding a little,
+// separated by short pauses, with silence at both ends.
+std::vector<float> RenderVoice(double seconds, double lowHz, double highHz, uint32_t seed);
+
 struct Piece {
   int rootNote;         // MIDI note of the bass root
   int chords[4];        // semitones above the root, one chord per bar

@@ -1,0 +1,95 @@
+// The talk characters: registering the shipped characters (their settings files read and parsed, their
+// pictures loaded; and again with every picture already cached), and building a character's draw object
+// when the layout shows it (a new-format body and face, and an old-format cell), with heap allocations.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "advtalk/ADVDrawList.h"
+#include "bench/alloc_counter.h"
+#include "bench/headless_screen.h"
+#include "tests/support/script_files.h"
+#include "tests/support/test_talk_layer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The headless kit and a talk layer over a scratch copy of the shipped talk folder; regData.lua is left
+// empty so each benchmark registers the characters itself.
+struct ShippedTalk {
+  testsupport::ScriptFiles files;
+  testsupport::TestTalkLayer layer;
+
+  ShippedTalk() {
+    StartHeadlessScreen();
+    const fs::path data = QUILLMOOR_GAME_DATA;
+    for (const auto& entry : fs::recursive_directory_iterator(data / "talk")) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      files.Add(fs::relative(entry.path(), data).generic_string(),
+                {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    }
+    files.Add(ScriptHost::kLibraryScript, testsupport::WithBom(""));
+    files.Add(ScriptHost::kCharacterScript, testsupport::WithBom(""));
+    layer.layout->record = false;
+  }
+  ~ShippedTalk() {
+    layer.GetHost().Close();
+    layer.GetDrawList()->Clear();
+    layer.ReleaseImages();
+    DxShutdown();
+  }
+  void Register() {
+    layer.LoadCharaSetting("Varnette", "talk/chara/varnette", "ヴァルネット");
+    layer.LoadCharaSetting("Ottilie", "talk/chara/ottilie", "オティーリエ");
+  }
+};
+
+// Cold: both settings files of each character parsed and its five pictures decoded and uploaded.
+void BM_RegisterDemoCharacters(benchmark::State& state) {
+  ShippedTalk talk;
+  if (!talk.layer.Setup()) return state.SkipWithError("set-up failed");
+  for (auto _ : state) {
+    talk.Register();
+    state.PauseTiming();
+    talk.layer.ReleaseImages();
+    state.ResumeTiming();
+  }
+  talk.Register();
+  if (talk.layer.FindChara("Varnette").images.size() != 3) state.SkipWithError("Varnette not registered");
+}
+BENCHMARK(BM_RegisterDemoCharacters)->Unit(benchmark::kMillisecond);
+
+// Warm: the pictures come from the image cache, so this is the settings files' read and parse.
+void BM_RegisterDemoCharactersCached(benchmark::State& state) {
+  ShippedTalk talk;
+  if (!talk.layer.Setup()) return state.SkipWithError("set-up failed");
+  talk.Register();
+  for (auto _ : state) talk.Register();
+}
+BENCHMARK(BM_RegisterDemoCharactersCached)->Unit(benchmark::kMicrosecond);
+
+// Arg 0: Varnette's face 3 (new format: a group of body and face); 1: Ottilie's face 2 (old format: one
+// cell) at position 2, where the anchor is measured from the right.
+void BM_CreateCharaObject(benchmark::State& state) {
+  ShippedTalk talk;
+  if (!talk.layer.Setup()) return state.SkipWithError("set-up failed");
+  talk.Register();
+  const bool old = state.range(0) == 1;
+  const int position = old ? 2 : 0;
+  talk.layer.active(old ? "Ottilie" : "Varnette", position, old ? 2 : 3);
+  const long before = HeapAllocations();
+  for (auto _ : state) {
+    DrawObjectPtr object = talk.layer.CreateCharaObject(position, CADVPoint(960, 1040), false);
+    benchmark::DoNotOptimize(object.get());
+  }
+  state.counters["new_per_object"] =
+      static_cast<double>(HeapAllocations() - before) / static_cast<double>(state.iterations());
+  state.SetLabel(old ? "old format" : "new format");
+}
+BENCHMARK(BM_CreateCharaObject)->Arg(0)->Arg(1);
+
+}  // namespace
