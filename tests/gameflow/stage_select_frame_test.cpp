@@ -83,7 +83,7 @@ TEST_F(StageSelectFrame, EightClearedDrawnLayerByLayer) {
       {"panel", 39, 0, 1080, 42367, 1},
       {"cleared markers 1-8", 39, 1026, 1080, 40267, 8},
       {"open markers 9-10", 39, 1025, 1185, 40267, 2},
-      {"open markers 11-12", 39, 1073, 1185, 40267, 2},
+      {"open markers 11-14", 39, 1073, 1185, 40267, 4},
       {"digit 8", 39, 1475 + 38 * 8, 1080, 40267, 1},
       {"button glow", 39, 1265, 1186, 33262, 1},
       {"pointer", 28, 6, 484, 32767, 1},
