@@ -32,14 +32,11 @@
 #include "support/sound_fixtures.h"
 #include "support/stdout_capture.h"
 #include "support/test_talk_layer.h"
+#include "talk_screen_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kLayoutImages[] = {"talk/talksystem.png", "talk/auto.png",    "talk/backlog.png",
-                                     "talk/bg/cutin01.png", "talk/bg/cutin02.png", "talk/bg/ed03.png",
-                                     "talk/bg/bg01.png",    "talk/bg/bg02.png", "img/bg/BG_01_b.png"};
 
 // What the library script saw of the game's names while it ran.
 const char* const kLibrary = "libSawCinder = (cinderADV ~= nil)\n";
@@ -61,7 +58,7 @@ class MoskADVTest : public ::testing::Test {
     files_.Add(ScriptHost::kLibraryScript, testsupport::WithBom(kLibrary));
     files_.Add(ScriptHost::kCharacterScript, testsupport::WithBom(""));
     const auto png = fixtures::FlatRgbaPng(4, 4, 200);
-    for (const char* path : kLayoutImages) files_.Add(path, std::string(png.begin(), png.end()));
+    for (const char* path : kLayoutImagePaths) files_.Add(path, std::string(png.begin(), png.end()));
     // The shipped voices, under the names the talk layer looks for.
     const fs::path data = QUILLMOOR_GAME_DATA;
     for (const char* voice : {"voice/Varnette_001.wav", "voice/Varnette_002.wav", "voice/Varnette_003.wav"})
