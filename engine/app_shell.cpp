@@ -15,6 +15,7 @@
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
+#include "engine/input_replay_player.h"
 #include "engine/sound_player.h"
 #include "engine/startup.h"
 #include "engine/update_check.h"
@@ -262,6 +263,8 @@ void ShutDownGame() { RunShellSteps(kShutDownSteps); }
 int GameMain() {
   StartUpProcess();
   if (!InitEngine()) return 0;
+  // After the engine's own seeding, which a replay replaces with its fixed seed.
+  StartInputReplayFromEnvironment();
   DxSetDepthTest(0);
   DxSetDepthWrite(0);
   LoadDotTables();

@@ -7,6 +7,7 @@
 #include "engine/app_shell.h"
 #include "engine/async_loader.h"
 #include "engine/input.h"
+#include "engine/input_replay_player.h"
 #include "engine/sound_player.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
@@ -68,6 +69,8 @@ void ResetFramePumpState() {
 void InitRenderWidthTable() { g_RenderWidths.assign(kRenderWidthEntries, 0); }
 
 bool UpdateFrame() {
+  // A replay's events of this turn come first, so a `quit` among them ends the run at this pump.
+  StepInputReplay();
   if (g_QuitRequested) return false;
   int64_t t0 = DxGetTimeUs();
   if (DxProcessMessages() != 0) return false;

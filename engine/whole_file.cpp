@@ -16,7 +16,7 @@ WholeFile ReadWholeFile(Tarvo::File::IReadFile* file, int64_t maxBytes) {
   const int64_t size = file->GetSize();
   // IReadFile reads at most 4 GiB - 1 at a time; no data file comes near that, so it is a cap too.
   if (size < 0 || size > maxBytes || size > int64_t(UINT32_MAX)) {
-    whole.failure = "size unknown or above the cap";
+    whole.failure = kAboveTheCap;
     return whole;
   }
   whole.bytes.resize(static_cast<size_t>(size));

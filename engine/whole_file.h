@@ -10,6 +10,9 @@
 
 namespace loader {
 
+// The failure of a file whose size is unknown or larger than the cap; loaders may word it their own way.
+inline constexpr char kAboveTheCap[] = "size unknown or above the cap";
+
 struct WholeFile {
   std::vector<uint8_t> bytes;
   // Why the file was not read ("cannot be opened", "size unknown or above the cap", "shorter than its

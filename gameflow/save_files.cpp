@@ -1,10 +1,13 @@
 // The save files' msgpack formats. One table of stored members per file drives both the writer and the
-// reader, so the two cannot disagree on order or shape. The reader is a msgpack visitor that converts as
-// it parses: it allocates nothing whatever the counts in the file say, refuses nesting deeper than 8 and
-// any array longer than its member, and tracks the byte offset of each item so a refusal says where.
+// reader, so the two cannot disagree on order or shape. The reader walks the msgpack items itself, with the
+// game's shared msgpack head decoder, and converts as it goes: it allocates nothing whatever the counts in
+// the file say, refuses nesting deeper than 8 and any array longer than its member, and tracks the byte
+// offset of each item so a refusal says where.
 #include "gameflow/save_files.h"
 
 #include <msgpack.hpp>
+
+#include "engine/msgpack_view.h"
 
 #include <array>
 #include <cstdint>
@@ -89,66 +92,13 @@ std::vector<uint8_t> PackStampedRecord(const std::array<Field<const int>, N>& fi
 
 // ---- reading ----
 
-uint64_t BigEndian(const uint8_t* data, size_t size, size_t at, int bytes) {
-  uint64_t value = 0;
-  for (int i = 0; i < bytes && at + i < size; ++i) value = value << 8 | data[at + i];
-  return value;
-}
+// Bytes of the msgpack item at data[at]. ParseItems has checked the item is complete before the reader
+// sees it.
+size_t ItemSize(const uint8_t* data, size_t size, size_t at) { return loader::ReadMsgpackHead(data, size, at).bytes; }
 
-// Bytes of the msgpack item at data[at]: header and payload of a scalar, the header alone of an array or
-// map. The parser has checked the item is complete before the visitor sees it.
-size_t ItemSize(const uint8_t* data, size_t size, size_t at) {
-  if (at >= size) return 0;
-  const uint8_t lead = data[at];
-  if (lead <= 0x9f || lead >= 0xe0 || lead == 0xc0 || lead == 0xc2 || lead == 0xc3) return 1;
-  if (lead <= 0xbf) return 1 + (lead & 0x1f);  // fixstr
-  switch (lead) {
-    case 0xcc: case 0xd0: return 2;
-    case 0xcd: case 0xd1: case 0xdc: case 0xde: return 3;
-    case 0xce: case 0xd2: case 0xca: case 0xdd: case 0xdf: return 5;
-    case 0xcf: case 0xd3: case 0xcb: return 9;
-    case 0xd4: return 3;
-    case 0xd5: return 4;
-    case 0xd6: return 6;
-    case 0xd7: return 10;
-    case 0xd8: return 18;
-    case 0xc4: case 0xd9: return 2 + BigEndian(data, size, at + 1, 1);
-    case 0xc5: case 0xda: return 3 + BigEndian(data, size, at + 1, 2);
-    case 0xc6: case 0xdb: return 5 + BigEndian(data, size, at + 1, 4);
-    case 0xc7: return 3 + BigEndian(data, size, at + 1, 1);
-    case 0xc8: return 4 + BigEndian(data, size, at + 1, 2);
-    case 0xc9: return 6 + BigEndian(data, size, at + 1, 4);
-    default: return 1;
-  }
-}
-
-// The first object: it must be a positive integer.
-class StampReader : public msgpack::null_visitor {
- public:
-  bool visit_positive_integer(uint64_t v) {
-    value = v;
-    found = true;
-    return true;
-  }
-  bool visit_nil() { return false; }
-  bool visit_boolean(bool) { return false; }
-  bool visit_negative_integer(int64_t) { return false; }
-  bool visit_float32(float) { return false; }
-  bool visit_float64(double) { return false; }
-  bool visit_str(const char*, uint32_t) { return false; }
-  bool visit_bin(const char*, uint32_t) { return false; }
-  bool visit_ext(const char*, uint32_t) { return false; }
-  bool start_array(uint32_t) { return false; }
-  bool start_map(uint32_t) { return false; }
-  void insufficient_bytes(size_t, size_t) { cut = true; }
-
-  uint64_t value = 0;
-  bool found = false;
-  bool cut = false;
-};
-
-// The second object: the record array, converted element by element into the fields.
-class RecordReader : public msgpack::null_visitor {
+// The second object: the record array, converted element by element into the fields as ParseItems feeds
+// it the items in file order.
+class RecordReader {
  public:
   RecordReader(const uint8_t* data, size_t size, size_t offset, const Field<int>* fields, size_t fieldCount)
       : data_(data), size_(size), offset_(offset), fields_(fields), fieldCount_(fieldCount) {}
@@ -160,22 +110,21 @@ class RecordReader : public msgpack::null_visitor {
     return v >= int64_t(INT32_MIN) ? Int(int(v)) : Refuse("an integer below -2147483648");
   }
   bool visit_nil() { return Other("nil"); }
-  bool visit_boolean(bool) { return Other("a boolean"); }
-  bool visit_float32(float) { return Other("a float"); }
-  bool visit_float64(double) { return Other("a float"); }
-  bool visit_str(const char*, uint32_t) { return Other("a string"); }
-  bool visit_bin(const char*, uint32_t) { return Other("binary data"); }
-  bool visit_ext(const char*, uint32_t) { return Other("an extension object"); }
+  bool visit_boolean() { return Other("a boolean"); }
+  bool visit_float() { return Other("a float"); }
+  bool visit_str() { return Other("a string"); }
+  bool visit_bin() { return Other("binary data"); }
+  bool visit_ext() { return Other("an extension object"); }
   bool start_array(uint32_t length);
   bool start_array_item() {
     ++frames_[depth_ - 1].item;
     return true;
   }
   bool end_array() { return --depth_, true; }
-  bool start_map(uint32_t);
+  bool start_map();
   bool end_map() { return --depth_, true; }
-  void parse_error(size_t, size_t) { Refuse("a byte that starts no msgpack item"); }
-  void insufficient_bytes(size_t, size_t) {
+  void parse_error() { Refuse("a byte that starts no msgpack item"); }
+  void insufficient_bytes() {
     Refuse(offset_ >= size_ ? "the data ends before the record is complete" : "the data ends inside an item");
   }
 
@@ -267,7 +216,7 @@ bool RecordReader::start_array(uint32_t length) {
   return Push(Kind::Member, slot.field, slot.level, slot.prefix);
 }
 
-bool RecordReader::start_map(uint32_t) {
+bool RecordReader::start_map() {
   const Slot slot = Next();
   if (slot.kind != Slot::Skip) return Other("a map");
   return Push(Kind::Skip, -1, 0, 0);
@@ -290,27 +239,79 @@ bool RecordReader::Refuse(const std::string& what) {
   return false;
 }
 
+// One scalar or container header handed to the reader; false when the reader refuses it.
+bool Visit(RecordReader& reader, const loader::MsgpackHead& head) {
+  using Kind = loader::MsgpackHead::Kind;
+  switch (head.kind) {
+    case Kind::kNil: return reader.visit_nil();
+    case Kind::kBoolean: return reader.visit_boolean();
+    case Kind::kInteger:
+      return head.negative ? reader.visit_negative_integer(head.signedValue)
+                           : reader.visit_positive_integer(head.unsignedValue);
+    case Kind::kFloat: return reader.visit_float();
+    case Kind::kString: return reader.visit_str();
+    case Kind::kBinary: return reader.visit_bin();
+    case Kind::kExtension: return reader.visit_ext();
+    case Kind::kArray: return reader.start_array(uint32_t(head.children));
+    case Kind::kMap: return reader.start_map();
+  }
+  return false;
+}
+
+// Feeds the reader the items of the msgpack value at data[offset], each once its bytes are all there, and
+// closes every array or map after its last element. Nothing is allocated whatever the counts say: a count
+// larger than the data simply runs into its end. False when the data ends or is malformed (the reader
+// says why) or the reader refused an item.
+bool ParseItems(const uint8_t* data, size_t size, size_t offset, RecordReader& reader) {
+  struct Open {
+    bool array;
+    uint64_t owed;  // elements still to come
+  };
+  std::array<Open, kMaxDepth> open{};  // the reader refuses nesting deeper than this
+  size_t depth = 0;
+  for (;;) {
+    if (depth > 0 && open[depth - 1].array) reader.start_array_item();
+    const loader::MsgpackHead head = loader::ReadMsgpackHead(data, size, offset);
+    if (head.fault == loader::MsgpackHead::Fault::kNoItem) return reader.parse_error(), false;
+    if (head.fault != loader::MsgpackHead::Fault::kNone) return reader.insufficient_bytes(), false;
+    if (!Visit(reader, head)) return false;
+    offset += head.bytes;
+    const bool container = head.kind == loader::MsgpackHead::Kind::kArray || head.kind == loader::MsgpackHead::Kind::kMap;
+    if (container && head.children > 0) {
+      open[depth++] = Open{head.kind == loader::MsgpackHead::Kind::kArray, head.children};
+      continue;
+    }
+    if (container) head.kind == loader::MsgpackHead::Kind::kArray ? reader.end_array() : reader.end_map();
+    // The item is complete: so is every container it was the last element of.
+    while (depth > 0 && --open[depth - 1].owed == 0) {
+      --depth;
+      open[depth].array ? reader.end_array() : reader.end_map();
+    }
+    if (depth == 0) return true;
+  }
+}
+
 template <size_t N>
 bool DecodeStampedRecord(const uint8_t* data, size_t size, const std::array<Field<int>, N>& fields,
                          SaveFileError& error) {
-  const char* bytes = reinterpret_cast<const char*>(data);
-  size_t offset = 0;
+  if (size == 0) return error = {"the file is empty", 0}, false;
+  const loader::MsgpackHead stamp = loader::ReadMsgpackHead(data, size, 0);
+  const bool cut = stamp.fault == loader::MsgpackHead::Fault::kCut || stamp.fault == loader::MsgpackHead::Fault::kPastTheEnd;
+  if (cut || stamp.fault != loader::MsgpackHead::Fault::kNone || stamp.kind != loader::MsgpackHead::Kind::kInteger ||
+      stamp.negative) {
+    error = {cut ? "the data ends inside the version stamp" : "the first object is not a positive integer", 0};
+    return false;
+  }
+  if (stamp.unsignedValue != uint64_t(kSaveVersionStamp)) {
+    error = {"version stamp " + std::to_string(stamp.unsignedValue) + ", not " + std::to_string(kSaveVersionStamp), 0};
+    return false;
+  }
+  RecordReader reader(data, size, stamp.bytes, fields.data(), N);
   try {
-    StampReader stamp;
-    if (size == 0) return error = {"the file is empty", 0}, false;
-    if (!msgpack::parse(bytes, size, offset, stamp) || !stamp.found) {
-      error = {stamp.cut ? "the data ends inside the version stamp" : "the first object is not a positive integer", 0};
-      return false;
-    }
-    if (stamp.value != uint64_t(kSaveVersionStamp)) {
-      error = {"version stamp " + std::to_string(stamp.value) + ", not " + std::to_string(kSaveVersionStamp), 0};
-      return false;
-    }
-    RecordReader reader(data, size, offset, fields.data(), N);
-    if (msgpack::parse(bytes, size, offset, reader)) return true;
+    if (ParseItems(data, size, stamp.bytes, reader)) return true;
     error = {reader.Reason().empty() ? "unreadable msgpack" : reader.Reason(), reader.Offset()};
-  } catch (const std::exception& e) {  // msgpack's own size errors
-    error = {std::string("unreadable msgpack (") + e.what() + ")", offset};
+  } catch (const std::exception& e) {  // memory running out while a reason is worded
+    error = {std::string("unreadable msgpack (") + e.what() + ")", reader.Offset()};
   }
   return false;
 }

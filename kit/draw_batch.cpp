@@ -89,7 +89,8 @@ SDL_Vertex* AddTexturedQuad(const std::shared_ptr<TextureObject>& owner, SDL_Tex
 }
 
 void EndTexturedQuad() {
-  if (batch.count < 4) return;
+  // Only the software renderer cuts quads; others take every quad as written, with no copy made.
+  if (batch.count < 4 || !IsSoftwareRenderer(TheRenderer())) return;
   SDL_Vertex corners[4];
   std::copy_n(batch.vertices.get() + batch.count - 4, 4, corners);
   if (!NeedsSoftwarePieces(TheRenderer(), corners)) return;

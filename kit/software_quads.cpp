@@ -14,13 +14,6 @@ struct RendererKind {
 };
 RendererKind checked;
 
-bool IsSoftware(SDL_Renderer* renderer) {
-  if (renderer != checked.renderer) {
-    SDL_RendererInfo info{};
-    checked = {renderer, SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0};
-  }
-  return checked.software;
-}
 
 bool AxisAligned(const SDL_Vertex (&c)[4]) {
   const auto& p = [&](int i) { return c[i].position; };
@@ -85,8 +78,17 @@ SDL_Vertex At(const SDL_Vertex (&c)[4], float s, float t) { return Lerp(Lerp(c[0
 
 }  // namespace
 
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
+  if (!renderer) return false;
+  if (renderer != checked.renderer) {
+    SDL_RendererInfo info{};
+    checked = {renderer, SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0};
+  }
+  return checked.software;
+}
+
 bool NeedsSoftwarePieces(SDL_Renderer* renderer, const SDL_Vertex (&c)[4]) {
-  if (!renderer || !IsSoftware(renderer) || AxisAligned(c)) return false;
+  if (!IsSoftwareRenderer(renderer) || AxisAligned(c)) return false;
   const SDL_FRect view = View(renderer);
   for (const SDL_Vertex& v : c)
     if (v.position.x < 0 || v.position.y < 0 || v.position.x > view.w || v.position.y > view.h) return true;

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Runs the game headless for a few frames from a scratch copy of its folder, so the save files it writes
-# beside the executable never land in the build's game folder, then checks that it wrote them.
-# Usage: run_game_copy.sh <game folder> <screenshot path>
-set -euo pipefail
+# Runs the game headless from a scratch copy of its folder, so the save files it writes beside the
+# executable never land in the build's game folder, then checks that it exited 0 and wrote them.
+# Usage: run_game_copy.sh <game folder> <screenshot path> [<replay file> <frame:scene>...]
+# Without a replay the run stops after 120 frames. With one, the game plays it (QUILLMOOR_INPUT) until its
+# `quit`, and the log must show g_Scene changing at exactly the frame:scene pairs given, in order.
+set -uo pipefail
 game=$(realpath "$1")
 screenshot=$2
+replay=${3:+$(realpath "$3")}
+expected=${*:4}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The executable is copied, since the save folder follows its real path; the data is only read, so linked.
@@ -13,8 +17,23 @@ for entry in "$game"/*; do
   name=$(basename "$entry")
   [ "$name" = quillmoor ] || [ "$name" = save ] || ln -s "$entry" "$work/$name"
 done
-cd "$work"
-QUILLMOOR_HEADLESS=1 QUILLMOOR_FRAMES=120 QUILLMOOR_SCREENSHOT="$screenshot" ./quillmoor
+cd "$work" || exit 2
+log=save/Log.txt
+fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
+if [ -n "$replay" ]; then
+  # The frame bound only stops a replay whose quit never comes.
+  QUILLMOOR_HEADLESS=1 QUILLMOOR_FRAMES=36000 QUILLMOOR_SCREENSHOT="$screenshot" QUILLMOOR_INPUT="$replay" ./quillmoor
+else
+  QUILLMOOR_HEADLESS=1 QUILLMOOR_FRAMES=120 QUILLMOOR_SCREENSHOT="$screenshot" ./quillmoor
+fi
+rc=$?
+[ "$rc" -eq 0 ] || fail "the game exited with $rc"
 for file in save.dat globalsave.dat resultsave2.dat; do
-  [ -s "save/$file" ] || { echo "save/$file was not written"; exit 1; }
+  [ -s "save/$file" ] || fail "save/$file was not written"
 done
+if [ -n "$replay" ]; then
+  grep -q "QUILLMOOR_INPUT refused" "$log" && fail "the replay was refused"
+  actual=$(sed -n 's/.*replay: frame \([0-9]*\) (turn [0-9]*): scene \(-\{0,1\}[0-9]*\)$/\1:\2/p' "$log" | xargs)
+  [ "$actual" = "$expected" ] || fail "scene changes at frame:scene: $actual; expected: $expected"
+fi
+exit 0

@@ -156,7 +156,8 @@ const FactoryRow kFactoryRows[] = {
   {{208}, Make<ShortMessageObj>, 208, 40, 20, 20, 1, 1, kInert, 0},
   {{209}, Make<ChuukanPoint>, 72, 80, 80, 80, 10, 1, kInert | kNoBounceSideways, 0},
   {{215}, Make<SecretMoonHintobj>, 215, 40, 30, 30, 1, 1, kInert, 0},
-  {{240, 243}, Make<StageSelect_Stage>, 240, 40, 40, 40, 0.3f, 0.3f, kCoinDrop, 0},
+  // Stage markers start transparent: a newly unlocked one fades in on its first visit.
+  {{240, 243}, Make<StageSelect_Stage>, 240, 40, 40, 40, 0.3f, 0.3f, kCoinDrop | kAlpha0, 0},
   {{247}, Make<StaffRollObj>, 300, 111, 305, 128, 50, 50, kKillable | kBox | kIgnores | kInert, 0},
   {{248}, Make<StaffRollEvent>, 248, 40, 20, 20, 1, 1, kAlpha0, 0},
   {{270}, Make<TalkTestObj>, 227, 40, 20, 40, 1, 1, kIgnores | kInert, 0},

@@ -91,6 +91,7 @@ void cPlayer::ResetForStage() {
   for (uint8_t& flag : WallFlags) flag = 0;
   GuardTimer = Pose = 0;
   ActionValues[0] = ActionValues[1] = 0.0f;
+  StaffRollStarted = 0;
   InvulnerableFrames = 0;
   MotionFlags = 0;
   // The box collapses to the centre until a new program start restores the construction values.

@@ -51,6 +51,8 @@ class cPlayer {
   int Pose = 0;
   float ActionValue = 0.0f;  // 7.0 after each stage reset
   float ActionValues[2] = {};  // cleared when the button action ends
+  // The staff roll of this stage has started (it raises the progress mark and times its roll once).
+  uint8_t StaffRollStarted = 0;
 
   virtual ~cPlayer() = default;
   // Start point, position and box at (x, y); all four previous positions too.

@@ -19,6 +19,7 @@
 #include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
 #include "stageworld/character_manager.h"
+#include "stageworld/path_points.h"
 #include "stageworld/player.h"
 #include "stageworld/stage_loader.h"
 #include "stageworld/stage_sounds.h"
@@ -96,9 +97,23 @@ void CommonStepOfActiveObjects(bool coinsToo) {
   }
 }
 
+// The scene steps the follower once for each path point of the current group whose place in the chain is
+// the reached index; the follower itself then looks for the point after it.
+void FollowPathPointsOfScene() {
+  const auto& objects = cCharacterManagerObj.StageObjects;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const cEnemyObjectBase& point = *objects[i];
+    if (point.KindNumber == kPathPointKind && point.ParameterA == static_cast<float>(g_PathFollower.Group) &&
+        point.State == g_PathFollower.ReachedIndex) {
+      FollowPathPoints();
+    }
+  }
+}
+
 void WorldPasses() {
   CharacterManager& world = cCharacterManagerObj;
   world.ActivateInView();
+  FollowPathPointsOfScene();
   world.UpdateObjects();
   for (Coin& coin : world.CoinPool) {
     if (coin.Active) coin.Update();
@@ -194,7 +209,10 @@ void SubStateSwitch() {
       break;
     case kStageClear: ClearSequenceFrame(); break;
     case kStageToSelect: LeaveForStageSelect(); break;
-    case kStageToTitle: S.QuitToTitle(); break;
+    case kStageToTitle:
+      // The staff roll quits in its own update; quitting again in the same frame would save twice.
+      if (g_Scene == kScenePuzzleStage) S.QuitToTitle();
+      break;
     case kStageOptions:
       if (g_KeyConfigOpen == 1) UpdateKeyConfigScreen();
       break;

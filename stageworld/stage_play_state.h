@@ -64,6 +64,13 @@ class cStagePlayState {
   float g_ViewWidth = 1920.0f;
   float g_ViewHeight = 1080.0f;
   int PanelAlpha = 255;  // 80..255, side panel and stage name
+  // The result menu (a sub-state nothing enters): frames on the current page, a spare counter, the cursor
+  // over its four entries, the page (0 menu, 1 yes/no), the yes/no answer and two stored answer values, a
+  // stored value and the menu's place.
+  int ResultFrames = 0, ResultCounter = 0, ResultCursor = 0, ResultPage = 0;
+  int ResultAnswers[3] = {2, 1, 2};  // [0] the yes/no answer: 0 yes, anything else no
+  uint8_t ResultValue = 65;
+  float ResultX = 360.0f, ResultY = 44.0f;
   // The clear sequence's and result screen's values (drawn by the clear sequence).
   int ClearDrawCounter = 0, ClearCounter = 0;
   float ClearScale = 1.5f;
@@ -93,13 +100,24 @@ class cStagePlayState {
   // The clear sequence, the ending and the result screen.
   void UpdateClearSequence();
   void DrawClearSequence();
+  void StartEndingMusic();
   void UpdateEnding();
   void DrawEnding();
   void QuitToTitle();
   void ResetResultScreen();
   void UpdateResultScreen();
+  // The current stage's label (in the puzzle stage only) and title, by g_CurrentStage 1..50.
   void DrawStageName(float x, float y);
 };
+
+// One row of the stage-name table.
+struct StageName {
+  const char16_t* label;
+  const char16_t* title;
+  int titleDx;  // the title's x offset from the label
+};
+// The row of a stage number; null outside 1..50.
+const StageName* StageNameOf(int stage);
 
 extern cStagePlayState g_StagePlayState;
 // The record's fields as the stage code names them.

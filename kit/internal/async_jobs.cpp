@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -117,6 +118,13 @@ void DrainLoads() {
     p.idle.wait(lock, [&] { return p.queue.empty() && p.busy == 0; });
   }
   PumpLoadCompletions();
+}
+
+bool WaitForWorkersIdle(int timeoutMs) {
+  Pool& p = ThePool();
+  std::unique_lock<std::mutex> lock(p.mutex);
+  return p.idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                         [&] { return p.queue.empty() && p.busy == 0; });
 }
 
 void StopLoadWorkers() {

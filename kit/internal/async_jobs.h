@@ -24,6 +24,9 @@ void SetAsyncLoadEnabled(bool on);
 void PumpLoadCompletions();
 // Waits for every worker and runs every pending finish (shutdown, tests).
 void DrainLoads();
+// Waits at most timeoutMs of real time until no load is queued or running on a worker; true when none is.
+// The finishes stay for the next DxProcessMessages.
+bool WaitForWorkersIdle(int timeoutMs);
 // Stops the worker pool; it starts again on the next asynchronous load.
 void StopLoadWorkers();
 

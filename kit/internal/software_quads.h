@@ -12,6 +12,8 @@ namespace kit::detail {
 
 inline constexpr float kSoftwarePieceSize = 256.0f;
 
+// True for SDL's software renderer (checked once per renderer).
+bool IsSoftwareRenderer(SDL_Renderer* renderer);
 // True when the renderer is the software one and the quad must be sent in pieces.
 bool NeedsSoftwarePieces(SDL_Renderer* renderer, const SDL_Vertex (&corners)[4]);
 // Sends the quad at once as clipped pieces in one SDL_RenderGeometry call. False when SDL refused it.

@@ -42,6 +42,8 @@ bool RemoveTestHandle(int handle) { return detail::RemoveHandle(handle); }
 
 void FinishPendingLoads() { detail::DrainLoads(); }
 
+bool WaitForLoadingThreadsIdle(int timeoutMs) { return detail::WaitForWorkersIdle(timeoutMs); }
+
 void RunFinishedLoads() { detail::PumpLoadCompletions(); }
 
 void StopLoadWorkers() { detail::StopLoadWorkers(); }

@@ -29,6 +29,9 @@ bool RemoveTestHandle(int handle);
 
 /// Waits for every loading thread and runs every pending main-thread finish.
 void FinishPendingLoads();
+/// Waits at most timeoutMs of real time until the loading threads have nothing queued or running; true
+/// when they are idle. Finished loads still complete in the next DxProcessMessages, as in any frame.
+bool WaitForLoadingThreadsIdle(int timeoutMs);
 /// Runs the main-thread finish of every load done so far, as DxProcessMessages does each frame.
 void RunFinishedLoads();
 /// Stops the loading threads; they start again on the next asynchronous load.

@@ -7,4 +7,8 @@ class EnemyBullet_Bomb : public cEnemyObjectBase {
  public:
   void Update() override;
   void DrawSelf() override;
+
+ private:
+  // The breakable blocks within reach get last hit damage 9.
+  void BreakBlocksInReach();
 };

@@ -3,6 +3,11 @@
 
 #include "stageworld/cEnemyObjectBase.h"
 
+// The hint shown while the mouse rests on it.
+inline constexpr const char16_t* kOnigiriHint =
+    u"おにぎりですわ。からくり兵に全部回収させて、\n"
+    u"Ottilieさんに届けてあげましょう。";
+
 class Onigiri : public cEnemyObjectBase {
  public:
   float TargetX = 0.0f, TargetY = 0.0f;  // Ottilie's draw position
@@ -11,4 +16,8 @@ class Onigiri : public cEnemyObjectBase {
   void Update() override;
   void Interact() final {}
   void DrawSelf() override;
+
+ private:
+  // Delivered: hops once and closes in on the last Ottilie of the stage list, then bursts and is gone.
+  void FlyToOttilie();
 };

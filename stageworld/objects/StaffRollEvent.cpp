@@ -1,4 +1,69 @@
-// The staff-roll event: runs the staff roll and quits to the title.
+// The staff-roll event: once the stage's killable objects are gone it raises the progress mark, covers
+// the screen, waits for decide presses through its pages and quits to the title.
 #include "stageworld/objects/StaffRollEvent.h"
 
-void StaffRollEvent::Update() {}
+#include <algorithm>
+
+#include "engine/input.h"
+#include "engine/wipe.h"
+#include "gameflow/save_data.h"
+#include "stageworld/character_manager.h"
+#include "stageworld/player.h"
+
+namespace {
+
+constexpr int kIgnoredKind = 421;
+constexpr int kStaffRollWipe = 16;
+constexpr int kProgressAfterRoll = 31;
+constexpr int kDecide = 4;
+
+bool KillableObjectAlive() {
+  return std::any_of(cCharacterManagerObj.StageObjects.begin(), cCharacterManagerObj.StageObjects.end(),
+                     [](const auto& o) {
+                       return o->Active && o->Killable && o->HitPoints > 0.0f && o->KindNumber != kIgnoredKind;
+                     });
+}
+
+bool DecidePressed() { return g_ButtonHoldFrames[kDecide] == 1; }
+
+}  // namespace
+
+// RunState is the phase 0..3; FrameTimer counts the frames of the phase.
+void StaffRollEvent::Update() {
+  switch (RunState) {
+    case 0: WaitForTheStage(); break;
+    case 1:
+      if (FrameTimer == 60) cWipeManagerObj.WipeSet(NoneWhite);
+      if (FrameTimer >= 240 && DecidePressed()) NextPhase();
+      break;
+    case 2:
+      if (FrameTimer >= 180 && DecidePressed()) NextPhase();
+      break;
+    case 3:
+      if (FrameTimer == 0 || FrameTimer == 1) cWipeManagerObj.WipeSet(kStaffRollWipe);
+      if (FrameTimer == 300) {
+        g_StagePlaySubState = kStageToTitle;
+        g_StagePlayState.QuitToTitle();
+      }
+      break;
+    default: break;
+  }
+}
+
+void StaffRollEvent::WaitForTheStage() {
+  if (KillableObjectAlive()) return;
+  cWipeManagerObj.WipeSet(kStaffRollWipe);
+  if (!g_Player.StaffRollStarted) {
+    FrameTimer = 0;
+    g_Player.StaffRollStarted = 1;
+    if (int* mark = SlotValue(g_SaveData.ProgressMark, g_SaveData.CurrentSlot); mark && *mark <= kProgressAfterRoll)
+      *mark = kProgressAfterRoll;
+  }
+  if (FrameTimer >= 180) NextPhase();
+}
+
+void StaffRollEvent::NextPhase() {
+  ++RunState;
+  FrameTimer = AnimationCounter = 0;
+  SpriteCell = 0;
+}

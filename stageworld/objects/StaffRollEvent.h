@@ -6,4 +6,8 @@
 class StaffRollEvent : public cEnemyObjectBase {
  public:
   void Update() override;
+
+ private:
+  void WaitForTheStage();
+  void NextPhase();
 };

@@ -1,5 +1,81 @@
 // A stage marker on the stage-select map.
 #include "stageworld/objects/StageSelect_Stage.h"
 
-void StageSelect_Stage::Interact() {}
-void StageSelect_Stage::DrawSelf() {}
+#include <algorithm>
+
+#include "engine/sound_player.h"
+#include "gameflow/save_data.h"
+#include "gameflow/stage_select.h"
+#include "stageworld/checked_convert.h"
+#include "stageworld/stage_sounds.h"
+
+namespace {
+
+constexpr int kSelectSet = 39;
+constexpr int kCountedWorld = 1;  // only world 1 has cleared pictures
+constexpr uint16_t kMarkerPriority = 40267;
+constexpr uint16_t kRingPriority = 33262;
+constexpr int kNameFromFrame = 12;
+
+// The stage ranges 1-10, 11-20, 21-30, 31-40 and 41 on, each with its own pictures.
+int RangeOf(int stage) { return stage < 11 ? 0 : stage <= 20 ? 1 : stage <= 30 ? 2 : stage <= 40 ? 3 : 4; }
+constexpr float kClearedX[] = {1026, 1116, 1205, 1295, 1385};
+constexpr float kOpenX[] = {1025, 1073, 1121, 1169, 1217};
+
+// The marker's counter in a save table; null for a world or stage outside it.
+int* CounterOf(int (&table)[kSaveSlots][kSaveWorlds][kSaveStages], const cEnemyObjectBase& marker) {
+  return StageValue(table, g_SaveData.CurrentSlot, marker.State, TruncateToInt(marker.Speed));
+}
+
+}  // namespace
+
+void StageSelect_Stage::Interact() {
+  const int* unlock = CounterOf(g_SaveData.UnlockCounts, *this);
+  if (!unlock || *unlock < 1) {
+    Active = 0;
+    return;
+  }
+  Active = 1;
+  ParameterA = 1.0f;
+  if (!IsMouseOver()) {
+    HoverCounter = 0;
+    return;
+  }
+  g_StageSelect.HoveredMarker = 1;
+  ++HoverCounter;
+  g_CurrentWorld = State;
+  g_CurrentStage = TruncateToInt(Speed);
+  if (HoverCounter == 1) PlaySe(g_SeCursor);
+}
+
+void StageSelect_Stage::DrawSelf() {
+  const int stage = TruncateToInt(Speed);
+  const int* unlock = CounterOf(g_SaveData.UnlockCounts, *this);
+  if (!Active || stage == 0 || !unlock) return;
+  if (*unlock == 1) Alpha = std::min(255, Alpha + 10);
+  else if (*unlock >= 2) Alpha = 255;
+  const uint32_t color = (uint32_t(std::clamp(Alpha, 0, 255)) << 24) | 0xFFFFFFu;
+  const float x = DrawPosition.x, y = DrawPosition.y;
+  const int* clears = CounterOf(g_SaveData.ClearCounts, *this);
+  const int range = RangeOf(stage);
+  if (clears && *clears >= 1) {
+    if (State == kCountedWorld)
+      ::DrawImage(kSelectSet, {kClearedX[range], 1080, 90, 106}, {x - 45, y - 53, 90, 106}, kMarkerPriority, color);
+  } else {
+    ::DrawImage(kSelectSet, {kOpenX[range], 1185, 48, 92}, {x - 14, y - 46, 48, 92}, kMarkerPriority, color);
+  }
+  if (g_StageSelect.SubState != 0) return;
+  if (!IsMouseOver()) {
+    AnimationCounter = 0;
+    HighlightScale = 0.0f;
+    return;
+  }
+  HighlightScale = std::min(1.0f, HighlightScale + 0.2f);
+  HighlightAngle += 140;
+  const float s = HighlightScale;
+  DrawImageEx(kSelectSet, {1423, 1307, 184, 184}, {x - 92 * s + 23, y - 92 * s + 12, 184 * s, 184 * s}, kRingPriority,
+              HighlightAngle, 0.5f, 0.5f, 0xFFFFFFFF, 0);
+  ::DrawImage(kSelectSet, {1422, 1186, 444, 121}, {x - 222 * s + 22, y - 60 * s - 81, 444 * s, 121 * s}, kRingPriority,
+            0xFFFFFFFF);
+  if (AnimationCounter >= kNameFromFrame) g_StagePlayState.DrawStageName(x - 203, y - 131);
+}

@@ -1,11 +1,14 @@
-// A stage marker on the stage-select map.
+// A stage marker on the stage-select map: shown once its stage is unlocked, hovered to choose the stage,
+// drawn by stage range and cleared state, with a ring, a name plate and the stage's title when hovered.
 #pragma once
 
 #include "stageworld/cEnemyObjectBase.h"
 
 class StageSelect_Stage : public cEnemyObjectBase {
  public:
-  int HoverCounter = 0;
+  // State is the world number, Speed the stage number; the factory starts Alpha at 0, so a newly unlocked
+  // marker fades in.
+  int HoverCounter = 0;  // frames in a row under the mouse
 
   void Interact() override;
   void DrawSelf() override;

@@ -10,7 +10,7 @@
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/input.h"
-#include "support/game_state.h"
+#include "support/main_loop_fixture.h"
 
 namespace {
 
@@ -19,27 +19,7 @@ namespace kt = kit::testing;
 // A scene number the switch has no case for: the turn pumps and samples and draws nothing.
 constexpr int kSceneWithoutCase = 4;
 
-class InputMainLoop : public ::testing::Test {
- protected:
-  void SetUp() override {
-    DxShutdown();
-    kt::EnableHeadless();
-    testsupport::ResetGameState();
-    kt::ResetInput();
-  }
-  void TearDown() override {
-    TearDownEngine();
-    DxShutdown();
-    testsupport::ResetGameState();
-    kt::ResetInput();
-  }
-
-  // One turn of the main loop: the pump, then the loop's own step.
-  static void Turn() {
-    ASSERT_TRUE(UpdateFrame());
-    RunMainLoopTurn();
-  }
-};
+using InputMainLoop = testsupport::HeadlessMainLoop;
 
 TEST_F(InputMainLoop, InjectedPressIsSeenOnItsFrame) {
   ASSERT_TRUE(InitEngine());

@@ -338,3 +338,19 @@ TEST(SaveFileRead, GlobalSettingsFollowTheSameRules) {
   EXPECT_FALSE(DecodeGlobalSaveFile(file.data(), file.size(), global, error));
   EXPECT_EQ(error.offset, 6u);
 }
+
+// Signed encodings follow the value rule like the others: a positive int64 beyond 32 bits is refused rather
+// than cut down to 32 bits, and a stamp written as a signed integer is still the stamp.
+TEST(SaveFileRead, SignedEncodingsAreReadByTheirValue) {
+  std::vector<uint8_t> file = MsgpackBytes().Int32(kSaveVersionStamp).ArrayHeader(1).ArrayHeader(1).bytes;
+  file.insert(file.end(), {0xd3, 0, 0, 0, 1, 0, 0, 0, 0});
+  auto record = std::make_unique<stSaveData>();
+  SaveFileError error;
+  EXPECT_FALSE(DecodeSaveFile(file.data(), file.size(), *record, error));
+  EXPECT_NE(error.reason.find("element 0: an integer above 2147483647"), std::string::npos) << error.reason;
+  EXPECT_EQ(error.offset, 7u);
+
+  file = MsgpackBytes().BigEndian(0xd2, kSaveVersionStamp, 4).ArrayHeader(1).ArrayHeader(1).Raw({0xd3, 0, 0, 0, 0, 0, 0, 0, 9}).bytes;
+  ASSERT_TRUE(DecodeSaveFile(file.data(), file.size(), *record, error)) << error.reason;
+  EXPECT_EQ(record->World[0], 9);
+}

@@ -146,7 +146,7 @@ const ExpectedRow kExpected[] = {
     {{208}, KIND(ShortMessageObj), 208, 40, 20, 20, 1, 1, "inert", 0},
     {{209}, KIND(ChuukanPoint), 72, 80, 80, 80, 10, 1, "inert sideways-off", 0},
     {{215}, KIND(SecretMoonHintobj), 215, 40, 30, 30, 1, 1, "inert", 0},
-    {{240, 243}, KIND(StageSelect_Stage), 240, 40, 40, 40, 0.3f, 0.3f, "coin", 0},
+    {{240, 243}, KIND(StageSelect_Stage), 240, 40, 40, 40, 0.3f, 0.3f, "coin alpha0", 0},
     {{247}, KIND(StaffRollObj), 300, 111, 305, 128, 50, 50, "killable box ignores inert", 0},
     {{248}, KIND(StaffRollEvent), 248, 40, 20, 20, 1, 1, "alpha0", 0},
     {{270}, KIND(TalkTestObj), 227, 40, 20, 40, 1, 1, "ignores inert", 0},

@@ -1,11 +1,12 @@
-// A pixel snapshot of demo stage 1-5 in edit mode at 1920 x 1080 drawn from the demo content: background,
-// panel, board frame, walls, the restart button's tooltip and the cursor. QUILLMOOR_UPDATE_GOLDEN=1
-// rewrites the golden file.
+// Pixel snapshots of demo stages at 1920 x 1080 drawn from the demo content: stage 1-5 in edit mode
+// (background, panel, board frame, walls, the restart button's tooltip and the cursor) and stage 1-1's
+// clear. QUILLMOOR_UPDATE_GOLDEN=1 rewrites the golden files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/angles_random.h"
 #include "engine/font.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/images.h"
@@ -87,6 +88,40 @@ TEST_F(PuzzleGolden, EditModeWithPanelWallsTooltipAndCursor) {
   int width = 0, height = 0;
   ASSERT_EQ(kit::testing::ReadBackBuffer(&width, &height).size(), size_t(1920) * 1080);
   testsupport::ExpectBackBufferMatchesGolden(std::string(QUILLMOOR_GOLDEN_DATA) + "/puzzle/edit_mode.png", 8, 64);
+}
+
+// Demo stage 1-1's clear at full zoom with the first caption: the panel with the stage name, the board,
+// the clear picture and its caption. The stage objects and effects are left out, so the picture does not
+// change with their sprites.
+TEST_F(PuzzleGolden, ClearAtFullZoomWithTheFirstCaption) {
+  ASSERT_TRUE(LoadImageSet(u"img/dot/object.png", 28, 0, 6, 0));
+  SeedRandom(5489);
+  ASSERT_TRUE(CreateSpriteFont(u"font_stasel.lfw", 3));
+  ASSERT_TRUE(CreateSpriteFont(u"font_stasel_s.lfw", 4));
+  LoadStageResources();
+  g_CurrentWorld = 1;
+  g_CurrentStage = 1;
+  g_StagePlayState.RestartStage();
+  WaitForImages();
+  g_MouseVirtualX = 1500;
+  g_MouseVirtualY = 700;
+  g_MouseHoldFrames[0] = g_MouseHoldFrames[1] = 0;
+  UpdatePuzzleStageScene();
+  g_StagePlaySubState = kStageClear;
+  for (int frame = 0; frame < 80; ++frame) UpdatePuzzleStageScene();
+  ASSERT_EQ(g_StagePlayState.ClearScale, 1.0f);
+  ASSERT_EQ(g_StagePlayState.ClearAlpha, 255);
+  ASSERT_EQ(g_StagePlayState.ClearFlash, 0);
+  ASSERT_EQ(g_StagePlayState.ClearVariant, 0);
+
+  cCharacterManagerObj.StageObjects.clear();
+  for (cEffectRecord& record : cCharacterManagerObj.MainEffects) record.Kill();
+  ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
+  g_DrawQueue.clear();
+  QueuePuzzleStageScene();
+  SortDrawQueue();
+  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  testsupport::ExpectBackBufferMatchesGolden(std::string(QUILLMOOR_GOLDEN_DATA) + "/puzzle/clear_full_zoom.png", 8, 64);
 }
 
 }  // namespace

@@ -145,6 +145,14 @@ class PuzzleSceneTest : public StageFileTest {
     cCharacterManagerObj.StageObjects.push_back(std::move(piece));
     return added;
   }
+  // The first queued whole-image sprite of a set cut from (sx, sy); null when there is none.
+  static const stDrawCommand* Find(int set, float sx, float sy) {
+    for (const stDrawCommand& c : g_DrawQueue)
+      if (c.Type == kDrawWholeImage && c.ImageSet == &g_ImageSets[size_t(set)] && c.Image.Source.x == sx &&
+          c.Image.Source.y == sy)
+        return &c;
+    return nullptr;
+  }
   static int Queued(int set, float sx, float sy) {
     int n = 0;
     for (const stDrawCommand& c : g_DrawQueue) {

@@ -11,16 +11,7 @@
 
 namespace {
 
-class PuzzleDraw : public PuzzleSceneTest {
- protected:
-  static const stDrawCommand* Find(int set, float sx, float sy) {
-    for (const stDrawCommand& c : g_DrawQueue)
-      if (c.Type == kDrawWholeImage && c.ImageSet == &g_ImageSets[size_t(set)] && c.Image.Source.x == sx &&
-          c.Image.Source.y == sy)
-        return &c;
-    return nullptr;
-  }
-};
+using PuzzleDraw = PuzzleSceneTest;
 
 // Reports "still loading" until told otherwise.
 class HeldLoader : public Tarvo::Resource::IAsyncLoader {

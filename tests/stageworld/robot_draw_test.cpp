@@ -116,7 +116,9 @@ TEST_F(RobotDraw, ADestroyedRobotTumblesFor60FramesAndADeliveredOneFades) {
     EXPECT_EQ(robot_.RobotAlpha, expected);
     const auto sprite = FromSource(1040, 0);  // a fully transparent sprite is not queued
     ASSERT_EQ(sprite.size(), expected > 0 ? 1u : 0u);
-    if (expected > 0) EXPECT_EQ(sprite[0]->Color >> 24, uint32_t(expected));
+    if (expected > 0) {
+      EXPECT_EQ(sprite[0]->Color >> 24, uint32_t(expected));
+    }
   }
 }
 

@@ -31,20 +31,7 @@ cEnemyObjectBase& Make(int id, int column, int row, CreationValues values = {}) 
   return *World().StageObjects.back();
 }
 
-class SpikeTest : public StageWorldTest {
- protected:
-  void SetUp() override {
-    StageWorldTest::SetUp();
-    ConstructPlayerGlobal();
-    ResetSaveState();
-    g_StagePlaySubState = 1;
-  }
-  void TearDown() override {
-    ResetSaveState();
-    ConstructPlayerGlobal();
-    StageWorldTest::TearDown();
-  }
-};
+using SpikeTest = PlayerStageWorldTest;
 
 // Places the player's box (26 x 48) against side `direction` of box s, `offset` pixels outward of the
 // exact touch, centred along the other axis; the logical centre is the box centre.

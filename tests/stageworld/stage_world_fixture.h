@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/app_shell.h"
+#include "gameflow/save_data.h"
 #include "stageworld/character_manager.h"
+#include "stageworld/player.h"
 
 class StageWorldTest : public ::testing::Test {
  protected:
@@ -20,6 +22,22 @@ class StageWorldTest : public ::testing::Test {
   void TearDown() override {
     ResetStageWorld();
     g_Scene = kSceneUpdateCheck;
+  }
+};
+
+// The same in the edit sub-state, with the player record and the save data at their start values.
+class PlayerStageWorldTest : public StageWorldTest {
+ protected:
+  void SetUp() override {
+    StageWorldTest::SetUp();
+    ConstructPlayerGlobal();
+    ResetSaveState();
+    g_StagePlaySubState = 1;
+  }
+  void TearDown() override {
+    ResetSaveState();
+    ConstructPlayerGlobal();
+    StageWorldTest::TearDown();
   }
 };
 

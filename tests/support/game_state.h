@@ -10,6 +10,7 @@
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
+#include "engine/input_replay_player.h"
 #include "engine/startup.h"
 #include "engine/update_check.h"
 #include "engine/version_check.h"
@@ -34,6 +35,7 @@ inline void ResetGameState() {
   ResetImageSetState();
   ResetAsyncLoaders();
   ResetInputState();
+  ResetInputReplay();
   ResetKeyMapState();
   InitShopManager();
   ResetSaveState();

@@ -1,0 +1,125 @@
+// The result menu of the puzzle stage, a sub-state nothing in the game enters: resume, restart, leave or
+// the options, by mouse or by the logical buttons, with a yes/no page before restarting or leaving. It
+// has no picture of its own.
+#include <cmath>
+
+#include "engine/input.h"
+#include "engine/sound_player.h"
+#include "engine/wipe.h"
+#include "gameflow/key_map.h"
+#include "gameflow/save_data.h"
+#include "stageworld/puzzle_stage_scene.h"
+#include "stageworld/stage_play_state.h"
+#include "stageworld/stage_sounds.h"
+
+namespace {
+
+enum ResultEntry : int { kResume, kRestart, kLeave, kOptions, kResultEntries };
+constexpr int kMenuPage = 0;
+constexpr int kYesNoPage = 1;
+constexpr int kAnswerYes = 0;
+constexpr float kHitRadius = 25.0f;
+constexpr int kAnswerDelayFrames = 3;
+constexpr int kUp = 0, kDown = 1, kDecide = 4, kCancel = 5, kMenu = 11;
+
+cStagePlayState& S = g_StagePlayState;
+
+bool Pressed(int button) { return g_ButtonHoldFrames[button] == 1; }
+
+bool ClickedNear(float x, float y) {
+  return g_MouseHoldFrames[0] == 1 && std::hypot(g_MouseVirtualX - x, g_MouseVirtualY - y) <= kHitRadius;
+}
+
+void OpenPage(int page) {
+  S.ResultPage = page;
+  S.ResultFrames = 0;
+}
+
+void Resume() { g_StagePlaySubState = kStageEdit; }
+
+void Leave() {
+  PlaySe(g_SeMenuDecideStage);
+  cWipeManagerObj.WipeSet(LeftBlind);
+  g_StagePlaySubState = kStageToSelect;
+}
+
+void Decide() {
+  switch (S.ResultCursor) {
+    case kResume: Resume(); return;
+    case kRestart: {
+      const int* lives = SlotValue(g_SaveData.Lives, g_SaveData.CurrentSlot);
+      if (!lives || *lives < 2) {
+        PlaySe(g_SeCancel);
+        return;
+      }
+      [[fallthrough]];
+    }
+    case kLeave:
+      PlaySe(g_SeMenuDecideStage);
+      OpenPage(kYesNoPage);
+      return;
+    case kOptions:
+      g_KeyConfigOpen = 0;
+      OpenOptionsOverlay();
+      S.SavedSubState = g_StagePlaySubState;
+      g_StagePlaySubState = kStageOptions;
+      return;
+    default: return;
+  }
+}
+
+void MenuPage() {
+  if (ClickedNear(638, 201)) {
+    S.RestartStage();
+    return;
+  }
+  if (ClickedNear(638, 277)) {
+    Leave();
+    return;
+  }
+  if (Pressed(kUp) || Pressed(kDown)) {
+    S.ResultCursor = (S.ResultCursor + (Pressed(kUp) ? kResultEntries - 1 : 1)) % kResultEntries;
+    PlaySe(g_SeMenuFocus);
+  }
+  if (Pressed(kDecide)) Decide();
+}
+
+void YesNoPage() {
+  int& answer = S.ResultAnswers[0];
+  if (Pressed(kUp) || Pressed(kDown)) {
+    answer = answer == kAnswerYes ? 1 : kAnswerYes;
+    PlaySe(g_SeMenuFocus);
+  }
+  if (Pressed(kCancel) || Pressed(kMenu)) {
+    PlaySe(g_SeCancel);
+    OpenPage(kMenuPage);
+    return;
+  }
+  if (!Pressed(kDecide) || S.ResultFrames < kAnswerDelayFrames) return;
+  if (answer != kAnswerYes) Resume();
+  else if (S.ResultCursor == kRestart) S.RestartStage();
+  else Leave();
+}
+
+}  // namespace
+
+void cStagePlayState::ResetResultScreen() {
+  ResultFrames = ResultCounter = ResultCursor = ResultPage = 0;
+  ResultAnswers[0] = 2;
+  ResultAnswers[1] = 1;
+  ResultAnswers[2] = 2;
+  ResultValue = 65;
+  ResultX = 360.0f;
+  ResultY = 44.0f;
+}
+
+void cStagePlayState::UpdateResultScreen() {
+  ++ResultFrames;
+  if (g_MouseHoldFrames[1] == 1) {
+    PlaySe(g_SeCancel);
+    Resume();
+    return;
+  }
+  if (ResultPage == kMenuPage) MenuPage();
+  else YesNoPage();
+}

@@ -1,0 +1,124 @@
+// One stage-select frame drawn from the demo content with eight stages cleared: the draw list layer by layer
+// (background, clouds, panel, markers, digits, button glow, pointer) and a pixel snapshot of it.
+// QUILLMOOR_UPDATE_GOLDEN=1 rewrites the golden file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "engine/draw_queue.h"
+#include "engine/image_set.h"
+#include "gameflow/bgm.h"
+#include "gameflow/stage_select.h"
+#include "kit/dx_graphics.h"
+#include "kit/dx_system.h"
+#include "kit/testing/headless.h"
+#include "kit/testing/pixels.h"
+#include "stageworld/stage_play_state.h"
+#include "support/game_state.h"
+#include "support/golden_image.h"
+
+namespace {
+
+class StageSelectFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::ResetGameState();
+    ResetBgm();
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(QUILLMOOR_GAME_DATA);
+    InitSaveDataDefaults();
+    g_GlobalSaveData.SetDefaults();
+    g_StageSelect = stStageSelectState{};
+    g_StagePlayState = cStagePlayState{};
+    g_CurrentWorld = g_CurrentStage = 1;
+    kit::testing::EnableHeadless();
+    ASSERT_EQ(DxSetScreenMode(1920, 1080, 32, 60), 0);
+    ASSERT_EQ(DxInit(), 0);
+    g_ImageSetCount = 90;
+    InitImageSets();
+    ASSERT_TRUE(LoadImageSet(u"img/system/stageselect_system.png", 39, 1, 1, 0));
+    ASSERT_TRUE(LoadImageSet(u"img/system/stageselect_cloud.png", 10, 1, 1, 0));
+    ASSERT_TRUE(LoadImageSet(u"img/dot/object.png", 28, 0, 6, 0));
+    g_Scene = kSceneStageSelect;
+  }
+  void TearDown() override {
+    ResetBgm();
+    ReleaseAllImageSets();
+    testsupport::ResetGameState();
+    std::filesystem::current_path(previous_);
+    DxShutdown();
+    g_StageSelect = stStageSelectState{};
+    g_CurrentWorld = g_CurrentStage = 1;
+  }
+
+  std::filesystem::path previous_;
+};
+
+struct Layer {
+  const char* name;
+  int set;
+  float sourceX, sourceY;
+  uint16_t priority;
+  int count;
+};
+
+TEST_F(StageSelectFrame, EightClearedDrawnLayerByLayer) {
+  for (int stage = 1; stage <= 8; ++stage) g_SaveData.ClearCounts[0][1][stage] = 1;
+  g_StageSelect.Init();
+  g_StageSelect.Init();  // a second visit: the markers show at once
+  ASSERT_EQ(g_StageSelect.ClearedCount, 8);
+  g_MouseVirtualX = 1712;  // over the back button
+  g_MouseVirtualY = 441;
+  g_MouseHoldFrames[0] = 0;
+  constexpr int kFrames = 10;
+  for (int frame = 0; frame < kFrames; ++frame) UpdateStageSelect();
+
+  const Layer kLayers[] = {
+      {"background", 39, 0, 0, 42767, 1},
+      {"cloud 1", 10, 0, 0, 42567, 1},
+      {"cloud 2", 10, 0, 377, 42567, 1},
+      {"cloud 3", 10, 0, 754, 42567, 1},
+      {"cloud 4", 10, 0, 1133, 42567, 1},
+      {"panel", 39, 0, 1080, 42367, 1},
+      {"cleared markers 1-8", 39, 1026, 1080, 40267, 8},
+      {"open markers 9-10", 39, 1025, 1185, 40267, 2},
+      {"open markers 11-12", 39, 1073, 1185, 40267, 2},
+      {"digit 8", 39, 1475 + 38 * 8, 1080, 40267, 1},
+      {"button glow", 39, 1265, 1186, 33262, 1},
+      {"pointer", 28, 6, 484, 32767, 1},
+  };
+  size_t layered = 0;
+  for (const Layer& layer : kLayers) {
+    SCOPED_TRACE(layer.name);
+    std::vector<const stDrawCommand*> found;
+    for (const stDrawCommand& c : g_DrawQueue)
+      if (c.ImageSet == &g_ImageSets[size_t(layer.set)] && c.Image.Source.x == layer.sourceX &&
+          c.Image.Source.y == layer.sourceY)
+        found.push_back(&c);
+    ASSERT_EQ(int(found.size()), layer.count);
+    layered += found.size();
+    for (const stDrawCommand* c : found) EXPECT_EQ(c->Priority, layer.priority);
+    if (layer.set == 10) {
+      const int alpha = layer.sourceY == 0 ? 255 - kFrames : 255;
+      EXPECT_EQ(found[0]->Color >> 24, uint32_t(alpha));
+    }
+    if (layer.sourceX == 1475 + 38 * 8) {
+      EXPECT_EQ(found[0]->Image.Destination.x, 246);
+      EXPECT_EQ(found[0]->Image.Destination.y, 608);
+    }
+    if (layer.set == 39 && layer.priority == 40267 && layer.count > 1) {
+      for (const stDrawCommand* c : found) EXPECT_EQ(c->Color, 0xFFFFFFFFu);
+    }
+  }
+  EXPECT_EQ(layered, g_DrawQueue.size()) << "nothing else is drawn";
+  for (size_t i = 1; i < g_DrawQueue.size(); ++i)
+    EXPECT_GE(g_DrawQueue[i - 1].Priority, g_DrawQueue[i].Priority) << "drawn back to front";
+
+  ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
+  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  testsupport::ExpectBackBufferMatchesGolden(std::string(QUILLMOOR_GOLDEN_DATA) + "/stage_select/eight_cleared.png", 8,
+                                             64);
+}
+
+}  // namespace
