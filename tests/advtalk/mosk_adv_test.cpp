@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -46,6 +44,16 @@ std::string ReadWhole(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The game's talk layer with the script's playSE ids recorded, so scripts can show what they see.
+class ProbeADV : public MoskADV {
+ public:
+  ProbeADV()
+      : MoskADV(std::make_shared<DrawPhysicalLayer>(), std::make_shared<FontPhysicalLayer>(),
+                MakeInputFunctionLayer()) {}
+  void PlaySoundEffect(int id) override { reported.push_back(id); }
+  std::vector<int> reported;
+};
+
 class MoskADVTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,26 +88,20 @@ class MoskADVTest : public ::testing::Test {
     g_SoundEnabled = savedSound_;
   }
 
-  // Runs a chunk in the talk's script state; its error text, empty when it ran.
-  std::string Run(const std::string& chunk) {
-    lua_State* L = layer_.GetHost().State();
-    if (luaL_dostring(L, chunk.c_str()) == LUA_OK) return "";
-    std::string error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-    lua_pop(L, 1);
-    return error;
+  // Runs a scenario to its first stop; the ids it reported through playSE. Its error goes to `output`.
+  std::vector<int> Run(const std::string& scenario, std::string* output = nullptr) {
+    files_.Add("talk/probe.lua", testsupport::WithBom(scenario));
+    layer_.reported.clear();
+    testsupport::StdoutCapture out;
+    if (layer_.GetHost().Start("talk/probe.lua")) layer_.GetHost().Resume();
+    if (output) *output = out.Text();
+    return layer_.reported;
   }
-  // The value of a Lua expression as text (tostring).
-  std::string Eval(const std::string& expression) {
-    lua_State* L = layer_.GetHost().State();
-    const std::string chunk = "return tostring(" + expression + ")";
-    if (luaL_dostring(L, chunk.c_str()) != LUA_OK) {
-      std::string error = lua_tostring(L, -1);
-      lua_pop(L, 1);
-      return "error: " + error;
-    }
-    std::string value = lua_tostring(L, -1);
-    lua_pop(L, 1);
-    return value;
+  // Reports 1 or 0 for each condition, in order.
+  std::vector<int> Conditions(const std::vector<std::string>& conditions) {
+    std::string scenario;
+    for (const std::string& c : conditions) scenario += "g_ADVObject:playSE((" + c + ") and 1 or 0)\n";
+    return Run(scenario);
   }
   int Voice(const char* speaker, int number) {
     const std::string ascii = speaker;
@@ -108,8 +110,7 @@ class MoskADVTest : public ::testing::Test {
   int Plays(const std::string& path) { return kit::testing::SoundLogCount(path); }
 
   testsupport::ScriptFiles files_;
-  MoskADV layer_{std::make_shared<DrawPhysicalLayer>(), std::make_shared<FontPhysicalLayer>(),
-                 MakeInputFunctionLayer()};
+  ProbeADV layer_;
   uint8_t savedSound_ = 0;
 };
 
@@ -209,47 +210,50 @@ TEST_F(MoskADVTest, UpdateActivatesTheStageAndDrawStepsNoEffect) {
 }
 
 TEST_F(MoskADVTest, TheGameNamesAreRegisteredAfterTheLibraryScripts) {
-  EXPECT_EQ(Eval("libSawCinder"), "false");
+  std::vector<std::string> conditions = {"not libSawCinder"};
   for (const char* name : {"cinderADV", "g_CinderkeepADVObject", "WipePaternNum", "cWipeManager",
                            "cWipeManagerObj", "CharacterManager", "cCharacterManagerObj", "g_ADVObject"})
-    EXPECT_NE(Eval(name), "nil") << name;
-  // cinderADV has its four methods and nothing of ADV.
-  for (const char* method : {"setMessagePos", "resetMessagePos", "setEndingMode", "setDefaultMode"})
-    EXPECT_EQ(Eval("type(g_CinderkeepADVObject." + std::string(method) + ")"), "function") << method;
-  EXPECT_EQ(Eval("g_CinderkeepADVObject.message"), "nil");
-  EXPECT_EQ(Eval("type(g_ADVObject.message)"), "function");
-  EXPECT_EQ(Eval("g_ADVObject.setMessagePos"), "nil");
-  const char* const kPatterns[][2] = {{"None", "0"},        {"NoneWhite", "1"},      {"Normal", "2"},
-                                      {"LeftSide", "3"},    {"Check", "4"},          {"LeftFeed", "5"},
-                                      {"LeftBlind", "6"},   {"LeftFeed_white", "7"}, {"LeftBlind_White", "10"},
-                                      {"Blank", "18"}};
-  for (const auto& p : kPatterns) EXPECT_EQ(Eval(std::string("WipePaternNum.") + p[0]), p[1]) << p[0];
+    conditions.push_back(std::string(name) + " ~= nil");
+  // cinderADV has its four methods and nothing of ADV; ADV has none of them.
+  for (const char* method : {"setMessagePos", "resetMessagePos", "setEndingMode", "setDefaultMode"}) {
+    conditions.push_back("type(g_CinderkeepADVObject." + std::string(method) + ") == 'function'");
+    conditions.push_back("g_ADVObject." + std::string(method) + " == nil");
+  }
+  conditions.push_back("g_CinderkeepADVObject.message == nil");
+  conditions.push_back("type(g_ADVObject.message) == 'function'");
+  EXPECT_EQ(Conditions(conditions), std::vector<int>(conditions.size(), 1));
+
+  std::string scenario;
+  for (const char* name : {"None", "NoneWhite", "Normal", "LeftSide", "Check", "LeftFeed", "LeftBlind",
+                           "LeftFeed_white", "LeftBlind_White", "Blank"})
+    scenario += std::string("g_ADVObject:playSE(WipePaternNum.") + name + ")\n";
+  EXPECT_EQ(Run(scenario), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 10, 18}));
 }
 
 TEST_F(MoskADVTest, MessagePositionAndWindowModesReachTheLayout) {
   MoskADVDrawLayer& layout = *layer_.GetLayout();
-  ASSERT_EQ(Run("g_CinderkeepADVObject:setMessagePos(100, 200)"), "");
+  Run("g_CinderkeepADVObject:setMessagePos(100, 200)");
   EXPECT_EQ(layout.GetMessagePos().x, 100);
   EXPECT_EQ(layout.GetMessagePos().y, 200);
-  ASSERT_EQ(Run("g_CinderkeepADVObject:resetMessagePos()"), "");
+  Run("g_CinderkeepADVObject:resetMessagePos()");
   EXPECT_EQ(layout.GetMessagePos().x, 318);
   EXPECT_EQ(layout.GetMessagePos().y, 516);
 
   layer_.setMessagePos(5, 6);
-  ASSERT_EQ(Run("g_CinderkeepADVObject:setEndingMode(30)"), "");
+  Run("g_CinderkeepADVObject:setEndingMode(30)");
   EXPECT_EQ(layout.GetMode(), MoskADVDrawLayer::kModeEnding);
   EXPECT_EQ(layout.GetMessagePos().x, 318);  // the switch sets the default position
   ASSERT_NE(layout.GetWindow(), nullptr);
   ASSERT_NE(layout.GetWindow()->TimedEffects(), nullptr);
   EXPECT_FALSE(layout.GetWindow()->TimedEffects()->Entries.empty());
-  ASSERT_EQ(Run("g_CinderkeepADVObject:setEndingMode(0)"), "");
+  Run("g_CinderkeepADVObject:setEndingMode(0)");
   EXPECT_TRUE(!layout.GetWindow()->TimedEffects() || layout.GetWindow()->TimedEffects()->Entries.empty());
-  ASSERT_EQ(Run("g_CinderkeepADVObject:setDefaultMode(0)"), "");
+  Run("g_CinderkeepADVObject:setDefaultMode(0)");
   EXPECT_EQ(layout.GetMode(), MoskADVDrawLayer::kModeDefault);
 }
 
 TEST_F(MoskADVTest, ScriptsStartTheWipeAndSpawnEffects) {
-  ASSERT_EQ(Run("cWipeManagerObj:WipeSet(WipePaternNum.LeftBlind)"), "");
+  Run("cWipeManagerObj:WipeSet(WipePaternNum.LeftBlind)");
   EXPECT_EQ(cWipeManagerObj.Pattern, 6);
   EXPECT_EQ(cWipeManagerObj.Frame, 0);
   EXPECT_EQ(cWipeManagerObj.OffsetX, 0);
@@ -258,9 +262,10 @@ TEST_F(MoskADVTest, ScriptsStartTheWipeAndSpawnEffects) {
 
   CharacterManager& world = cCharacterManagerObj;
   const int before = world.EffectCursor;
-  ASSERT_EQ(Run("spawned = cCharacterManagerObj:CreateEffect(10.5, 20.25, 7, 1.5, 90, 3, 200, -4, 2, 0.5, 11)"), "");
+  const std::vector<int> spawned =
+      Run("g_ADVObject:playSE(cCharacterManagerObj:CreateEffect(10.5, 20.25, 7, 1.5, 90, 3, 200, -4, 2, 0.5, 11))");
+  EXPECT_EQ(spawned, std::vector<int>{world.EffectCursor});
   const cEffectRecord& r = world.MainEffects[size_t(before)];
-  EXPECT_EQ(Eval("spawned"), std::to_string(world.EffectCursor));
   EXPECT_EQ(r.Active, 1);
   EXPECT_EQ(r.Kind, 7);
   EXPECT_FLOAT_EQ(r.X, 10.5f);
@@ -279,7 +284,9 @@ TEST_F(MoskADVTest, ScriptsStartTheWipeAndSpawnEffects) {
   for (const char* call : {"cCharacterManagerObj:CreateEffect(1, 2, 7, 1, 0, 0, 255, 0, 1, 1)",
                            "cCharacterManagerObj:CreateEffect(1, 2, 0/0, 1, 0, 0, 255, 0, 1, 1, 0)"}) {
     SCOPED_TRACE(call);
-    EXPECT_NE(Run(call).find("No matching overload found"), std::string::npos);
+    std::string output;
+    Run(call, &output);
+    EXPECT_NE(output.find("No matching overload found"), std::string::npos) << output;
     EXPECT_EQ(world.EffectCursor, cursor);
   }
 }
