@@ -6,11 +6,12 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include "advtalk/ADV_allocator.h"
 #include "advtalk/BasicADVLayer.h"
 #include "advtalk/utf8_wide.h"
-#include "engine/read_file.h"
+#include "engine/whole_file.h"
 #include "kit/dx_log.h"
 
 namespace {
@@ -223,18 +224,15 @@ SettingRead ReadSettingFile(const std::string& path, std::string& bytes, std::st
   std::u16string wide;
   Utf8ToWide(path, wide);
   if (wide.empty()) return SettingRead::kMissing;
-  Tarvo::File::SyncReadFile file(wide);
-  if (!file.IsValid()) return SettingRead::kMissing;
-  const int64_t size = file.GetSize();
-  if (size < 0 || static_cast<uint64_t>(size) > kMaxCharaSettingBytes) {
-    why = "it has " + std::to_string(size) + " bytes, more than " + std::to_string(kMaxCharaSettingBytes);
+  const loader::WholeFile file = loader::ReadWholeFile(wide.c_str(), kMaxCharaSettingBytes);
+  if (!file.Read()) {
+    if (file.failure == std::string_view(loader::kCannotBeOpened)) return SettingRead::kMissing;
+    why = file.failure == std::string_view(loader::kAboveTheCap)
+              ? "it is larger than " + std::to_string(kMaxCharaSettingBytes) + " bytes"
+              : std::string("it is ") + file.failure;
     return SettingRead::kRefused;
   }
-  bytes.resize(static_cast<size_t>(size));
-  if (file.Read(bytes.data(), static_cast<uint32_t>(size)) != static_cast<uint32_t>(size)) {
-    why = "it could not be read in full";
-    return SettingRead::kRefused;
-  }
+  bytes.assign(file.bytes.begin(), file.bytes.end());
   return SettingRead::kRead;
 }
 

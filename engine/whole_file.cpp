@@ -10,7 +10,7 @@ namespace loader {
 WholeFile ReadWholeFile(Tarvo::File::IReadFile* file, int64_t maxBytes) {
   WholeFile whole;
   if (!file || !file->IsValid()) {
-    whole.failure = "cannot be opened";
+    whole.failure = kCannotBeOpened;
     return whole;
   }
   const int64_t size = file->GetSize();

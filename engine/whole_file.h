@@ -12,6 +12,8 @@ namespace loader {
 
 // The failure of a file whose size is unknown or larger than the cap; loaders may word it their own way.
 inline constexpr char kAboveTheCap[] = "size unknown or above the cap";
+// The failure of a file that is not there (or a null or empty path).
+inline constexpr char kCannotBeOpened[] = "cannot be opened";
 
 struct WholeFile {
   std::vector<uint8_t> bytes;
