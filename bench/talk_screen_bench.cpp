@@ -4,15 +4,16 @@
 // update over a full set of bindings.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "advtalk/ADVDrawList.h"
-#include "advtalk/ADV_allocator.h"
 #include "advtalk/InputFunctionLayer.h"
-#include "advtalk/chara_setting.h"
 #include "advtalk/message_tags.h"
 #include "alloc_counter.h"
 #include "bench/headless_screen.h"
@@ -26,28 +27,30 @@
 
 namespace {
 
-// The demo fonts and the layout's demo images from the generated data folder (images are looked up from
-// the current directory), and two characters drawn from a demo picture.
+// The demo fonts, the layout's demo images and the demo characters Varnette and Ottilie, from a scratch copy
+// of the generated data folder's talk and background folders (images and scripts are looked up from the
+// current directory) with a library script that does nothing, so regData.lua registers the characters.
 class Screen {
  public:
   Screen() {
     StartHeadlessScreen();
-    std::filesystem::current_path(QUILLMOOR_GAME_DATA);
+    const std::filesystem::path data = QUILLMOOR_GAME_DATA;
+    MakeScratchFolder(data);
     auto font = std::make_shared<FontPhysicalLayer>();
-    const std::string data = QUILLMOOR_GAME_DATA;
-    if (!font->RegisterFont(AsciiToWide(data + "/font.lfw").c_str(), 26) ||
-        !font->RegisterFont(AsciiToWide(data + "/font_rubi.lfw").c_str(), 12)) {
+    if (!font->RegisterFont(AsciiToWide((data / "font.lfw").string()).c_str(), 26) ||
+        !font->RegisterFont(AsciiToWide((data / "font_rubi.lfw").string()).c_str(), 12)) {
       std::fprintf(stderr, "talk screen bench: the demo fonts did not load; glyphs are not queued\n");
     }
     font->SelectFont(26, 0);
     layer = std::make_unique<testsupport::ScreenTalkLayer>(font);
     SetGameMessageWindowValues(layer->GetSetting());
-    layer->Setup();  // the layout is set up even when the talk scripts are not there
-    auto picture = MakePooled<stOldFormatCharaGraphicData>();
-    picture->Image = static_cast<stImageSet*>(layer->CreateImage("talk/auto.png"));
-    picture->Width = 64, picture->Height = 55, picture->CenterX = 32, picture->FaceNum = 1;
-    layer->StoreCharaInfo({"first", "First", {picture}, {kCharaFormatOld}});
-    layer->StoreCharaInfo({"second", "Second", {picture}, {kCharaFormatOld}});
+    if (!layer->Setup()) std::fprintf(stderr, "talk screen bench: the talk scripts did not load\n");
+  }
+  ~Screen() {
+    layer.reset();
+    std::error_code ignored;
+    std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
+    std::filesystem::remove_all(scratch_, ignored);
   }
 
   // Background 4, a lit speaker with her plate, a dimmed mirrored one, the auto indicator and a message of
@@ -58,8 +61,8 @@ class Screen {
     layout.OnScriptStart();
     layout.ShowBackground(4);
     layer->setMirror(2, true);
-    layer->inactive("second", 2, 0);
-    layer->active("first", 0, 0);
+    layer->inactive("Ottilie", 2, 0);
+    layer->active("Varnette", 0, 0);
     layout.ShowAutoIndicator(true);
     std::string text;
     for (int i = 0; i < length; ++i) text += i % 40 == 39 ? '\n' : char('a' + i % 26);
@@ -75,6 +78,18 @@ class Screen {
   }
 
   std::unique_ptr<testsupport::ScreenTalkLayer> layer;
+
+ private:
+  void MakeScratchFolder(const std::filesystem::path& data) {
+    namespace fs = std::filesystem;
+    scratch_ = fs::temp_directory_path() / ("quillmoor_talk_bench_" + std::to_string(getpid()));
+    fs::create_directories(scratch_ / "img");
+    fs::copy(data / "talk", scratch_ / "talk", fs::copy_options::recursive);
+    fs::copy(data / "img" / "bg", scratch_ / "img" / "bg", fs::copy_options::recursive);
+    std::ofstream(scratch_ / "talk" / "script" / "lib.lua") << "\xEF\xBB\xBF";
+    fs::current_path(scratch_);
+  }
+  std::filesystem::path scratch_;
 };
 
 Screen& TheScreen() {
@@ -111,7 +126,7 @@ void BM_RefreshBacklog(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) {
     std::string text;
     for (int c = 0; c < 100; ++c) text += char('a' + (c + i) % 26);
-    screen.layer->Log().Append("First", "first", text);
+    screen.layer->Log().Append("Varnette", "Varnette", text);
   }
   MoskADVDrawLayer& layout = *screen.layer->layout;
   layout.OpenBacklog();

@@ -2,9 +2,10 @@
 #include "kit/internal/draw_batch.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "kit/dx_log.h"
 #include "kit/internal/image_object.h"
@@ -28,21 +29,29 @@ struct Run {
   int count = 0;
   bool failureLogged = false;
   long calls = 0;
+
+  // Torn down with the program's statics: the pending run is dropped, not sent (nothing is presented any
+  // more), before the last reference to its texture goes, whose release would otherwise send the run from
+  // members already destroyed.
+  ~Run() {
+    count = 0;
+    texture = nullptr;
+    owner.reset();
+  }
 };
 
 Run batch;
 
-// Two triangles per quad, (0, 1, 2) and (0, 2, 3), as a single quad has always been drawn.
-const std::vector<int>& QuadIndices() {
-  static const std::vector<int> indices = [] {
-    std::vector<int> out;
-    out.reserve(kMaxQuads * 6);
-    for (int q = 0; q < kMaxQuads; ++q)
-      for (int corner : {0, 1, 2, 0, 2, 3}) out.push_back(q * 4 + corner);
-    return out;
-  }();
-  return indices;
-}
+// Two triangles per quad, (0, 1, 2) and (0, 2, 3), as a single quad has always been drawn. Built at compile
+// time with no destructor: textures released while the program's statics are torn down still send their
+// pending run, which must never read a list that was already destroyed.
+constexpr std::array<int, kMaxQuads * 6> kQuadIndices = [] {
+  std::array<int, kMaxQuads * 6> out{};
+  std::size_t i = 0;
+  for (int q = 0; q < kMaxQuads; ++q)
+    for (int corner : {0, 1, 2, 0, 2, 3}) out[i++] = q * 4 + corner;
+  return out;
+}();
 
 }  // namespace
 
@@ -59,7 +68,7 @@ bool FlushTexturedQuads() {
     SDL_ScaleMode scale;
     if (SDL_GetTextureScaleMode(batch.texture, &scale) != 0 || scale != batch.scale)
       SDL_SetTextureScaleMode(batch.texture, batch.scale);
-    ok = SDL_RenderGeometry(renderer, batch.texture, batch.vertices.get(), batch.count, QuadIndices().data(),
+    ok = SDL_RenderGeometry(renderer, batch.texture, batch.vertices.get(), batch.count, kQuadIndices.data(),
                             batch.count / 4 * 6) == 0;
     ++batch.calls;
   }

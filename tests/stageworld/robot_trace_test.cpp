@@ -394,12 +394,14 @@ TEST_F(RobotTrace, ThirteenCarriedOnigiriFollowTheTrailAndTheDeliveryClears) {
     EXPECT_EQ(onigiri[size_t(k - 1)]->Position.y, robot.TrailY[entry]) << k;
     EXPECT_EQ(onigiri[size_t(k - 1)]->KindFloats[2], static_cast<float>(-k)) << "walking down, drawn behind";
   }
-  while (robot.RunState == 1 && frames++ < 800) Idle(1);
-  EXPECT_EQ(robot.RunState, 3);
-  EXPECT_EQ(g_OnigiriRemaining, 0);
+  // The delivery's frame also runs the clear's first phase, which may remove the robot and the onigiri:
+  // from here on only what is still in the stage list is looked at.
+  while (g_StagePlaySubState != kStageClear && frames++ < 800) Idle(1);
   EXPECT_EQ(g_StagePlaySubState, kStageClear);
-  EXPECT_EQ(OfKind(7)[0]->State, 2);
-  for (const cEnemyObjectBase* o : onigiri) EXPECT_EQ(o->State, 2);
+  EXPECT_EQ(g_OnigiriRemaining, 0);
+  for (const cEnemyObjectBase* o : OfKind(7)) EXPECT_EQ(o->State, 2);
+  for (const cEnemyObjectBase* o : OfKind(6)) EXPECT_EQ(o->State, 2);
+  for (const cEnemyObjectBase* o : OfKind(1)) EXPECT_EQ(o->RunState, 3);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Two replays in one scratch copy of the game folder: the first clears stage 1_2 from a new game, the
+# second only returns to stage select. Checks the scene changes of each, the save files after the first
+# (read by game_run_probe, apart from the game's readers) and the second run's stage-select screenshot.
+# Usage: run_game_first_clear.sh <game folder> <game_run_probe> <first replay> <second replay> <screenshot>
+set -uo pipefail
+game=$(realpath "$1")
+probe=$(realpath "$2")
+first=$(realpath "$3")
+second=$(realpath "$4")
+screenshot=$(realpath -m "$5")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The executable is copied, since the save folder follows its real path; the data is only read, so linked.
+cp "$game/quillmoor" "$work/"
+for entry in "$game"/*; do
+  name=$(basename "$entry")
+  [ "$name" = quillmoor ] || [ "$name" = save ] || ln -s "$entry" "$work/$name"
+done
+cd "$work" || exit 2
+log=save/Log.txt
+fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
+
+# play <replay> <screenshot> <frame:scene>...: one run, which must exit 0 and change scenes as given.
+play() {
+  QUILLMOOR_HEADLESS=1 QUILLMOOR_FRAMES=36000 QUILLMOOR_SCREENSHOT="$2" QUILLMOOR_INPUT="$1" ./quillmoor
+  local rc=$?
+  [ "$rc" -eq 0 ] || fail "$(basename "$1"): the game exited with $rc"
+  grep -q "QUILLMOOR_INPUT refused" "$log" && fail "$(basename "$1") was refused"
+  local actual
+  actual=$(sed -n 's/.*replay: frame \([0-9]*\) (turn [0-9]*): scene \(-\{0,1\}[0-9]*\)$/\1:\2/p' "$log" | xargs)
+  [ "$actual" = "${*:3}" ] || fail "$(basename "$1"): scene changes $actual; expected ${*:3}"
+}
+
+play "$first" "$work/first.png" 1:8 2:0 52:3 161:5 1502:3
+# The first run lasts 1624 turns of 1/60 s (its 1600 frames and the turns spent waiting for scenes).
+"$probe" saves save 27 || fail "the save files after the first run differ"
+play "$second" "$screenshot" 1:8 2:0 52:3
+# Marker 2 shows the cleared picture; the cleared-count digit at (246, 608) reads "1": ink on the one's
+# stem, paper where a "0" has its sides.
+"$probe" pixels "$screenshot" 800,580,af8c43,12 860,600,af8c43,12 \
+  253,614,121212,12 253,620,121212,12 250,618,f8f0e0,12 256,618,f8f0e0,12 || fail "the stage-select screenshot differs"
+exit 0
