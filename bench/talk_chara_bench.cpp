@@ -1,6 +1,7 @@
 // The talk characters: registering the shipped characters (their settings files read and parsed, their
 // pictures loaded; and again with every picture already cached), and building a character's draw object
-// when the layout shows it (a new-format body and face, and an old-format cell), with heap allocations.
+// when the layout shows it (a new-format body and face, and an old-format cell), with heap allocations; and
+// the game talk layer's voice start, the extra cost of a voiced message's frame.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -8,6 +9,12 @@
 #include <iterator>
 
 #include "advtalk/ADVDrawList.h"
+#include "advtalk/InputFunctionLayer.h"
+#include "advtalk/MoskADV.h"
+#include "engine/DrawPhysicalLayer.h"
+#include "engine/FontPhysicalLayer.h"
+#include "engine/app_shell.h"
+#include "engine/sound_player.h"
 #include "bench/alloc_counter.h"
 #include "bench/headless_screen.h"
 #include "tests/support/script_files.h"
@@ -91,5 +98,30 @@ void BM_CreateCharaObject(benchmark::State& state) {
   state.SetLabel(old ? "old format" : "new format");
 }
 BENCHMARK(BM_CreateCharaObject)->Arg(0)->Arg(1);
+
+// The 3 s shipped voice started again and again: the voice before it stopped and released, the file read
+// and decoded whole into a new player, its volume set and its play started.
+void BM_PlayVoice(benchmark::State& state) {
+  StartHeadlessScreen();
+  const uint8_t savedSound = g_SoundEnabled;
+  g_SoundEnabled = 1;
+  {
+    testsupport::ScriptFiles files;
+    std::ifstream in(fs::path(QUILLMOOR_GAME_DATA) / "voice/Varnette_002.wav", std::ios::binary);
+    files.Add("voice/Varnette_002.wav", {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    MoskADV layer(std::make_shared<DrawPhysicalLayer>(), std::make_shared<FontPhysicalLayer>(),
+                  MakeInputFunctionLayer());
+    int frames = 0;
+    for (auto _ : state) {
+      frames = layer.PlayVoice(u"Varnette", 2);
+      benchmark::DoNotOptimize(frames);
+    }
+    if (frames != 180) state.SkipWithError("the voice did not load");
+    layer.Reset();
+  }
+  g_SoundEnabled = savedSound;
+  DxShutdown();
+}
+BENCHMARK(BM_PlayVoice)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
