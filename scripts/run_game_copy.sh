@@ -9,17 +9,8 @@ game=$(realpath "$1")
 screenshot=$2
 replay=${3:+$(realpath "$3")}
 expected=${*:4}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The executable is copied, since the save folder follows its real path; the data is only read, so linked.
-cp "$game/quillmoor" "$work/"
-for entry in "$game"/*; do
-  name=$(basename "$entry")
-  [ "$name" = quillmoor ] || [ "$name" = save ] || ln -s "$entry" "$work/$name"
-done
-cd "$work" || exit 2
-log=save/Log.txt
-fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
+source "$(dirname "$0")/scratch_game.sh"
+scratch_game_copy "$game"
 if [ -n "$replay" ]; then
   # The frame bound only stops a replay whose quit never comes.
   QUILLMOOR_HEADLESS=1 QUILLMOOR_FRAMES=36000 QUILLMOOR_SCREENSHOT="$screenshot" QUILLMOOR_INPUT="$replay" ./quillmoor
@@ -31,9 +22,5 @@ rc=$?
 for file in save.dat globalsave.dat resultsave2.dat; do
   [ -s "save/$file" ] || fail "save/$file was not written"
 done
-if [ -n "$replay" ]; then
-  grep -q "QUILLMOOR_INPUT refused" "$log" && fail "the replay was refused"
-  actual=$(sed -n 's/.*replay: frame \([0-9]*\) (turn [0-9]*): scene \(-\{0,1\}[0-9]*\)$/\1:\2/p' "$log" | xargs)
-  [ "$actual" = "$expected" ] || fail "scene changes at frame:scene: $actual; expected: $expected"
-fi
+[ -z "$replay" ] || check_replay_scenes "$replay" $expected
 exit 0

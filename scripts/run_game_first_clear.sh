@@ -9,27 +9,15 @@ probe=$(realpath "$2")
 first=$(realpath "$3")
 second=$(realpath "$4")
 screenshot=$(realpath -m "$5")
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The executable is copied, since the save folder follows its real path; the data is only read, so linked.
-cp "$game/quillmoor" "$work/"
-for entry in "$game"/*; do
-  name=$(basename "$entry")
-  [ "$name" = quillmoor ] || [ "$name" = save ] || ln -s "$entry" "$work/$name"
-done
-cd "$work" || exit 2
-log=save/Log.txt
-fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
+source "$(dirname "$0")/scratch_game.sh"
+scratch_game_copy "$game"
 
 # play <replay> <screenshot> <frame:scene>...: one run, which must exit 0 and change scenes as given.
 play() {
   QUILLMOOR_HEADLESS=1 QUILLMOOR_FRAMES=36000 QUILLMOOR_SCREENSHOT="$2" QUILLMOOR_INPUT="$1" ./quillmoor
   local rc=$?
   [ "$rc" -eq 0 ] || fail "$(basename "$1"): the game exited with $rc"
-  grep -q "QUILLMOOR_INPUT refused" "$log" && fail "$(basename "$1") was refused"
-  local actual
-  actual=$(sed -n 's/.*replay: frame \([0-9]*\) (turn [0-9]*): scene \(-\{0,1\}[0-9]*\)$/\1:\2/p' "$log" | xargs)
-  [ "$actual" = "${*:3}" ] || fail "$(basename "$1"): scene changes $actual; expected ${*:3}"
+  check_replay_scenes "$1" "${@:3}"
 }
 
 play "$first" "$work/first.png" 1:8 2:0 52:3 161:5 1502:3
