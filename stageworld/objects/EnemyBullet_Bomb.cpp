@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr FuseBombSpec kSpec{199, 0.05f, true, 5.0f, 40.0f, 17};
+constexpr FuseBombProfile kSpec{199, 0.05f, true, 5.0f, 40.0f, 17};
 
 bool IsBreakableBlock(int kind) {
   return kind == 74 || kind == 75 || kind == 79;

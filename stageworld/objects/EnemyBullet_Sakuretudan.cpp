@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr FuseBombSpec kSpec{199, 0.03f, true, 5.0f, 40.0f, 1};
+constexpr FuseBombProfile kSpec{199, 0.03f, true, 5.0f, 40.0f, 1};
 constexpr int kDefaultFragments = 6;
 constexpr float kFragmentSpeed = 5.0f;
 constexpr int kSpinStep = -1200;

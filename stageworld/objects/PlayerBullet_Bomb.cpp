@@ -10,7 +10,7 @@
 namespace {
 
 // State 1 is the strong bomb: a wider blast and more damage.
-constexpr FuseBombSpec kSpec{139, 0.05f, false, 10.0f, 50.0f, 19};
+constexpr FuseBombProfile kSpec{139, 0.05f, false, 10.0f, 50.0f, 19};
 constexpr float kStrongRadiusMax = 70.0f;
 constexpr int kHitPause = 15;  // invulnerable frames after a hit: one hit per object per 15 frames
 

@@ -37,15 +37,15 @@ void DecaySpeed(float& speed, float step) {
 
 }  // namespace
 
-bool BurnFuse(cEnemyObjectBase& bomb, const FuseBombSpec& spec, bool setOffNow) {
-  DecaySpeed(bomb.Speed, spec.speedDecay);
+bool BurnFuse(cEnemyObjectBase& bomb, const FuseBombProfile& profile, bool setOffNow) {
+  DecaySpeed(bomb.Speed, profile.speedDecay);
   if (bomb.RunState != 0) return bomb.RunState == 1;
-  if (bomb.FrameTimer == 1 && spec.setsVerticalSpeed) bomb.VerticalSpeed = bomb.ParameterA;
+  if (bomb.FrameTimer == 1 && profile.setsVerticalSpeed) bomb.VerticalSpeed = bomb.ParameterA;
   if (bomb.LastHitDamage == 5 || bomb.LastHitDamage == 6) {
     bomb.RemovalFlag = 1;  // shot down: gone without exploding
     return false;
   }
-  if (bomb.FrameTimer <= spec.lastFuseFrame && !setOffNow) return false;
+  if (bomb.FrameTimer <= profile.lastFuseFrame && !setOffNow) return false;
   bomb.RunState = 1;
   bomb.FrameTimer = 0;
   bomb.AnimationCounter = 0;
@@ -53,9 +53,9 @@ bool BurnFuse(cEnemyObjectBase& bomb, const FuseBombSpec& spec, bool setOffNow) 
   return true;
 }
 
-void GrowBlast(cEnemyObjectBase& bomb, const FuseBombSpec& spec, float radiusMax) {
-  bomb.Radius = std::min(bomb.Radius + spec.radiusStep, radiusMax);
-  if (bomb.FrameTimer >= spec.lastExplodingFrame) bomb.RemovalFlag = 1;
+void GrowBlast(cEnemyObjectBase& bomb, const FuseBombProfile& profile, float radiusMax) {
+  bomb.Radius = std::min(bomb.Radius + profile.radiusStep, radiusMax);
+  if (bomb.FrameTimer >= profile.lastExplodingFrame) bomb.RemovalFlag = 1;
 }
 
 void BombBurst(const cEnemyObjectBase& bomb) {

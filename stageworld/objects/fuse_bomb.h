@@ -7,7 +7,7 @@
 
 #include "stageworld/cEnemyObjectBase.h"
 
-struct FuseBombSpec {
+struct FuseBombProfile {
   int lastFuseFrame;      // the explosion starts once the frame timer passes it
   float speedDecay;       // horizontal speed lost per frame
   bool setsVerticalSpeed; // on frame 1 the vertical speed := parameter A
@@ -17,9 +17,9 @@ struct FuseBombSpec {
 
 // Speed decay and the fuse. True when the bomb is exploding after this step (it may have started now);
 // false while the fuse burns or when a hit of damage 5 or 6 has removed the bomb unexploded.
-bool BurnFuse(cEnemyObjectBase& bomb, const FuseBombSpec& spec, bool setOffNow);
+bool BurnFuse(cEnemyObjectBase& bomb, const FuseBombProfile& profile, bool setOffNow);
 // The radius grows toward its limit; the removal flag is set after the last exploding frame.
-void GrowBlast(cEnemyObjectBase& bomb, const FuseBombSpec& spec, float radiusMax);
+void GrowBlast(cEnemyObjectBase& bomb, const FuseBombProfile& profile, float radiusMax);
 // The bomb sound (shared cooldown 43) and six puffs on a circle of radius 20 around the bomb.
 void BombBurst(const cEnemyObjectBase& bomb);
 // Puff i (0..5) of that circle, at the angle 10922 i.
