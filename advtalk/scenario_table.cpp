@@ -2,6 +2,7 @@
 #include "advtalk/scenario_table.h"
 
 #include <array>
+#include <cstddef>
 
 namespace {
 constexpr std::array<const char*, kScenarioIdLimit> kScenarioPaths = {
@@ -40,5 +41,5 @@ constexpr std::array<const char*, kScenarioIdLimit> kScenarioPaths = {
 
 const char* ScenarioScriptPath(int id) {
   if (id < 0 || id >= kScenarioIdLimit) return nullptr;
-  return kScenarioPaths[static_cast<size_t>(id)];
+  return kScenarioPaths[static_cast<std::size_t>(id)];
 }
