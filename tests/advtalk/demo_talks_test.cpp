@@ -301,3 +301,4 @@ TEST(DemoTalkScripts, EveryCharacterShownHasAGlyph) {
 }
 
 }  // namespace
+

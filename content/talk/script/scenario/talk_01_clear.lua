@@ -26,12 +26,12 @@ basket:SetDrawEffect(glow)
 adv:stopFast()
 local lower = CADVPoint(330, 540)
 cinder:setMessagePos(lower.Px, lower.Py)
-Talk.say(Ottilie, "The robots are home。 Every single one、\nsafe and sound。 Lunch time！", 1, 1)
+Talk.say(Ottilie, "The robots are home。Every single one、\nsafe and sound。Lunch time！", 1, 1)
 cinder:resetMessagePos()
 
 -- The last lines play by themselves.
 adv:setAutoMode(true, 2, nil, 60)
-Talk.say(Varnette, "Mm… salty、 soft、 perfect.", 3, 1)
+Talk.say(Varnette, "Mm… salty、soft、perfect.", 3, 1)
 adv:setAutoMode(false, nil, nil, nil)
 adv:deleteChara(Ottilie)
 -- The glow stops once the basket has been shown a while, then the basket goes.
