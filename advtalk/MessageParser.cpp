@@ -5,8 +5,8 @@
 #include "advtalk/MessageMarkupError.h"
 
 std::shared_ptr<IMessageStructure> MakeMessageStructure(const std::string& name) {
-  if (name == "rubi") return MakePooled<RubiMessageStructure>();
-  if (name == "icon") return MakePooled<IconMessageStructure>();
+  if (name == kRubiTagName) return MakePooled<RubiMessageStructure>();
+  if (name == kIconTagName) return MakePooled<IconMessageStructure>();
   return MakePooled<TextOptionMessageStructure>(name);
 }
 

@@ -9,6 +9,10 @@
 
 #include "advtalk/IMessageStructure.h"
 
+// The two tag names the parser itself knows; every other name goes to the tag handler.
+inline constexpr std::string_view kRubiTagName = "rubi";
+inline constexpr std::string_view kIconTagName = "icon";
+
 // "rubi" makes a ruby node, "icon" an icon node, any other name (the empty one too) a text-option node
 // carrying the name. Names are compared byte for byte.
 std::shared_ptr<IMessageStructure> MakeMessageStructure(const std::string& name);

@@ -24,6 +24,7 @@ struct LuaBox {
 struct BinderRegistry {
   std::unordered_map<const LuaTypeOps*, const LuaClass*> classes;
   std::unordered_map<const LuaClass*, std::vector<const LuaClass*>> children;
+  LuaRegisteredNames names;  // what scripts can name, in registration order
 };
 
 // Registry and metatable keys: addresses, so no script-visible name can collide with them.
@@ -405,6 +406,14 @@ void AppendClassName(lua_State* L, const LuaTypeOps& type, std::string& out) {
 
 }  // namespace lua_bind
 
+namespace lua_bind {
+
+void NoteGlobal(lua_State* L, const char* name) { Registry(L).names.globals.emplace_back(name); }
+
+}  // namespace lua_bind
+
+const LuaRegisteredNames& RegisteredLuaNames(lua_State* L) { return Registry(L).names; }
+
 void OpenLuaBinder(lua_State* L) {
   auto* registry = static_cast<BinderRegistry*>(lua_newuserdata(L, sizeof(BinderRegistry)));
   new (registry) BinderRegistry();
@@ -424,6 +433,7 @@ void RegisterLuaClass(lua_State* L, const LuaClass& cls) {
   // The C++ lookups first: should they throw, nothing of the class is in the state yet.
   registry.classes.emplace(cls.type.self, &cls);
   if (cls.base) registry.children[cls.base].push_back(&cls);
+  registry.names.classes.push_back(&cls);
 
   PushObjectMetatable(L, cls);
   lua_rawsetp(L, LUA_REGISTRYINDEX, &cls);
@@ -442,6 +452,7 @@ void RegisterLuaClass(lua_State* L, const LuaClass& cls) {
 }
 
 void RegisterLuaEnum(lua_State* L, const LuaEnum& e) {
+  Registry(L).names.enums.push_back(&e);
   lua_createtable(L, 0, static_cast<int>(e.values.size()));
   for (const LuaEnumValue& value : e.values) {
     lua_pushinteger(L, value.value);

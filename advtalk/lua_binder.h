@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 /// A text message of the script interface: ends the script with the error "c-string: '<text>'". The text is
 /// formatted printf-style into at most kMaxBytes bytes, never cutting a UTF-8 character in two.
@@ -128,6 +129,13 @@ struct LuaEnum {
   std::span<const LuaEnumValue> values;
 };
 
+/// Everything registered into one state so far, in registration order: what its scripts can name.
+struct LuaRegisteredNames {
+  std::vector<const LuaClass*> classes;
+  std::vector<const LuaEnum*> enums;
+  std::vector<std::string> globals;  // set by SetLuaGlobal
+};
+
 /// Prepares a state for the calls below (once, before any registration).
 void OpenLuaBinder(lua_State* L);
 /// Registers a class: its global constructor table and the metatable of its objects. Raises a Lua error for a
@@ -136,6 +144,8 @@ void OpenLuaBinder(lua_State* L);
 void RegisterLuaClass(lua_State* L, const LuaClass& cls);
 /// Sets the global table name -> integer of an enumeration.
 void RegisterLuaEnum(lua_State* L, const LuaEnum& e);
+/// The state's registrations, read-only (valid while the state lives).
+const LuaRegisteredNames& RegisteredLuaNames(lua_State* L);
 
 // ---- Internals the templates use ---------------------------------------------------------------------
 
@@ -165,6 +175,8 @@ bool GetObject(lua_State* L, int idx, const LuaTypeOps& want, ObjectRef& out);
 void PushObject(lua_State* L, const LuaTypeOps& type, void* object, std::shared_ptr<void> owner);
 void AppendClassName(lua_State* L, const LuaTypeOps& type, std::string& out);
 bool ToNumber(lua_State* L, int idx, double& out);
+// Records a global set by SetLuaGlobal in the state's registered names.
+void NoteGlobal(lua_State* L, const char* name);
 
 template <class T>
 bool ToInteger(lua_State* L, int idx, T& out) {
@@ -565,6 +577,7 @@ template <class T>
 void SetLuaGlobal(lua_State* L, const char* name, T* borrowed) {
   lua_bind::PushObject(L, lua_bind::kTypeOps<T>, borrowed, nullptr);
   lua_setglobal(L, name);
+  lua_bind::NoteGlobal(L, name);
 }
 
 /// Sets a global to an object the state shares.
@@ -573,4 +586,5 @@ void SetLuaGlobal(lua_State* L, const char* name, std::shared_ptr<T> owned) {
   T* object = owned.get();
   lua_bind::PushObject(L, lua_bind::kTypeOps<T>, object, std::move(owned));
   lua_setglobal(L, name);
+  lua_bind::NoteGlobal(L, name);
 }

@@ -48,6 +48,7 @@ bool EndsSentenceRun(const char* bytes, int length, const char* end) {
 
 bool IsSentenceEndCharacter(char16_t unit) { return Contains(kSentenceEndCharacters, unit); }
 bool IsPauseCharacter(char16_t unit) { return Contains(kPauseCharacters, unit); }
+std::u16string_view PauseCharacters() { return {kPauseCharacters, std::size(kPauseCharacters)}; }
 
 char16_t DecodeCharacter(const char* bytes, size_t length) {
   char16_t unit = 0;

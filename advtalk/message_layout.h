@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "engine/FontPhysicalLayer.h"
 
@@ -25,6 +26,8 @@ using MessageObjectCallback = std::function<void(eMessageType type, const char* 
 bool IsSentenceEndCharacter(char16_t unit);
 // Characters whose reveal is followed by the pause frames.
 bool IsPauseCharacter(char16_t unit);
+// All of them, in their table's order.
+std::u16string_view PauseCharacters();
 // The unit of the UTF-8 character at bytes (length bytes), or 0 when it does not decode.
 char16_t DecodeCharacter(const char* bytes, size_t length);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "advtalk/CADVRect.h"
+#include "advtalk/MessageParser.h"
 #include "advtalk/color_number.h"
 #include "advtalk/stMessageWindowSetting.h"
 
@@ -21,17 +22,45 @@ int32_t ReadSize(const char* text) {
   return int32_t(value);
 }
 
+// What one tag sets for its content.
+struct TagResults {
+  const char* argument;
+  std::optional<uint16_t>& style;
+  std::optional<uint32_t>& color;
+  std::optional<uint32_t>& size;
+};
+
+struct TagRule {
+  const char* name;
+  void (*apply)(TagResults& out);
+};
+
+const TagRule kTagRules[] = {
+    {"tume", [](TagResults& out) { out.style = 0x8000; }},
+    {"size", [](TagResults& out) { out.size = uint32_t(ReadSize(out.argument)); }},
+    {"red", [](TagResults& out) { out.color = 0xFFFF0000u; }},
+    {"white", [](TagResults& out) { out.color = 0xFFFFFFFFu; }},
+    {"color", [](TagResults& out) { out.color = ParseColorNumber(out.argument); }},
+};
+
 }  // namespace
 
 void HandleMessageTag(const char* name, const char* argument, uint16_t, uint32_t, uint32_t,
                       std::optional<uint16_t>& style, std::optional<uint32_t>& color,
                       std::optional<uint32_t>& size) {
   if (!name) return;
-  if (std::strcmp(name, "tume") == 0) style = 0x8000;
-  else if (std::strcmp(name, "size") == 0) size = uint32_t(ReadSize(argument));
-  else if (std::strcmp(name, "red") == 0) color = 0xFFFF0000u;
-  else if (std::strcmp(name, "white") == 0) color = 0xFFFFFFFFu;
-  else if (std::strcmp(name, "color") == 0) color = ParseColorNumber(argument);
+  for (const TagRule& rule : kTagRules) {
+    if (std::strcmp(name, rule.name) != 0) continue;
+    TagResults out{argument, style, color, size};
+    rule.apply(out);
+    return;
+  }
+}
+
+std::vector<std::string_view> MessageTagVocabulary() {
+  std::vector<std::string_view> names = {kRubiTagName, kIconTagName};
+  for (const TagRule& rule : kTagRules) names.emplace_back(rule.name);
+  return names;
 }
 
 stImageSet* ResolveMessageIcon(const char*, CADVRect& source, uint32_t& color) {

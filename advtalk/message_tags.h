@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 struct CADVRect;
 struct stImageSet;
@@ -14,6 +16,9 @@ struct stMessageWindowSetting;
 void HandleMessageTag(const char* name, const char* argument, uint16_t currentStyle, uint32_t currentColor,
                       uint32_t currentSize, std::optional<uint16_t>& style, std::optional<uint32_t>& color,
                       std::optional<uint32_t>& size);
+
+// Every tag name the markup of this game gives a meaning: the parser's ruby and icon, then the handler's.
+std::vector<std::string_view> MessageTagVocabulary();
 
 // Every icon takes a 30 x 30 cell in white and draws no image.
 stImageSet* ResolveMessageIcon(const char* name, CADVRect& source, uint32_t& color);

@@ -1,0 +1,63 @@
+﻿-- Shared functions of the demo talks. Only the base, math and table libraries exist here.
+Talk = {}
+
+-- Voices recorded for each character (voice/<name>_<nnn>.wav).
+Talk.voices = { Varnette = 3, Ottilie = 1 }
+
+-- The side each character faces when placed; a character facing left at the left positions is mirrored.
+Talk.facing = { Varnette = eDir.right, Ottilie = eDir.left }
+
+-- Places a character dimmed at a position, mirrored when it would face away from the middle.
+function Talk.stand(name, position, face)
+  local onLeft = position < 2
+  g_ADVObject:setMirror(position, onLeft == (Talk.facing[name] == eDir.left))
+  g_ADVObject:inactive(name, position, face)
+end
+
+-- One line of a character: voiced when a recording of that number exists.
+function Talk.say(name, text, voice, face)
+  if voice ~= nil and voice <= (Talk.voices[name] or 0) then
+    g_ADVObject:messageWithVoice(name, text, voice, face)
+  else
+    g_ADVObject:message(name, text, face)
+  end
+end
+
+-- Asks a question. Choices are not drawn, so the options are written into the message first; the answer
+-- is the 1-based index of the chosen option.
+function Talk.ask(name, question, options)
+  local lines = { question }
+  for i, option in ipairs(options) do
+    lines[#lines + 1] = "  " .. i .. ") " .. option
+  end
+  g_ADVObject:message(name, table.concat(lines, "\n"), nil)
+  g_ADVObject:setSelectMessage(options)
+  local answer = g_ADVObject:getSelectResult()
+  g_ADVObject:clearSelectMessage()
+  return math.max(answer, 0) + 1
+end
+
+-- A picture of the sprite sheets on the talk screen. Objects that draw nothing (while a talk is skipped)
+-- have no source rectangle.
+function Talk.picture(priority, path, x, y, cell)
+  local at = CADVPoint()
+  at:set(x, y)
+  local object = g_ADVObject:drawImage(priority, path, at, CADVRect(), false)
+  if object.SetSrcRect ~= nil then
+    object:SetSrcRect():set(cell.p.Px, cell.p.Py, cell.Sx, cell.Sy, 1)
+  end
+  return object
+end
+
+-- Fades an object in over the given frames (it starts transparent).
+function Talk.fadeIn(object, frames)
+  local effect = DrawEffect()
+  effect:alpha(0, 0, -255, 0)
+  effect:alpha(0, frames, 255, 0)
+  object:SetDrawEffect(effect)
+end
+
+-- The onigiri sprite's cell in the object sheet.
+function Talk.onigiriCell()
+  return CADVRect(0, 240, 80, 80)
+end
