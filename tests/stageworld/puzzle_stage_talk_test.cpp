@@ -112,4 +112,27 @@ TEST_F(PuzzleStageTalk, UpAwayFromTheTriggerStartsNothing) {
   EXPECT_TRUE(Talk().IsFinished());
 }
 
+// The talk is drawn after the stage's effect pass; running that pass again would age each record twice.
+TEST_F(PuzzleStageTalk, EffectsAgeOneFrameAFrameWhileATalkIsDrawn) {
+  for (int subState : {kStageTalk, kStageClear, kStageToSelect}) {
+    SCOPED_TRACE(subState);
+    for (cEffectRecord& record : cCharacterManagerObj.MainEffects) record.Active = 0;
+    cCharacterManagerObj.CreateEffect(500, 500, 71, 0, 0, 0, 255, 0, 1.0f, 0, 0);
+    cEffectRecord* sparkle = nullptr;
+    for (cEffectRecord& record : cCharacterManagerObj.MainEffects)
+      if (record.Active && record.Kind == 71) sparkle = &record;
+    ASSERT_NE(sparkle, nullptr);
+    if (subState == kStageTalk) Talk().StartScenario(1);
+    g_StagePlaySubState = subState;
+    g_StagePlayState.SubStateTimer = 0;
+    KeyFrame(0);
+    const int age = sparkle->Age;
+    KeyFrame(0);
+    KeyFrame(0);
+    EXPECT_EQ(sparkle->Age, age + 2);
+    EXPECT_EQ(g_StagePlaySubState, subState);
+    Talk().Reset();
+  }
+}
+
 }  // namespace
