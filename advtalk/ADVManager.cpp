@@ -52,12 +52,13 @@ constexpr FixedKey kFixedKeys[] = {
 
 ADVManager::ADVManager() = default;
 
+// A layer still here also has its cached images freed (as Release does), or they would outlive it.
 ADVManager::~ADVManager() {
   if (layer_) layer_->Reset();
+  Release();
   fontLayer_.reset();
   drawLayer_.reset();
   buttons_.reset();
-  layer_.reset();
 }
 
 ADVManager* ADVManager::GetInstance() {
