@@ -1,24 +1,139 @@
-// The talk front end. No talk layer runs yet: a started talk is finished at once.
+// The talk front end: the scenario table's use, the talk buttons' bindings, Init and Release.
 #include "advtalk/ADVManager.h"
 
-#include "advtalk/bind_keys_probe.h"
+#include "advtalk/InputFunctionLayer.h"
+#include "advtalk/MoskADV.h"
+#include "advtalk/message_tags.h"
+#include "advtalk/scenario_table.h"
+#include "engine/DrawPhysicalLayer.h"
+#include "engine/FontPhysicalLayer.h"
+#include "gameflow/key_map.h"
+
+ADVManager* g_ADVManager = nullptr;
 
 namespace {
-// Until the talk buttons exist, the hand-over of the bindings is only counted, so callers can be checked.
-int bindKeysCalls = 0;
+
+constexpr uint16_t kMainFontSize = 26;
+constexpr uint16_t kRubyFontSize = 12;
+constexpr uint8_t kSkipRepeatFrames = 5;  // the skip button's repeat delay and interval
+
+// Key slots of player 1's bindings.
+enum : int {
+  kSlotUp = 0, kSlotDown = 1, kSlotLeft = 2, kSlotRight = 3, kSlotDecide = 4, kSlotCancel = 5,
+  kSlotSpirit = 9, kSlotMagic = 10, kSlotMenu = 11,
+};
+
+struct SlotBinding {
+  int button;
+  int slot;
+};
+
+// In the order they are added; the order within a button's list does not change what it reads.
+constexpr SlotBinding kKeySlotBindings[] = {
+    {kTalkUp, kSlotUp},         {kTalkDown, kSlotDown},         {2, kSlotRight},
+    {3, kSlotLeft},             {kTalkDecide, kSlotDecide},     {kTalkCancel, kSlotCancel},
+    {kTalkSkip, kSlotMagic},    {kTalkHide, kSlotCancel},       {kTalkBacklog, kSlotUp},
+    {kTalkSkipToEnd, kSlotMenu}, {kTalkAuto, kSlotSpirit},
+};
+constexpr SlotBinding kPadSlotBindings[] = {
+    {kTalkDecide, kSlotDecide}, {kTalkCancel, kSlotCancel}, {kTalkSkip, kSlotMagic},
+    {kTalkHide, kSlotCancel},   {kTalkSkipToEnd, kSlotMenu}, {kTalkAuto, kSlotSpirit},
+};
+struct FixedKey {
+  int button;
+  int scanCode;
+};
+// I, left and right Ctrl, Esc, Space.
+constexpr FixedKey kFixedKeys[] = {
+    {kTalkHide, 0x17}, {kTalkSkip, 0x1D}, {kTalkSkip, 0x9D}, {kTalkSkipToEnd, 0x01}, {kTalkAuto, 0x39},
+};
+
 }  // namespace
 
-ADVManager* ADVManager::GetInstance() {
-  static ADVManager instance;
-  return &instance;
+ADVManager::ADVManager() = default;
+
+// A layer still here also has its cached images freed (as Release does), or they would outlive it.
+ADVManager::~ADVManager() {
+  if (layer_) layer_->Reset();
+  Release();
+  fontLayer_.reset();
+  drawLayer_.reset();
+  buttons_.reset();
 }
 
-void ADVManager::StartScenario(int) {}
-void ADVManager::Reset() {}
-bool ADVManager::IsFinished() const { return true; }
-void ADVManager::Update() {}
-void ADVManager::Draw() {}
-void ADVManager::Release() {}
-void ADVManager::BindKeys() { ++bindKeysCalls; }
+ADVManager* ADVManager::GetInstance() {
+  if (!g_ADVManager) {
+    g_ADVManager = new ADVManager();
+    g_ADVManager->Init();
+  }
+  return g_ADVManager;
+}
 
-int BindKeysCallCount() { return bindKeysCalls; }
+void ADVManager::StartScenario(int id) {
+  const char* path = ScenarioScriptPath(id);
+  if (path) Start(path);
+}
+
+void ADVManager::StartScript(const char* path) {
+  if (path) Start(path);
+}
+
+void ADVManager::Start(const char* path) {
+  if (!layer_) return;
+  layer_->RequestScenario(path);
+  buttons_->Update();
+}
+
+void ADVManager::Reset() {
+  if (layer_) layer_->Reset();
+}
+
+bool ADVManager::IsFinished() const { return layer_ && layer_->IsFinished(); }
+
+void ADVManager::Update() {
+  if (layer_) layer_->Update();
+}
+
+void ADVManager::Draw() {
+  if (layer_) layer_->Draw();
+}
+
+void ADVManager::Release() {
+  if (!layer_) return;
+  layer_->ReleaseCharacters();
+  layer_->ReleaseImages();
+  layer_.reset();
+}
+
+bool ADVManager::Init() {
+  fontLayer_ = std::make_shared<FontPhysicalLayer>();
+  fontLayer_->RegisterFont(u"font.lfw", kMainFontSize);
+  fontLayer_->RegisterFont(u"font_rubi.lfw", kRubyFontSize);
+  fontLayer_->SelectFont(kMainFontSize, 0);
+  drawLayer_ = std::make_shared<DrawPhysicalLayer>();
+  buttons_ = MakeInputFunctionLayer();
+  buttons_->SetRepeat(kTalkSkip, kSkipRepeatFrames, kSkipRepeatFrames);
+  layer_.reset();  // the old layer goes before the new one takes the services
+  layer_ = std::make_unique<MoskADV>(drawLayer_, fontLayer_, buttons_);
+  BindKeys();
+  SetGameMessageWindowValues(layer_->GetSetting());
+  return layer_->Setup();
+}
+
+void ADVManager::BindKeys() {
+  if (!buttons_) return;
+  InputFunctionLayer& buttons = *buttons_;
+  buttons.ClearPadCodes();
+  buttons.ClearKeyCodes();
+  buttons.ClearAliases();
+  for (const SlotBinding& b : kKeySlotBindings) buttons.AddKeyCode(b.button, g_KeyBindings[0][b.slot]);
+  for (const SlotBinding& b : kPadSlotBindings) buttons.AddPadCode(b.button, g_PadBindings[0][b.slot]);
+  buttons.AddAlias(kTalkBacklog, kTalkUp);
+  for (const FixedKey& k : kFixedKeys) buttons.AddKeyCode(k.button, k.scanCode);
+}
+
+void ResetTalkState() {
+  if (!g_ADVManager) return;
+  g_ADVManager->Reset();
+  if (g_ADVManager->GetButtons()) g_ADVManager->GetButtons()->ResetStates();
+}

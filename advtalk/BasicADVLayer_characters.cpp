@@ -88,7 +88,9 @@ void BasicADVLayer::ReleaseImage(void*) {}
 void BasicADVLayer::createCache(std::string_view path) { CreateImage(path); }
 
 void BasicADVLayer::ReleaseImages() {
-  for (auto& [path, image] : imageCache_) drawList_->GetDrawLayer()->ReleaseImage(image);
+  for (auto& [path, image] : imageCache_) {
+    if (image) drawList_->GetDrawLayer()->ReleaseImage(image);
+  }
   imageCache_.clear();
 }
 

@@ -75,6 +75,26 @@ void InputFunctionLayer::Update() {
   for (int button = 0; button < 4; ++button) SetFromRaw(buttons_[button], OwnRawInput(button));
 }
 
+void InputFunctionLayer::ResetStates() {
+  for (stButtonState& state : buttons_) state.State = state.Current = state.Previous = state.HoldCount = 0;
+}
+
+namespace {
+const std::vector<int> kNoCodes;
+}  // namespace
+
+const std::vector<int>& InputFunctionLayer::PadCodes(int button) const {
+  return IsButton(button) ? padCodes_[button] : kNoCodes;
+}
+
+const std::vector<int>& InputFunctionLayer::KeyCodes(int button) const {
+  return IsButton(button) ? keyCodes_[button] : kNoCodes;
+}
+
+const std::vector<int>& InputFunctionLayer::Aliases(int button) const {
+  return IsButton(button) ? aliases_[button] : kNoCodes;
+}
+
 uint8_t InputFunctionLayer::GetState(int button) const { return IsButton(button) ? buttons_[button].State : 0; }
 
 bool InputFunctionLayer::TestState(int button, int bit) const {

@@ -51,6 +51,12 @@ class InputFunctionLayer {
   /// Whether state bit `bit` (0..7) is set; false for any other bit or button.
   virtual bool TestState(int button, int bit) const;
   virtual void SetRepeat(int button, uint8_t delay, uint8_t interval);
+  /// Every button idle, as if nothing had been down; the bindings and repeat settings stay.
+  void ResetStates();
+  /// What a button is bound to; empty for an index outside 0..12.
+  const std::vector<int>& PadCodes(int button) const;
+  const std::vector<int>& KeyCodes(int button) const;
+  const std::vector<int>& Aliases(int button) const;
 
  private:
   bool OwnRawInput(int button) const;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "advtalk/bind_keys_probe.h"
+#include "advtalk/ADVManager.h"
+#include "advtalk/InputFunctionLayer.h"
 #include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
@@ -165,10 +167,12 @@ TEST_F(KeyConfigScreenTest, AssignmentByKeyWithItsRefusals) {
   const int expected[12] = {0x11, 0x1F, 0x1E, 0x20, 0x2C, 0x2C, 0x2C, 0x39, 0x2D, 0x2E, 0x2F, 0x30};
   EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), g_KeyBindings[0]));
   EXPECT_FALSE(folder_.Exists("KeyMap.ini"));
-  const int handedOver = BindKeysCallCount();
+  const InputFunctionLayer& talkButtons = *ADVManager::GetInstance()->GetButtons();
+  EXPECT_NE(talkButtons.KeyCodes(0), std::vector<int>{0x11});
   Key(0x32);  // after step 13 the assignment ends, is written and reaches the talk buttons
   EXPECT_EQ(Screen().Mode, KeyConfigMode::Menu);
-  EXPECT_EQ(BindKeysCallCount(), handedOver + 1);
+  EXPECT_EQ(talkButtons.KeyCodes(0), std::vector<int>{0x11});
+  EXPECT_EQ(talkButtons.KeyCodes(8), (std::vector<int>{0x30, 0x01}));
   for (int slot = 12; slot < 20; ++slot) EXPECT_EQ(g_KeyBindings[0][slot], 0) << slot;
   ResetKeyBindings();
   LoadKeyMap();

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "advtalk/bind_keys_probe.h"
+#include "advtalk/ADVManager.h"
+#include "advtalk/InputFunctionLayer.h"
 #include "engine/input.h"
 #include "engine/startup.h"
 #include "kit/testing/file_write.h"
@@ -126,13 +128,42 @@ TEST_F(KeyMap, AFailedWriteLeavesTheOldFile) {
   EXPECT_FALSE(SaveKeyMap());
 }
 
+// What each talk button is bound to: keys, pad buttons and aliases, in the order they were added.
+struct TalkBinding {
+  std::vector<int> keys, pads, aliases;
+  bool operator==(const TalkBinding&) const = default;
+};
+
+std::vector<TalkBinding> TalkBindings() {
+  const InputFunctionLayer& buttons = *ADVManager::GetInstance()->GetButtons();
+  std::vector<TalkBinding> bindings;
+  for (int b = 0; b < kTalkButtonCount; ++b) bindings.push_back({buttons.KeyCodes(b), buttons.PadCodes(b), buttons.Aliases(b)});
+  return bindings;
+}
+
 TEST_F(KeyMap, TheTalkButtonsFollowEveryResetAndLoad) {
-  const int before = BindKeysCallCount();
+  // Buttons 0..12: up, down, right, left, decide, cancel, hide, skip, skip to the end, none, auto, backlog,
+  // reload.
+  const std::vector<TalkBinding> kReset = {
+      {{0xC8}, {}, {}}, {{0xD0}, {}, {}}, {{0xCD}, {}, {}}, {{0xCB}, {}, {}},
+      {{0x2C}, {0}, {}}, {{0x2D}, {1}, {}}, {{0x2D, 0x17}, {1}, {}}, {{0x20, 0x1D, 0x9D}, {7}, {}},
+      {{0x01, 0x01}, {4}, {}}, {}, {{0x1F, 0x39}, {8}, {}}, {{0xC8}, {}, {0}}, {}};
+  const std::vector<TalkBinding> kLoaded = {
+      {{17}, {}, {}}, {{18}, {}, {}}, {{19}, {}, {}}, {{20}, {}, {}},
+      {{21}, {10}, {}}, {{22}, {11}, {}}, {{22, 0x17}, {11}, {}}, {{27, 0x1D, 0x9D}, {16}, {}},
+      {{28, 0x01}, {17}, {}}, {}, {{26, 0x39}, {15}, {}}, {{17}, {}, {0}}, {}};
   ResetKeyBindings();
-  EXPECT_EQ(BindKeysCallCount(), before + 1);
-  Load("KEY_UP=17\r\n");
-  // Once for the load's own reset and once after the file's values are in place.
-  EXPECT_EQ(BindKeysCallCount(), before + 3);
+  EXPECT_EQ(TalkBindings(), kReset);
+  Load("DECIDE=10\r\nCANCEL=11\r\nMAGIC=12\r\nSPIRIT=13\r\nATTACK=14\r\nCHANGESPIRIT=15\r\n"
+       "CHANGEMAGIC=16\r\nMENU=17\r\nKEY_UP=17\r\nKEY_DOWN=18\r\nKEY_RIGHT=19\r\nKEY_LEFT=20\r\n"
+       "KEY_DECIDE=21\r\nKEY_CANCEL=22\r\nKEY_MAGIC=23\r\nKEY_SPIRIT=24\r\nKEY_ATTACK=25\r\n"
+       "KEY_CHANGESPIRIT=26\r\nKEY_CHANGEMAGIC=27\r\nKEY_MENU=28\r\n");
+  EXPECT_EQ(TalkBindings(), kLoaded);
+  // The lists are cleared before each binding, so binding again adds nothing.
+  ADVManager::GetInstance()->BindKeys();
+  EXPECT_EQ(TalkBindings(), kLoaded);
+  ResetKeyBindings();
+  EXPECT_EQ(TalkBindings(), kReset);
 }
 
 TEST(GetKeyName, Names) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "advtalk/ADVManager.h"
+#include "advtalk/BasicADVLayer.h"
 #include "engine/image_set.h"
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"
@@ -344,21 +346,36 @@ TEST_F(StageSelect, AutoStartWaitsForFrameSixtyWithoutASound) {
   EXPECT_EQ(sounds.Played(), "");
 }
 
-TEST_F(StageSelect, TalkEndsAtOnceIntoTheSubStateOfItsWorld) {
+TEST_F(StageSelect, TalkRunsToItsEndThenReturnsToTheSubStateOfItsWorld) {
   struct Case {
     int world, subState, pattern;
+    const char* script;  // a talk that waits a few frames, or one that fails to load
   };
-  const Case kCases[] = {{1, 0, NoneWhite}, {7, 4, Blank}, {3, 0, Blank}};
+  const Case kCases[] = {{1, 0, NoneWhite, "talk/waits.lua"}, {7, 4, Blank, "talk/waits.lua"},
+                         {3, 0, Blank, "talk/waits.lua"},     {1, 0, NoneWhite, "talk/missing.lua"}};
+  const std::string kBom = "\xEF\xBB\xBF";
+  folder_.Write("talk/script/lib.lua", kBom);
+  folder_.Write("talk/script/regData.lua", kBom);
+  folder_.Write("talk/waits.lua", kBom + "g_ADVObject:wait(3)\n");
+  ADVManager& talk = *ADVManager::GetInstance();
+  ASSERT_TRUE(talk.GetLayer()->InitLua());
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.world);
+    SCOPED_TRACE(std::to_string(c.world) + c.script);
     ResetWipe();
     g_CurrentWorld = c.world;
     g_StageSelect.SubState = 5;
     g_StageSelect.FrameCounter = 30;
-    Frames(1);
+    talk.StartScript(c.script);
+    int frames = 0;
+    while (g_StageSelect.SubState == 5 && frames < 20) {
+      Frames(1);
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.script == std::string("talk/missing.lua") ? 1 : 5);
     EXPECT_EQ(g_StageSelect.SubState, c.subState);
     EXPECT_EQ(g_StageSelect.FrameCounter, 0);
     EXPECT_EQ(cWipeManagerObj.Pattern, c.pattern);
+    EXPECT_TRUE(talk.IsFinished());
   }
 }
 

@@ -2,6 +2,7 @@
 // shell, the frame pump or a scene. Each subsystem's reset touches only its own file's state.
 #pragma once
 
+#include "advtalk/ADVManager.h"
 #include "advtalk/IDrawEffectObject.h"
 #include "engine/app_shell.h"
 #include "engine/async_loader.h"
@@ -52,6 +53,7 @@ inline void ResetGameState() {
   ResetStageWorld();
   ResetDrawEffectState();
   ResetWipe();
+  ResetTalkState();
 }
 
 }  // namespace testsupport
