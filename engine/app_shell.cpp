@@ -260,9 +260,9 @@ void RunMainLoopTurn() {
 
 void ShutDownGame() { RunShellSteps(kShutDownSteps); }
 
-int GameMain() {
+bool StartGame() {
   StartUpProcess();
-  if (!InitEngine()) return 0;
+  if (!InitEngine()) return false;
   // After the engine's own seeding, which a replay replaces with its fixed seed.
   StartInputReplayFromEnvironment();
   DxSetDepthTest(0);
@@ -272,6 +272,11 @@ int GameMain() {
   DxShowMouseCursor(0);
   SetUpGame();
   g_MainLoopRunning = 1;
+  return true;
+}
+
+int GameMain() {
+  if (!StartGame()) return 0;
   const int frameLimit = FrameLimitFromEnvironment();
   for (int turns = 0; UpdateFrame(); ++turns) {
     RunMainLoopTurn();

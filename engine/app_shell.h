@@ -40,6 +40,9 @@ inline constexpr int kMaxPlaySeconds = 3599999;
 // GameMain and the engine teardown; 0 otherwise.
 int ApplicationMain();
 int GameMain();
+// GameMain up to its loop: the start-up, the engine, the replay of QUILLMOOR_INPUT and the game's set-up;
+// false when the engine cannot start.
+bool StartGame();
 bool InitEngine();
 void SetUpGame();
 // One main-loop turn after the pump: play-time counters, SampleInput, the scene of g_Scene.

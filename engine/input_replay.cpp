@@ -15,6 +15,9 @@ struct LineError {
 
 using Words = std::vector<std::string_view>;
 
+// Bound of a `player` coordinate: far past any stage, and exact as a float.
+constexpr int kMaxPlayerCoordinate = 1000000;
+
 Words SplitWords(std::string_view line) {
   Words words;
   size_t i = 0;
@@ -143,6 +146,11 @@ ReplayEvent ReadEvent(const Words& w) {
     if (w[2] != "scene") throw LineError{"\"wait\" takes \"scene\" and a scene number"};
     e.kind = ReplayEventKind::WaitScene;
     e.a = Number(w[3], 0, 255, "scene");
+  } else if (word == "player") {
+    Expect(w, 4);
+    e.kind = ReplayEventKind::Player;
+    e.a = Number(w[2], -kMaxPlayerCoordinate, kMaxPlayerCoordinate, "player x");
+    e.b = Number(w[3], -kMaxPlayerCoordinate, kMaxPlayerCoordinate, "player y");
   } else if (word == "quit") {
     Expect(w, 2);
     e.kind = ReplayEventKind::Quit;

@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
-enum class ReplayEventKind { Mouse, Button, Key, PadConnect, PadButton, PadAxis, PadHat, Wheel, WaitScene, Quit };
+enum class ReplayEventKind { Mouse, Button, Key, PadConnect, PadButton, PadAxis, PadHat, Wheel, WaitScene, Quit, Player };
 
 // One event. The values by kind: Mouse x, y (virtual-screen pixels); Button a = 0 left, 1 right, 2 middle;
 // Key a = DirectInput scan code; Pad* pad = 1..4 with a = button, or a, b = axis x, y (-1000..1000, negative y
-// up), or a = hat in hundredths of a degree (-1 centred); Wheel a = notches; WaitScene a = scene.
+// up), or a = hat in hundredths of a degree (-1 centred); Wheel a = notches; WaitScene a = scene; Player a, b =
+// the player record's position in stage pixels.
 struct ReplayEvent {
   int frame = 0;  // main-loop turn counted from 1, leaving out turns spent waiting
   ReplayEventKind kind = ReplayEventKind::Quit;

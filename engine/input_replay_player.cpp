@@ -22,6 +22,8 @@
 #include "kit/testing/clock.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/input.h"
+#include "stageworld/player.h"
+#include "stageworld/stage_play_state.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ struct ReplayRun {
   int turn = 0;   // main-loop turns, waiting ones included
   bool sceneLogged = false;
   int loggedScene = 0;
+  int loggedSubState = 0;  // the puzzle stage's sub-state as last logged (or as the replay found it)
   int waitTurns = 0;
   int mouseButtons = 0;
   int64_t clockPhase = 0;  // phase of the last clock step, 0..59
@@ -93,6 +96,20 @@ void LogSceneChange() {
       std::to_string(g_Scene));
 }
 
+void LogSubStateChange() {
+  if (run.loggedSubState == g_StagePlaySubState) return;
+  run.loggedSubState = g_StagePlaySubState;
+  Log("frame " + std::to_string(run.frame) + " (turn " + std::to_string(run.turn) + "): sub-state " +
+      std::to_string(g_StagePlaySubState));
+}
+
+// Stands the player record at (x, y) on a block, in place of the movement the puzzle game does not have.
+void PlacePlayer(const ReplayEvent& e) {
+  int x = e.a, y = e.b;
+  g_Player.SetStartPosition(x, y);
+  g_Player.StandingOnBlock = 1;
+}
+
 // The kit's pad behind replay pad n, or 0 (with a log line) when the replay has not plugged it in.
 int KitPad(const ReplayEvent& e) {
   if (run.kitPad[e.pad] != 0) return run.kitPad[e.pad];
@@ -135,6 +152,7 @@ void Inject(const ReplayEvent& e) {
       if (int pad = KitPad(e)) kit::testing::SetPadHat(pad, e.a);
       break;
     case ReplayEventKind::Wheel: kit::testing::TurnMouseWheel(e.a); break;
+    case ReplayEventKind::Player: PlacePlayer(e); break;
     case ReplayEventKind::Quit: g_QuitRequested = 1; break;
     case ReplayEventKind::WaitScene: break;  // handled by the cursor
   }
@@ -192,6 +210,7 @@ bool StartInputReplay(std::string_view text) {
     return false;
   }
   run.active = true;
+  run.loggedSubState = g_StagePlaySubState;
   kit::testing::UseManualClock(kClockStartUs, 0);
   SeedRandom(kReplayRandomSeed);
   Log(std::to_string(run.events.size()) + " events");
@@ -231,6 +250,7 @@ void StepInputReplay() {
     GiveUpWaiting();
   }
   LogSceneChange();
+  LogSubStateChange();
 }
 
 int ReplayVirtualToWindowX(int x) { return ToWindow(x, g_GlobalSaveData.ScreenWidth, 1920); }

@@ -19,8 +19,9 @@ bool StartInputReplayFromEnvironment();
 bool InputReplayActive();
 
 // One turn of the replay, before the frame pump's own work: drains the loads (the kit's loading threads and
-// the step loaders, bounded in real time), moves the clock one frame on, logs a change of g_Scene, and injects the events due, standing still on
-// an unmet `wait scene`. Does nothing while no replay runs.
+// the step loaders, bounded in real time), moves the clock one frame on, injects the events due (standing
+// still on an unmet `wait scene`), and logs a change of g_Scene or of g_StagePlaySubState with the frame.
+// Does nothing while no replay runs.
 void StepInputReplay();
 
 // The replay frame of the current turn (counted from 1, leaving out turns spent waiting); 0 before the

@@ -223,6 +223,8 @@ std::optional<std::string> ReadFirstLine(const std::u16string& path, size_t maxB
 
 }  // namespace kit
 
+const std::optional<std::u16string>& kit::detail::ExecutablePathOverride() { return executableOverride; }
+
 namespace kit::testing {
 
 void SetCommandLineArguments(std::vector<std::u16string> arguments) {

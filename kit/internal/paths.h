@@ -19,6 +19,8 @@ std::optional<std::u16string> GamePathOf(const std::string& native);
 
 // The running executable's path as raw bytes (from /proc/self/exe); empty when it cannot be read.
 std::string RawExecutablePath();
+// The executable path a test has put in place of the real one (kit::testing::SetExecutablePath), if any.
+const std::optional<std::u16string>& ExecutablePathOverride();
 // The folder part of a '/'-separated path ("/" for a file at the root, "." for a bare name).
 std::string FolderOf(const std::string& path);
 // True when folder is the process's current directory (the same file, however it is spelled).

@@ -9,7 +9,7 @@ namespace kit::testing {
 
 /// From now on kit::CommandLineArguments returns these.
 void SetCommandLineArguments(std::vector<std::u16string> arguments);
-/// From now on kit::ExecutablePath returns this path.
+/// From now on kit::ExecutablePath returns this path, and kit::GetExecutableDirectory its folder.
 void SetExecutablePath(std::u16string path);
 /// Back to the real command line and executable path.
 void ClearProcessOverrides();

@@ -24,6 +24,8 @@
 #include "support/main_loop_fixture.h"
 #include "support/stdout_capture.h"
 #include "support/temp_folder.h"
+#include "stageworld/player.h"
+#include "stageworld/stage_play_state.h"
 
 namespace {
 
@@ -97,6 +99,31 @@ TEST_F(ReplayPlayer, WaitSceneHoldsTheFrameCountAndQuitEndsAtItsPump) {
   EXPECT_NE(text.find("replay: frame 1 (turn 1): scene 4"), std::string::npos) << text;
   EXPECT_NE(text.find("replay: frame 1 (turn 5): scene 7"), std::string::npos) << text;
   EXPECT_NE(text.find("replay: frame 2 (turn 6): scene 3"), std::string::npos) << text;
+}
+
+// The player line stands the record on a block at its frame; changes of the puzzle stage's sub-state are
+// logged with the frame, beside the scene changes, and the sub-state the replay started in is not.
+TEST_F(ReplayPlayer, PlayerLinePlacesThePlayerAndSubStateChangesAreLogged) {
+  ASSERT_TRUE(StartInputReplay("3 player 1180 480\n"));
+  testsupport::StdoutCapture log(2);
+  Turn();
+  Turn();
+  EXPECT_NE(g_Player.PositionX, 1180.0f);
+  EXPECT_EQ(g_Player.StandingOnBlock, 0);
+  g_StagePlaySubState = 12;
+  Turn();
+  EXPECT_EQ(g_Player.PositionX, 1180.0f);
+  EXPECT_EQ(g_Player.PositionY, 480.0f);
+  EXPECT_EQ(g_Player.StartX, 1180.0f);
+  EXPECT_EQ(g_Player.BoxBottom, 480.0f + static_cast<float>(g_Player.HalfHeight));
+  EXPECT_EQ(g_Player.PreviousY[3], 480.0f);
+  EXPECT_EQ(g_Player.StandingOnBlock, 1);
+  g_StagePlaySubState = 1;
+  Turn();
+  const std::string text = log.Text();
+  EXPECT_NE(text.find("replay: frame 3 (turn 3): sub-state 12\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("replay: frame 4 (turn 4): sub-state 1\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("sub-state 0"), std::string::npos) << text;
 }
 
 TEST_F(ReplayPlayer, MalformedFileIsRefusedWholeAndTheRunQuitsAtOnce) {

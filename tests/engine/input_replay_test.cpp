@@ -30,6 +30,7 @@ TEST(InputReplay, ReadsEveryEventKind) {
       "7 pad 3 hat -1\n"
       "8 wheel -3\n"
       "9 wait scene 3\n"
+      "9 player 1180 -480\n"
       "9 quit";
   std::vector<ReplayEvent> events;
   std::string error;
@@ -40,7 +41,7 @@ TEST(InputReplay, ReadsEveryEventKind) {
       {4, K::Key, 0, 200, 0, false},      {5, K::PadConnect, 1, 0, 0, true},  {5, K::PadConnect, 4, 0, 0, false},
       {6, K::PadButton, 2, 31, 0, true},  {6, K::PadAxis, 2, -1000, 1000, false}, {7, K::PadHat, 3, 9000, 0, false},
       {7, K::PadHat, 3, -1, 0, false},    {8, K::Wheel, 0, -3, 0, false},     {9, K::WaitScene, 0, 3, 0, false},
-      {9, K::Quit, 0, 0, 0, false},
+      {9, K::Player, 0, 1180, -480, false}, {9, K::Quit, 0, 0, 0, false},
   };
   ASSERT_EQ(events.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(events[i], expected[i]) << "event " << i;
@@ -66,6 +67,8 @@ TEST(InputReplay, RefusesBadFilesWholeWithTheLineNumber) {
       {"missing value", "1 mouse 5\n", "line 1: \"mouse\" takes 2 values"},
       {"not a number", "1 wheel 2x\n", "line 1: wheel \"2x\" is not a number"},
       {"frame overflow", "99999999999 quit\n", "line 1: frame 99999999999 is outside"},
+      {"player off every stage", "1 player 0 1000001\n", "line 1: player y 1000001 is outside"},
+      {"player without y", "1 player 5\n", "line 1: \"player\" takes 2 values"},
       {"wait without scene", "1 wait title 0\n", "line 1: \"wait\" takes \"scene\""},
   };
   for (const Case& c : kCases) {
