@@ -207,7 +207,9 @@ TEST_F(TalkViewer, FadeStepsAndStaysWithinRange) {
     EXPECT_EQ(bool(g_TalkViewerOpen), c.expectedOpen);
     EXPECT_EQ(g_TalkViewerFade, c.expectedFade);
     EXPECT_EQ(g_TalkViewerMode, c.expectedMode);
-    if (c.expectedMode == 0) EXPECT_EQ(g_TalkViewerFrame, 0);
+    if (c.expectedMode == 0) {
+      EXPECT_EQ(g_TalkViewerFrame, 0);
+    }
   }
 }
 
