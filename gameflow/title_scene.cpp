@@ -14,12 +14,13 @@
 #include "gameflow/bgm.h"
 #include "gameflow/debug_panel.h"
 #include "gameflow/key_map.h"
-#include "gameflow/list_screens.h"
 #include "gameflow/options_overlay.h"
 #include "gameflow/portrait_decoration.h"
 #include "gameflow/save_data.h"
 #include "gameflow/stage_background.h"
 #include "gameflow/stage_select.h"
+#include "gameflow/talk_viewer.h"
+#include "gameflow/title_list.h"
 #include "gameflow/title_slot_screen.h"
 #include "kit/dx_log.h"
 #include "kit/dx_system.h"
@@ -174,10 +175,12 @@ void DrawBySubState() {
     case 3: DrawStory(); break;
     case 1: UpdateOptionsOverlay(); break;
     case 2: DrawKeyConfigScreen(); break;
+    case 4: DrawTitleListScreen(); break;
+    case 5: DrawTalkViewer(); break;
     case 6: DrawSaveSlotScreen(); break;
     case 8: DrawFadeIn(); break;
     case 9: DrawDebugPanel(); break;
-    default: break;  // 4 and 5 draw only the title behind them
+    default: break;
   }
 }
 

@@ -20,6 +20,8 @@
 #include "gameflow/key_map.h"
 #include "gameflow/options_overlay.h"
 #include "gameflow/save_data.h"
+#include "gameflow/talk_viewer.h"
+#include "gameflow/title_list.h"
 #include "gameflow/title_scene.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/player.h"
@@ -32,6 +34,8 @@ inline void ResetGameState() {
   ResetDrawQueueState();
   ResetTitleState();  // before the image sets: its list's releases reach into them
   ResetOptionsOverlay();
+  ResetTitleListScreen();
+  ResetTalkViewer();
   ResetImageSetState();
   ResetAsyncLoaders();
   ResetInputState();

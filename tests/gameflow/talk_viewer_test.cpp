@@ -1,0 +1,255 @@
+// The talk viewer's step: its frame counter and blink, the top menu, its own page, the talk list with its
+// opened entry, and playback ending on the placeholder-free path every finished talk takes.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <utility>
+
+#include "engine/input.h"
+#include "engine/wipe.h"
+#include "gameflow/bgm.h"
+#include "gameflow/talk_viewer.h"
+#include "gameflow/title_scene.h"
+#include "support/menu_fixtures.h"
+
+namespace {
+
+constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kDecide = 4, kCancel = 5;
+
+class TalkViewer : public ::testing::Test {
+ protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+  static void Reset() {
+    ResetInputState();
+    ResetTalkViewer();
+    ResetBgm();
+    ResetWipe();
+    g_TitleState = stTitleState{};
+    g_TitleState.SubState = 5;
+  }
+  // One step with the given buttons at the given hold counts (1 is a press).
+  static void Step(std::initializer_list<std::pair<int, int>> holds = {}) {
+    for (auto [button, hold] : holds) g_ButtonHoldFrames[button] = hold;
+    UpdateTalkViewer();
+    ResetInputState();
+  }
+  // The list in the given state, its frame past the first two so that decide and cancel count.
+  static void InList(int index, bool open = false, int fade = 0, float scroll = 0.0f) {
+    g_TalkViewerMode = 2;
+    g_TalkViewerFrame = 10;
+    g_TalkViewerListIndex = index;
+    g_TalkViewerOpen = open;
+    g_TalkViewerFade = fade;
+    g_TalkViewerScroll = scroll;
+  }
+
+  testsupport::EffectSounds sounds_;
+};
+
+TEST_F(TalkViewer, FrameWrapsAtOneHundredThousandAndBlinksEveryNinth) {
+  g_TalkViewerMode = 1;  // a mode whose step does nothing else
+  for (int frame = 1; frame <= 8; ++frame) Step();
+  EXPECT_EQ(g_TalkViewerBlink, 0);
+  Step();
+  EXPECT_EQ(g_TalkViewerBlink, 1);
+  for (int frame = 0; frame < 18; ++frame) Step();
+  EXPECT_EQ(g_TalkViewerFrame, 27);
+  EXPECT_EQ(g_TalkViewerBlink, 0) << "phase 2 steps back to 0";
+  g_TalkViewerFrame = 99'998;
+  Step();
+  EXPECT_EQ(g_TalkViewerFrame, 99'999);
+  EXPECT_EQ(g_TalkViewerBlink, 1) << "99,999 is a multiple of 9";
+  Step();
+  EXPECT_EQ(g_TalkViewerFrame, 0);
+  EXPECT_EQ(g_TalkViewerBlink, 2) << "so is the wrapped 0";
+}
+
+TEST_F(TalkViewer, TopMenuCursorWrapsAndWaitsTwoFrames) {
+  Step({{kRight, 1}});
+  EXPECT_EQ(g_TalkViewerMenuCursor, 0) << "frame 1 takes no input";
+  EXPECT_EQ(sounds_.Played(), "");
+  Step({{kRight, 1}});
+  EXPECT_EQ(g_TalkViewerMenuCursor, 1);
+  Step({{kRight, 1}});
+  EXPECT_EQ(g_TalkViewerMenuCursor, 0);
+  Step({{kLeft, 1}});
+  EXPECT_EQ(g_TalkViewerMenuCursor, 1);
+  EXPECT_EQ(sounds_.Played(), "menu");
+  Step({{kRight, 1}, {kLeft, 1}});
+  EXPECT_EQ(g_TalkViewerMenuCursor, 1);
+  EXPECT_EQ(sounds_.Played(), "menu");
+  Step({{kRight, 2}});  // held, not pressed
+  EXPECT_EQ(g_TalkViewerMenuCursor, 1);
+}
+
+TEST_F(TalkViewer, TopMenuDecideDownAndCancel) {
+  struct Case {
+    const char* name;
+    int cursor, button, mode, subState;
+    const char* played;
+  };
+  const Case kCases[] = {
+      {"decide on the list item", 0, kDecide, 2, 5, "decide"},
+      {"down on the list item", 0, kDown, 2, 5, "decide"},
+      {"decide on the second item", 1, kDecide, 1, 5, "decide"},
+      {"cancel", 0, kCancel, 0, -1, "cancel"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    g_TalkViewerFrame = 5;
+    g_TalkViewerMenuCursor = c.cursor;
+    g_TalkViewerFade = 90;
+    g_TitleState.FrameCounter = 40;
+    Step({{c.button, 1}});
+    EXPECT_EQ(g_TalkViewerMode, c.mode);
+    EXPECT_EQ(g_TalkViewerFrame, 0);
+    EXPECT_EQ(g_TitleState.SubState, c.subState);
+    EXPECT_EQ(g_TitleState.FrameCounter, c.subState == -1 ? 0 : 40);
+    EXPECT_EQ(g_TalkViewerFade, c.mode == 2 ? 0 : 90);
+    EXPECT_EQ(sounds_.Played(), c.played);
+  }
+  Reset();
+  g_TalkViewerFrame = 5;
+  Step({{kDecide, 1}, {kCancel, 1}});
+  EXPECT_EQ(g_TalkViewerMode, 2);
+  EXPECT_EQ(g_TitleState.SubState, 5) << "the decide's frame reset holds the cancel back";
+  EXPECT_EQ(sounds_.Played(), "decide");
+}
+
+TEST_F(TalkViewer, SecondItemPageIsLeftByCancel) {
+  g_TalkViewerMode = 1;
+  Step({{kCancel, 1}});
+  EXPECT_EQ(g_TalkViewerMode, 1) << "frame 1 takes no input";
+  Step({{kDecide, 1}, {kUp, 1}, {kLeft, 1}});
+  EXPECT_EQ(g_TalkViewerMode, 1);
+  Step({{kCancel, 1}});
+  EXPECT_EQ(g_TalkViewerMode, 0);
+  EXPECT_EQ(g_TalkViewerFrame, 0);
+  EXPECT_EQ(g_TitleState.SubState, 5);
+  EXPECT_EQ(sounds_.Played(), "cancel");
+}
+
+TEST_F(TalkViewer, ListMovesByRowAndAlongTheList) {
+  struct Case {
+    const char* name;
+    int index, button, expectedIndex, expectedMode;
+  };
+  const Case kCases[] = {
+      {"down to the second row", 3, kDown, 12, 2},  {"down past the last entry", 12, kDown, 0, 2},
+      {"up to the first row", 14, kUp, 5, 2},       {"up from the first row", 5, kUp, 5, 0},
+      {"right", 8, kRight, 9, 2},                   {"right past the last entry", 16, kRight, 0, 2},
+      {"left from the first entry", 0, kLeft, 16, 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    InList(c.index, false, 100, -40.0f);
+    Step({{c.button, 1}});
+    EXPECT_EQ(g_TalkViewerListIndex, c.expectedIndex);
+    EXPECT_EQ(g_TalkViewerMode, c.expectedMode);
+    EXPECT_EQ(g_TalkViewerFade, 0) << "restarted, then faded out";
+    EXPECT_EQ(sounds_.Played(), "cursor");
+  }
+}
+
+TEST_F(TalkViewer, DecideInTheFirstFrameOfTheListDoesNotOpen) {
+  g_TalkViewerFrame = 5;
+  Step({{kDecide, 1}});
+  ASSERT_EQ(g_TalkViewerMode, 2);
+  Step({{kDecide, 1}});
+  EXPECT_EQ(g_TalkViewerOpen, 0);
+  Step({{kDecide, 1}});
+  EXPECT_EQ(g_TalkViewerOpen, 1);
+  EXPECT_EQ(g_TalkViewerFade, 7);
+}
+
+TEST_F(TalkViewer, OpenedEntryScrollsAndStaysOpenWhenMoving) {
+  InList(4, true, 120, -998.0f);
+  Step({{kUp, 1}});
+  EXPECT_FLOAT_EQ(g_TalkViewerScroll, -1000.0f);
+  EXPECT_EQ(g_TalkViewerListIndex, 4) << "up scrolls an opened entry instead of moving";
+  Step({{kDown, 30}});
+  EXPECT_FLOAT_EQ(g_TalkViewerScroll, -995.0f);
+  g_TalkViewerScroll = -2.0f;
+  Step({{kDown, 31}});
+  EXPECT_FLOAT_EQ(g_TalkViewerScroll, 0.0f);
+  g_TalkViewerScroll = -300.0f;
+  Step({{kRight, 1}});
+  EXPECT_EQ(g_TalkViewerListIndex, 5);
+  EXPECT_EQ(g_TalkViewerOpen, 1);
+  EXPECT_EQ(g_TalkViewerFade, 7);
+  EXPECT_FLOAT_EQ(g_TalkViewerScroll, 0.0f);
+}
+
+TEST_F(TalkViewer, FadeStepsAndStaysWithinRange) {
+  struct Case {
+    const char* name;
+    bool open;
+    int fade, button;
+    bool expectedOpen;
+    int expectedFade, expectedMode;
+  };
+  const Case kCases[] = {
+      {"opened fades in", true, 100, -1, true, 107, 2},
+      {"up to 255", true, 250, -1, true, 255, 2},
+      {"closed fades out", false, 100, -1, false, 93, 2},
+      {"down to 0", false, 3, -1, false, 0, 2},
+      {"decide opens", false, 20, kDecide, true, 27, 2},
+      {"cancel closes", true, 255, kCancel, false, 248, 2},
+      {"cancel on a closed entry goes back", false, 30, kCancel, false, 23, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    InList(7, c.open, c.fade);
+    if (c.button >= 0) Step({{c.button, 1}});
+    else Step();
+    EXPECT_EQ(bool(g_TalkViewerOpen), c.expectedOpen);
+    EXPECT_EQ(g_TalkViewerFade, c.expectedFade);
+    EXPECT_EQ(g_TalkViewerMode, c.expectedMode);
+    if (c.expectedMode == 0) EXPECT_EQ(g_TalkViewerFrame, 0);
+  }
+}
+
+TEST_F(TalkViewer, DecideOnAFullyShownEntryPlaysItsTalk) {
+  InList(6, true, 248);
+  Step({{kDecide, 1}});
+  EXPECT_EQ(g_TalkViewerMode, 2) << "still fading in";
+  EXPECT_EQ(g_TalkViewerFade, 255);
+  sounds_.Played();
+  Step({{kDecide, 1}});
+  EXPECT_EQ(g_TalkViewerMode, 3);
+  EXPECT_EQ(g_TalkViewerFrame, 0);
+  EXPECT_EQ(sounds_.Played(), "decide");
+}
+
+TEST_F(TalkViewer, PlaybackEndsBackInTheListInSilenceWithTheWipe) {
+  g_TalkViewerMode = 3;
+  g_TalkViewerFrame = 50;
+  g_TalkViewerListIndex = 6;
+  cWipeManagerObj.Frame = 12;
+  cWipeManagerObj.OffsetX = 30.0f;
+  cWipeManagerObj.OffsetY = -8.0f;
+  cWipeManagerObj.Alpha = 40;
+  cWipeManagerObj.Pattern = LeftBlind;
+  g_CurrentBgmId = 20;
+  Step();
+  EXPECT_EQ(g_TalkViewerMode, 2);
+  EXPECT_EQ(g_TalkViewerFrame, 0);
+  EXPECT_EQ(g_TalkViewerListIndex, 6);
+  EXPECT_EQ(g_CurrentBgmId, 9);
+  EXPECT_EQ(cWipeManagerObj.Frame, 0);
+  EXPECT_FLOAT_EQ(cWipeManagerObj.OffsetX, 0.0f);
+  EXPECT_FLOAT_EQ(cWipeManagerObj.OffsetY, 0.0f);
+  EXPECT_EQ(cWipeManagerObj.Alpha, 255);
+  EXPECT_EQ(cWipeManagerObj.Pattern, None);
+}
+
+TEST(TalkViewerLabels, EntriesAreTheScriptFileNames) {
+  EXPECT_EQ(TalkViewerEntryLabel(0), u"talk_00_opening.lua");
+  EXPECT_EQ(TalkViewerEntryLabel(16), u"talk_06_event.lua");
+  EXPECT_EQ(TalkViewerEntryLabel(17), u"");
+  EXPECT_EQ(TalkViewerEntryLabel(-1), u"");
+}
+
+}  // namespace
