@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kDemoStages = 12;
+constexpr int kDemoStages = 14;
 // Frames a stage may take after its last input: a run of a minute at 60 frames a second.
 constexpr int kRunBudget = 60 * 60;
 // Frames the leaving click may take to reach stage select (the wipe and the sub-state-8 timer).
