@@ -1,5 +1,6 @@
 // Keyboard, mouse and pad input. With a window the keyboard and mouse are polled from SDL's own state and
-// the wheel and controller hot-plugging come as events; headless, only injected input is read.
+// the wheel and controller hot-plugging come as events, and injected keys are added to the real ones;
+// headless, only injected input is read.
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -111,6 +112,8 @@ int DxGetKeyboardState(uint8_t* state) {
   if (Source().realDevices) {
     std::memset(state, 0, 256);
     kit::detail::ReadSdlKeyboard(state);
+    // Keys a driver injects (none in normal play) count as down beside the real ones.
+    for (int i = 0; i < 256; ++i) state[i] |= Injected().keys[i];
   } else {
     std::memcpy(state, Injected().keys, 256);
   }

@@ -12,7 +12,8 @@ namespace kit::testing {
 /// every dead zone back to its default.
 void ResetInput();
 
-/// Key down or up by DirectInput scan code (0..255; other codes are ignored).
+/// Key down or up by DirectInput scan code (0..255; other codes are ignored). With a window the key also
+/// counts as down beside the real keyboard, so a driver can press keys in a real-window run.
 void SetKeyDown(int directInputCode, bool down);
 /// Mouse position in window pixels.
 void SetMousePosition(int x, int y);

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The talk in a real window (a virtual X server, SDL's dummy audio driver): the driver plays stage 1_1
+# through the game's frame loop up to talk_01's second message, saves the presented frame and checks it by
+# pixel probes (background, both characters, the name plate's and the message's glyphs).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+command -v xvfb-run >/dev/null || { echo "talk window: xvfb-run missing"; exit 1; }
+[ -x build/game/talk_window_driver ] || { echo "talk window: build the talk_window_driver target first"; exit 1; }
+
+out=$PWD/build-talk-window-check
+rm -rf "$out"
+mkdir -p "$out"
+# The game keeps its save folder beside the executable: the run's own goes, the build's is put back.
+[ -e build/game/save ] && mv build/game/save "$out/save.kept"
+restore() {
+  rm -rf build/game/save
+  if [ -e "$out/save.kept" ]; then mv "$out/save.kept" build/game/save; fi
+}
+trap restore EXIT
+
+status=0
+env -u QUILLMOOR_HEADLESS QUILLMOOR_SCREENSHOT="$out/talk.png" SDL_AUDIODRIVER=dummy \
+  timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" build/game/talk_window_driver || status=$?
+cp build/game/save/Log.txt "$out/" 2>/dev/null || true
+[ "$status" -eq 0 ] || { echo "talk window: the driver exited with $status (log: $out/Log.txt)"; exit 1; }
+echo "talk window check passed"
