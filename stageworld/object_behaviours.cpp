@@ -148,6 +148,9 @@ bool cEnemyObjectBase::ReturnToToolSlot() {
 void cEnemyObjectBase::RotateOnClick() {
   if (g_StagePlaySubState != kStageEdit) return;
   const bool down = g_MouseHoldFrames[0] >= 1;
+  // A held piece counts every frame of its press: the box follows the mouse only in the drag, which runs
+  // after this, so a quick drag would leave the box behind, miss frames and end as a click that turns.
+  if (down && Held && !IsMouseOver()) ++ClickFrames;
   if (IsMouseOver() && RunState <= 1) {
     if (down) {
       ++ClickFrames;

@@ -151,6 +151,35 @@ TEST_F(PieceEdit, ClickLengthTurnsAndOnlyTurnOnlyPiecesRecordUndo) {
   EXPECT_EQ(g_UndoStepCounter, steps);
 }
 
+// A piece that turns and drags runs the turn first, on the box of the frame before; a drag faster than
+// the box is wide must still count all its frames and turn nothing.
+TEST_F(PieceEdit, AFastDragOfATurningPieceTurnsNothing) {
+  class TurnFirstPiece : public EditTestPiece {
+   public:
+    void Update() override {
+      RotateOnClick();
+      DragWithMouse();
+    }
+  };
+  auto owned = std::make_unique<TurnFirstPiece>();
+  TurnFirstPiece& piece = *owned;
+  piece.ParameterA = 3.0f;
+  piece.State = 6;
+  piece.HalfWidth = piece.HalfHeight = 30.0f;  // a gear's box
+  piece.Active = 1;
+  piece.SetPosition(Centre(8), Centre(6));
+  piece.BoardCell = {8, 6};
+  SetGridCell(8, 6, 1);
+  cCharacterManagerObj.StageObjects.push_back(std::move(owned));
+  Idle(1);
+  Drag(Centre(8), Centre(6), Centre(1), Centre(1), 16);  // 35 pixels a frame across a 60-pixel box
+  EXPECT_EQ(piece.Position.x, Centre(1));
+  EXPECT_EQ(piece.Position.y, Centre(1));
+  EXPECT_EQ(piece.State, 6);
+  Click(Centre(1), Centre(1), 2);
+  EXPECT_EQ(piece.State, 2) << "a click still turns";
+}
+
 TEST_F(PieceEdit, NothingMovesOutsideTheEditSubState) {
   EditTestPiece& piece = AddPiece(7, 6, 3.0f);
   g_StagePlaySubState = kStageRunning;

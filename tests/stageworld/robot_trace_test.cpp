@@ -3,6 +3,7 @@
 // Ottilie, the run's outcome and the undo history.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -363,6 +364,40 @@ TEST_F(RobotTrace, AMovableRobotJumpsOntoTheRobotBaseAndTheToolColumnClosesUp) {
   Drag(other.x, other.y, CellCentre(7), CellCentre(7));
   EXPECT_EQ(robots[0]->DrawPosition.x, base.DrawPosition.x);
   EXPECT_EQ(robots[1]->DrawPosition.x, other.x);
+}
+
+// Two Ottilie: the one the robot touches shows the delivery, the later one in the stage list receives the
+// onigiri; the count drops at the contact, and a delivery that leaves onigiri on the board does not clear.
+TEST_F(RobotTrace, OfTwoOttilieTheTouchedOneShowsTheDeliveryAndTheLaterOneReceivesTheOnigiri) {
+  Load("two_ottilie");
+  NormalKarakuriRobo& robot = *Robots()[0];
+  const auto ottilie = OfKind(7);
+  const auto onigiri = OfKind(6);
+  ASSERT_EQ(ottilie.size(), 2u);
+  ASSERT_EQ(g_OnigiriRemaining, 4);
+  Start();
+  int frames = 0;
+  while (robot.RunState == 1 && frames++ < 400) Idle(1);
+  ASSERT_EQ(robot.RunState, 3) << "the robot never reached Ottilie";
+  EXPECT_EQ(robot.CarriedCount, 3);
+  EXPECT_EQ(g_OnigiriRemaining, 1) << "three fewer at the contact";
+  EXPECT_EQ(ottilie[0]->State, 1);
+  EXPECT_EQ(ottilie[1]->State, 0);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(onigiri[size_t(k)]->State, 2) << k;
+  EXPECT_EQ(onigiri[3]->State, 0);
+  EXPECT_NE(g_StagePlaySubState, kStageClear);
+  EXPECT_EQ(g_StagePlayState.RunFinished, 1) << "no robot left to run";
+
+  for (int i = 0; i < 300 && (onigiri[0]->State == 2 || onigiri[1]->State == 2 || onigiri[2]->State == 2); ++i)
+    Idle(1);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(onigiri[size_t(k)]->State, 3);
+    EXPECT_LE(std::fabs(onigiri[size_t(k)]->Position.x - ottilie[1]->DrawPosition.x), 4.0f);
+    EXPECT_LE(std::fabs(onigiri[size_t(k)]->Position.y - ottilie[1]->DrawPosition.y), 4.0f);
+  }
+  EXPECT_EQ(ottilie[1]->State, 0) << "receiving is not touching";
+  EXPECT_NE(g_StagePlaySubState, kStageClear);
 }
 
 // Thirteen onigiri picked up one by one: the k-th follows eight trail records behind the (k-1)-th, and

@@ -18,8 +18,10 @@
 #include <vector>
 
 #include "engine/app_shell.h"
+#include "engine/async_loader.h"
 #include "engine/frame_pump.h"
 #include "gameflow/save_data.h"
+#include "kit/testing/handles.h"
 #include "kit/testing/input.h"
 #include "stageworld/stage_play_state.h"
 
@@ -135,6 +137,17 @@ inline bool SolutionToFrames(const std::string& text, std::vector<SolutionFrame>
   return true;
 }
 
+// Lets every load finish before a frame, so what the frame sees loaded never depends on how busy the
+// machine is (the replay does the same).
+inline void FinishLoadsBeforeFrame() {
+  for (int round = 0; round < 1000; ++round) {
+    const bool threadsIdle = kit::testing::WaitForLoadingThreadsIdle(10000);
+    kit::testing::RunFinishedLoads();
+    if (threadsIdle && g_AsyncLoaders.empty()) return;
+    UpdateAsyncLoaders();
+  }
+}
+
 // Plays frames through the real frame, the mouse injected in window pixels (the configured window size
 // against the 1920 x 1080 virtual screen). `afterFrame` runs after each turn with the frame's index.
 // False when the pump ends the loop.
@@ -146,6 +159,7 @@ inline bool PlaySolutionFrames(const std::vector<SolutionFrame>& frames,
     kit::testing::SetMousePosition(static_cast<int>(std::lround(frames[i].mouse.x * width / 1920.0f)),
                                    static_cast<int>(std::lround(frames[i].mouse.y * height / 1080.0f)));
     kit::testing::SetMouseButtons(frames[i].left ? 1 : 0);
+    FinishLoadsBeforeFrame();
     if (!UpdateFrame()) return false;
     RunMainLoopTurn();
     if (afterFrame) afterFrame(i);
