@@ -3,6 +3,8 @@
 // and exits 1 when there is one.
 //   game_run_probe saves <save folder> <play seconds>   the save files after one clear of stage 1_2
 //   game_run_probe pixels <png> <x>,<y>,<rrggbb>,<tolerance>...   pixel probes
+//   game_run_probe ink <png> <x0>,<y0>,<x1>,<y1>,<rrggbb>,<tolerance>,<least>...   at least <least> pixels
+//       of the colour inside each box (x1, y1 excluded): glyphs drawn there
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -64,14 +66,23 @@ void CheckSaves(const std::string& folder, int playSeconds) {
   Expect("g_StagePlayCounts[1][2]", Elements(folder + "/resultsave2.dat")[0][1][2].integer, 2);
 }
 
-void CheckPixels(const std::string& path, char** probes, int count) {
+bool DecodeFile(const std::string& path, kit::testing::RgbaImage& image) {
   const std::vector<uint8_t> bytes = ReadBytes(path);
+  if (kit::testing::DecodePng(bytes.data(), bytes.size(), image, nullptr)) return true;
+  std::printf("FAIL %s is not a PNG\n", path.c_str());
+  ++failures;
+  return false;
+}
+
+bool Near(const uint8_t* p, unsigned rgb, int tolerance) {
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(int(p[c]) - int((rgb >> (16 - 8 * c)) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+void CheckPixels(const std::string& path, char** probes, int count) {
   kit::testing::RgbaImage image;
-  if (!kit::testing::DecodePng(bytes.data(), bytes.size(), image, nullptr)) {
-    std::printf("FAIL %s is not a PNG\n", path.c_str());
-    ++failures;
-    return;
-  }
+  if (!DecodeFile(path, image)) return;
   for (int i = 0; i < count; ++i) {
     int x = 0, y = 0, tolerance = 0;
     unsigned rgb = 0;
@@ -89,6 +100,27 @@ void CheckPixels(const std::string& path, char** probes, int count) {
   }
 }
 
+void CheckInk(const std::string& path, char** boxes, int count) {
+  kit::testing::RgbaImage image;
+  if (!DecodeFile(path, image)) return;
+  for (int i = 0; i < count; ++i) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, tolerance = 0, least = 0;
+    unsigned rgb = 0;
+    if (std::sscanf(boxes[i], "%d,%d,%d,%d,%x,%d,%d", &x0, &y0, &x1, &y1, &rgb, &tolerance, &least) != 7 ||
+        x0 < 0 || y0 < 0 || x1 > image.width || y1 > image.height || x0 >= x1 || y0 >= y1) {
+      std::printf("FAIL bad box %s\n", boxes[i]);
+      ++failures;
+      continue;
+    }
+    int found = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) found += Near(&image.rgba[(size_t(y) * image.width + x) * 4], rgb, tolerance);
+    const bool ok = found >= least;
+    std::printf("%s box %s: %d pixels of the colour\n", ok ? "ok  " : "FAIL", boxes[i], found);
+    if (!ok) ++failures;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +128,8 @@ int main(int argc, char** argv) {
   try {
     if (mode == "saves" && argc == 4) CheckSaves(argv[2], std::atoi(argv[3]));
     else if (mode == "pixels" && argc >= 4) CheckPixels(argv[2], argv + 3, argc - 3);
-    else return std::fprintf(stderr, "usage: game_run_probe saves <folder> <seconds> | pixels <png> <probe>...\n"), 2;
+    else if (mode == "ink" && argc >= 4) CheckInk(argv[2], argv + 3, argc - 3);
+    else return std::fprintf(stderr, "usage: game_run_probe saves <folder> <seconds> | pixels|ink <png> <probe>...\n"), 2;
   } catch (const std::exception& e) {
     std::printf("FAIL %s\n", e.what());
     return 1;

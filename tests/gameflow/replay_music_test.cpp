@@ -3,9 +3,6 @@
 // opens its track once and a restart keeps it, and stage select after the stage opens the layers again.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,66 +12,18 @@
 #include "engine/sound_player.h"
 #include "gameflow/bgm.h"
 #include "gameflow/save_data.h"
-#include "kit/dx_log.h"
 #include "kit/testing/audio.h"
 #include "kit/testing/handles.h"
-#include "kit/testing/process.h"
 #include "kit/testing/sound_log.h"
-#include "support/main_loop_fixture.h"
-#include "support/temp_folder.h"
+#include "support/replayed_game.h"
 
 namespace {
 
 namespace kt = kit::testing;
 using SoundPlayer::CSoundPlayer;
 
-// Sets an environment variable for the test's length and puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-// The built game folder seen through a scratch folder (its entries linked, the executable's place and the
-// save folder its own), so the run writes its save files and log where nothing else looks.
-class ReplayedGame : public testsupport::HeadlessMainLoop {
- protected:
-  void SetUp() override {
-    HeadlessMainLoop::SetUp();
-    oldDir_ = std::filesystem::current_path();
-    for (const auto& entry : std::filesystem::directory_iterator(QUILLMOOR_GAME_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if (name != "quillmoor" && name != "save")
-        std::filesystem::create_symlink(entry.path(), std::filesystem::path(folder_.Path()) / name);
-    }
-    kt::SetExecutablePath(folder_.WideFile("quillmoor"));
-    kt::StartSoundLog();
-  }
-  void TearDown() override {
-    ResetBgm();
-    HeadlessMainLoop::TearDown();
-    kt::StopSoundLog();
-    kt::ClearProcessOverrides();
-    DxSetLogFolder(nullptr);
-    std::filesystem::current_path(oldDir_);
-  }
-
-  // The game's log so far, for failure messages.
-  std::string Log() const { return folder_.Read("save/Log.txt"); }
-
-  testsupport::TempFolder folder_;
-  std::filesystem::path oldDir_;
-};
+using testsupport::ReplayedGame;
+using testsupport::ScopedEnv;
 
 // Plays of a music file from the top, however the path was spelled to the kit.
 int TrackStarts(const std::string& file) {
