@@ -108,6 +108,7 @@ class Game {
     if (!ADVManager::GetInstance()->IsFinished()) ADVManager::GetInstance()->Reset();
     ADVManager::GetInstance()->StartScenario(id);
     g_StagePlaySubState = kStageTalk;
+    for (int i = 0; i < 3; ++i) Turn();
   }
 
   bool ready = false;
