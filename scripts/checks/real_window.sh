@@ -8,13 +8,8 @@ cd "$(dirname "$0")/../.."
 out=$PWD/build-window-check
 rm -rf "$out"
 mkdir -p "$out"
-# The game keeps its save folder beside the executable: the run's own goes, the build's is put back.
-[ -e build/game/save ] && mv build/game/save "$out/save.kept"
-restore() {
-  rm -rf build/game/save
-  if [ -e "$out/save.kept" ]; then mv "$out/save.kept" build/game/save; fi
-}
-trap restore EXIT
+source scripts/keep_build_save.sh
+keep_build_save "$out"
 
 echo "== the play command under Xvfb"
 env -u QUILLMOOR_HEADLESS QUILLMOOR_FRAMES=240 QUILLMOOR_SCREENSHOT="$out/title.png" \

@@ -10,13 +10,8 @@ command -v xvfb-run >/dev/null || { echo "talk window: xvfb-run missing"; exit 1
 out=$PWD/build-talk-window-check
 rm -rf "$out"
 mkdir -p "$out"
-# The game keeps its save folder beside the executable: the run's own goes, the build's is put back.
-[ -e build/game/save ] && mv build/game/save "$out/save.kept"
-restore() {
-  rm -rf build/game/save
-  if [ -e "$out/save.kept" ]; then mv "$out/save.kept" build/game/save; fi
-}
-trap restore EXIT
+source scripts/keep_build_save.sh
+keep_build_save "$out"
 
 status=0
 env -u QUILLMOOR_HEADLESS QUILLMOOR_SCREENSHOT="$out/talk.png" SDL_AUDIODRIVER=dummy \
