@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr FuseBombProfile kSpec{199, 0.05f, true, 5.0f, 40.0f, 17};
+constexpr FuseBombProfile kProfile{199, 0.05f, true, 5.0f, 40.0f, 17};
 
 bool IsBreakableBlock(int kind) {
   return kind == 74 || kind == 75 || kind == 79;
@@ -15,10 +15,10 @@ bool IsBreakableBlock(int kind) {
 }  // namespace
 
 void EnemyBullet_Bomb::Update() {
-  if (BurnFuse(*this, kSpec, false)) {
+  if (BurnFuse(*this, kProfile, false)) {
     LastHitDamage = 9;  // others read 9 as a hit by an explosion
     Killable = 1;
-    GrowBlast(*this, kSpec, kSpec.radiusMax);
+    GrowBlast(*this, kProfile, kProfile.radiusMax);
     if (FrameTimer == 0) BombBurst(*this);
     if (FrameTimer % 3 == 0) BombSmoke(*this);
     BreakBlocksInReach();

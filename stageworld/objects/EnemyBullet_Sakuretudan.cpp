@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr FuseBombProfile kSpec{199, 0.03f, true, 5.0f, 40.0f, 1};
+constexpr FuseBombProfile kProfile{199, 0.03f, true, 5.0f, 40.0f, 1};
 constexpr int kDefaultFragments = 6;
 constexpr float kFragmentSpeed = 5.0f;
 constexpr int kSpinStep = -1200;
@@ -19,10 +19,10 @@ constexpr int kSpinStep = -1200;
 
 void EnemyBullet_Sakuretudan::Update() {
   const bool atWall = WallContacts[0] > 0 || WallContacts[1] > 0;
-  if (BurnFuse(*this, kSpec, atWall)) {
+  if (BurnFuse(*this, kProfile, atWall)) {
     LastHitDamage = 9;
     Killable = 1;
-    GrowBlast(*this, kSpec, kSpec.radiusMax);
+    GrowBlast(*this, kProfile, kProfile.radiusMax);
     if (FrameTimer == 0) Burst();
   }
   MoveByAngleKeepVy();

@@ -10,7 +10,7 @@
 namespace {
 
 // State 1 is the strong bomb: a wider blast and more damage.
-constexpr FuseBombProfile kSpec{139, 0.05f, false, 10.0f, 50.0f, 19};
+constexpr FuseBombProfile kProfile{139, 0.05f, false, 10.0f, 50.0f, 19};
 constexpr float kStrongRadiusMax = 70.0f;
 constexpr int kHitPause = 15;  // invulnerable frames after a hit: one hit per object per 15 frames
 
@@ -27,8 +27,8 @@ bool BoxInReach(const cEnemyObjectBase& other, const Vec2f& centre, float radius
 }  // namespace
 
 void PlayerBullet_Bomb::Update() {
-  if (BurnFuse(*this, kSpec, false)) {
-    GrowBlast(*this, kSpec, State == 1 ? kStrongRadiusMax : kSpec.radiusMax);
+  if (BurnFuse(*this, kProfile, false)) {
+    GrowBlast(*this, kProfile, State == 1 ? kStrongRadiusMax : kProfile.radiusMax);
     if (FrameTimer == 0) BombBurst(*this);
     if (FrameTimer % 3 == 0) BombSmoke(*this);
     DamageInReach();
