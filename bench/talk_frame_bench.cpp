@@ -1,8 +1,14 @@
 // The talk inside the game's frame: the real start-up and main loop (kit headless, frame limiter off) over
-// the built game folder, stage 1_1 in play and talk_01 run by the puzzle stage's talk sub-state. Reported:
+// the built game folder, stage 1_1 in play and talk_01 run by the puzzle stage's talk sub-state. Turns run
+// as the replay player runs them: on a manual clock one frame apart, with every load finished before the
+// turn, so what a case reaches never depends on the machine's speed. Reported:
 // - one whole frame (pump, input, scene update, draw, present) on talk_01's busiest screen (background 4,
 //   both characters under their draw effects, the plate, the question with its options) while the question
-//   reveals and while it waits, with its share of the 16.67 ms frame and its heap allocations per frame;
+//   reveals and while it waits, with its share of the 16.67 ms frame and its heap allocations per frame.
+//   Headless, the software renderer rasterises the 1920 x 1080 frame on this thread and the kit copies
+//   each presented frame back, so the frame is also split: render_ms is the time spent in the renderer,
+//   game_ms the rest (the pump, the talk's update, building and batching its drawing), the part a
+//   window's accelerated renderer leaves on the game's thread;
 // - the frame whose decide press shows a new voiced message (time and allocations);
 // - the frame whose skip-to-the-end press runs the longest demo script (talk_00_opening, six messages) to
 //   its end;
@@ -27,6 +33,10 @@
 #include "engine/frame_pump.h"
 #include "gameflow/game_state.h"
 #include "gameflow/stage_select.h"
+#include "engine/async_loader.h"
+#include "kit/testing/clock.h"
+#include "kit/testing/direct_draw.h"
+#include "kit/testing/handles.h"
 #include "kit/testing/input.h"
 #include "kit/testing/process.h"
 #include "stageworld/stage_play_state.h"
@@ -39,7 +49,9 @@ constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kDecideKey = 0x2C;     // Z
 constexpr int kSkipToEndKey = 0x01;  // Escape
 constexpr int kTalk01 = 1, kOpening = 0;
-constexpr int kMaxTurns = 6000;
+constexpr int kMaxTurns = 2000;   // the longest wait a case has is a few hundred frames
+constexpr int64_t kFrameUs = 16667;
+constexpr int kLoadWaitMs = 10000;
 
 double ThreadCpuMs() {
   timespec t{};
@@ -47,8 +59,29 @@ double ThreadCpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// Finishes every load the last turn started: the kit's threads, their main-thread finishes, the step loaders.
+void FinishLoads() {
+  for (int round = 0; round < 1000; ++round) {
+    const bool idle = kit::testing::WaitForLoadingThreadsIdle(kLoadWaitMs);
+    kit::testing::RunFinishedLoads();
+    if (idle && g_AsyncLoaders.empty()) return;
+    UpdateAsyncLoaders();
+  }
+}
+
+// Readies the next turn: loads finished, the clock one frame on.
+void BeforeTurn() {
+  FinishLoads();
+  kit::testing::AdvanceClockUs(kFrameUs);
+}
+
 // One main-loop turn as the game runs it.
-bool Turn() { return UpdateFrame() && (RunMainLoopTurn(), true); }
+bool RunTurn() { return UpdateFrame() && (RunMainLoopTurn(), true); }
+
+bool Turn() {
+  BeforeTurn();
+  return RunTurn();
+}
 
 const BasicADVLayer& Layer() { return *ADVManager::GetInstance()->GetLayer(); }
 bool MessageWaits(size_t count) { return Layer().GetLog().Count() == count && !Layer().GetControl().busy; }
@@ -92,7 +125,9 @@ class Game {
     g_CharsetNarrow = 2;
     g_CharsetWide = 6;
     InitRenderWidthTable();
-    ready = StartGame() && EnterStage();
+    ready = StartGame();
+    kit::testing::UseManualClock(1000000, 0);
+    ready = ready && EnterStage();
     g_TargetFps = 0;  // no pacing: a turn is the frame's own work
   }
   ~Game() {
@@ -131,23 +166,32 @@ Game& TheGame() {
 
 struct FrameFigures {
   double ms = 0;
+  double renderMs = 0;
   long allocations = 0;
   long frames = 0;
   void Report(benchmark::State& state) const {
     const double n = frames ? double(frames) : 1.0;
     state.counters["ms"] = ms / n;
     state.counters["frame_share_pct"] = 100.0 * ms / n / kFrameMs;
+    state.counters["render_ms"] = renderMs / n;
+    state.counters["game_ms"] = (ms - renderMs) / n;
+    state.counters["game_share_pct"] = 100.0 * (ms - renderMs) / n / kFrameMs;
     state.counters["allocs_per_frame"] = double(allocations) / n;
   }
 };
 
-// Times one turn into the figures.
+// Times one turn into the figures (readying it is not timed).
 void TimedTurn(FrameFigures& f) {
+  BeforeTurn();
+  kit::testing::CountRendererTime(true);
+  kit::testing::TakeRendererCpuUs();
   const long a0 = HeapAllocations();
   const double t0 = ThreadCpuMs();
-  Turn();
+  RunTurn();
   f.ms += ThreadCpuMs() - t0;
   f.allocations += HeapAllocations() - a0;
+  f.renderMs += kit::testing::TakeRendererCpuUs() / 1e3;
+  kit::testing::CountRendererTime(false);
   ++f.frames;
 }
 

@@ -156,7 +156,10 @@ int DxClearDrawTarget(const void* rect) {
     if (image && image->texture->HasAlpha()) alpha = drawState.clearAlpha;
   }
   SDL_SetRenderDrawColor(renderer, drawState.clearRed, drawState.clearGreen, drawState.clearBlue, alpha);
-  if (SDL_RenderClear(renderer) != 0) return -1;
+  {
+    const kit::detail::RendererTimeScope timed;
+    if (SDL_RenderClear(renderer) != 0) return -1;
+  }
   if (logging) {
     auto call = StateCall("clear", drawState.target);
     call.color = static_cast<uint32_t>(alpha) << 24 | drawState.clearRed << 16 | drawState.clearGreen << 8 | drawState.clearBlue;
@@ -291,6 +294,7 @@ int DrawGauge(int x, int y, double endPercent, int handle, kit::detail::ImageObj
     int indices[15];
     int indexCount = 0;
     const int count = BuildGaugeFan(image, rect, x, y, start, end, hw, hh, blend.color, vertices, indices, indexCount);
+    const kit::detail::RendererTimeScope timed;
     if (SDL_RenderGeometry(renderer, texture, vertices, count, indices, indexCount) != 0) return -1;
   }
   if (logging) {
@@ -335,6 +339,7 @@ int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
                          channel(24, blend.color.a));
   const SDL_Rect rect{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
   if (rect.w > 0 && rect.h > 0) {
+    const kit::detail::RendererTimeScope timed;
     if ((fill ? SDL_RenderFillRect(renderer, &rect) : SDL_RenderDrawRect(renderer, &rect)) != 0) return -1;
   }
   if (logging) {

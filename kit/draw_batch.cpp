@@ -68,6 +68,7 @@ bool FlushTexturedQuads() {
     SDL_ScaleMode scale;
     if (SDL_GetTextureScaleMode(batch.texture, &scale) != 0 || scale != batch.scale)
       SDL_SetTextureScaleMode(batch.texture, batch.scale);
+    const RendererTimeScope timed;
     ok = SDL_RenderGeometry(renderer, batch.texture, batch.vertices.get(), batch.count, kQuadIndices.data(),
                             batch.count / 4 * 6) == 0;
     ++batch.calls;

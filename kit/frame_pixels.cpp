@@ -2,6 +2,8 @@
 // reading the back buffer's pixels. Reading a whole frame back costs milliseconds, so a flip copies it
 // only under the tests' headless switch, where a test may ask for the presented frame at any time;
 // otherwise the frame is read once, at shutdown, from the back buffer that still holds it.
+#include <time.h>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "kit/internal/draw_batch.h"
 #include "kit/internal/render_core.h"
 #include "kit/png_write.h"
+#include "kit/testing/direct_draw.h"
 #include "kit/testing/pixels.h"
 
 namespace {
@@ -28,6 +31,20 @@ struct Presentation {
 };
 
 Presentation state;
+
+// The benchmarks' count of the renderer's time (kit/testing/direct_draw.h).
+struct RendererTime {
+  bool counting = false;
+  int depth = 0;
+  double totalUs = 0;
+};
+RendererTime rendererTime;
+
+double ThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 std::vector<uint8_t> ToRgba(const std::vector<uint32_t>& argb) {
   std::vector<uint8_t> rgba(argb.size() * 4);
@@ -49,6 +66,17 @@ uint32_t PixelAt(const std::vector<uint32_t>& pixels, int width, int height, int
 }  // namespace
 
 namespace kit::detail {
+
+// Inner scopes only raise the depth; the outermost one's end counts the time and lowers it again.
+RendererTimeScope::RendererTimeScope() {
+  if (rendererTime.counting && rendererTime.depth++ == 0) startUs_ = ThreadCpuUs();
+}
+
+RendererTimeScope::~RendererTimeScope() {
+  if (startUs_ < 0) return;
+  rendererTime.totalUs += ThreadCpuUs() - startUs_;
+  rendererTime.depth = 0;
+}
 
 void NoteDrawing() { state.backBufferIsPresented = false; }
 
@@ -92,6 +120,7 @@ bool SavePresentedFrame(const std::string& utf8Path) {
 int DxFlipScreen() {
   SDL_Renderer* renderer = kit::detail::TheRenderer();
   if (!renderer) return -1;
+  const kit::detail::RendererTimeScope timed;
   kit::detail::FlushTexturedQuads();
   if (kit::detail::KeepPresentedFrames()) {
     Frame& frame = state.presented;
@@ -107,6 +136,17 @@ int DxFlipScreen() {
 }
 
 namespace kit::testing {
+
+void CountRendererTime(bool on) {
+  rendererTime.counting = on;
+  rendererTime.depth = 0;
+}
+
+double TakeRendererCpuUs() {
+  const double total = rendererTime.totalUs;
+  rendererTime.totalUs = 0;
+  return total;
+}
 
 uint32_t BackBufferPixel(int x, int y) {
   SDL_Renderer* renderer = kit::detail::TheRenderer();

@@ -1,6 +1,8 @@
 // Turned quads on the software renderer, sent in clipped pieces; see kit/internal/software_quads.h.
 #include "kit/internal/software_quads.h"
 
+#include "kit/internal/render_core.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -118,6 +120,7 @@ bool SendSoftwarePieces(SDL_Renderer* renderer, SDL_Texture* texture, SDL_BlendM
   if (indices.empty()) return true;
   SDL_SetTextureBlendMode(texture, blend);
   SDL_SetTextureScaleMode(texture, scale);
+  const RendererTimeScope timed;
   return SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                             static_cast<int>(indices.size())) == 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -235,8 +236,11 @@ int ChangeWindowMode(int windowed) {
   return 0;
 }
 
+// The game sets its title once a second; an unchanged title costs no conversion and no call.
 int DxSetWindowTitle(const char16_t* title) {
-  config.title = title ? title : u"";
+  const std::u16string_view text = title ? title : u"";
+  if (session.window && text == config.title) return 0;
+  config.title = text;
   if (session.window) SDL_SetWindowTitle(session.window, kit::detail::Utf16ToUtf8(config.title).c_str());
   return 0;
 }

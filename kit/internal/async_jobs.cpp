@@ -99,8 +99,14 @@ int SubmitLoad(std::shared_ptr<HandleObject> object, std::function<bool()> work,
   return handle;
 }
 
+// Runs every frame: a frame with nothing finished allocates nothing (a new deque allocates at once). Only
+// this thread takes from the finished list, so what was there is still there at the swap.
 void PumpLoadCompletions() {
   Pool& p = ThePool();
+  {
+    std::lock_guard<std::mutex> lock(p.mutex);
+    if (p.done.empty()) return;
+  }
   std::deque<Job> done;
   {
     std::lock_guard<std::mutex> lock(p.mutex);

@@ -31,4 +31,17 @@ bool SavePresentedFrame(const std::string& utf8Path);
 // Whether DxFlipScreen copies each presented frame (under the tests' headless switch).
 bool KeepPresentedFrames();
 
+// Held around each call that makes the SDL renderer draw or present, for benchmarks that split a frame's
+// cost (kit/testing/direct_draw.h). Only the outermost of nested scopes counts; free while not counting.
+class RendererTimeScope {
+ public:
+  RendererTimeScope();
+  ~RendererTimeScope();
+  RendererTimeScope(const RendererTimeScope&) = delete;
+  RendererTimeScope& operator=(const RendererTimeScope&) = delete;
+
+ private:
+  double startUs_ = -1;
+};
+
 }  // namespace kit::detail

@@ -25,5 +25,10 @@ void FlushRenderer();
 std::string RendererName();
 /// SDL_RenderGeometry calls the kit's quad runs made since the last call to this.
 long TakeQuadBatchCount();
+/// While on, the CPU time this thread spends in the SDL renderer on the kit's behalf (clears, quads, boxes,
+/// gauges, and the flip with its headless copy of the frame) is added to a total. Off by default.
+void CountRendererTime(bool on);
+/// That total in microseconds, since the last call to this.
+double TakeRendererCpuUs();
 
 }  // namespace kit::testing

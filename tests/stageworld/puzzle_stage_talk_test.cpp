@@ -7,6 +7,8 @@
 
 #include "advtalk/ADVManager.h"
 #include "advtalk/BasicADVLayer.h"
+#include "engine/draw_queue.h"
+#include "engine/image_set.h"
 #include "gameflow/key_map.h"
 #include "puzzle_scene_fixture.h"
 #include "stageworld/objects/TalkTestObj.h"
@@ -112,27 +114,47 @@ TEST_F(PuzzleStageTalk, UpAwayFromTheTriggerStartsNothing) {
   EXPECT_TRUE(Talk().IsFinished());
 }
 
-// The talk is drawn after the stage's effect pass; running that pass again would age each record twice.
+// The sheet-cell commands of an effect kind 71 bloom (set 71, cell 4) at (x, y) in the frame last queued.
+int BloomsQueuedAt(float x, float y) {
+  int count = 0;
+  for (const stDrawCommand& command : g_DrawQueue)
+    count += command.Type == kDrawSheetCell && command.ImageSet == &g_ImageSets[71] && command.Cell.Cell == 4 &&
+             command.Cell.X == x && command.Cell.Y == y;
+  return count;
+}
+
+// The talk is drawn after the stage's effect pass; running that pass again would age each record twice and
+// queue it twice.
 TEST_F(PuzzleStageTalk, EffectsAgeOneFrameAFrameWhileATalkIsDrawn) {
+  constexpr float kBloomX = 517, kBloomY = 333;
+  // The test stage does not load the bloom's sheet: a stand-in handle lets its draw be queued.
+  if (g_ImageSets.size() <= 71) g_ImageSets.resize(72);
+  const stImageSet saved = g_ImageSets[71];
+  g_ImageSets[71].Handles.assign(5, 900071);
   for (int subState : {kStageTalk, kStageClear, kStageToSelect}) {
     SCOPED_TRACE(subState);
-    for (cEffectRecord& record : cCharacterManagerObj.MainEffects) record.Active = 0;
-    cCharacterManagerObj.CreateEffect(500, 500, 71, 0, 0, 0, 255, 0, 1.0f, 0, 0);
-    cEffectRecord* sparkle = nullptr;
-    for (cEffectRecord& record : cCharacterManagerObj.MainEffects)
-      if (record.Active && record.Kind == 71) sparkle = &record;
-    ASSERT_NE(sparkle, nullptr);
-    if (subState == kStageTalk) Talk().StartScenario(1);
     g_StagePlaySubState = subState;
     g_StagePlayState.SubStateTimer = 0;
-    KeyFrame(0);
-    const int age = sparkle->Age;
-    KeyFrame(0);
-    KeyFrame(0);
-    EXPECT_EQ(sparkle->Age, age + 2);
+    if (subState == kStageTalk) {
+      Talk().StartScenario(1);
+      KeyFrame(0);  // the script's start clears the stage's effects
+    }
+    for (cEffectRecord& record : cCharacterManagerObj.MainEffects) record.Kill();
+    cCharacterManagerObj.CreateEffect(kBloomX, kBloomY, 71, 0, 0, 0, 255, 0, 1.0f, 0, 0);
+    cEffectRecord* bloom = nullptr;
+    for (cEffectRecord& record : cCharacterManagerObj.MainEffects)
+      if (record.Active && record.Kind == 71) bloom = &record;
+    ASSERT_NE(bloom, nullptr);
+    for (int frame = 1; frame <= 3; ++frame) {
+      KeyFrame(0);
+      EXPECT_EQ(bloom->Age, frame);
+      EXPECT_EQ(BloomsQueuedAt(kBloomX, kBloomY), 1) << "frame " << frame;
+    }
+    EXPECT_EQ(bloom->Kind, 71);
     EXPECT_EQ(g_StagePlaySubState, subState);
     Talk().Reset();
   }
+  g_ImageSets[71] = saved;
 }
 
 }  // namespace
