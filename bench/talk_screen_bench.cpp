@@ -14,11 +14,9 @@
 
 #include "advtalk/ADVDrawList.h"
 #include "advtalk/InputFunctionLayer.h"
-#include "advtalk/message_tags.h"
 #include "alloc_counter.h"
 #include "bench/headless_screen.h"
 #include "engine/draw_queue.h"
-#include "engine/encoding.h"
 #include "engine/input.h"
 #include "gameflow/key_map.h"
 #include "kit/testing/headless.h"
@@ -37,14 +35,10 @@ class Screen {
     const std::filesystem::path data = QUILLMOOR_GAME_DATA;
     MakeScratchFolder(data);
     auto font = std::make_shared<FontPhysicalLayer>();
-    if (!font->RegisterFont(AsciiToWide((data / "font.lfw").string()).c_str(), 26) ||
-        !font->RegisterFont(AsciiToWide((data / "font_rubi.lfw").string()).c_str(), 12)) {
+    if (!testsupport::LoadGameFonts(*font, data.string()))
       std::fprintf(stderr, "talk screen bench: the demo fonts did not load; glyphs are not queued\n");
-    }
-    font->SelectFont(26, 0);
     layer = std::make_unique<testsupport::ScreenTalkLayer>(font);
-    SetGameMessageWindowValues(layer->GetSetting());
-    if (!layer->Setup()) std::fprintf(stderr, "talk screen bench: the talk scripts did not load\n");
+    if (!layer->SetUpAsGame()) std::fprintf(stderr, "talk screen bench: the talk scripts did not load\n");
   }
   ~Screen() {
     layer.reset();

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "advtalk/ADVDrawList.h"
-#include "advtalk/message_tags.h"
 #include "engine/FontPhysicalLayer.h"
 #include "laid_out_children.h"
 #include "stageworld/character_manager.h"
@@ -39,8 +38,7 @@ class TalkScreenTest : public ::testing::Test {
     files_.Add(ScriptHost::kCharacterScript, testsupport::WithBom(""));
     const auto png = fixtures::FlatRgbaPng(4, 4, 200);
     for (const char* path : kLayoutImagePaths) files_.Add(path, std::string(png.begin(), png.end()));
-    SetGameMessageWindowValues(layer_.GetSetting());
-    ASSERT_TRUE(layer_.Setup());
+    ASSERT_TRUE(layer_.SetUpAsGame());
     for (const char* name : {"alpha", "beta", "gamma"}) {
       std::string display = name;
       display[0] = char(display[0] - 'a' + 'A');
@@ -48,9 +46,7 @@ class TalkScreenTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    layer_.GetHost().Close();
-    layer_.GetDrawList()->Clear();
-    layer_.ReleaseImages();
+    layer_.CloseAndRelease();
     ResetStageWorld();
   }
 

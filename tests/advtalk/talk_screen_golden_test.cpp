@@ -12,10 +12,8 @@
 #include <string>
 
 #include "advtalk/ADVDrawList.h"
-#include "advtalk/message_tags.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"
-#include "engine/encoding.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "stageworld/character_manager.h"
@@ -55,21 +53,14 @@ class TalkScreenGoldenTest : public ::testing::Test {
         if (entry.is_regular_file()) files_->Add(fs::relative(entry.path(), data).generic_string(), ReadWhole(entry.path()));
     }
     auto font = std::make_shared<FontPhysicalLayer>();
-    ASSERT_TRUE(font->RegisterFont(AsciiToWide((data / "font.lfw").string()).c_str(), 26));
-    ASSERT_TRUE(font->RegisterFont(AsciiToWide((data / "font_rubi.lfw").string()).c_str(), 12));
-    font->SelectFont(26, 0);
+    ASSERT_TRUE(testsupport::LoadGameFonts(*font, data.string()));
     layer_ = std::make_unique<testsupport::ScreenTalkLayer>(font);
-    SetGameMessageWindowValues(layer_->GetSetting());
-    ASSERT_TRUE(layer_->Setup());
+    ASSERT_TRUE(layer_->SetUpAsGame());
     layer_->Reset();
   }
   void TearDown() override {
-    if (layer_) {
-      layer_->GetHost().Close();
-      layer_->GetDrawList()->Clear();
-      layer_->ReleaseImages();
-      layer_.reset();
-    }
+    if (layer_) layer_->CloseAndRelease();
+    layer_.reset();
     files_.reset();
     ResetStageWorld();
     ResetDrawQueueState();

@@ -8,9 +8,7 @@
 #include "advtalk/ADV_allocator.h"
 #include "advtalk/ADVDrawList.h"
 #include "advtalk/chara_setting.h"
-#include "advtalk/message_tags.h"
 #include "engine/draw_queue.h"
-#include "engine/encoding.h"
 #include "kit/dx_system.h"
 #include "support/headless_screen.h"
 #include "support/image_fixtures.h"
@@ -32,21 +30,13 @@ class TalkScreenQueueTest : public ::testing::Test {
     files_.Add(ScriptHost::kCharacterScript, testsupport::WithBom(""));
     const auto png = fixtures::FlatRgbaPng(8, 8, 200);
     for (const char* path : kLayoutImagePaths) files_.Add(path, std::string(png.begin(), png.end()));
-    const std::string fonts = QUILLMOOR_GAME_DATA;
-    ASSERT_TRUE(font_->RegisterFont(AsciiToWide(fonts + "/font.lfw").c_str(), 26));
-    ASSERT_TRUE(font_->RegisterFont(AsciiToWide(fonts + "/font_rubi.lfw").c_str(), 12));
-    font_->SelectFont(26, 0);
+    ASSERT_TRUE(testsupport::LoadGameFonts(*font_, QUILLMOOR_GAME_DATA));
     layer_ = std::make_unique<testsupport::ScreenTalkLayer>(font_);
-    SetGameMessageWindowValues(layer_->GetSetting());
-    ASSERT_TRUE(layer_->Setup());
+    ASSERT_TRUE(layer_->SetUpAsGame());
   }
   void TearDown() override {
-    if (layer_) {
-      layer_->GetHost().Close();
-      layer_->GetDrawList()->Clear();
-      layer_->ReleaseImages();
-      layer_.reset();
-    }
+    if (layer_) layer_->CloseAndRelease();
+    layer_.reset();
     ResetDrawQueueState();
     DxShutdown();
   }

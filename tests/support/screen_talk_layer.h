@@ -8,8 +8,10 @@
 #include "advtalk/BasicADVLayer.h"
 #include "advtalk/InputFunctionLayer.h"
 #include "advtalk/MoskADVDrawLayer.h"
+#include "advtalk/message_tags.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
+#include "engine/encoding.h"
 
 namespace testsupport {
 
@@ -20,6 +22,17 @@ class ScreenTalkLayer : public BasicADVLayer {
         layout(std::make_shared<MoskADVDrawLayer>(GetDrawList(), this)) {}
 
   std::shared_ptr<ADVDrawLayer> GetDrawLayer() override { return layout; }
+  // The game's message-window values, then Setup; false when the script state failed.
+  bool SetUpAsGame() {
+    SetGameMessageWindowValues(GetSetting());
+    return Setup();
+  }
+  // Closes the script and frees what the layer drew with: its draw list and its cached images.
+  void CloseAndRelease() {
+    GetHost().Close();
+    GetDrawList()->Clear();
+    ReleaseImages();
+  }
   int PlayVoice(const std::u16string&, int) override { return voiceLength; }
   MessageLog& Log() { return log_; }
   TalkControl& Control() { return control_; }
@@ -27,5 +40,13 @@ class ScreenTalkLayer : public BasicADVLayer {
   std::shared_ptr<MoskADVDrawLayer> layout;
   int voiceLength = -1;  // frames of every voice; -1: none
 };
+
+// The data folder's demo fonts at the game's two sizes, 26 selected; false when one did not load.
+inline bool LoadGameFonts(FontPhysicalLayer& font, const std::string& dataFolder) {
+  const bool loaded = font.RegisterFont(AsciiToWide(dataFolder + "/font.lfw").c_str(), 26) &&
+                      font.RegisterFont(AsciiToWide(dataFolder + "/font_rubi.lfw").c_str(), 12);
+  font.SelectFont(26, 0);
+  return loaded;
+}
 
 }  // namespace testsupport
