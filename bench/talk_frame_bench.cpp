@@ -233,55 +233,46 @@ void BM_TalkFrameQuestionWaiting(benchmark::State& state) {
 }
 BENCHMARK(BM_TalkFrameQuestionWaiting)->Unit(benchmark::kMicrosecond);
 
-// The decide press on talk_01's revealed first message: the script resumes and shows Varnette's voiced
-// message in that frame.
-void BM_TalkFrameNewVoicedMessage(benchmark::State& state) {
+// Times the frame of a key press on a scenario's revealed first message; `effect` names what that frame must
+// have done, `done` checks it.
+void TimePressOnFirstMessage(benchmark::State& state, int scenario, int key, const char* effect,
+                             bool (*done)()) {
   if (!TheGame().ready) return state.SkipWithError("the game did not start");
   FrameFigures f;
   for (auto _ : state) {
     state.PauseTiming();
     const long a0 = HeapAllocations();
-    Game::StartTalk(kTalk01);
+    Game::StartTalk(scenario);
     const bool ready = RunUntil("the first message", [] { return MessageWaits(1); });
-    kit::testing::SetKeyDown(kDecideKey, true);  // pressed on the next turn
+    kit::testing::SetKeyDown(key, true);  // pressed on the next turn
     heapAllocations -= HeapAllocations() - a0;
     if (!ready) {
-      state.SkipWithError("talk_01's first message never waited");
+      state.SkipWithError("the first message never waited");
       break;
     }
     state.ResumeTiming();
     TimedTurn(f);
     state.PauseTiming();
-    kit::testing::SetKeyDown(kDecideKey, false);
-    if (Layer().GetLog().Count() != 2) state.SkipWithError("decide did not show the second message");
+    kit::testing::SetKeyDown(key, false);
+    if (!done()) state.SkipWithError(effect);
     state.ResumeTiming();
   }
   f.Report(state);
 }
+
+// The decide press on talk_01's revealed first message: the script resumes and shows Varnette's voiced
+// message in that frame.
+void BM_TalkFrameNewVoicedMessage(benchmark::State& state) {
+  TimePressOnFirstMessage(state, kTalk01, kDecideKey, "decide did not show the second message",
+                          [] { return Layer().GetLog().Count() == 2; });
+}
 BENCHMARK(BM_TalkFrameNewVoicedMessage)->Unit(benchmark::kMicrosecond);
 
+// The skip-to-the-end press on the opening's revealed first message: the script runs to its end in that
+// frame and the stage is back in play.
 void BM_TalkFrameSkipToEnd(benchmark::State& state) {
-  if (!TheGame().ready) return state.SkipWithError("the game did not start");
-  FrameFigures f;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const long a0 = HeapAllocations();
-    Game::StartTalk(kOpening);
-    const bool ready = RunUntil("the opening's first message", [] { return MessageWaits(1); });
-    kit::testing::SetKeyDown(kSkipToEndKey, true);
-    heapAllocations -= HeapAllocations() - a0;
-    if (!ready) {
-      state.SkipWithError("the opening's first message never waited");
-      break;
-    }
-    state.ResumeTiming();
-    TimedTurn(f);
-    state.PauseTiming();
-    kit::testing::SetKeyDown(kSkipToEndKey, false);
-    if (g_StagePlaySubState != kStageEdit) state.SkipWithError("the skip did not end the talk in its frame");
-    state.ResumeTiming();
-  }
-  f.Report(state);
+  TimePressOnFirstMessage(state, kOpening, kSkipToEndKey, "the skip did not end the talk in its frame",
+                          [] { return g_StagePlaySubState == kStageEdit; });
 }
 BENCHMARK(BM_TalkFrameSkipToEnd)->Unit(benchmark::kMicrosecond);
 
