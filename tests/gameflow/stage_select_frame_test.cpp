@@ -17,42 +17,22 @@
 #include "stageworld/stage_play_state.h"
 #include "support/game_state.h"
 #include "support/golden_image.h"
+#include "tests/gameflow/stage_select_fixture.h"
 
 namespace {
 
-class StageSelectFrame : public ::testing::Test {
+class StageSelectFrame : public StageSelectScene {
  protected:
   void SetUp() override {
-    testsupport::ResetGameState();
-    ResetBgm();
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(QUILLMOOR_GAME_DATA);
-    InitSaveDataDefaults();
-    g_GlobalSaveData.SetDefaults();
-    g_StageSelect = stStageSelectState{};
-    g_StagePlayState = cStagePlayState{};
-    g_CurrentWorld = g_CurrentStage = 1;
-    kit::testing::EnableHeadless();
-    ASSERT_EQ(DxSetScreenMode(1920, 1080, 32, 60), 0);
-    ASSERT_EQ(DxInit(), 0);
-    g_ImageSetCount = 90;
-    InitImageSets();
+    ASSERT_NO_FATAL_FAILURE(StartScene(QUILLMOOR_GAME_DATA));
     ASSERT_TRUE(LoadImageSet(u"img/system/stageselect_system.png", 39, 1, 1, 0));
     ASSERT_TRUE(LoadImageSet(u"img/system/stageselect_cloud.png", 10, 1, 1, 0));
     ASSERT_TRUE(LoadImageSet(u"img/dot/object.png", 28, 0, 6, 0));
-    g_Scene = kSceneStageSelect;
   }
   void TearDown() override {
-    ResetBgm();
     ReleaseAllImageSets();
-    testsupport::ResetGameState();
-    std::filesystem::current_path(previous_);
-    DxShutdown();
-    g_StageSelect = stStageSelectState{};
-    g_CurrentWorld = g_CurrentStage = 1;
+    EndScene();
   }
-
-  std::filesystem::path previous_;
 };
 
 struct Layer {

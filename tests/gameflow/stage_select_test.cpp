@@ -22,6 +22,7 @@
 #include "stageworld/stage_files_fixture.h"
 #include "support/game_state.h"
 #include "support/menu_fixtures.h"
+#include "tests/gameflow/stage_select_fixture.h"
 
 namespace {
 
@@ -39,39 +40,20 @@ class HoveredMarkerKind : public cEnemyObjectBase {
   static inline std::vector<std::string> log;
 };
 
-class StageSelect : public ::testing::Test {
+class StageSelect : public StageSelectScene {
  protected:
   void SetUp() override {
-    testsupport::ResetGameState();
-    ResetBgm();
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(folder_.Path());
-    InitSaveDataDefaults();
-    g_GlobalSaveData.SetDefaults();
-    g_StageSelect = stStageSelectState{};
-    g_StagePlayState = cStagePlayState{};
-    g_CurrentWorld = g_CurrentStage = 1;
-    kit::testing::EnableHeadless();
-    ASSERT_EQ(DxSetScreenMode(1920, 1080, 32, 60), 0);
-    ASSERT_EQ(DxInit(), 0);
-    g_ImageSetCount = 90;
-    InitImageSets();
+    ASSERT_NO_FATAL_FAILURE(StartScene(folder_.Path()));
     // Small stand-ins for the scene's sheets: the test reads the queue, not the pixels.
     kit::testing::RgbaImage pixels;
     pixels.width = pixels.height = 4;
     pixels.rgba.assign(4 * 4 * 4, 0xFF);
     for (int set : {10, 28, 39}) g_ImageSets[size_t(set)].Handles = {kit::testing::MakeImage(pixels)};
-    g_Scene = kSceneStageSelect;
     HoveredMarkerKind::log.clear();
   }
   void TearDown() override {
-    ResetBgm();
-    std::filesystem::current_path(previous_);
     for (int set : {10, 28, 39}) DxDeleteHandle(g_ImageSets[size_t(set)].Handles.at(0), 0);
-    testsupport::ResetGameState();
-    DxShutdown();
-    g_StageSelect = stStageSelectState{};
-    g_CurrentWorld = g_CurrentStage = 1;
+    EndScene();
   }
   void WriteMap(const std::string& objects) {
     folder_.WriteBytes("stage/0_0.dsm", CompileStage("stage 0 0\nbackground 0\nmap 0 0 index 0 chips\n" + objects));
@@ -104,7 +86,6 @@ class StageSelect : public ::testing::Test {
   }
 
   testsupport::TempFolder folder_;
-  std::filesystem::path previous_;
 };
 
 TEST_F(StageSelect, UnlockRangesFollowTheClearedCount) {
