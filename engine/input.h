@@ -72,6 +72,10 @@ extern MouseReading g_MouseState;
 
 // Consecutive frames each of player 1's buttons 0..11 has been in the held word (0 on the frame it went down).
 extern int g_ButtonHoldFrames[12];
+// Player 1's button counts as held for the first time this frame (hold count 1): a press, as scenes read it.
+inline bool ButtonPressed(int button) { return g_ButtonHoldFrames[button] == 1; }
+// Player 1's button counts as held (hold count 1 or more).
+inline bool ButtonHeld(int button) { return g_ButtonHoldFrames[button] >= 1; }
 // The mouse on the 1920x1080 virtual screen.
 extern float g_MouseVirtualX;
 extern float g_MouseVirtualY;

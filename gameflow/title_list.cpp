@@ -25,8 +25,6 @@ constexpr uint16_t kTextPriority = 33200;
 constexpr uint32_t kTextColor = 0xFF202020u;
 constexpr int kRowX = 1160, kRowHeight = 60, kCursorX = 1120;
 
-bool Pressed(int button) { return g_ButtonHoldFrames[button] == 1; }
-bool Held(int button) { return g_ButtonHoldFrames[button] >= 1; }
 // A fresh press, or the repeat of a long hold: from 10 frames on, every eighth frame.
 bool Repeated(int button) {
   const int hold = g_ButtonHoldFrames[button];
@@ -55,7 +53,7 @@ void DrawText(const std::u16string& text, int x, int y) {
 
 void UpdateTitleListScreen() {
   UpdatePageCount();
-  if (Pressed(kButtonIndexChangeSpirit)) NextPage();
+  if (ButtonPressed(kButtonIndexChangeSpirit)) NextPage();
   if (Repeated(kButtonIndexRight)) MoveTitleListCursor(+1);
   else if (Repeated(kButtonIndexLeft)) MoveTitleListCursor(-1);
   if (g_ButtonEdges[0].Pressed & (kButtonDecide | kButtonCancel)) {
@@ -63,8 +61,8 @@ void UpdateTitleListScreen() {
     g_TitleState.FrameCounter = 0;
     PlaySharedEffect(g_SeCancel);
   }
-  if (Held(kButtonIndexDown)) g_TitleListOffset += 10;
-  if (Held(kButtonIndexUp)) g_TitleListOffset -= 10;
+  if (ButtonHeld(kButtonIndexDown)) g_TitleListOffset += 10;
+  if (ButtonHeld(kButtonIndexUp)) g_TitleListOffset -= 10;
 }
 
 void MoveTitleListCursor(int delta) {

@@ -33,7 +33,6 @@ constexpr float kDigitRowOffset = 67;  // digits at y 287, 424 and 561
 constexpr int kWorldPlates = 20;       // world plates 0..19 on the sheet
 
 // A key of player 1 on its first held frame (a hold count of 1).
-bool Stepped(int button) { return g_ButtonHoldFrames[button] == 1; }
 constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kDecide = 4, kCancel = 5;
 
 bool SlotUsed(int slot) {
@@ -45,14 +44,14 @@ void SetState(int state) { g_TitleState.SlotScreenState = state; }
 
 // Left or right flips the yes/no choice.
 void ToggleChoice() {
-  if (!Stepped(kLeft) && !Stepped(kRight)) return;
+  if (!ButtonPressed(kLeft) && !ButtonPressed(kRight)) return;
   g_TitleState.SlotChoice = g_TitleState.SlotChoice == kYes ? kNo : kYes;
   PlaySharedEffect(g_SeCursor);
 }
 
 void MoveSlotCursorByKeys() {
-  if (Stepped(kUp)) MoveSaveSlotCursor(-1);
-  else if (Stepped(kDown)) MoveSaveSlotCursor(1);
+  if (ButtonPressed(kUp)) MoveSaveSlotCursor(-1);
+  else if (ButtonPressed(kDown)) MoveSaveSlotCursor(1);
 }
 
 void ChooseSlot(int slot) {
@@ -67,21 +66,21 @@ void ChooseSlot(int slot) {
 void MoveListCursor() {
   int& cursor = g_TitleState.SlotCursor;
   const int before = cursor;
-  if (Stepped(kDown)) cursor = cursor < 0 ? 0 : (cursor + 1 > 2 ? 0 : cursor + 1);
-  else if (Stepped(kUp) && cursor == 0) cursor = kCursorCopy;
-  else if (Stepped(kUp) && cursor > 0) --cursor;
-  else if ((Stepped(kLeft) || Stepped(kRight)) && cursor < 0) cursor = cursor == kCursorCopy ? kCursorDelete : kCursorCopy;
+  if (ButtonPressed(kDown)) cursor = cursor < 0 ? 0 : (cursor + 1 > 2 ? 0 : cursor + 1);
+  else if (ButtonPressed(kUp) && cursor == 0) cursor = kCursorCopy;
+  else if (ButtonPressed(kUp) && cursor > 0) --cursor;
+  else if ((ButtonPressed(kLeft) || ButtonPressed(kRight)) && cursor < 0) cursor = cursor == kCursorCopy ? kCursorDelete : kCursorCopy;
   if (cursor != before) PlaySharedEffect(g_SeCursor);
 }
 
 void UpdateList() {
   stTitleState& title = g_TitleState;
   MoveListCursor();
-  if (Stepped(kDecide)) {
+  if (ButtonPressed(kDecide)) {
     if (title.SlotCursor >= 0) return ChooseSlot(title.SlotCursor);
     SetState(title.SlotCursor == kCursorCopy ? kChooseSource : kChooseDelete);
     title.SlotCursor = 0;
-  } else if (Stepped(kCancel)) {
+  } else if (ButtonPressed(kCancel)) {
     PlaySharedEffect(g_SeCancel);
     title.SubState = -1;
   }
@@ -89,33 +88,33 @@ void UpdateList() {
 
 void UpdateChooseDelete() {
   MoveSlotCursorByKeys();
-  if (Stepped(kDecide) && SlotUsed(g_TitleState.SlotCursor)) {
+  if (ButtonPressed(kDecide) && SlotUsed(g_TitleState.SlotCursor)) {
     SetState(kConfirmDelete);
     g_TitleState.SlotChoice = kNo;
-  } else if (Stepped(kCancel)) {
+  } else if (ButtonPressed(kCancel)) {
     SetState(kList);
   }
 }
 
 void UpdateConfirmDelete() {
   ToggleChoice();
-  if (Stepped(kDecide) && g_TitleState.SlotChoice == kNo) {
+  if (ButtonPressed(kDecide) && g_TitleState.SlotChoice == kNo) {
     SetState(kChooseDelete);
-  } else if (Stepped(kDecide)) {
+  } else if (ButtonPressed(kDecide)) {
     DeleteSaveSlot(g_TitleState.SlotCursor);
     g_SaveData.Save();
     SetState(kDeleted);
-  } else if (Stepped(kCancel)) {
+  } else if (ButtonPressed(kCancel)) {
     SetState(kChooseDelete);
   }
 }
 
 void UpdateChooseSource() {
   MoveSlotCursorByKeys();
-  if (Stepped(kDecide) && SlotUsed(g_TitleState.SlotCursor)) {
+  if (ButtonPressed(kDecide) && SlotUsed(g_TitleState.SlotCursor)) {
     g_TitleState.CopySource = g_TitleState.SlotCursor;
     SetState(kChooseTarget);
-  } else if (Stepped(kCancel)) {
+  } else if (ButtonPressed(kCancel)) {
     SetState(kList);
   }
 }
@@ -123,7 +122,7 @@ void UpdateChooseSource() {
 void UpdateChooseTarget() {
   stTitleState& title = g_TitleState;
   MoveSlotCursorByKeys();
-  if (Stepped(kDecide) && title.SlotCursor != title.CopySource) {
+  if (ButtonPressed(kDecide) && title.SlotCursor != title.CopySource) {
     title.CopyTarget = title.SlotCursor;
     if (!SlotUsed(title.SlotCursor)) {
       g_SaveData.CopySlot(title.CopySource, title.CopyTarget);
@@ -132,23 +131,23 @@ void UpdateChooseTarget() {
       title.SlotChoice = kNo;
       SetState(kConfirmCopy);
     }
-  } else if (Stepped(kCancel)) {
+  } else if (ButtonPressed(kCancel)) {
     SetState(kChooseSource);
   }
 }
 
 void UpdateConfirmCopy() {
   ToggleChoice();
-  if (Stepped(kDecide) && g_TitleState.SlotChoice == kYes) {
+  if (ButtonPressed(kDecide) && g_TitleState.SlotChoice == kYes) {
     g_SaveData.CopySlot(g_TitleState.CopySource, g_TitleState.CopyTarget);
     SetState(kCopied);
-  } else if (Stepped(kDecide) || Stepped(kCancel)) {
+  } else if (ButtonPressed(kDecide) || ButtonPressed(kCancel)) {
     SetState(kChooseTarget);
   }
 }
 
 void UpdateDone() {
-  if (!Stepped(kDecide) && !Stepped(kCancel)) return;
+  if (!ButtonPressed(kDecide) && !ButtonPressed(kCancel)) return;
   PlaySharedEffect(g_SeDecide);
   SetState(kList);
 }

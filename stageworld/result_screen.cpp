@@ -24,7 +24,6 @@ constexpr int kUp = 0, kDown = 1, kDecide = 4, kCancel = 5, kMenu = 11;
 
 cStagePlayState& S = g_StagePlayState;
 
-bool Pressed(int button) { return g_ButtonHoldFrames[button] == 1; }
 
 bool ClickedNear(float x, float y) {
   return g_MouseHoldFrames[0] == 1 && std::hypot(g_MouseVirtualX - x, g_MouseVirtualY - y) <= kHitRadius;
@@ -77,25 +76,25 @@ void MenuPage() {
     Leave();
     return;
   }
-  if (Pressed(kUp) || Pressed(kDown)) {
-    S.ResultCursor = (S.ResultCursor + (Pressed(kUp) ? kResultEntries - 1 : 1)) % kResultEntries;
+  if (ButtonPressed(kUp) || ButtonPressed(kDown)) {
+    S.ResultCursor = (S.ResultCursor + (ButtonPressed(kUp) ? kResultEntries - 1 : 1)) % kResultEntries;
     PlaySe(g_SeMenuFocus);
   }
-  if (Pressed(kDecide)) Decide();
+  if (ButtonPressed(kDecide)) Decide();
 }
 
 void YesNoPage() {
   int& answer = S.ResultAnswers[0];
-  if (Pressed(kUp) || Pressed(kDown)) {
+  if (ButtonPressed(kUp) || ButtonPressed(kDown)) {
     answer = answer == kAnswerYes ? 1 : kAnswerYes;
     PlaySe(g_SeMenuFocus);
   }
-  if (Pressed(kCancel) || Pressed(kMenu)) {
+  if (ButtonPressed(kCancel) || ButtonPressed(kMenu)) {
     PlaySe(g_SeCancel);
     OpenPage(kMenuPage);
     return;
   }
-  if (!Pressed(kDecide) || S.ResultFrames < kAnswerDelayFrames) return;
+  if (!ButtonPressed(kDecide) || S.ResultFrames < kAnswerDelayFrames) return;
   if (answer != kAnswerYes) Resume();
   else if (S.ResultCursor == kRestart) S.RestartStage();
   else Leave();

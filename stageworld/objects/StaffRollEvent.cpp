@@ -24,8 +24,6 @@ bool KillableObjectAlive() {
                      });
 }
 
-bool DecidePressed() { return g_ButtonHoldFrames[kDecide] == 1; }
-
 }  // namespace
 
 // RunState is the phase 0..3; FrameTimer counts the frames of the phase.
@@ -34,10 +32,10 @@ void StaffRollEvent::Update() {
     case 0: WaitForTheStage(); break;
     case 1:
       if (FrameTimer == 60) cWipeManagerObj.WipeSet(NoneWhite);
-      if (FrameTimer >= 240 && DecidePressed()) NextPhase();
+      if (FrameTimer >= 240 && ButtonPressed(kDecide)) NextPhase();
       break;
     case 2:
-      if (FrameTimer >= 180 && DecidePressed()) NextPhase();
+      if (FrameTimer >= 180 && ButtonPressed(kDecide)) NextPhase();
       break;
     case 3:
       if (FrameTimer == 0 || FrameTimer == 1) cWipeManagerObj.WipeSet(kStaffRollWipe);
