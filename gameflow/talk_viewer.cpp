@@ -3,6 +3,7 @@
 #include "gameflow/talk_viewer.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -41,9 +42,6 @@ constexpr int kSilenceBgm = 9;
 
 void (*drawProbe)() = nullptr;
 
-bool Pressed(int button) { return g_ButtonHoldFrames[button] == 1; }
-bool Held(int button) { return g_ButtonHoldFrames[button] >= 1; }
-
 void EnterMode(int mode) {
   g_TalkViewerMode = mode;
   g_TalkViewerFrame = 0;
@@ -57,17 +55,17 @@ void StepFrame() {
 void UpdateTopMenu() {
   if (g_TalkViewerFrame < 2) return;
   // Right and left in one frame both sound and cancel out.
-  if (Pressed(kRight)) {
+  if (ButtonPressed(kRight)) {
     ++g_TalkViewerMenuCursor;
     PlaySharedEffect(g_SeMenuOpen);
   }
-  if (Pressed(kLeft)) {
+  if (ButtonPressed(kLeft)) {
     --g_TalkViewerMenuCursor;
     PlaySharedEffect(g_SeMenuOpen);
   }
   if (g_TalkViewerMenuCursor > 1) g_TalkViewerMenuCursor = 0;
   else if (g_TalkViewerMenuCursor < 0) g_TalkViewerMenuCursor = 1;
-  if (Pressed(kDecide) || Pressed(kDown)) {
+  if (ButtonPressed(kDecide) || ButtonPressed(kDown)) {
     if (g_TalkViewerMenuCursor == 1) {
       g_TalkViewerMode = kOwnPage;
     } else {
@@ -78,7 +76,7 @@ void UpdateTopMenu() {
     PlaySharedEffect(g_SeDecide);
   }
   // Tested after the decide, whose frame reset keeps a cancel in the same frame from leaving as well.
-  if (Pressed(kCancel) && g_TalkViewerFrame > 1) {
+  if (ButtonPressed(kCancel) && g_TalkViewerFrame > 1) {
     g_TalkViewerFrame = 0;
     g_TitleState.SubState = -1;
     g_TitleState.FrameCounter = 0;
@@ -88,19 +86,19 @@ void UpdateTopMenu() {
 
 // The page holds one line; cancel is its way back.
 void UpdateOwnPage() {
-  if (g_TalkViewerFrame < 2 || !Pressed(kCancel)) return;
+  if (g_TalkViewerFrame < 2 || !ButtonPressed(kCancel)) return;
   EnterMode(kTopMenu);
   PlaySharedEffect(g_SeCancel);
 }
 
 // Down and up on a closed entry move by a row; up from the first row goes back to the top menu.
 void MoveByRow() {
-  if (Pressed(kDown)) {
+  if (ButtonPressed(kDown)) {
     g_TalkViewerListIndex += kRowLength;
     PlaySharedEffect(g_SeCursor);
     if (g_TalkViewerListIndex > kLastIndex) g_TalkViewerListIndex = 0;
     g_TalkViewerFade = 0;
-  } else if (Pressed(kUp)) {
+  } else if (ButtonPressed(kUp)) {
     g_TalkViewerListIndex -= kRowLength;
     PlaySharedEffect(g_SeCursor);
     if (g_TalkViewerListIndex < 0) {
@@ -112,18 +110,18 @@ void MoveByRow() {
 }
 
 void ScrollOpenedEntry() {
-  if (Held(kDown)) g_TalkViewerScroll += kScrollStep;
-  if (Held(kUp)) g_TalkViewerScroll -= kScrollStep;
+  if (ButtonHeld(kDown)) g_TalkViewerScroll += kScrollStep;
+  if (ButtonHeld(kUp)) g_TalkViewerScroll -= kScrollStep;
   if (g_TalkViewerScroll >= 0.0f) g_TalkViewerScroll = 0.0f;
   else if (g_TalkViewerScroll <= kScrollLimit) g_TalkViewerScroll = kScrollLimit;
 }
 
 // Right and left move along the list, opened or not; the moved-to entry starts unscrolled and faded out.
 void MoveAlongList() {
-  if (Pressed(kRight)) {
+  if (ButtonPressed(kRight)) {
     PlaySharedEffect(g_SeCursor);
     if (++g_TalkViewerListIndex > kLastIndex) g_TalkViewerListIndex = 0;
-  } else if (Pressed(kLeft)) {
+  } else if (ButtonPressed(kLeft)) {
     PlaySharedEffect(g_SeCursor);
     if (--g_TalkViewerListIndex < 0) g_TalkViewerListIndex = kLastIndex;
   } else {
@@ -144,12 +142,12 @@ void UpdateTalkList() {
   else MoveByRow();
   MoveAlongList();
   const bool ready = g_TalkViewerFrame >= 2;
-  if (ready && Pressed(kDecide)) {
+  if (ready && ButtonPressed(kDecide)) {
     // A second decide, once the opened entry is fully shown, plays its talk.
     if (g_TalkViewerOpen && g_TalkViewerFade >= 255) return StartPlayback();
     g_TalkViewerOpen = 1;
     g_TalkViewerFade += kFadeStep;
-  } else if (ready && Pressed(kCancel)) {
+  } else if (ready && ButtonPressed(kCancel)) {
     if (g_TalkViewerOpen) g_TalkViewerOpen = 0;
     else EnterMode(kTopMenu);
     g_TalkViewerFade -= kFadeStep;
@@ -167,11 +165,7 @@ void UpdatePlayback() {
   talk->Reset();
   EnterMode(kTalkList);
   PlayBgm(kSilenceBgm);
-  cWipeManagerObj.Frame = 0;
-  cWipeManagerObj.OffsetX = 0.0f;
-  cWipeManagerObj.OffsetY = 0.0f;
-  cWipeManagerObj.Alpha = 255;
-  cWipeManagerObj.Pattern = None;
+  cWipeManagerObj.WipeSet(None);
 }
 
 
@@ -199,11 +193,21 @@ void DrawTopMenu() {
 
 void DrawOwnPage() { DrawText(u"Each talk of the story plays again from the talk list.", kGridX, kMenuY); }
 
+// The grid's two-digit entry numbers, made once.
+const std::array<std::u16string, kTalkViewerEntries>& EntryNumbers() {
+  static const auto numbers = [] {
+    std::array<std::u16string, kTalkViewerEntries> all;
+    for (int index = 0; index <= kLastIndex; ++index)
+      all[size_t(index)] = AsciiToWide((index < 10 ? "0" : "") + std::to_string(index));
+    return all;
+  }();
+  return numbers;
+}
+
 void DrawTalkList() {
   for (int index = 0; index <= kLastIndex; ++index) {
-    const std::string number = (index < 10 ? "0" : "") + std::to_string(index);
     const int x = kGridX + index % kRowLength * kCellWidth, y = kGridY + index / kRowLength * kCellHeight;
-    DrawText(AsciiToWide(number), x, y);
+    DrawText(EntryNumbers()[size_t(index)], x, y);
     if (index == g_TalkViewerListIndex) DrawCursor(x, y);
   }
   const std::u16string label = TalkViewerEntryLabel(g_TalkViewerListIndex);
