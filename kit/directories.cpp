@@ -44,12 +44,9 @@ int DxDefaultChangeDirectory(const char16_t* path) {
 }
 
 std::u16string kit::GetExecutableDirectory() {
-  if (const std::optional<std::u16string>& replaced = kit::detail::ExecutablePathOverride()) {
-    const size_t slash = replaced->find_last_of(u"/\\");
-    if (slash == std::u16string::npos) return u".";
-    return replaced->substr(0, slash == 0 ? 1 : slash);
-  }
-  const std::string path = kit::detail::RawExecutablePath();
+  // A path a test put in place of the executable's is read the same way.
+  const std::optional<std::u16string>& replaced = kit::detail::ExecutablePathOverride();
+  const std::string path = replaced ? kit::detail::ToNativePath(*replaced) : kit::detail::RawExecutablePath();
   if (path.empty() || path.find('/') == std::string::npos) return {};
   const std::string folder = kit::detail::FolderOf(path);
   if (std::optional<std::u16string> wide = kit::detail::GamePathOf(folder)) return *wide;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/dx_file.h"
 #include "kit/testing/process.h"
 #include "support/temp_folder.h"
 
@@ -64,6 +65,7 @@ TEST(ProcessIdentity, CommandLineAndExecutableCanBeReplacedForTests) {
   kit::testing::SetExecutablePath(u"/somewhere/game");
   EXPECT_EQ(kit::CommandLineArguments(), (std::vector<std::u16string>{u"game", u"-pid", u"7"}));
   EXPECT_EQ(kit::ExecutablePath(), u"/somewhere/game");
+  EXPECT_EQ(kit::GetExecutableDirectory(), u"/somewhere");
   kit::testing::ClearProcessOverrides();
   EXPECT_EQ(kit::CommandLineArguments(), real);
 }
