@@ -11,7 +11,7 @@ set_property(GLOBAL APPEND PROPERTY QUILLMOOR_CONTENT_OUTPUTS ${dot_output})
 
 # The demo images and the sheets dot.txt names, drawn by imagegen.
 set(images_description ${CMAKE_SOURCE_DIR}/content/images/images.txt)
-set(images_font /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
+set(images_font /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf)
 set(images_outputs)
 file(STRINGS ${images_description} image_lines REGEX "^image ")
 foreach(image_line ${image_lines})

@@ -11,7 +11,7 @@ adv:messageNoName("A quiet morning in the valley of <rubi:キルムーア>Quillm
 
 Talk.stand(Varnette, 0, 0)
 adv:active(Varnette, nil, 1)
-Talk.say(Varnette, "Hm？Little robots、marching in a row！\nEach one carries an <tume>onigiri</tume> on its head♪", 1, 1)
+Talk.say(Varnette, "Hm? Little robots, marching in a row!\nEach one carries an <tume>onigiri</tume> on its head♪", 1, 1)
 
 -- One onigiri bobs across the screen while the robots pass.
 local cell = Talk.onigiriCell()
@@ -26,11 +26,11 @@ onigiri:AddDrawEffect(bobbing)
 if onigiri:GetAlpha() == 255 then onigiri:SetAlpha(240) end
 
 Talk.stand(Ottilie, 2, 0)
-Talk.say(Ottilie, "Those are mine！I mean… they are <red>our</red> lunch.\nPlease don't eat them.", 1, 0)
-Talk.say(Varnette, "I would never！<size:30>Never.</size>\nWell… maybe one <icon:onigiri/> if you offer.", 2, 2)
+Talk.say(Ottilie, "Those are mine! I mean… they are <red>our</red> lunch.\nPlease don't eat them.", 1, 0)
+Talk.say(Varnette, "I would never! <size:30>Never.</size>\nWell… maybe one <icon:onigiri/> if you offer.", 2, 2)
 
 adv:messageMulti(Varnette .. ";" .. Ottilie, "<white>Onigiri robots</white> \\< one hungry witch.\nThat is how the story goes.", { 0, 1 })
-Talk.say(Ottilie, "Count them with me: <color:0xFFFFD080>one、two、three</color>.", 1, 2)
+Talk.say(Ottilie, "Count them with me: <color:0xFFFFD080>one, two, three</color>.", 1, 2)
 
 onigiri:SetFinal()
 onigiri:SetDelete(30)

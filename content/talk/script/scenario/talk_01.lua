@@ -6,8 +6,8 @@ adv:drawBG(4)
 Talk.stand(Varnette, 0, 0)
 Talk.stand(Ottilie, 2, 1)
 
-Talk.say(Ottilie, "Varnette！My robots walked into the puzzle\nand now they cannot find the way out…", 1, 1)
-Talk.say(Varnette, "Don't worry. Move the pieces、clear a path、\nand they will roll right home♪", 1, 0)
+Talk.say(Ottilie, "Varnette! My robots walked into the puzzle\nand now they cannot find the way out…", 1, 1)
+Talk.say(Varnette, "Don't worry. Move the pieces, clear a path,\nand they will roll right home♪", 1, 0)
 
 -- Varnette leans forward; Ottilie gives a small hop.
 local varnette = adv:getCharDrawObjByPos(0)
@@ -29,11 +29,11 @@ if ottilie ~= nil then
 end
 adv:playSE(1)
 
-local answer = Talk.ask(Ottilie, "Will you really help？", { "Of course！", "After lunch…" })
+local answer = Talk.ask(Ottilie, "Will you really help?", { "Of course!", "After lunch…" })
 if answer == 1 then
-  Talk.say(Ottilie, "Thank you！The first onigiri is yours.", 1, 0)
+  Talk.say(Ottilie, "Thank you! The first onigiri is yours.", 1, 0)
 else
-  Talk.say(Ottilie, "…Fine. But only one onigiri！", 1, 2)
+  Talk.say(Ottilie, "…Fine. But only one onigiri!", 1, 2)
 end
 adv:wait(30)
 adv:CHANGESPIRITBGM(1)
