@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -115,8 +114,9 @@ std::vector<const ImageDrawObject*> Images(const DrawObjectPtr& object) {
   return images;
 }
 
-// Mean difference per channel between the back buffer at (x, y) and the cell of the sheet, one pixel in
-// from every edge (the filter may blend the edge with its neighbours).
+// Mean difference per channel between the back buffer at (x, y) and the cell of the sheet, over the cell's
+// opaque pixels one pixel in from every edge (the filter may blend the edge with its neighbours; a
+// transparent pixel shows whatever lies under the face). 255 when the cell has no opaque pixel there.
 double CellDifference(const RgbaImage& sheet, const FaceCase& c, int x, int y) {
   int width = 0, height = 0;
   const std::vector<uint32_t> screen = kit::testing::ReadBackBuffer(&width, &height);
@@ -124,26 +124,25 @@ double CellDifference(const RgbaImage& sheet, const FaceCase& c, int x, int y) {
   int count = 0;
   for (int row = 1; row < c.srcH - 1; ++row) {
     for (int col = 1; col < c.srcW - 1; ++col) {
+      const uint8_t* cell = &sheet.rgba[(static_cast<size_t>(c.srcY + row) * sheet.width + c.srcX + col) * 4];
+      if (cell[3] != 255) continue;
       const int sx = x + col, sy = y + row;
       if (sx < 0 || sy < 0 || sx >= width || sy >= height) return 255;
       const uint32_t shown = screen[static_cast<size_t>(sy) * width + sx];
-      const uint8_t* cell = &sheet.rgba[(static_cast<size_t>(c.srcY + row) * sheet.width + c.srcX + col) * 4];
       for (int channel = 0; channel < 3; ++channel)
         total += std::abs(int((shown >> (16 - 8 * channel)) & 0xFF) - int(cell[channel]));
       count += 3;
     }
   }
-  return total / count;
+  return count == 0 ? 255 : total / count;
 }
 
-// Pixels of the cell that differ from its top-left inner pixel: the label's ink (and any marks).
+// Opaque pixels of the cell: the face (or the whole figure) it carries.
 int InkPixels(const RgbaImage& sheet, const FaceCase& c) {
-  const uint8_t* fill = &sheet.rgba[(static_cast<size_t>(c.srcY + 2) * sheet.width + c.srcX + 2) * 4];
   int ink = 0;
-  for (int row = 2; row < 30; ++row)
-    for (int col = 2; col < c.srcW - 2; ++col)
-      ink +=
-          std::memcmp(&sheet.rgba[(static_cast<size_t>(c.srcY + row) * sheet.width + c.srcX + col) * 4], fill, 3) != 0;
+  for (int row = 0; row < c.srcH; ++row)
+    for (int col = 0; col < c.srcW; ++col)
+      ink += sheet.rgba[(static_cast<size_t>(c.srcY + row) * sheet.width + c.srcX + col) * 4 + 3] == 255;
   return ink;
 }
 
@@ -173,7 +172,7 @@ TEST_F(DemoCharactersTest, RegDataRegistersBothWithTheirGlobalsAndDisplayNames) 
   }
 }
 
-TEST_F(DemoCharactersTest, EveryFaceShowsItsLabelledCellWhereTheDrawLogPutsIt) {
+TEST_F(DemoCharactersTest, EveryFaceShowsItsOwnCellWhereTheDrawLogPutsIt) {
   const CADVPoint anchor(960, 1040);
   for (const FaceCase& c : kFaces) {
     SCOPED_TRACE(std::string(c.name) + " face " + std::to_string(c.face));
@@ -204,7 +203,7 @@ TEST_F(DemoCharactersTest, EveryFaceShowsItsLabelledCellWhereTheDrawLogPutsIt) {
 
     const RgbaImage sheet = DecodedPng(kData / c.sheet);
     ASSERT_GT(sheet.width, 0);
-    EXPECT_GT(InkPixels(sheet, c), 20) << "the cell carries no label";
+    EXPECT_GT(InkPixels(sheet, c), 100) << "the cell carries no face";
     EXPECT_LT(CellDifference(sheet, c, static_cast<int>(std::lround(faceCall->x[0])),
                              static_cast<int>(std::lround(faceCall->y[0]))),
               2.0);

@@ -485,11 +485,13 @@ void PaintFlag(Canvas& c, const Command& k) {
   FillShadedAndStroke(cr, k.y, foot, kWood, kInk, 2);
   cairo_arc(cr, poleX, k.y + 7, 5, 0, 2 * M_PI);
   FillAndStroke(cr, kBrass, kInk, 2);
-  cairo_move_to(cr, poleX + 3, k.y + 12);
-  cairo_curve_to(cr, poleX + k.w * 0.35, k.y + 8, poleX + k.w * 0.45, k.y + 22, k.x + k.w - 3, k.y + 24);
-  cairo_line_to(cr, poleX + 3, k.y + 42);
+  const double top = k.y + k.h * 0.13, bottom = k.y + k.h * 0.46;
+  cairo_move_to(cr, poleX + 3, top);
+  cairo_curve_to(cr, poleX + k.w * 0.35, top - 4, poleX + k.w * 0.45, (top + bottom) / 2 - 4, k.x + k.w - 3,
+                 (top + bottom) / 2);
+  cairo_line_to(cr, poleX + 3, bottom);
   cairo_close_path(cr);
-  FillShadedAndStroke(cr, k.y + 10, k.y + 42, k.Color(0, kRed), kInk, 2);
+  FillShadedAndStroke(cr, top, bottom, k.Color(0, kRed), kInk, 2);
   Ellipse(cr, poleX, foot, k.w * 0.22, 5);
   FillAndStroke(cr, kWoodDark, kInk, 2);
 }

@@ -157,7 +157,7 @@ void PaintKnob(Canvas& c, const Command& k) {
   cairo_stroke(c.cr());
 }
 
-// screen <rect> <scale 0..1> "<caption>": a small window picture for a window-size choice.
+// screen <rect> <scale 0..1> "<caption>" [caption colour]: a small window picture for a window-size choice.
 void PaintScreenChoice(Canvas& c, const Command& k) {
   cairo_t* cr = c.cr();
   const double s = k.Num(0, 1), w = (k.w - 20) * s, h = w * 9 / 16;
@@ -167,7 +167,7 @@ void PaintScreenChoice(Canvas& c, const Command& k) {
   cairo_rectangle(cr, x, y, w, std::max(4.0, h * 0.18));
   SetColor(cr, kNavy);
   cairo_fill(cr);
-  TextStyle style{20, kInk, Rgba{0, 0, 0, 0}, 0, Align::kCenter, false};
+  TextStyle style{20, k.Color(2, kWhite), Rgba{0, 0, 0, 0}, 0, Align::kCenter, false};
   DrawText(c, k.Word(1), k.x, k.y + k.h - 34, k.w, 28, style);
 }
 

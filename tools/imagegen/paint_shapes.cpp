@@ -88,7 +88,7 @@ void PaintText(Canvas& c, const Command& k) {
   style.size = k.Num(0, 24);
   style.fill = k.Color(1, kInk);
   style.outline = k.Word(2) == "-" ? Rgba{0, 0, 0, 0} : k.Color(2, Rgba{0, 0, 0, 0});
-  style.outlineWidth = std::max(1.5, style.size / 10);
+  style.outlineWidth = std::max(1.5, style.size / 16);
   const std::string align = k.Word(4, "center");
   style.align = align == "left" ? Align::kLeft : align == "right" ? Align::kRight : Align::kCenter;
   style.bold = k.Word(5) == "bold";
@@ -142,27 +142,30 @@ void PaintConfetti(Canvas& c, const Command& k) {
 // cloud <rect> <colour> [seed]
 void PaintCloud(Canvas& c, const Command& k) { Cloud(c.cr(), k.x, k.y, k.w, k.h, k.Color(0, kWhite), int(k.Num(1, 1))); }
 
-// cloudbank <rect> <colour> <seed>: the box filled with overlapping puffs, their edges soft.
+// cloudbank <rect> <colour> <seed>: the box filled with overlapping puffs, each lit from above, so the bank
+// reads as clouds rather than fog.
 void PaintCloudBank(Canvas& c, const Command& k) {
   cairo_t* cr = c.cr();
   const Rgba color = k.Color(0, kWhite);
   const int seed = int(k.Num(1, 1));
-  const double step = 150;
-  cairo_push_group(cr);
-  for (double y = k.y + 40; y < k.y + k.h + 20; y += step * 0.55)
-    for (double x = k.x - 40; x < k.x + k.w + 60; x += step * 0.7) {
-      const double jitter = std::sin(x * 0.031 + y * 0.017 + seed) * 0.5 + 0.5;
-      const double r = step * (0.42 + 0.22 * jitter);
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, x + 30 * jitter, y + 20 * std::cos(x + seed), r, 0, 2 * M_PI);
-    }
-  VerticalGradient(cr, k.y, k.y + k.h, color, color.Shade(-0.1));
+  cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * 0.9);
+  cairo_rectangle(cr, k.x, k.y + k.h * 0.25, k.w, k.h * 0.5);
   cairo_fill(cr);
-  cairo_pop_group_to_source(cr);
-  cairo_paint(cr);
-  // Light rims on the upper puffs.
-  for (double x = k.x; x < k.x + k.w; x += step * 0.7)
-    SoftGlow(cr, x + 40, k.y + 60, step * 0.4, step * 0.2, kWhite.WithAlpha(0.5));
+  const double step = 170;
+  int n = 0;
+  for (double y = k.y + 30; y < k.y + k.h + 40; y += step * 0.6)
+    for (double x = k.x - 60 + (int((y - k.y) / (step * 0.6)) % 2) * step * 0.4; x < k.x + k.w + 80; x += step * 0.8) {
+      const double jitter = std::sin(++n * 2.17 + seed * 1.3) * 0.5 + 0.5;
+      const double r = step * (0.45 + 0.2 * jitter), px = x + 40 * jitter, py = y + 24 * std::cos(n * 1.3 + seed);
+      cairo_pattern_t* p = cairo_pattern_create_radial(px - r * 0.2, py - r * 0.35, r * 0.1, px, py, r);
+      cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, color.a);
+      cairo_pattern_add_color_stop_rgba(p, 0.75, color.r, color.g, color.b, color.a);
+      cairo_pattern_add_color_stop_rgba(p, 1, color.r * 0.86, color.g * 0.88, color.b * 0.93, color.a);
+      cairo_set_source(cr, p);
+      cairo_arc(cr, px, py, r, 0, 2 * M_PI);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+    }
 }
 
 // onigiri <rect>

@@ -8,6 +8,8 @@ adv:drawBG(3)
 adv:wait(20)
 
 adv:messageNoName("A quiet morning in the valley of <rubi:キルムーア>Quillmoor</rubi>…\nSomething small is rattling down the path.", nil)
+-- The sign is written in Japanese, with its own punctuation (the talk pauses after each mark).
+adv:messageNoName("A wooden sign by the path reads:\n「おにぎり、ひとつ。ロボット？たくさん！」", nil)
 
 Talk.stand(Varnette, 0, 0)
 adv:active(Varnette, nil, 1)
