@@ -24,8 +24,8 @@ play "$first" "$work/first.png" 1:8 2:0 52:3 161:5 1502:3
 # The first run lasts 1624 turns of 1/60 s (its 1600 frames and the turns spent waiting for scenes).
 "$probe" saves save 27 || fail "the save files after the first run differ"
 play "$second" "$screenshot" 1:8 2:0 52:3
-# Marker 2 shows the cleared picture; the cleared-count digit at (246, 608) reads "1": ink on the one's
-# stem, paper where a "0" has its sides.
-"$probe" pixels "$screenshot" 800,580,af8c43,12 860,600,af8c43,12 \
-  253,614,121212,12 253,620,121212,12 250,618,f8f0e0,12 256,618,f8f0e0,12 || fail "the stage-select screenshot differs"
+# Marker 2 shows the cleared picture (its yellow pennant, where an open marker's is red); the cleared-count
+# digit at (246, 608) reads "1": white on the one's stem, the dark plate where a "0" has its sides.
+"$probe" pixels "$screenshot" 812,572,e9c662,12 822,570,eac866,12 \
+  265,630,ffffff,12 265,645,ffffff,12 254,640,2e364f,12 274,640,2e364f,12 || fail "the stage-select screenshot differs"
 exit 0

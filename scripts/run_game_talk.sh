@@ -38,9 +38,9 @@ play() {
 (
   play "$cut" "$screenshot"
   check_replay_scenes "$cut" "${scenes[@]:0:4}"
-  # Background 4 and its label; Varnette lit in her colour, Ottilie dimmed; white glyphs in the name plate
-  # and in the message area.
-  "$probe" pixels "$screenshot" 1600,1000,705060,6 1400,780,8a707d,6 100,400,c89098,6 600,300,507a70,6 ||
+  # Background 4 (the workshop's floor and its wall panelling), Varnette lit in her colours (her sleeve),
+  # Ottilie dimmed (her hair); white glyphs in the name plate and in the message area.
+  "$probe" pixels "$screenshot" 1600,1000,8b633d,6 1400,700,d4c8af,6 224,420,503776,6 606,370,8f5c32,6 ||
     fail "the talk screenshot differs"
   "$probe" ink "$screenshot" 60,490,250,560,ffffff,30,20 320,520,975,680,ffffff,30,200 ||
     fail "the talk screenshot lacks its glyphs"

@@ -46,9 +46,11 @@ def pixel(image, x, y):
 
 
 # (what, virtual-screen point, the point of title_system.png drawn there): the logo is cut from (0, 1080)
-# and drawn at (40, 60); the menu panel with the start box from (952, 1080) at (60, 388).
-PROBES = [("logo", (500, 200), (460, 1220)), ("logo", (900, 330), (860, 1350)),
-          ("start box", (830, 600), (1722, 1292)), ("start box", (800, 450), (1692, 1142))]
+# and drawn at (40, 60); the menu panel with the start banner from (952, 1080) at (60, 388). Each point lies
+# in a flat part of the art (the subtitle ribbon left of its text, the onigiri's rice, the start banner
+# above its letters and in its tail), so a scaled window samples the same colour.
+PROBES = [("logo", (210, 310), (170, 1330)), ("logo", (135, 150), (95, 1170)),
+          ("start box", (834, 708), (1726, 1400)), ("start box", (834, 438), (1726, 1130))]
 TOLERANCE = 8
 MUSIC_RMS_FLOOR = 0.005
 

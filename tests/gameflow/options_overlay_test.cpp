@@ -200,10 +200,10 @@ TEST_F(Options, WindowSizeModes) {
     Turn();
     EXPECT_FLOAT_EQ(g_MouseVirtualX, 960.0f);
     EXPECT_FLOAT_EQ(g_MouseVirtualY, 540.0f);
-    // The title background's top-left corner (virtual 20, 20), wherever the scale puts it.
+    // The title background's sky at its top-left corner (virtual 20, 20), wherever the scale puts it.
     const uint32_t pixel = kt::PresentedPixel(20 * c.width / 1920, 20 * c.height / 1080);
-    EXPECT_NEAR(int(pixel >> 16 & 0xFF), 0xC8, 8);
-    EXPECT_NEAR(int(pixel & 0xFF), 0xE8, 8);
+    EXPECT_NEAR(int(pixel >> 16 & 0xFF), 0x82, 8);
+    EXPECT_NEAR(int(pixel & 0xFF), 0xE6, 8);
   }
 }
 

@@ -27,11 +27,11 @@ TEST_F(TitleGolden, PointerAndPortraitAtTheirOwnBrightness) {
   DrawMenuOverStart();
   struct Probe { const char* name; int x, y; uint32_t rgb; };
   const Probe kProbes[] = {
-      {"pointer (brightness 64 is x1)", 801, 503, 0x202020}, {"portrait body", 1700, 800, 0xA07850},
-      {"title background", 20, 20, 0xC8D8E8},                 {"bottom band over the portrait", 1700, 1040, 0x506070},
+      {"pointer's dark body (brightness 64 is x1)", 805, 515, 0x2E2433}, {"portrait's dress", 1443, 816, 0x786399},
+      {"title background", 20, 20, 0x82B9E6}, {"bottom band over the portrait", 1500, 1040, 0x4A7E49},
       // The gear is a large turned quad: the software renderer wrote stray pixels beside its left edge
       // until the kit sent such quads in pieces.
-      {"beside the gear's transparent corner", 870, 30, 0xC8D8E8},
+      {"beside the gear's transparent corner", 870, 30, 0xA0C7E2},
   };
   for (const Probe& p : kProbes) {
     SCOPED_TRACE(p.name);

@@ -81,9 +81,9 @@ TEST_F(PuzzleGolden, EditModeWithPanelWallsTooltipAndCursor) {
 
   // A wall cell (column 0, row 3) drawn at colour 0x404040 shows the sheet's own colour.
   const uint32_t wall = kit::testing::BackBufferPixel(140, 100 + 3 * 80 + 50);
-  EXPECT_NEAR(int(wall >> 16 & 0xFF), 0x8C, 8);
-  EXPECT_NEAR(int(wall >> 8 & 0xFF), 0x7B, 8);
-  EXPECT_NEAR(int(wall & 0xFF), 0x63, 8);
+  EXPECT_NEAR(int(wall >> 16 & 0xFF), 0xB5, 8);
+  EXPECT_NEAR(int(wall >> 8 & 0xFF), 0xA8, 8);
+  EXPECT_NEAR(int(wall & 0xFF), 0x95, 8);
 
   int width = 0, height = 0;
   ASSERT_EQ(kit::testing::ReadBackBuffer(&width, &height).size(), size_t(1920) * 1080);

@@ -187,9 +187,26 @@ void Varnette(cairo_t* cr, double cx, double cy, double r, double hat, double bo
   SetColor(cr, kBrass);
   cairo_set_line_width(cr, line * 2);
   cairo_stroke(cr);
-  // Hands clasped in front.
-  Ellipse(cr, cx, shoulder + r * 1.35, r * 0.32, r * 0.2);
-  FillShadedAndStroke(cr, shoulder + r * 1.15, shoulder + r * 1.55, kSkin, kInk, line);
+  // Sleeves down to hands folded in front.
+  for (int i = -1; i <= 1; i += 2) {
+    cairo_move_to(cr, cx + i * r * 1.08, shoulder + r * 0.25);
+    cairo_curve_to(cr, cx + i * r * 1.2, shoulder + r * 0.9, cx + i * r * 0.7, shoulder + r * 1.3,
+                   cx + i * r * 0.18, shoulder + r * 1.34);
+    SetColor(cr, kInk);
+    cairo_set_line_width(cr, r * 0.42 + 2 * line);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, dress.Shade(-0.12));
+    cairo_set_line_width(cr, r * 0.42);
+    cairo_stroke(cr);
+  }
+  for (int i = -1; i <= 1; i += 2) {
+    Ellipse(cr, cx + i * r * 0.3, shoulder + r * 1.34, r * 0.1, r * 0.23);
+    FillAndStroke(cr, kWhite, kInk, line);
+  }
+  Ellipse(cr, cx - r * 0.08, shoulder + r * 1.36, r * 0.2, r * 0.15);
+  FillShadedAndStroke(cr, shoulder + r * 1.2, shoulder + r * 1.5, kSkin, kInk, line);
+  Ellipse(cr, cx + r * 0.1, shoulder + r * 1.32, r * 0.2, r * 0.15);
+  FillShadedAndStroke(cr, shoulder + r * 1.17, shoulder + r * 1.47, kSkin, kInk, line);
   // Neck and head.
   cairo_rectangle(cr, cx - r * 0.2, cy + r * 0.7, r * 0.4, r * 0.45);
   SetColor(cr, kSkin.Shade(-0.08));

@@ -183,7 +183,8 @@ void PaintFrame(Canvas& c, const Command& k) {
   cairo_stroke(c.cr());
 }
 
-// pointer <rect>: the mouse pointer, its tip at the rectangle's corner plus (3, 3).
+// pointer <rect>: the mouse pointer, dark with a white rim so it shows on light and dark alike; its tip at
+// the rectangle's corner plus (3, 3).
 void PaintPointer(Canvas& c, const Command& k) {
   cairo_t* cr = c.cr();
   const double x = k.x + 3, y = k.y + 3, s = k.side() / 46.0;
@@ -195,7 +196,7 @@ void PaintPointer(Canvas& c, const Command& k) {
   cairo_line_to(cr, x + 14 * s, y + 23 * s);
   cairo_line_to(cr, x + 24 * s, y + 22 * s);
   cairo_close_path(cr);
-  FillAndStroke(cr, kWhite, kInk, 2.5 * s);
+  FillAndStroke(cr, kInk, kWhite, 3 * s);
 }
 
 // window <rect> <fill>: the talk's message window: a translucent band with a gold rule and rounded ends.

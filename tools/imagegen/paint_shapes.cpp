@@ -142,30 +142,30 @@ void PaintConfetti(Canvas& c, const Command& k) {
 // cloud <rect> <colour> [seed]
 void PaintCloud(Canvas& c, const Command& k) { Cloud(c.cr(), k.x, k.y, k.w, k.h, k.Color(0, kWhite), int(k.Num(1, 1))); }
 
-// cloudbank <rect> <colour> <seed>: the box filled with overlapping puffs, each lit from above, so the bank
-// reads as clouds rather than fog.
+// cloudbank <rect> <colour> <seed>: the box filled with rows of puffs, each row over the one behind it with
+// a soft rim along its top, white above and a little blue-grey below: a bank of clouds that hides the box.
 void PaintCloudBank(Canvas& c, const Command& k) {
   cairo_t* cr = c.cr();
   const Rgba color = k.Color(0, kWhite);
+  const Rgba rim = Rgba{color.r * 0.78, color.g * 0.84, color.b * 0.94, color.a};
   const int seed = int(k.Num(1, 1));
-  cairo_set_source_rgba(cr, color.r, color.g, color.b, color.a * 0.9);
-  cairo_rectangle(cr, k.x, k.y + k.h * 0.25, k.w, k.h * 0.5);
-  cairo_fill(cr);
-  const double step = 170;
-  int n = 0;
-  for (double y = k.y + 30; y < k.y + k.h + 40; y += step * 0.6)
-    for (double x = k.x - 60 + (int((y - k.y) / (step * 0.6)) % 2) * step * 0.4; x < k.x + k.w + 80; x += step * 0.8) {
+  const double step = 200, rowStep = step * 0.42;
+  int n = 0, row = 0;
+  for (double y = k.y + 30; y < k.y + k.h + rowStep; y += rowStep, ++row) {
+    for (double x = k.x - 100 + (row % 2) * step * 0.45; x < k.x + k.w + 140; x += step * 0.75) {
       const double jitter = std::sin(++n * 2.17 + seed * 1.3) * 0.5 + 0.5;
-      const double r = step * (0.45 + 0.2 * jitter), px = x + 40 * jitter, py = y + 24 * std::cos(n * 1.3 + seed);
-      cairo_pattern_t* p = cairo_pattern_create_radial(px - r * 0.2, py - r * 0.35, r * 0.1, px, py, r);
-      cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, color.a);
-      cairo_pattern_add_color_stop_rgba(p, 0.75, color.r, color.g, color.b, color.a);
-      cairo_pattern_add_color_stop_rgba(p, 1, color.r * 0.86, color.g * 0.88, color.b * 0.93, color.a);
-      cairo_set_source(cr, p);
-      cairo_arc(cr, px, py, r, 0, 2 * M_PI);
-      cairo_fill(cr);
-      cairo_pattern_destroy(p);
+      const double r = step * (0.34 + 0.18 * jitter);
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, x + 40 * jitter, y + 16 * std::cos(n * 1.3 + seed), r, 0, 2 * M_PI);
     }
+    cairo_rectangle(cr, k.x - 10, y, k.w + 20, k.y + k.h - y + 10);
+    SetColor(cr, rim);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 8);
+    cairo_stroke_preserve(cr);
+    VerticalGradient(cr, y - step * 0.5, y + step * 0.6, color, Rgba{color.r * 0.9, color.g * 0.93, color.b * 0.98, color.a});
+    cairo_fill(cr);
+  }
 }
 
 // onigiri <rect>
