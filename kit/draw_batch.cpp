@@ -1,4 +1,4 @@
-// The pending run of textured quads and its one SDL_RenderGeometry call; see kit/internal/draw_batch.h.
+// The pending run of textured quads, sent as one renderer operation; see kit/internal/draw_batch.h.
 #include "kit/internal/draw_batch.h"
 
 #include <algorithm>
