@@ -70,7 +70,8 @@ bool MessageShown(size_t count) {
 bool PlayToSecondMessage() {
   if (!RunUntil("the title", [] { return g_Scene == kSceneTitle; })) return false;
   // The title's loads of the stage images finish on the loading threads, however slow the machine is.
-  if (!RunUntil("the title's loads finished", [] { return kit::testing::WaitForLoadingThreadsIdle(0); })) return false;
+  if (!RunUntil("the title's loads finished", [] { return kit::testing::WaitForLoadingThreadsIdle(0); }))
+    return false;
   Turn();  // their main-thread finishes run in this turn's message pump
   g_CurrentWorld = 1;
   g_CurrentStage = 1;
