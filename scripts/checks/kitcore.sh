@@ -9,7 +9,7 @@ set -euo pipefail
 unset QUILLMOOR_HEADLESS
 cd "$(dirname "$0")/../.."
 command -v Xvfb >/dev/null || { echo "kitcore: Xvfb missing"; exit 1; }
-source scripts/checks/xvfb.sh
+source scripts/xvfb.sh
 out=$PWD/build-kitcore-check
 rm -rf "$out"
 mkdir -p "$out"

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 command -v Xvfb >/dev/null || { echo "real window: Xvfb missing"; exit 1; }
-source scripts/checks/xvfb.sh
+source scripts/xvfb.sh
 
 out=$PWD/build-window-check
 rm -rf "$out"

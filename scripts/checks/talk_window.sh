@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 command -v Xvfb >/dev/null || { echo "talk window: Xvfb missing"; exit 1; }
 [ -x build/game/talk_window_driver ] || { echo "talk window: build the talk_window_driver target first"; exit 1; }
-source scripts/checks/xvfb.sh
+source scripts/xvfb.sh
 
 out=$PWD/build-talk-window-check
 rm -rf "$out"
