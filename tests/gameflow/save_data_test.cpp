@@ -23,6 +23,7 @@
 #include "kit/testing/calendar.h"
 #include "kit/testing/file_write.h"
 #include "stageworld/player.h"
+#include "stageworld/stage_loader.h"
 #include "support/game_state.h"
 #include "support/msgpack_bytes.h"
 #include "support/temp_folder.h"
@@ -85,7 +86,10 @@ TEST_F(SaveFolderTest, ProgramStartValuesAndAFirstLoad) {
   g_CurrentWorld = 7;
   g_SaveData.ShopPurchases[1][75] = 1;
   g_TitleState.SubState = 3;
+  ResetStageBounds();
   InitGameState();
+  EXPECT_EQ(g_StageBoundX, 1920);  // the visible area, before any stage has loaded
+  EXPECT_EQ(g_StageBoundY, 1080);
   EXPECT_EQ(g_GlobalSaveData.SeVolume, 65);
   EXPECT_EQ(g_GlobalSaveData.BgmVolume, 65);
   EXPECT_EQ(g_GlobalSaveData.VoiceVolume, 80);
