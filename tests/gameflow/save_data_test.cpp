@@ -237,8 +237,10 @@ TEST_F(SaveFolderTest, FilesThatCannotBeOpenedAreNeverWrittenOver) {
       EXPECT_FALSE(Exists(std::string(name) + ".tmp"));
       EXPECT_FALSE(Exists(std::string(name) + ".bad"));
       EXPECT_EQ(LastSaveWritten(), std::string(name) != "save.dat");
-      for (const char* other : {"save.dat", "globalsave.dat", "KeyMap.ini"})
-        if (std::string(other) != name) EXPECT_TRUE(fs::is_regular_file(folder_.File("save/") + other)) << other;
+      for (const char* other : {"save.dat", "globalsave.dat", "KeyMap.ini"}) {
+        if (std::string(other) == name) continue;
+        EXPECT_TRUE(fs::is_regular_file(folder_.File("save/") + other)) << other;
+      }
       const std::string log = Log().substr(logBefore);
       const std::string line = std::string(name) + ": cannot be read (" + kind.reason +
                                "); the defaults are used, and the file is left as it is: nothing is written over it";
