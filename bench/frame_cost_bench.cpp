@@ -25,6 +25,7 @@
 #include "kit/dx_system.h"
 #include "kit/testing/direct_draw.h"
 #include "kit/testing/draw_log.h"
+#include "kit/testing/headless.h"
 
 namespace {
 
@@ -58,6 +59,9 @@ bool UseRenderer(Renderer renderer) {
   running = Renderer::None;
   if (renderer == Renderer::Software) {
     setenv("QUILLMOOR_HEADLESS", "1", 1);
+    // Headless drawing is otherwise recorded and sent to SDL only when pixels are read; here the issuing
+    // itself is measured.
+    kit::testing::DrawEagerly(true);
   } else {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) return false;

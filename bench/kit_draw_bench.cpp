@@ -1,5 +1,5 @@
-// Frames through the headless kit (software renderer): clear, N alpha-blended quads from a small atlas,
-// flip. Each sprite is drawn as the draw queue draws it: its rectangle of the atlas, with the draw state
+// Frames through the headless kit, drawn eagerly on the software renderer: clear, N alpha-blended quads
+// from a small atlas, flip. Each sprite is drawn as the draw queue draws it: its rectangle of the atlas, with the draw state
 // set before each one. Counts heap allocations per frame after a warm-up frame (a global operator new
 // counter).
 #include <benchmark/benchmark.h>
@@ -17,6 +17,7 @@ namespace {
 
 void StartKit(int& atlas) {
   kit::testing::EnableHeadless();
+  kit::testing::DrawEagerly(true);  // rasterised as drawn, not only when pixels are read
   DxSetScreenMode(1920, 1080, 32, 60);
   DxInit();
   atlas = bench::MakeAtlas();

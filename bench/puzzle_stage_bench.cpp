@@ -129,7 +129,8 @@ void BM_SceneUpdateQueueSortFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneUpdateQueueSortFullBoard)->Unit(benchmark::kMillisecond);
 
-// The whole scene frame on the headless software renderer: update, queue, sort, execute, present.
+// The whole scene frame, headless (recorded; rasterised only if pixels were read): update, queue, sort,
+// execute, present.
 void BM_SceneFrameWithExecuteFullBoard(benchmark::State& state) {
   if (!StartKit()) {
     state.SkipWithError("the kit did not start headless");
@@ -216,7 +217,7 @@ void BM_SceneUpdateQueueSortRunningRobots(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneUpdateQueueSortRunningRobots)->Unit(benchmark::kMillisecond);
 
-// The whole frame of the running board on the headless software renderer.
+// The whole frame of the running board, headless.
 void BM_SceneFrameWithExecuteRunningRobots(benchmark::State& state) {
   if (!StartKit()) {
     state.SkipWithError("the kit did not start headless");

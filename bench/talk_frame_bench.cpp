@@ -5,10 +5,10 @@
 // - one whole frame (pump, input, scene update, draw, present) on talk_01's busiest screen (background 4,
 //   both characters under their draw effects, the plate, the question with its options) while the question
 //   reveals and while it waits, with its share of the 16.67 ms frame and its heap allocations per frame.
-//   Headless, the software renderer rasterises the 1920 x 1080 frame on this thread and the kit copies
-//   each presented frame back, so the frame is also split: render_ms is the time spent in the renderer,
-//   game_ms the rest (the pump, the talk's update, building and batching its drawing), the part a
-//   window's accelerated renderer leaves on the game's thread;
+//   The frame is also split: render_ms is the time spent in the renderer, game_ms the rest (the pump, the
+//   talk's update, building and batching its drawing), the part a window's accelerated renderer leaves on
+//   the game's thread. Headless, the kit records frames and rasterises none unless pixels are read, so
+//   render_ms is near 0 there;
 // - the frame whose decide press shows a new voiced message (time and allocations);
 // - the frame whose skip-to-the-end press runs the longest demo script (talk_00_opening, six messages) to
 //   its end;

@@ -1,6 +1,6 @@
 // The kit's drawing: draw state, draw target, clearing, image quadrilaterals (sent in runs through
-// kit/internal/draw_batch.h), circular gauges and boxes on the SDL renderer, with the draw log of
-// kit/testing/draw_log.h.
+// kit/internal/draw_batch.h), circular gauges and boxes, made into the renderer operations of
+// kit/internal/render_ops.h, with the draw log of kit/testing/draw_log.h.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,6 +10,7 @@
 #include "kit/internal/draw_batch.h"
 #include "kit/internal/image_object.h"
 #include "kit/internal/render_core.h"
+#include "kit/internal/render_ops.h"
 #include "kit/testing/draw_log.h"
 
 namespace {
@@ -68,15 +69,6 @@ void LogImageCall(kit::testing::DrawCall call, const kit::detail::ImageObject& i
 
 SDL_ScaleMode CurrentScaleMode() { return drawState.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest; }
 
-// The image's texture set up for one immediate draw with the current state; null when it cannot be drawn.
-SDL_Texture* PrepareTexture(kit::detail::ImageObject& image, const kit::detail::ResolvedBlend& blend) {
-  SDL_Texture* texture = image.texture->Texture();
-  if (!texture) return nullptr;
-  SDL_SetTextureBlendMode(texture, blend.mode);
-  SDL_SetTextureScaleMode(texture, CurrentScaleMode());
-  return texture;
-}
-
 SDL_FPoint TexCoord(const kit::detail::ImageObject& image, const SDL_Rect& rect, float fx, float fy) {
   const float tw = static_cast<float>(image.texture->Width());
   const float th = static_cast<float>(image.texture->Height());
@@ -120,18 +112,16 @@ void ResetDrawState() {
 }  // namespace kit::detail
 
 int DxSetDrawTarget(int handle) {
-  SDL_Renderer* renderer = kit::detail::TheRenderer();
-  if (!renderer) return -1;
+  if (!kit::detail::TheRenderer()) return -1;
   kit::detail::FlushTexturedQuads();
   if (handle == kDxBackBuffer) {
-    SDL_SetRenderTarget(renderer, nullptr);
+    kit::detail::SelectTarget(nullptr);
     drawState.target = handle;
     return 0;
   }
   auto image = kit::detail::FindImage(handle);
   if (!image || !image->texture->IsRenderTarget()) return -1;
-  SDL_Texture* texture = image->texture->Texture();
-  if (!texture || SDL_SetRenderTarget(renderer, texture) != 0) return -1;
+  if (!image->texture->Texture() || !kit::detail::SelectTarget(image->texture->Hold())) return -1;
   drawState.target = handle;
   return 0;
 }
@@ -145,8 +135,7 @@ int DxSetClearColor(int red, int green, int blue, int alpha) {
 }
 
 int DxClearDrawTarget(const void* rect) {
-  SDL_Renderer* renderer = kit::detail::TheRenderer();
-  if (!renderer || rect) return -1;
+  if (!kit::detail::TheRenderer() || rect) return -1;
   kit::detail::FlushTexturedQuads();
   kit::detail::NoteDrawing();
   // Only a render target with alpha takes the clear alpha; anything else is cleared opaque.
@@ -155,11 +144,9 @@ int DxClearDrawTarget(const void* rect) {
     auto image = kit::detail::FindImage(drawState.target);
     if (image && image->texture->HasAlpha()) alpha = drawState.clearAlpha;
   }
-  SDL_SetRenderDrawColor(renderer, drawState.clearRed, drawState.clearGreen, drawState.clearBlue, alpha);
-  {
-    const kit::detail::RendererTimeScope timed;
-    if (SDL_RenderClear(renderer) != 0) return -1;
-  }
+  const SDL_Color color{static_cast<Uint8>(drawState.clearRed), static_cast<Uint8>(drawState.clearGreen),
+                        static_cast<Uint8>(drawState.clearBlue), static_cast<Uint8>(alpha)};
+  if (!kit::detail::ClearTarget(color)) return -1;
   if (logging) {
     auto call = StateCall("clear", drawState.target);
     call.color = static_cast<uint32_t>(alpha) << 24 | drawState.clearRed << 16 | drawState.clearGreen << 8 | drawState.clearBlue;
@@ -280,7 +267,6 @@ namespace {
 // The gauge over the rect of the image's texture, logged under the handle given.
 int DrawGauge(int x, int y, double endPercent, int handle, kit::detail::ImageObject& image, const SDL_Rect& rect,
               double startPercent, double scale) {
-  SDL_Renderer* renderer = kit::detail::TheRenderer();
   kit::detail::FlushTexturedQuads();
   kit::detail::NoteDrawing();
   const double start = std::clamp(startPercent, 0.0, 100.0) / 100.0;
@@ -288,14 +274,14 @@ int DrawGauge(int x, int y, double endPercent, int handle, kit::detail::ImageObj
   const double hw = rect.w * scale / 2, hh = rect.h * scale / 2;
   if (end > start && hw > 0 && hh > 0) {
     const kit::detail::ResolvedBlend& blend = CurrentBlend();
-    SDL_Texture* texture = PrepareTexture(image, blend);
-    if (!texture) return -1;
+    if (!image.texture->Texture()) return -1;
     SDL_Vertex vertices[7];
     int indices[15];
     int indexCount = 0;
     const int count = BuildGaugeFan(image, rect, x, y, start, end, hw, hh, blend.color, vertices, indices, indexCount);
-    const kit::detail::RendererTimeScope timed;
-    if (SDL_RenderGeometry(renderer, texture, vertices, count, indices, indexCount) != 0) return -1;
+    if (!kit::detail::DrawFan(image.texture->Hold(), blend.mode, CurrentScaleMode(), vertices, count, indices,
+                              indexCount))
+      return -1;
   }
   if (logging) {
     auto call = StateCall("gauge", handle);
@@ -328,20 +314,15 @@ int kit::DrawImageRectCircleGauge(int x, int y, double endPercent, int image, in
 }
 
 int DxDrawBox(int x1, int y1, int x2, int y2, uint32_t color, int fill) {
-  SDL_Renderer* renderer = kit::detail::TheRenderer();
-  if (!renderer) return -1;
+  if (!kit::detail::TheRenderer()) return -1;
   kit::detail::FlushTexturedQuads();
   kit::detail::NoteDrawing();
   const kit::detail::ResolvedBlend& blend = CurrentBlend();
   auto channel = [&](int shift, Uint8 brightness) { return static_cast<Uint8>(((color >> shift) & 0xFF) * brightness / 255); };
-  SDL_SetRenderDrawBlendMode(renderer, blend.mode);
-  SDL_SetRenderDrawColor(renderer, channel(16, blend.color.r), channel(8, blend.color.g), channel(0, blend.color.b),
-                         channel(24, blend.color.a));
+  const SDL_Color drawn{channel(16, blend.color.r), channel(8, blend.color.g), channel(0, blend.color.b),
+                        channel(24, blend.color.a)};
   const SDL_Rect rect{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
-  if (rect.w > 0 && rect.h > 0) {
-    const kit::detail::RendererTimeScope timed;
-    if ((fill ? SDL_RenderFillRect(renderer, &rect) : SDL_RenderDrawRect(renderer, &rect)) != 0) return -1;
-  }
+  if (!kit::detail::DrawBox(blend.mode, drawn, rect, fill != 0)) return -1;
   if (logging) {
     auto call = StateCall("box", -1);
     const float l = static_cast<float>(x1), t = static_cast<float>(y1), r = static_cast<float>(x2), b = static_cast<float>(y2);

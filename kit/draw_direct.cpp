@@ -3,6 +3,7 @@
 
 #include "kit/internal/blend_modes.h"
 #include "kit/internal/draw_batch.h"
+#include "kit/internal/frame_recording.h"
 #include "kit/internal/image_object.h"
 #include "kit/internal/render_core.h"
 #include "kit/testing/direct_draw.h"
@@ -54,6 +55,7 @@ std::shared_ptr<DirectQuads> PrepareDirectQuads(const std::vector<DrawCall>& cal
 int SubmitDirectQuads(const DirectQuads& quads) {
   SDL_Renderer* renderer = detail::TheRenderer();
   if (!renderer) return 0;
+  detail::RenderRecordedBeforeChange();  // drawn after what the kit recorded, as called
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   int drawn = 0;
   for (const DirectQuads::Quad& q : quads.quads) {
@@ -69,6 +71,7 @@ void SendPendingQuads() { detail::FlushTexturedQuads(); }
 
 void FlushRenderer() {
   detail::FlushTexturedQuads();
+  detail::RenderRecorded();
   if (SDL_Renderer* renderer = detail::TheRenderer()) SDL_RenderFlush(renderer);
 }
 

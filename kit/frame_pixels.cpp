@@ -1,7 +1,8 @@
 // Presenting frames, the copy of the frame last presented (for QUILLMOOR_SCREENSHOT and tests), and
-// reading the back buffer's pixels. Reading a whole frame back costs milliseconds, so a flip copies it
-// only under the tests' headless switch, where a test may ask for the presented frame at any time;
-// otherwise the frame is read once, at shutdown, from the back buffer that still holds it.
+// reading the back buffer's pixels. Reading a whole frame back costs milliseconds, so with a window a flip
+// copies it only under the tests' headless switch, where a test may ask for the presented frame at any
+// time; otherwise the frame is read once, at shutdown, from the back buffer that still holds it. Headless,
+// frames are recorded (kit/internal/frame_recording.h): a read first runs what it needs of the recording.
 #include <time.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
 #include "kit/internal/draw_batch.h"
+#include "kit/internal/frame_recording.h"
 #include "kit/internal/render_core.h"
 #include "kit/png_write.h"
 #include "kit/testing/direct_draw.h"
@@ -58,6 +60,26 @@ std::vector<uint8_t> ToRgba(const std::vector<uint32_t>& argb) {
   return rgba;
 }
 
+// The back buffer as the renderer holds it now (whatever the draw target), with nothing sent or run first.
+bool ReadRendererPixels(std::vector<uint32_t>& out, int* width, int* height) {
+  SDL_Renderer* renderer = kit::detail::TheRenderer();
+  if (!renderer) return false;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer);
+  if (target) SDL_SetRenderTarget(renderer, nullptr);
+  int w = 0, h = 0;
+  bool ok = SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0;
+  if (ok) {
+    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const SDL_Rect all{0, 0, w, h};
+    ok = SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) == 0;
+  }
+  if (target) SDL_SetRenderTarget(renderer, target);
+  if (!ok) return false;
+  *width = w;
+  *height = h;
+  return true;
+}
+
 uint32_t PixelAt(const std::vector<uint32_t>& pixels, int width, int height, int x, int y) {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
@@ -81,32 +103,29 @@ RendererTimeScope::~RendererTimeScope() {
 void NoteDrawing() { state.backBufferIsPresented = false; }
 
 bool ReadBackBufferPixels(std::vector<uint32_t>& out, int* width, int* height) {
-  SDL_Renderer* renderer = TheRenderer();
-  if (!renderer) return false;
+  if (!TheRenderer()) return false;
   FlushTexturedQuads();
-  SDL_Texture* target = SDL_GetRenderTarget(renderer);
-  if (target) SDL_SetRenderTarget(renderer, nullptr);
-  int w = 0, h = 0;
-  bool ok = SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0;
-  if (ok) {
-    out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    const SDL_Rect all{0, 0, w, h};
-    ok = SDL_RenderReadPixels(renderer, &all, SDL_PIXELFORMAT_ARGB8888, out.data(), w * 4) == 0;
-  }
-  if (target) SDL_SetRenderTarget(renderer, target);
-  if (!ok) return false;
-  *width = w;
-  *height = h;
-  return true;
+  RenderRecorded();
+  return ReadRendererPixels(out, width, height);
+}
+
+bool CopyPresentedFrame() {
+  Frame& frame = state.presented;
+  if (ReadRendererPixels(frame.pixels, &frame.width, &frame.height)) return true;
+  frame = Frame();
+  return false;
 }
 
 void ForgetPresentedFrame() { state = {}; }
 
 bool SavePresentedFrame(const std::string& utf8Path) {
   Frame& frame = state.presented;
-  if (frame.pixels.empty() && state.backBufferIsPresented &&
-      !ReadBackBufferPixels(frame.pixels, &frame.width, &frame.height))
+  if (FrameRecordingOn()) {
+    if (!RenderPresentedFrame()) frame = Frame();
+  } else if (frame.pixels.empty() && state.backBufferIsPresented &&
+             !ReadBackBufferPixels(frame.pixels, &frame.width, &frame.height)) {
     frame = Frame();
+  }
   if (frame.pixels.empty()) {
     kit::LogAddUtf8("Screenshot \"" + utf8Path + "\" not written: no frame was presented");
     return false;
@@ -122,6 +141,10 @@ int DxFlipScreen() {
   if (!renderer) return -1;
   const kit::detail::RendererTimeScope timed;
   kit::detail::FlushTexturedQuads();
+  if (kit::detail::FrameRecordingOn()) {
+    kit::detail::RecordPresent();  // a present shows nothing headless: the frame stays recorded
+    return 0;
+  }
   if (kit::detail::KeepPresentedFrames()) {
     Frame& frame = state.presented;
     if (!kit::detail::ReadBackBufferPixels(frame.pixels, &frame.width, &frame.height)) frame = Frame();
@@ -152,6 +175,7 @@ uint32_t BackBufferPixel(int x, int y) {
   SDL_Renderer* renderer = kit::detail::TheRenderer();
   if (!renderer || x < 0 || y < 0) return 0;
   kit::detail::FlushTexturedQuads();
+  kit::detail::RenderRecorded();
   SDL_Texture* target = SDL_GetRenderTarget(renderer);
   if (target) SDL_SetRenderTarget(renderer, nullptr);
   int w = 0, h = 0;
@@ -174,6 +198,7 @@ std::vector<uint32_t> ReadBackBuffer(int* width, int* height) {
 }
 
 uint32_t PresentedPixel(int x, int y) {
+  if (kit::detail::FrameRecordingOn() && !kit::detail::RenderPresentedFrame()) return 0;
   return PixelAt(state.presented.pixels, state.presented.width, state.presented.height, x, y);
 }
 

@@ -7,6 +7,7 @@
 #include "kit/internal/draw_batch.h"
 #include "kit/internal/image_object.h"
 #include "kit/internal/render_core.h"
+#include "kit/internal/render_ops.h"
 
 namespace kit::detail {
 
@@ -31,25 +32,33 @@ std::shared_ptr<TextureObject> TextureObject::RenderTarget(int width, int height
   return object;
 }
 
+TextureHold::TextureHold(SDL_Texture* texture, int width, int height)
+    : texture_(texture), width_(width), height_(height), generation_(RendererGeneration()) {}
+
+TextureHold::~TextureHold() {
+  SDL_Renderer* renderer = TheRenderer();
+  // A texture of an earlier renderer was destroyed together with it.
+  if (!renderer || generation_ != RendererGeneration()) return;
+  if (SDL_GetRenderTarget(renderer) == texture_) SDL_SetRenderTarget(renderer, nullptr);
+  SDL_DestroyTexture(texture_);
+}
+
 TextureObject::~TextureObject() { Release(); }
 
 void TextureObject::Release() {
   // A load abandoned on a worker thread ends here with no texture: nothing to touch off the main thread.
-  if (!texture_) return;
-  SDL_Renderer* renderer = TheRenderer();
-  // A texture of an earlier renderer was destroyed together with it.
-  if (renderer && generation_ == RendererGeneration()) {
+  if (!hold_) return;
+  if (TheRenderer() && hold_->Generation() == RendererGeneration()) {
     FlushTexturedQuads();  // quads queued for this render target land in it, not in the back buffer
-    if (SDL_GetRenderTarget(renderer) == texture_) SDL_SetRenderTarget(renderer, nullptr);
-    SDL_DestroyTexture(texture_);
+    LeaveTarget(*hold_);
   }
-  texture_ = nullptr;
+  hold_.reset();
 }
 
 SDL_Texture* TextureObject::Texture() {
   if (!TheRenderer()) return nullptr;
-  if (texture_ && generation_ == RendererGeneration()) return texture_;
-  texture_ = nullptr;
+  if (hold_ && hold_->Generation() == RendererGeneration()) return hold_->Texture();
+  hold_.reset();
   // Pixels are kept only until the first texture; a later renderer has nothing to rebuild from.
   if (!renderTarget_ && pendingRgba_.empty()) return nullptr;
   return MakeTexture(pendingRgba_.data());
@@ -77,9 +86,8 @@ SDL_Texture* TextureObject::MakeTexture(const uint8_t* rgba) {
   }
   pendingRgba_.clear();
   pendingRgba_.shrink_to_fit();
-  texture_ = texture;
-  generation_ = RendererGeneration();
-  return texture_;
+  hold_ = std::make_shared<TextureHold>(texture, width_, height_);
+  return texture;
 }
 
 std::shared_ptr<ImageObject> FindImage(int handle) {

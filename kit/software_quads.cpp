@@ -1,11 +1,11 @@
 // Turned quads on the software renderer, sent in clipped pieces; see kit/internal/software_quads.h.
 #include "kit/internal/software_quads.h"
 
-#include "kit/internal/render_core.h"
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "kit/internal/render_core.h"
 
 namespace kit::detail {
 namespace {
@@ -16,7 +16,6 @@ struct RendererKind {
 };
 RendererKind checked;
 
-
 bool AxisAligned(const SDL_Vertex (&c)[4]) {
   const auto& p = [&](int i) { return c[i].position; };
   return (p(0).y == p(1).y && p(2).y == p(3).y && p(0).x == p(3).x && p(1).x == p(2).x) ||
@@ -24,12 +23,6 @@ bool AxisAligned(const SDL_Vertex (&c)[4]) {
 }
 
 float Length(SDL_FPoint a, SDL_FPoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
-SDL_FRect View(SDL_Renderer* renderer) {
-  SDL_Rect viewport{};
-  SDL_RenderGetViewport(renderer, &viewport);
-  return {0.0f, 0.0f, static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
-}
 
 SDL_Vertex Lerp(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
   SDL_Vertex v = a;
@@ -89,9 +82,14 @@ bool IsSoftwareRenderer(SDL_Renderer* renderer) {
   return checked.software;
 }
 
-bool NeedsSoftwarePieces(SDL_Renderer* renderer, const SDL_Vertex (&c)[4]) {
+SDL_FRect RendererView(SDL_Renderer* renderer) {
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer, &viewport);
+  return {0.0f, 0.0f, static_cast<float>(viewport.w), static_cast<float>(viewport.h)};
+}
+
+bool NeedsSoftwarePieces(SDL_Renderer* renderer, const SDL_FRect& view, const SDL_Vertex (&c)[4]) {
   if (!IsSoftwareRenderer(renderer) || AxisAligned(c)) return false;
-  const SDL_FRect view = View(renderer);
   for (const SDL_Vertex& v : c)
     if (v.position.x < 0 || v.position.y < 0 || v.position.x > view.w || v.position.y > view.h) return true;
   return std::max({Length(c[0].position, c[1].position), Length(c[3].position, c[2].position),
@@ -100,7 +98,7 @@ bool NeedsSoftwarePieces(SDL_Renderer* renderer, const SDL_Vertex (&c)[4]) {
 
 bool SendSoftwarePieces(SDL_Renderer* renderer, SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale,
                         const SDL_Vertex (&c)[4]) {
-  const SDL_FRect view = View(renderer);
+  const SDL_FRect view = RendererView(renderer);
   const int across = Pieces(std::max(Length(c[0].position, c[1].position), Length(c[3].position, c[2].position)));
   const int down = Pieces(std::max(Length(c[0].position, c[3].position), Length(c[1].position, c[2].position)));
   static std::vector<SDL_Vertex> vertices;  // kept, so the pieces stop allocating after the first frames

@@ -17,6 +17,7 @@
 #include "kit/dx_system.h"
 #include "kit/internal/async_jobs.h"
 #include "kit/internal/draw_batch.h"
+#include "kit/internal/frame_recording.h"
 #include "kit/internal/handle_table.h"
 #include "kit/internal/paths.h"
 #include "kit/internal/render_core.h"
@@ -57,6 +58,7 @@ struct Session {
 // stays an atomic outside any reset.
 struct TestSwitches {
   std::atomic<bool> headless{false};
+  bool drawEagerly = false;
   bool failNextInit = false;
   int desktopWidth = 1920;
   int desktopHeight = 1080;
@@ -84,6 +86,7 @@ bool ProbeBlendMode(SDL_BlendMode mode) {
 void ApplyWindowMode() {
   if (!session.window) return;
   kit::detail::FlushTexturedQuads();  // quads queued before are drawn at the size they were queued for
+  kit::detail::RenderRecordedBeforeChange();  // and so is what was recorded
   SDL_SetWindowFullscreen(session.window, config.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   // Full screen keeps the back buffer at the screen mode and lets SDL scale it to the desktop.
   SDL_RenderSetLogicalSize(session.renderer, config.windowed ? 0 : config.width,
@@ -190,6 +193,9 @@ int DxInit() {
   kit::detail::ResetDrawState();
   SDL_SetRenderDrawColor(session.renderer, 0, 0, 0, 255);
   SDL_RenderClear(session.renderer);
+  // Headless, frames are rasterised only when their pixels are read.
+  if (headless && !switches.drawEagerly)
+    kit::detail::StartFrameRecording(session.keepFrames || ScreenshotPath() != nullptr);
   kit::detail::StartInput();
   kit::detail::StartAudio();
   return 0;
@@ -200,6 +206,7 @@ void DxShutdown() {
   if (running) {
     kit::detail::DiscardTexturedQuads();  // drawn after the last flip: never presented
     if (ScreenshotPath()) kit::detail::SavePresentedFrame(ScreenshotPath());
+    kit::detail::StopFrameRecording();
     kit::detail::StopAudio();
     kit::detail::StopInput();
   }
@@ -265,6 +272,7 @@ int DxSetScreenMode(int width, int height, int, int) {
   config.height = height;
   if (session.window) {
     // The renderer follows the window's new size; textures and render targets stay as they are.
+    kit::detail::RenderRecordedBeforeChange();  // drawn at the size it was recorded for
     SDL_SetWindowSize(session.window, width, height);
     ApplyWindowMode();
   }
@@ -343,6 +351,8 @@ void kit::GetDesktopSize(int* width, int* height) {
 namespace kit::testing {
 
 void EnableHeadless() { switches.headless = true; }
+
+void DrawEagerly(bool on) { switches.drawEagerly = on; }
 
 void SetDesktopSize(int width, int height) {
   switches.desktopWidth = width;

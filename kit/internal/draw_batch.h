@@ -1,8 +1,8 @@
 // The run of textured quads waiting to reach the renderer. Consecutive quads that share a texture, blend
-// mode and scale mode go to SDL as one SDL_RenderGeometry call; anything else that touches the renderer
-// (a clear, a box, a gauge, a change of draw target, reading pixels, presenting, destroying the renderer)
-// flushes the run first, so what reaches the screen is in call order exactly as if each quad were drawn
-// alone. Main thread only.
+// mode and scale mode go to SDL as one SDL_RenderGeometry call (headless, recorded as one: see
+// kit/internal/render_ops.h); anything else that touches the renderer (a clear, a box, a gauge, a change
+// of draw target, reading pixels, presenting, destroying the renderer) flushes the run first, so what
+// reaches the screen is in call order exactly as if each quad were drawn alone. Main thread only.
 #pragma once
 
 #include <SDL.h>

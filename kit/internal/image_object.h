@@ -1,6 +1,7 @@
 // The kit's image objects: a texture (shared by an image and every sub-image cut from it) and the
 // rectangle of it that a handle names. Textures are made and destroyed on the main thread; pixels
-// uploaded before DxInit wait in the texture object and become a texture on first use.
+// uploaded before DxInit wait in the texture object and become a texture on first use. The SDL texture
+// itself lives in a TextureHold, which drawing recorded for later (headless) holds too.
 #pragma once
 
 #include <SDL.h>
@@ -13,6 +14,29 @@
 #include "kit/internal/image_store.h"
 
 namespace kit::detail {
+
+// One SDL texture of the renderer it was made with, destroyed with its last holder: the TextureObject it
+// belongs to, or drawing recorded for later that samples it or draws into it. A texture of an earlier
+// renderer died with that renderer and is only forgotten.
+class TextureHold {
+ public:
+  TextureHold(SDL_Texture* texture, int width, int height);
+  ~TextureHold();
+  TextureHold(const TextureHold&) = delete;
+  TextureHold& operator=(const TextureHold&) = delete;
+
+  SDL_Texture* Texture() const { return texture_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  uint64_t Generation() const { return generation_; }
+
+ private:
+  SDL_Texture* texture_;
+  int width_;
+  int height_;
+  uint64_t generation_;
+};
+using TextureRef = std::shared_ptr<TextureHold>;
 
 class TextureObject {
  public:
@@ -27,6 +51,8 @@ class TextureObject {
 
   // The texture for the current renderer, made on demand; null without a renderer or on failure.
   SDL_Texture* Texture();
+  // What holds that texture; null until Texture() made it.
+  const TextureRef& Hold() const { return hold_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool IsRenderTarget() const { return renderTarget_; }
@@ -37,8 +63,7 @@ class TextureObject {
   void Release();
   SDL_Texture* MakeTexture(const uint8_t* rgba);  // rgba unused for render targets
 
-  SDL_Texture* texture_ = nullptr;
-  uint64_t generation_ = 0;
+  TextureRef hold_;
   int width_ = 0;
   int height_ = 0;
   bool renderTarget_ = false;

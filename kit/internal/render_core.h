@@ -25,11 +25,15 @@ bool ReadBackBufferPixels(std::vector<uint32_t>& out, int* width, int* height);
 // The drawing part's side of the session: state back to defaults, and the flip's copy of the frame.
 void ResetDrawState();
 void ForgetPresentedFrame();
-// Writes the frame last presented as PNG (the copy kept, or the back buffer while it still holds the frame);
-// false (reason logged) when there is none or the write failed.
+// Writes the frame last presented as PNG (the copy kept, or the back buffer while it still holds the frame,
+// or, recording, the frame rasterised now); false (reason logged) when there is none or the write failed.
 bool SavePresentedFrame(const std::string& utf8Path);
-// Whether DxFlipScreen copies each presented frame (under the tests' headless switch).
+// Whether the frame last presented may be asked for after drawing went on (under the tests' headless
+// switch): drawing to a window copies each presented frame; recording copies it before drawing over it.
 bool KeepPresentedFrames();
+// Copies the back buffer as it is into the presented-frame copy, for the recording that knows it holds the
+// frame last presented. False when it could not be read.
+bool CopyPresentedFrame();
 
 // Held around each call that makes the SDL renderer draw or present, for benchmarks that split a frame's
 // cost (kit/testing/direct_draw.h). Only the outermost of nested scopes counts; free while not counting.

@@ -14,8 +14,11 @@ inline constexpr float kSoftwarePieceSize = 256.0f;
 
 // True for SDL's software renderer (checked once per renderer).
 bool IsSoftwareRenderer(SDL_Renderer* renderer);
-// True when the renderer is the software one and the quad must be sent in pieces.
-bool NeedsSoftwarePieces(SDL_Renderer* renderer, const SDL_Vertex (&corners)[4]);
+// True when the renderer is the software one and the quad must be sent in pieces, drawn into a target of
+// the size view gives (TargetView in kit/internal/render_ops.h).
+bool NeedsSoftwarePieces(SDL_Renderer* renderer, const SDL_FRect& view, const SDL_Vertex (&corners)[4]);
+// The size of the renderer's current draw target (its viewport), x and y 0.
+SDL_FRect RendererView(SDL_Renderer* renderer);
 // Sends the quad at once as clipped pieces in one SDL_RenderGeometry call. False when SDL refused it.
 bool SendSoftwarePieces(SDL_Renderer* renderer, SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale,
                         const SDL_Vertex (&corners)[4]);

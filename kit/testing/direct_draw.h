@@ -17,9 +17,10 @@ std::shared_ptr<DirectQuads> PrepareDirectQuads(const std::vector<DrawCall>& cal
 /// Submits every quad on its own: the texture's blend mode, its scale mode when it changes, and one
 /// SDL_RenderGeometry call of two triangles. Returns the number of quads drawn.
 int SubmitDirectQuads(const DirectQuads& quads);
-/// Sends the kit's pending quads to the renderer (which may still only queue them).
+/// Sends the kit's pending quads to the renderer (which may still only queue them; headless, record them).
 void SendPendingQuads();
-/// Sends the kit's pending quads and runs every command the renderer has queued (SDL_RenderFlush).
+/// Sends the kit's pending quads and runs every command the renderer has queued (SDL_RenderFlush); headless,
+/// what the kit recorded is rasterised first.
 void FlushRenderer();
 /// The SDL renderer's name ("software", "opengl", ...); empty before DxInit.
 std::string RendererName();

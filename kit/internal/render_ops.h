@@ -1,0 +1,62 @@
+// The renderer operations the kit's drawing is made of: choosing the draw target, clearing, boxes, runs of
+// textured quads, gauge fans and the software renderer's pieces of a turned quad. With a window each one
+// reaches SDL when it is made. Headless, each is recorded (kit/internal/frame_recording.h) and reaches SDL
+// only when pixels are read, through the same Run* functions, so the pixels are the same either way.
+// Main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstddef>
+
+#include "kit/internal/image_object.h"
+
+namespace kit::detail {
+
+// A run of quads holds at most this many; their index list, two triangles (0, 1, 2) and (0, 2, 3) a quad,
+// is built at compile time with no destructor, so a run sent while the program's statics are torn down
+// never reads a list already destroyed.
+inline constexpr int kMaxQuadsPerRun = 2048;
+inline constexpr std::array<int, kMaxQuadsPerRun * 6> kQuadIndices = [] {
+  std::array<int, kMaxQuadsPerRun * 6> out{};
+  std::size_t i = 0;
+  for (int q = 0; q < kMaxQuadsPerRun; ++q)
+    for (int corner : {0, 1, 2, 0, 2, 3}) out[i++] = q * 4 + corner;
+  return out;
+}();
+
+// The operations as the kit's drawing makes them: sent to SDL now, or recorded. False when SDL refused one
+// sent now (a recorded one reports its failure in the log when it is run).
+// target null: the back buffer.
+bool SelectTarget(const TextureRef& target);
+bool ClearTarget(SDL_Color color);
+bool DrawBox(SDL_BlendMode blend, SDL_Color color, const SDL_Rect& rect, bool fill);
+// vertexCount is 4 per quad, at most kMaxQuadsPerRun quads.
+bool DrawQuadRun(const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
+                 int vertexCount);
+bool DrawFan(const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
+             int vertexCount, const int* indices, int indexCount);
+// A turned quad the software renderer must take in pieces (kit/internal/software_quads.h).
+bool DrawPieces(const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]);
+// A texture is going away: when it is the draw target, drawing goes back to the back buffer.
+void LeaveTarget(const TextureHold& texture);
+// The size of the draw target the next operation draws into, in the renderer's units (x and y 0).
+SDL_FRect TargetView();
+
+// The same operations sent to SDL at once, whatever the mode.
+bool RunSelectTarget(const TextureHold* target);
+bool RunClear(SDL_Color color);
+bool RunBox(SDL_BlendMode blend, SDL_Color color, const SDL_Rect& rect, bool fill);
+bool RunQuadRun(SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
+                int vertexCount);
+bool RunFan(SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
+            int vertexCount, const int* indices, int indexCount);
+bool RunPieces(SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]);
+
+// Logs the first failure of drawing images in a session, with SDL's reason.
+void ReportDrawingFailure();
+// Forgets that a failure was logged (the end of a session).
+void ResetDrawingFailure();
+
+}  // namespace kit::detail
