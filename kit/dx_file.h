@@ -51,6 +51,20 @@ struct RawFile;
 /// are accepted for the callers' sake and select nothing: every raw file is read-only and binary.
 /// Null on failure.
 kit::RawFile* DxOpenRawFile(const char16_t* path, int option1, int option2, int option3);
+namespace kit {
+
+/// Why a DxOpenRawFile returned null: the errno of the failed open (ENOENT for a path missing in every
+/// spelling) and its text; for a path that is no regular file, EISDIR and its kind ("a FIFO, not a regular
+/// file"). Error 0 and an empty reason after a successful open.
+struct RawFileOpenFailure {
+  int error = 0;
+  std::string reason;
+};
+/// The failure of the last DxOpenRawFile on the calling thread.
+RawFileOpenFailure LastRawFileOpenFailure();
+
+}  // namespace kit
+
 /// Reads up to blockCount blocks of blockSize bytes; returns the number of whole blocks read.
 size_t DxReadRawFile(void* buffer, size_t blockSize, size_t blockCount, kit::RawFile* file);
 /// Moves the position (origin 0 start, 1 current, 2 end); 0 on success, -1 on failure or a bad origin.

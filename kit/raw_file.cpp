@@ -101,17 +101,27 @@ int OpenRegularForRead(const std::string& path, std::string* reason) {
 
 namespace {
 
+thread_local kit::RawFileOpenFailure lastOpenFailure;
+
 FILE* OpenRegularFile(const std::string& path) {
-  const int fd = kit::detail::OpenRegularForRead(path);
-  if (fd < 0) return nullptr;
+  std::string reason;
+  const int fd = kit::detail::OpenRegularForRead(path, &reason);
+  if (fd < 0) {
+    lastOpenFailure = {errno, std::move(reason)};
+    return nullptr;
+  }
   FILE* f = fdopen(fd, "rb");
-  if (!f) close(fd);
+  if (!f) {
+    lastOpenFailure = {errno, std::strerror(errno)};
+    close(fd);
+  }
   return f;
 }
 
 }  // namespace
 
 kit::RawFile* DxOpenRawFile(const char16_t* path, int, int, int) {
+  lastOpenFailure = {ENOENT, std::strerror(ENOENT)};
   if (!path || !*path) return nullptr;
   std::string native = kit::detail::ToNativePath(path);
   FILE* f = OpenRegularFile(native);
@@ -119,8 +129,11 @@ kit::RawFile* DxOpenRawFile(const char16_t* path, int, int, int) {
     std::string resolved = kit::detail::FindPathIgnoringCase(native);
     if (!resolved.empty() && resolved != native) f = OpenRegularFile(resolved);
   }
+  if (f) lastOpenFailure = {};
   return f ? new kit::RawFile{f} : nullptr;
 }
+
+kit::RawFileOpenFailure kit::LastRawFileOpenFailure() { return lastOpenFailure; }
 
 size_t DxReadRawFile(void* buffer, size_t blockSize, size_t blockCount, kit::RawFile* file) {
   if (!file || !buffer || blockSize == 0) return 0;
