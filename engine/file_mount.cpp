@@ -59,8 +59,9 @@ void NoteFailure(std::string* failure, std::string reason) {
 }
 
 Tarvo::File::IReadFile* OpenLoose(const std::u16string& path, std::string* failure) {
+  // A caller that asks why words the failure itself; every other open logs a path that is no regular file.
   kit::FileOpenFailure why;
-  kit::RawFile* stream = kit::OpenRawFile(path, &why);
+  kit::RawFile* stream = failure ? kit::OpenRawFile(path, &why) : DxOpenRawFile(path.c_str(), 0, 0, 0);
   if (stream) return new Tarvo::File::SyncDirectReadFile(stream, path);
   if (!why.missing) NoteFailure(failure, std::move(why.reason));
   return nullptr;
