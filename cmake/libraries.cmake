@@ -1,5 +1,5 @@
-# The kit and game libraries with the system packages they link, shared by the game build and the fuzz
-# build (each compiles them with its own flags), so a new dependency is added here once.
+# The kit and game libraries with the system packages they link, shared by every build of the project (the
+# fuzz targets link them in the sanitizer build), so a new dependency is added here once.
 get_filename_component(quillmoor_root ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 find_package(PkgConfig REQUIRED)

@@ -330,8 +330,9 @@ void kit::GetDesktopSize(int* width, int* height) {
     h = switches.desktopHeight;
   } else {
     // Asked before DxInit too (the start-up picks the window size from it), so video may need starting.
-    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (started || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    // Once started it stays started for DxInit (DxShutdown's SDL_Quit ends it): SDL's X11 driver, stopped
+    // and started again at once, sometimes fails to start, and SDL then opens no window at all.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       SDL_DisplayMode mode;
       if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         w = mode.w;
@@ -339,7 +340,6 @@ void kit::GetDesktopSize(int* width, int* height) {
       } else {
         kit::LogAddUtf8(std::string("kit::GetDesktopSize: ") + SDL_GetError());
       }
-      if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     } else {
       kit::LogAddUtf8(std::string("kit::GetDesktopSize: SDL video could not start: ") + SDL_GetError());
     }

@@ -2,7 +2,7 @@
 # What the idle game costs: the headless title's CPU over 300 frames (the difference of a 600- and a
 # 300-frame run, so start-up and shutdown cancel out) with its pace, and in a window under Xvfb the main
 # thread's CPU against a minimal vsync/SDL_Delay-paced SDL program (scripts/checks/vsync_reference.cpp).
-# Prints figures for the record; a measurement, not a pass/fail check. Needs build/ and xvfb-run.
+# Prints figures for the record; a measurement, not a pass/fail check. Needs build/ and Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=build-idle-check
@@ -43,6 +43,9 @@ def run_windowed(command, env, settle=3.0, span=6.0):
 if sys.argv[1] == "headless":
     w1, c1 = run_headless(300)
     w2, c2 = run_headless(600)
+    if w2 <= w1:  # a loaded machine can slow the shorter run past the longer one: no figure then
+        print("headless title: the 600-frame run took no longer than the 300-frame one (%.2f s, %.2f s)" % (w2, w1))
+        sys.exit(0)
     print("headless title, 300 frames: %.1f%% of a core, %.1f frames a second (%.2f s CPU over %.2f s)"
           % (100 * (c2 - c1) / (w2 - w1), 300 / (w2 - w1), c2 - c1, w2 - w1))
 else:
@@ -53,4 +56,7 @@ else:
           % (100 * game_share, 100 * ref_share, game_share / ref_share if ref_share > 0 else float("inf")))
 PY
 python3 "$out/measure.py" headless "$out/vsync_reference"
-xvfb-run -a -s "-screen 0 1920x1080x24" python3 "$out/measure.py" window "$out/vsync_reference"
+source scripts/xvfb.sh
+trap stop_xvfb EXIT
+start_xvfb
+SDL_VIDEODRIVER=x11 python3 "$out/measure.py" window "$out/vsync_reference"

@@ -4,18 +4,23 @@
 # pixel probes (background, both characters, the name plate's and the message's glyphs).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-command -v xvfb-run >/dev/null || { echo "talk window: xvfb-run missing"; exit 1; }
+command -v Xvfb >/dev/null || { echo "talk window: Xvfb missing"; exit 1; }
 [ -x build/game/talk_window_driver ] || { echo "talk window: build the talk_window_driver target first"; exit 1; }
+source scripts/xvfb.sh
 
 out=$PWD/build-talk-window-check
 rm -rf "$out"
 mkdir -p "$out"
 source scripts/keep_build_save.sh
 keep_build_save "$out"
+trap 'stop_xvfb; restore_build_save' EXIT
+start_xvfb
 
+# The driver counts turns, not seconds; the timeout only ends a hung run. SDL_VIDEODRIVER=x11: a start on any
+# other driver would have no window, so it fails here rather than passing window-less.
 status=0
-env -u QUILLMOOR_HEADLESS QUILLMOOR_SCREENSHOT="$out/talk.png" SDL_AUDIODRIVER=dummy \
-  timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" build/game/talk_window_driver || status=$?
+env -u QUILLMOOR_HEADLESS QUILLMOOR_SCREENSHOT="$out/talk.png" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 \
+  timeout 900 build/game/talk_window_driver || status=$?
 cp build/game/save/Log.txt "$out/" 2>/dev/null || true
 [ "$status" -eq 0 ] || { echo "talk window: the driver exited with $status (log: $out/Log.txt)"; exit 1; }
 echo "talk window check passed"

@@ -18,6 +18,7 @@
 #include "gameflow/game_state.h"
 #include "gameflow/stage_select.h"
 #include "kit/process.h"
+#include "kit/testing/handles.h"
 #include "kit/testing/images.h"
 #include "kit/testing/input.h"
 #include "stageworld/player.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kUpKey = 0xC8;      // the arrow key up: talk trigger
 constexpr int kDecideKey = 0x2C;  // Z: decide
-constexpr int kMaxTurns = 60 * 60;  // a minute of frames at most, whatever hangs
+constexpr int kMaxTurns = 60 * 60;  // a minute of frames at most, whatever hangs (turns, not seconds)
 constexpr int kPlayerX = 1180, kPlayerY = 480;  // the foot of stage 1_1's talk trigger
 
 int turns = 0;
@@ -68,7 +69,10 @@ bool MessageShown(size_t count) {
 
 bool PlayToSecondMessage() {
   if (!RunUntil("the title", [] { return g_Scene == kSceneTitle; })) return false;
-  for (int i = 0; i < 30; ++i) Turn();  // the title's loads of the stage images settle
+  // The title's loads of the stage images finish on the loading threads, however slow the machine is.
+  if (!RunUntil("the title's loads finished", [] { return kit::testing::WaitForLoadingThreadsIdle(0); }))
+    return false;
+  Turn();  // their main-thread finishes run in this turn's message pump
   g_CurrentWorld = 1;
   g_CurrentStage = 1;
   StartSelectedStage();
