@@ -13,7 +13,9 @@
 BasicADVLayer::BasicADVLayer(std::shared_ptr<IDrawPhysicalLayer> drawLayer,
                              std::shared_ptr<IFontPhysicalLayer> fontLayer,
                              std::shared_ptr<InputFunctionLayer> buttons)
-    : ADVLayer(std::move(drawLayer), std::move(fontLayer), std::move(buttons)) {}
+    : ADVLayer(std::move(drawLayer), std::move(fontLayer), std::move(buttons)) {
+  host_.SetLimits(kTalkScriptLimits);
+}
 
 BasicADVLayer::~BasicADVLayer() {
   // The state first: a script object it still holds may reach the layer while the state collects it.
@@ -61,7 +63,19 @@ bool BasicADVLayer::Held(int button) const { return buttons_->TestState(button, 
 bool BasicADVLayer::Repeating(int button) const { return buttons_->TestState(button, kTalkStateRepeat); }
 bool BasicADVLayer::IsUp(int button) const { return buttons_->TestState(button, kTalkStateUp); }
 
+// A C++ exception never leaves the frame (the binder turns those of the interface into script errors; what
+// is left is the layer's own work running out of memory): the talk ends instead.
 void BasicADVLayer::Update() {
+  try {
+    UpdateFrame();
+  } catch (const std::exception&) {
+    control_.skipToEnd = false;
+    host_.DropThread();
+    EndFailedTalk("the game ran out of memory while running it");
+  }
+}
+
+void BasicADVLayer::UpdateFrame() {
   buttons_->Update();
   if (!drawLayer_) return;  // never set up: nothing to show or run
   TalkControl& c = control_;
@@ -298,17 +312,39 @@ void BasicADVLayer::Resume() {
       control_.finished = true;
       break;
     case ScriptHost::ResumeResult::kFailed:
-      EndFailedTalk("its script failed");
+      EndFailedTalk(FailureReason().c_str());
       break;
     default:
       break;
   }
 }
 
-// A failed script would otherwise leave the scene waiting in its talk for ever.
-void BasicADVLayer::EndFailedTalk(const char* reason) {
+// Why the script's last resume failed, with where it stopped for a limit.
+std::string BasicADVLayer::FailureReason() const {
+  const std::string& place = host_.FailurePlace();
+  const std::string at = place.empty() ? std::string() : " at " + place;
+  switch (host_.LastFailure()) {
+    case ScriptFailure::kBudget:
+      return "its script ran past its budget of " + std::to_string(host_.Limits().instructionsPerResume) +
+             " instructions without waiting" + at;
+    case ScriptFailure::kMemory:
+      return "its script ran out of memory" +
+             (host_.Limits().allocationCap ? " (" + std::to_string(host_.Limits().allocationCap) + " bytes)" : "") +
+             at;
+    default:
+      return "its script failed";
+  }
+}
+
+// A failed script would otherwise leave the scene waiting in its talk for ever. Never throws: it is the way
+// out of a talk whose failure may have been running out of memory.
+void BasicADVLayer::EndFailedTalk(const char* reason) noexcept {
   control_.finished = true;
-  kit::LogAddUtf8("The talk " + scriptPath_ + " ends: " + reason + ".");
+  try {
+    kit::LogAddUtf8("The talk " + scriptPath_ + " ends: " + reason + ".");
+  } catch (const std::exception&) {
+    // The talk still ends; only its log line is lost.
+  }
 }
 
 void BasicADVLayer::RestoreScriptTimings() {

@@ -192,7 +192,9 @@ class BasicADVLayer : public ADVLayer {
   void SkipToEnd();
   void SwitchAutoOff();
   void RestoreScriptTimings();
-  void EndFailedTalk(const char* reason);
+  void EndFailedTalk(const char* reason) noexcept;
+  std::string FailureReason() const;
+  void UpdateFrame();
 
   // Message core and character placement.
   void MessageCore(std::string_view text, int voice);

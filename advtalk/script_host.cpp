@@ -1,9 +1,11 @@
-// ScriptHost: the state's set-up, the scenario coroutine and the optional limits. Every Lua call that can
-// raise (memory errors included) runs inside a protected call: an unprotected error would end the process.
+// ScriptHost: the state's set-up, the scenario coroutine and the limits. Every Lua call that can raise
+// (memory errors included) runs inside a protected call: an unprotected error would end the process. A
+// failure is reported from C++ memory, then the memory the script held is collected.
 #include "advtalk/script_host.h"
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,11 +13,28 @@
 #include "advtalk/lua_binder.h"
 #include "kit/dx_log.h"
 
+void OpenTalkLibraries(lua_State* L);
+
 namespace {
+
+// Registry keys: the host's meter (a light userdata) and the budget message, made with the state so that
+// raising it needs no memory.
+const char kMeterKey = 0;
+const char kBudgetMessageKey = 0;
+
+// Instructions between two looks at the budget; a run stops at most this many past it.
+constexpr int kHookStep = 1000;
+// Bulk work per allocated byte: copying, filling and the collector's later look at the block.
+constexpr size_t kAllocBytesPerUnit = 64;
+// Under a budget no string is longer: comparing, converting or printing one is a single instruction.
+constexpr size_t kMaxStringBytes = 64u << 10;
+// A refused allocation makes the runtime collect everything before failing; that sweep is charged.
+constexpr size_t kHeapBytesPerUnit = 16;
 
 struct SetupCall {
   const ScriptHost::Hook* hook;
   bool openLibraries;
+  const void* meter;
 };
 
 struct StartCall {
@@ -30,20 +49,18 @@ int Panic(lua_State* L) {
   return 0;
 }
 
-void OpenLibraries(lua_State* L) {
-  luaL_requiref(L, "_G", luaopen_base, 1);
-  luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
-  luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
-  lua_pop(L, 3);
-  OpenLuaBinder(L);
-  lua_register(L, "loadfile", LuaLoadFile);  // dofile stays the base library's
-}
-
 // Runs a set-up hook; a std::exception it throws becomes a Lua error raised after the handler has ended.
 int SetupProtected(lua_State* L) {
   const auto* call = static_cast<const SetupCall*>(lua_touserdata(L, 1));
   lua_settop(L, 0);
-  if (call->openLibraries) OpenLibraries(L);
+  if (call->openLibraries) {
+    lua_pushlightuserdata(L, const_cast<void*>(call->meter));
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kMeterKey);
+    lua_pushstring(L, ScriptHost::kBudgetMessage);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kBudgetMessageKey);
+    OpenTalkLibraries(L);
+    OpenLuaBinder(L);
+  }
   if (!call->hook || !*call->hook) return 0;
   LuaCallOut out;
   bool failed = false;
@@ -79,29 +96,6 @@ int StartProtected(lua_State* L) {
   return 1;
 }
 
-int ReportProtected(lua_State* L) {
-  auto* target = static_cast<lua_State*>(lua_touserdata(L, 1));
-  if (target == L) {
-    lua_settop(L, 2);  // the message, passed second
-    lua_remove(L, 1);
-  }
-  ReportLuaError(target);
-  return 0;
-}
-
-struct FailCall {
-  lua_State* thread;
-  const char* message;
-};
-
-// Puts the message on the suspended coroutine's stack and reports it there, so the backtrace is its own.
-int FailProtected(lua_State* L) {
-  const auto* call = static_cast<const FailCall*>(lua_touserdata(L, 1));
-  lua_pushstring(call->thread, call->message);
-  ReportLuaError(call->thread);
-  return 0;
-}
-
 struct GlobalCall {
   const char* name;
   const char* value;
@@ -114,89 +108,188 @@ int SetGlobalProtected(lua_State* L) {
   return 0;
 }
 
-int BudgetExceeded(lua_State* L) {
-  lua_pushstring(L, "the script ran too long without waiting");
-  return lua_error(L);
+int CollectProtected(lua_State* L) {
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  return 0;
 }
 
-void BudgetHook(lua_State* L, lua_Debug*) { BudgetExceeded(L); }
+[[noreturn]] void RaiseBudget(lua_State* L) {
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kBudgetMessageKey);
+  lua_error(L);
+  std::abort();  // lua_error does not return
+}
+
+// "source:line" of the innermost Lua function on L's stack; empty when none runs Lua code.
+std::string InnermostPlace(lua_State* L) {
+  lua_Debug ar;
+  for (int level = 0; level < 64 && lua_getstack(L, level, &ar); ++level) {
+    lua_getinfo(L, "Sl", &ar);
+    if (ar.currentline > 0) return std::string(ar.short_src) + ":" + std::to_string(ar.currentline);
+  }
+  return {};
+}
 
 }  // namespace
 
-void* ScriptHost::CappedAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
-  auto* allocation = static_cast<Allocation*>(ud);
+ScriptHost::Meter* ScriptHost::MeterOf(lua_State* L) {
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &kMeterKey);
+  auto* meter = static_cast<Meter*>(lua_touserdata(L, -1));
+  lua_pop(L, 1);
+  return meter;
+}
+
+void* ScriptHost::MeteredAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
+  auto* m = static_cast<Meter*>(ud);
   const size_t held = ptr ? oldSize : 0;  // without a block, oldSize tells the kind of object
   if (newSize == 0) {
     std::free(ptr);
-    allocation->used -= held;
+    m->used -= held;
     return nullptr;
   }
-  if (newSize > held && allocation->used - held + newSize > allocation->cap) return nullptr;
+  if (newSize > held) {
+    const bool counting = m->armed && m->budget > 0;
+    if (m->cap && m->used - held + newSize > m->cap) {
+      if (counting) m->spent += static_cast<int64_t>(m->used / kHeapBytesPerUnit);
+      return nullptr;
+    }
+    if (m->budget > 0 && !ptr && oldSize == LUA_TSTRING && newSize > kMaxStringBytes) return nullptr;
+    if (counting) {
+      m->spent += static_cast<int64_t>(newSize / kAllocBytesPerUnit);
+      if (m->exhausted || m->spent > m->budget) {
+        m->exhausted = true;
+        return nullptr;
+      }
+    }
+  }
   void* block = std::realloc(ptr, newSize);
   if (!block) return nullptr;
-  allocation->used = allocation->used - held + newSize;
+  m->used = m->used - held + newSize;
   return block;
 }
 
+void ScriptHost::WorkHook(lua_State* L, lua_Debug*) {
+  Meter* m = MeterOf(L);
+  if (!m || !m->armed || m->budget <= 0) return;
+  if (!m->exhausted) {
+    m->spent += m->hookStep;
+    m->exhausted = m->spent >= m->budget;
+  }
+  if (!m->exhausted) return;
+  Stop(L, m);
+}
+
+// Ends the run on L: from now on every instruction raises again. The place is kept for the report (the main
+// state's stack is gone by the time its protected call returns).
+void ScriptHost::Stop(lua_State* L, Meter* m) {
+  if (m->place.empty()) {
+    try {
+      m->place = InnermostPlace(L);
+    } catch (const std::exception&) {
+    }
+  }
+  lua_sethook(L, WorkHook, LUA_MASKCOUNT, 1);
+  RaiseBudget(L);
+}
+
+void ScriptHost::ChargeWork(lua_State* L, uint64_t units) {
+  Meter* m = MeterOf(L);
+  if (!m || !m->armed || m->budget <= 0) return;
+  if (!m->exhausted) {
+    const uint64_t left = static_cast<uint64_t>(std::max<int64_t>(m->budget - m->spent, 0));
+    m->spent += static_cast<int64_t>(std::min(units, left + 1));
+    m->exhausted = units > left;
+  }
+  if (!m->exhausted) return;
+  Stop(L, m);
+}
+
 bool ScriptHost::NewState() {
-  allocation_ = Allocation{0, limits_.allocationCap};
-  state_ = limits_.allocationCap ? lua_newstate(CappedAlloc, &allocation_) : luaL_newstate();
+  meter_ = Meter{};
+  meter_.cap = limits_.allocationCap;
+  meter_.budget = limits_.instructionsPerResume;
+  state_ = lua_newstate(MeteredAlloc, &meter_);
   if (!state_) {
     kit::LogAddUtf8("The script state could not be made.");
     return false;
   }
   lua_atpanic(state_, Panic);
-  ArmBudget(state_);  // before any thread exists: threads inherit the hook
   return true;
 }
 
-// Sets (and restarts) the instruction budget of L, when there is one.
-void ScriptHost::ArmBudget(lua_State* L) {
-  if (limits_.instructionsPerResume > 0) lua_sethook(L, BudgetHook, LUA_MASKCOUNT, limits_.instructionsPerResume);
+// Starts counting a run on L (a library script on the main state, or a resume of the coroutine).
+void ScriptHost::Arm(lua_State* L) {
+  meter_.spent = 0;
+  meter_.exhausted = false;
+  meter_.place.clear();
+  meter_.armed = true;
+  if (meter_.budget > 0) {
+    meter_.hookStep = static_cast<int>(std::min<int64_t>(meter_.budget, kHookStep));
+    lua_sethook(L, WorkHook, LUA_MASKCOUNT, meter_.hookStep);
+  }
 }
 
-bool ScriptHost::RunProtected(int (*fn)(lua_State*), void* argument) {
+void ScriptHost::Disarm() { meter_.armed = false; }
+
+void ScriptHost::NoteFailure(lua_State* L, int status) {
+  failure_ = meter_.exhausted ? ScriptFailure::kBudget
+             : status == LUA_ERRMEM ? ScriptFailure::kMemory
+                                    : ScriptFailure::kError;
+  try {
+    failurePlace_ = InnermostPlace(L);
+    if (failure_ == ScriptFailure::kBudget && !meter_.place.empty()) failurePlace_ = meter_.place;
+  } catch (const std::exception&) {
+    failurePlace_.clear();
+  }
+}
+
+int ScriptHost::RunProtected(int (*fn)(lua_State*), void* argument) {
   lua_pushcfunction(state_, fn);
   lua_pushlightuserdata(state_, argument);
-  return lua_pcall(state_, 1, 0, 0) == LUA_OK;
+  return lua_pcall(state_, 1, 0, 0);
 }
 
-// Reports the error on top of the main state and pops it. A report that cannot be built (no memory) leaves a
-// line in the log.
-void ScriptHost::ReportOnMain() {
-  lua_pushcfunction(state_, ReportProtected);
-  lua_insert(state_, -2);
-  lua_pushlightuserdata(state_, state_);
-  lua_insert(state_, -2);
-  if (lua_pcall(state_, 2, 0, 0) != LUA_OK) {
-    kit::LogAddUtf8("A script error could not be reported.");
-    lua_pop(state_, 1);
-  }
+// Frees what a failed run left (its coroutine's stack, its garbage) before anything else needs memory.
+void ScriptHost::Collect() {
+  if (state_ && RunProtected(CollectProtected, nullptr) != LUA_OK) lua_pop(state_, 1);
 }
 
-void ScriptHost::ReportThread() {
-  if (!RunProtected(ReportProtected, thread_)) {
-    kit::LogAddUtf8("A script error could not be reported.");
-    lua_pop(state_, 1);
+// Reports the error value at index `message` of L (on L's stack), then pops it; the text of a budget or
+// memory failure names where the script stopped. Everything is built in C++ memory: the state may be full.
+void ScriptHost::Report(lua_State* L, int message) {
+  std::string report;
+  try {
+    std::string text = ScriptErrorText(L, message);
+    if (failure_ == ScriptFailure::kBudget) text = kBudgetMessage;
+    if (failure_ != ScriptFailure::kError && !failurePlace_.empty()) text = failurePlace_ + ": " + text;
+    report = BuildScriptReport(L, text);
+  } catch (const std::exception&) {
+    report = "ERROR: a script failed and its report could not be built (no memory)";
   }
+  lua_settop(L, message - 1);
+  if (L == thread_) DropThread();
+  Collect();
+  WriteScriptMessage(report.data(), report.size());
 }
 
 bool ScriptHost::Init(const Hook& registerInterface, const Hook& registerExtension) {
   Close();
+  failure_ = ScriptFailure::kNone;
   if (!NewState()) return false;
-  SetupCall interface{&registerInterface, true};
-  SetupCall extension{&registerExtension, false};
-  bool ok = RunProtected(SetupProtected, &interface);
+  SetupCall interface{&registerInterface, true, &meter_};
+  SetupCall extension{&registerExtension, false, &meter_};
+  int status = RunProtected(SetupProtected, &interface);
   for (const char* library : {kLibraryScript, kCharacterScript}) {
-    ArmBudget(state_);
-    ok = ok && RunProtected(LibraryProtected, const_cast<char*>(library));
+    if (status != LUA_OK) break;
+    Arm(state_);
+    status = RunProtected(LibraryProtected, const_cast<char*>(library));
+    Disarm();
   }
-  ok = ok && RunProtected(SetupProtected, &extension);
-  if (!ok) {
-    ReportOnMain();
-    Close();
-  }
-  return ok;
+  if (status == LUA_OK) status = RunProtected(SetupProtected, &extension);
+  if (status == LUA_OK) return true;
+  NoteFailure(state_, status);
+  Report(state_, lua_gettop(state_));
+  Close();
+  return false;
 }
 
 void ScriptHost::Close() {
@@ -216,18 +309,22 @@ void ScriptHost::DropThread() {
 
 void ScriptHost::FailThread(const char* message) {
   if (!thread_) return;
-  FailCall call{thread_, message};
-  if (!RunProtected(FailProtected, &call)) {
-    kit::LogAddUtf8(std::string("A script error could not be reported: ") + message);
-    lua_pop(state_, 1);
+  failure_ = ScriptFailure::kError;
+  std::string report;
+  try {
+    report = BuildScriptReport(thread_, message);
+  } catch (const std::exception&) {
+    report = std::string("ERROR: ") + message;
   }
   DropThread();
+  Collect();
+  WriteScriptMessage(report.data(), report.size());
 }
 
 bool ScriptHost::SetGlobalString(const char* name, const char* value) {
   if (!state_) return false;
   GlobalCall call{name, value};
-  if (RunProtected(SetGlobalProtected, &call)) return true;
+  if (RunProtected(SetGlobalProtected, &call) == LUA_OK) return true;
   lua_pop(state_, 1);
   return false;
 }
@@ -235,6 +332,7 @@ bool ScriptHost::SetGlobalString(const char* name, const char* value) {
 bool ScriptHost::Start(const char* path) {
   if (!state_) return false;
   DropThread();
+  failure_ = ScriptFailure::kNone;
   lua_State* thread = nullptr;
   StartCall call{path, this, &thread};
   lua_pushcfunction(state_, StartProtected);
@@ -247,6 +345,7 @@ bool ScriptHost::Start(const char* path) {
     lua_pop(state_, 1);
     return true;
   }
+  failure_ = loaded == LUA_ERRMEM ? ScriptFailure::kMemory : ScriptFailure::kError;
   size_t size = 0;
   const char* message = lua_type(holder, -1) == LUA_TSTRING ? lua_tolstring(holder, -1, &size) : "";
   WriteScriptMessage(message, size);
@@ -257,8 +356,9 @@ bool ScriptHost::Start(const char* path) {
 
 ScriptHost::ResumeResult ScriptHost::Resume() {
   if (!thread_) return ResumeResult::kNoThread;
-  ArmBudget(thread_);
+  Arm(thread_);
   const int status = lua_resume(thread_, state_, 0);
+  Disarm();
   if (status == LUA_YIELD) {
     lua_pop(thread_, lua_gettop(thread_));
     return ResumeResult::kYielded;
@@ -267,7 +367,7 @@ ScriptHost::ResumeResult ScriptHost::Resume() {
     DropThread();
     return ResumeResult::kReturned;
   }
-  ReportThread();
-  DropThread();
+  NoteFailure(thread_, status);
+  Report(thread_, lua_gettop(thread_));
   return ResumeResult::kFailed;
 }

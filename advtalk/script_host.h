@@ -4,29 +4,53 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 struct lua_State;
 
+/// Who names a file to load. The game's own loads (library scripts, scenarios) take a precompiled ".bin"
+/// chunk when it comes from the mounted data under talk/: the runtime runs such chunks unchecked, so only the
+/// game's shipped data may hold one. A name a script passes loads as source text only.
+enum class ScriptSource { kGame, kScript };
+
 /// Loads one chunk onto L's stack from the path (UTF-8, through the mounts and then the disk), preferring a
-/// precompiled ".bin" beside it. Returns 0 with the chunk on the stack, or a Lua status (7 for file errors,
-/// the parser's code otherwise) with the message; either way exactly one new value.
-int LoadScriptFile(lua_State* L, const char* path);
-/// The scripts' loadfile(name): the chunk, or nil and the loader's message. Raises when name is missing.
+/// ".bin" beside it. Returns 0 with the chunk on the stack, or a Lua status (7 for file errors, the parser's
+/// code otherwise) with the message; either way exactly one new value.
+int LoadScriptFile(lua_State* L, const char* path, ScriptSource source = ScriptSource::kGame);
+/// The scripts' loadfile(name): the chunk (source text only), or nil and the loader's message. Raises for a
+/// missing name and for a name outside the talk data (empty, absolute, with a ".." part, or not under talk/).
 int LuaLoadFile(lua_State* L);
+/// Why a script may not load the name, or null when it may.
+const char* RefusedScriptName(const char* name, size_t size);
 /// Replaces the error value on top of L with the report text (message and backtrace), writes it with a
 /// line end to standard output, flushes, and adds each line to the kit's log. Returns 1.
 int ReportLuaError(lua_State* L);
+/// The report text of the message and of L's stack, built without Lua memory
+/// (a state out of memory can still be reported). At most the first 10 and last 11 levels are listed.
+std::string BuildScriptReport(lua_State* L, const std::string& message);
+/// An error value as the report shows it: a string or number as text, anything else empty. Needs no memory
+/// of the state.
+std::string ScriptErrorText(lua_State* L, int index);
 
 /// Writes text and a line end to standard output (flushed), and each non-empty line to the kit's log.
 void WriteScriptMessage(const char* text, size_t size);
 
 /// Optional limits, off (0) by default: a cap on the bytes the state holds (past it the allocator refuses,
-/// and the runtime raises its memory error) and a budget of Lua instructions per resume.
+/// and the runtime raises its memory error) and a work budget per resume, counted in Lua instructions plus
+/// the bulk work of library calls (bytes allocated or parsed, table elements moved).
 struct ScriptLimits {
   size_t allocationCap = 0;
-  int instructionsPerResume = 0;
+  int64_t instructionsPerResume = 0;
 };
+
+/// The limits the game runs talk scripts with: ten times the work of the busiest run of the demo talks (291
+/// units, rounded up), and a state cap far over the demo's peak of 0.12 MiB.
+inline constexpr ScriptLimits kTalkScriptLimits{16u << 20, 3000};
+
+/// How the last failed run ended.
+enum class ScriptFailure { kNone, kError, kBudget, kMemory };
 
 class ScriptHost {
  public:
@@ -35,6 +59,8 @@ class ScriptHost {
 
   static constexpr const char* kLibraryScript = "talk/script/lib.lua";
   static constexpr const char* kCharacterScript = "talk/script/regData.lua";
+  /// The error text of a run past its budget (the place it stopped is put before it).
+  static constexpr const char* kBudgetMessage = "the script ran too long without waiting";
 
   ScriptHost() = default;
   ~ScriptHost() { Close(); }
@@ -43,10 +69,11 @@ class ScriptHost {
 
   /// Limits for the states made by later Init calls.
   void SetLimits(const ScriptLimits& limits) { limits_ = limits; }
+  const ScriptLimits& Limits() const { return limits_; }
 
-  /// (Re)makes the state: base library (as _G), math and table, the binder, our loadfile; then
-  /// registerInterface; then the two library scripts; then registerExtension. On any failure the error is
-  /// reported, the state closed, and the result false. A hook may raise Lua errors or throw std::exception.
+  /// (Re)makes the state: the talk libraries (script_library.cpp), the binder; then registerInterface; then
+  /// the two library scripts; then registerExtension. On any failure the error is reported, the state
+  /// closed, and the result false. A hook may raise Lua errors or throw std::exception.
   bool Init(const Hook& registerInterface, const Hook& registerExtension);
   void Close();
   lua_State* State() const { return state_; }
@@ -54,7 +81,8 @@ class ScriptHost {
   /// Drops the running scenario, makes a new coroutine and loads path onto it. On a load failure the loader's
   /// message goes to standard output and the log, and no coroutine is left. False then and without a state.
   bool Start(const char* path);
-  /// Resumes the coroutine once: yielded (it stays), returned (dropped) or failed (reported, dropped).
+  /// Resumes the coroutine once: yielded (it stays), returned (dropped) or failed (reported, dropped, and
+  /// the memory it held collected).
   ResumeResult Resume();
   bool HasThread() const { return thread_ != nullptr; }
   /// Forgets the coroutine wherever it is suspended; the state collects it.
@@ -65,23 +93,49 @@ class ScriptHost {
   /// Sets a global of the state to a string; false without a state or when it fails (no memory).
   bool SetGlobalString(const char* name, const char* value);
 
-  /// Bytes the state holds while the allocation cap is in force.
-  size_t AllocatedBytes() const { return allocation_.used; }
+  /// How the last failed Init, Start or Resume ended, and where ("path:line", empty when not known).
+  ScriptFailure LastFailure() const { return failure_; }
+  const std::string& FailurePlace() const { return failurePlace_; }
+
+  /// Bytes the state holds.
+  size_t AllocatedBytes() const { return meter_.used; }
+  /// Work units the last resume (or library script) used.
+  int64_t WorkSpent() const { return meter_.spent; }
+
+  /// Charges units of bulk work to the run in progress on L; past the budget it raises the budget error.
+  /// Does nothing outside a run or without a budget.
+  static void ChargeWork(lua_State* L, uint64_t units);
 
  private:
-  struct Allocation {
+  // The allocator's and the budget's shared count. While armed, work is counted; once exhausted, every
+  // instruction, charge and growing allocation fails until the next run is armed, so a pcall in the script
+  // cannot swallow the budget error and go on.
+  struct Meter {
     size_t used = 0;
     size_t cap = 0;
+    int64_t budget = 0;
+    int64_t spent = 0;
+    int hookStep = 0;
+    bool armed = false;
+    bool exhausted = false;
+    std::string place;  // where the run stopped for its budget
   };
-  static void* CappedAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize);
+  static void* MeteredAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize);
+  static void WorkHook(lua_State* L, struct lua_Debug* ar);
+  static Meter* MeterOf(lua_State* L);
+  [[noreturn]] static void Stop(lua_State* L, Meter* m);
   bool NewState();
-  void ArmBudget(lua_State* L);
-  bool RunProtected(int (*fn)(lua_State*), void* argument);
-  void ReportOnMain();
-  void ReportThread();
+  void Arm(lua_State* L);
+  void Disarm();
+  void NoteFailure(lua_State* L, int status);
+  int RunProtected(int (*fn)(lua_State*), void* argument);
+  void Collect();
+  void Report(lua_State* L, int message);
 
   lua_State* state_ = nullptr;
   lua_State* thread_ = nullptr;  // reachable from the registry under this host's address
   ScriptLimits limits_;
-  Allocation allocation_;
+  Meter meter_;
+  ScriptFailure failure_ = ScriptFailure::kNone;
+  std::string failurePlace_;
 };

@@ -36,7 +36,7 @@ void FillPools() {
   for (auto* pool : {&World().MainEffects, &World().SecondEffects}) {
     for (cEffectRecord& record : *pool) {
       record.Active = 1;
-      record.Kind = 1 + i % 300;
+      record.Kind = eEffectKind(1 + i % 300);
       record.X = float(i * 37 % 1900);
       record.Y = float(i * 53 % 1060);
       record.HalfWidth = record.HalfHeight = 40;

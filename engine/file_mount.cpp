@@ -3,9 +3,12 @@
 #include "engine/file_mount.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "engine/app_shell.h"
+#include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
 
@@ -50,23 +53,35 @@ Tarvo::File::IReadFile* OpenFromRegistry(const std::u16string& key) {
   return new Tarvo::File::MemoryReadFile(memory, size);
 }
 
-Tarvo::File::IReadFile* OpenLoose(const std::u16string& path, int o1, int o2, int o3) {
-  kit::RawFile* stream = DxOpenRawFile(path.c_str(), o1, o2, o3);
-  return stream ? new Tarvo::File::SyncDirectReadFile(stream, path) : nullptr;
+// Keeps the first reason that is not a plain miss: a path that exists but cannot be read says why.
+void NoteFailure(std::string* failure, std::string reason) {
+  if (failure && failure->empty()) *failure = std::move(reason);
+}
+
+Tarvo::File::IReadFile* OpenLoose(const std::u16string& path, std::string* failure) {
+  // A caller that asks why words the failure itself; every other open logs a path that is no regular file.
+  kit::FileOpenFailure why;
+  kit::RawFile* stream = failure ? kit::OpenRawFile(path, &why) : DxOpenRawFile(path.c_str(), 0, 0, 0);
+  if (stream) return new Tarvo::File::SyncDirectReadFile(stream, path);
+  if (!why.missing) NoteFailure(failure, std::move(why.reason));
+  return nullptr;
 }
 
 // The mounts in slot order. A listed name is stored compressed, which this game cannot read: the search
 // ends there with null rather than finding a stale copy further on.
-Tarvo::File::IReadFile* OpenFromMounts(const std::u16string& key, int o1, int o2, int o3, bool& listed) {
+Tarvo::File::IReadFile* OpenFromMounts(const std::u16string& key, int o1, int o2, int o3, bool& listed,
+                                       std::string* failure) {
   for (const stMount& mount : g_Mounts) {
     listed = mount.compressed.count(key) != 0;
+    if (listed && (mount.table || (!g_ArchiveOnly && !mount.dir.empty()))) {
+      NoteFailure(failure, "stored compressed, which this game cannot read");
+      return nullptr;
+    }
     if (mount.table) {
-      if (listed) return nullptr;
       if (Tarvo::File::IReadFile* file = mount.table->OpenEntry(key, o1, o2, o3)) return file;
     }
     if (!g_ArchiveOnly && !mount.dir.empty()) {
-      if (listed) return nullptr;
-      if (Tarvo::File::IReadFile* file = OpenLoose(mount.dir + key, o1, o2, o3)) return file;
+      if (Tarvo::File::IReadFile* file = OpenLoose(mount.dir + key, failure)) return file;
     }
   }
   listed = false;
@@ -85,16 +100,39 @@ void ReplaceWideChar(std::u16string& text, char16_t from, char16_t to) {
   std::replace(text.begin(), text.end(), from, to);
 }
 
-Tarvo::File::IReadFile* OpenReadFile(const char16_t* path, int option1, int option2, int option3) {
+namespace {
+
+Tarvo::File::IReadFile* OpenTraced(const char16_t* path, int o1, int o2, int o3, bool* mounted,
+                                   std::string* failure) {
   if (!path) return nullptr;
   const std::u16string whole(path);
   if (std::optional<std::u16string> key = SearchKey(whole)) {
-    if (Tarvo::File::IReadFile* file = OpenFromRegistry(*key)) return file;
+    Tarvo::File::IReadFile* file = OpenFromRegistry(*key);
     bool listed = false;
-    if (Tarvo::File::IReadFile* file = OpenFromMounts(*key, option1, option2, option3, listed)) return file;
-    if (listed) return nullptr;
+    if (!file) file = OpenFromMounts(*key, o1, o2, o3, listed, failure);
+    if (file || listed) {
+      if (mounted) *mounted = file != nullptr;
+      return file;
+    }
   }
-  return g_ArchiveOnly ? nullptr : OpenLoose(whole, option1, option2, option3);
+  return g_ArchiveOnly ? nullptr : OpenLoose(whole, failure);
+}
+
+}  // namespace
+
+Tarvo::File::IReadFile* OpenReadFile(const char16_t* path, int option1, int option2, int option3) {
+  return OpenTraced(path, option1, option2, option3, nullptr, nullptr);
+}
+
+ReadFileOpening OpenReadFileWithReason(const char16_t* path) {
+  ReadFileOpening out;
+  out.file.reset(OpenTraced(path, 0, 1, 0, &out.mounted, &out.failure));
+  if (out.file) {
+    out.failure.clear();
+  } else if (out.failure.empty()) {
+    out.failure = std::strerror(ENOENT);
+  }
+  return out;
 }
 
 void SetMountSlot(int slot, const char16_t* dir, const char16_t* archiveFile) {

@@ -67,6 +67,16 @@ CompressedNameMap ParseCompressionList(const std::vector<uint8_t>& bytes, const 
 // Opens a path through the registry, the mounts in slot order and the disk; a new read file owned by the
 // caller, or null. The options are passed to the kit's raw-file opens unchanged.
 Tarvo::File::IReadFile* OpenReadFile(const char16_t* path, int option1, int option2, int option3);
+// What OpenReadFileWithReason found: the file, whether a mount (or the registry) served it rather than the
+// loose-disk fallback, and when nothing opened, why: the reason of the first place that has the path but
+// could not read it ("Permission denied", "a folder, not a regular file"), else "No such file or directory".
+struct ReadFileOpening {
+  std::unique_ptr<Tarvo::File::IReadFile> file;
+  bool mounted = false;
+  std::string failure;
+};
+// OpenReadFile (with SyncReadFile's options) telling where the file came from or why it did not open.
+ReadFileOpening OpenReadFileWithReason(const char16_t* path);
 // Replaces every from unit by to, in place.
 void ReplaceWideChar(std::u16string& text, char16_t from, char16_t to);
 

@@ -18,6 +18,20 @@ using Words = std::vector<std::string_view>;
 // Bound of a `player` coordinate: far past any stage, and exact as a float.
 constexpr int kMaxPlayerCoordinate = 1000000;
 
+// Longest quote of a word in a refusal line, in characters: a replay may hold a token of megabytes.
+constexpr size_t kMaxQuotedCharacters = 80;
+
+// The word in double quotes, cut after its first 80 UTF-8 characters with a note saying so.
+std::string Quoted(std::string_view word) {
+  size_t characters = 0, end = 0;
+  for (; end < word.size(); ++end) {
+    const bool startsCharacter = (static_cast<unsigned char>(word[end]) & 0xC0) != 0x80;
+    if (startsCharacter && ++characters > kMaxQuotedCharacters) break;
+  }
+  if (end == word.size()) return "\"" + std::string(word) + "\"";
+  return "\"" + std::string(word.substr(0, end)) + "...\" (cut, " + std::to_string(word.size()) + " bytes in all)";
+}
+
 Words SplitWords(std::string_view line) {
   Words words;
   size_t i = 0;
@@ -42,7 +56,7 @@ int Number(std::string_view word, int low, int high, const char* what, bool allo
   }
   const auto [end, ec] = std::from_chars(first, last, value, base);
   if (ec != std::errc() || end != last || first == last)
-    throw LineError{std::string(what) + " \"" + std::string(word) + "\" is not a number"};
+    throw LineError{std::string(what) + " " + Quoted(word) + " is not a number"};
   if (value < low || value > high)
     throw LineError{std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(low) + ".." +
                     std::to_string(high)};
@@ -67,18 +81,18 @@ int KeyCode(std::string_view word) {
     std::string ascii(name.begin(), name.end());
     if (EqualsIgnoringCase(ascii, word)) return code;
   }
-  throw LineError{"unknown key \"" + std::string(word) + "\""};
+  throw LineError{"unknown key " + Quoted(word)};
 }
 
 bool DownOrUp(std::string_view word) {
   if (word == "down") return true;
   if (word == "up") return false;
-  throw LineError{"expected down or up, not \"" + std::string(word) + "\""};
+  throw LineError{"expected down or up, not " + Quoted(word)};
 }
 
 void Expect(const Words& w, size_t count) {
   if (w.size() != count)
-    throw LineError{"\"" + std::string(w[1]) + "\" takes " + std::to_string(count - 2) + " values"};
+    throw LineError{Quoted(w[1]) + " takes " + std::to_string(count - 2) + " values"};
 }
 
 void ReadPad(const Words& w, ReplayEvent& e) {
@@ -104,7 +118,7 @@ void ReadPad(const Words& w, ReplayEvent& e) {
     e.kind = ReplayEventKind::PadHat;
     e.a = Number(w[4], -1, 35999, "hat");
   } else {
-    throw LineError{"unknown pad event \"" + std::string(what) + "\""};
+    throw LineError{"unknown pad event " + Quoted(what)};
   }
 }
 
@@ -112,7 +126,7 @@ int MouseButton(std::string_view word) {
   if (word == "left") return 0;
   if (word == "right") return 1;
   if (word == "middle") return 2;
-  throw LineError{"unknown mouse button \"" + std::string(word) + "\""};
+  throw LineError{"unknown mouse button " + Quoted(word)};
 }
 
 ReplayEvent ReadEvent(const Words& w) {
@@ -155,7 +169,7 @@ ReplayEvent ReadEvent(const Words& w) {
     Expect(w, 2);
     e.kind = ReplayEventKind::Quit;
   } else {
-    throw LineError{"unknown event \"" + std::string(word) + "\""};
+    throw LineError{"unknown event " + Quoted(word)};
   }
   return e;
 }
@@ -165,6 +179,8 @@ ReplayEvent ReadEvent(const Words& w) {
 bool ParseInputReplay(std::string_view text, std::vector<ReplayEvent>& events, std::string& error) {
   events.clear();
   error.clear();
+  // A UTF-8 byte-order mark, as some editors write one, is no part of the first line.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   int lineNumber = 0;
   size_t start = 0;
   while (start <= text.size()) {

@@ -4,8 +4,11 @@
 #include <string>
 
 #include "engine/app_shell.h"
+#include "engine/input.h"
+#include "engine/sound_player.h"
 #include "engine/startup.h"
 #include "engine/version_check.h"
+#include "engine/wipe.h"
 #include "gameflow/title_scene.h"
 #include "kit/dx_log.h"
 #include "kit/process.h"
@@ -14,18 +17,21 @@ int g_UpdatePromptState = 0;
 int g_UpdateSceneFrames = 0;
 int g_UpdateChoiceNo = 0;
 uint8_t g_NeedElevation = 0;
+Tarvo::Resource::AsyncLoadResourceList g_UpdateSceneList;
+CChoiceCount g_UpdateChoice;
 
 namespace {
 
 // The scene's own progress, reset with = {}.
 struct SceneProgress {
   bool initialised = false;
+  bool listLoaded = false;  // g_UpdateSceneList has reported every load arrived
   bool updaterStarted = false;
 };
 SceneProgress progress;
 
-// The scene's load list: nothing is ever queued into it, so finishing it gives nothing back.
-void FinishUpdateSceneList() {}
+// Indices of player 1's hold counters.
+constexpr int kLeftHold = 2, kRightHold = 3;
 
 void EnterState(int state) {
   g_UpdatePromptState = state;
@@ -38,6 +44,25 @@ void ProbeGameFolderWritable() {
   const std::u16string folder = GetExeFolder();
   if (!kit::ProbeFileWritable(folder + u"/UpdateURL.dat") || !kit::ProbeFileWritable(folder + u"/Version.dat"))
     g_NeedElevation = 1;
+}
+
+// The prompt waits for the scene's load list before it takes input.
+void WaitForSceneList() {
+  if (progress.listLoaded) EnterState(1);
+}
+
+// Left or right toggles yes and no; decide takes the choice: yes starts the wipe and the launch delay, no
+// leaves to the title.
+void RunPrompt() {
+  if (ButtonPressed(kLeftHold) || ButtonPressed(kRightHold)) g_UpdateChoiceNo = !g_UpdateChoiceNo;
+  if (!(g_ButtonEdges[0].Pressed & kButtonDecide)) return;
+  if (g_UpdateChoiceNo) {
+    EnterState(3);
+  } else {
+    cWipeManagerObj.WipeSet(LeftFeed_white);
+    EnterState(2);
+  }
+  if (g_SeDecide) g_SeDecide->Play();
 }
 
 void DecideWhileWaiting() {
@@ -67,7 +92,7 @@ void StartUpdaterOrLeave() {
 }
 
 void LeaveToTitle() {
-  FinishUpdateSceneList();
+  g_UpdateSceneList.Finish();  // nothing is queued, so nothing is still loading and Finish never throws
   g_TitleState.Init();
   g_Scene = kSceneTitle;
 }
@@ -78,6 +103,8 @@ void UpdateCheckScene() {
   if (!progress.initialised) {
     progress.initialised = true;
     g_UpdatePromptState = 0;
+    g_UpdateChoice.Count = 2;
+    g_UpdateChoice.Cursor = 0;
     if (g_NoUpdate) {
       g_TitleState.Init();
       g_Scene = kSceneTitle;
@@ -86,7 +113,10 @@ void UpdateCheckScene() {
     ProbeGameFolderWritable();
   }
   if (g_NoUpdate) return;
+  if (!progress.listLoaded && g_UpdateSceneList.IsAllLoaded()) progress.listLoaded = true;
   if (g_UpdatePromptState == 0) DecideWhileWaiting();
+  if (g_UpdatePromptState == 4) WaitForSceneList();
+  else if (g_UpdatePromptState == 1) RunPrompt();
   if (g_UpdatePromptState == 2 && !progress.updaterStarted && g_UpdateSceneFrames >= kUpdaterLaunchDelayFrames)
     StartUpdaterOrLeave();
   if (g_UpdatePromptState == 3) LeaveToTitle();
@@ -99,5 +129,7 @@ void ResetUpdateCheckState() {
   g_UpdateSceneFrames = 0;
   g_UpdateChoiceNo = 0;
   g_NeedElevation = 0;
+  g_UpdateSceneList.Abandon();
+  g_UpdateChoice.Count = g_UpdateChoice.Cursor = 0;
   progress = {};
 }

@@ -1,8 +1,11 @@
 // The update-check scene (scene 8), the first scene of every run: waits (without blocking) for the
-// version check, then starts the updater and quits, or passes to the title.
+// version check, then starts the updater and quits, or passes to the title. A yes/no prompt (states 4 and
+// 1) is built but switched off: nothing enters it, so an offered update is always taken.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/graphic_cache.h"
 
 // 0 waiting for the check, 1 prompt, 2 launch, 3 leave to the title, 4 waiting for the scene's load list.
 extern int g_UpdatePromptState;
@@ -12,6 +15,17 @@ extern int g_UpdateSceneFrames;
 extern int g_UpdateChoiceNo;
 // Set when the version files beside the executable cannot be written.
 extern uint8_t g_NeedElevation;
+// The scene's load list: polled every frame and finished when the scene leaves; nothing is queued into it.
+extern Tarvo::Resource::AsyncLoadResourceList g_UpdateSceneList;
+
+// The prompt's choice record: filled on the scene's first frame, read by nothing.
+class CChoiceCount {
+ public:
+  virtual ~CChoiceCount() = default;
+  int Count = 0;   // choices offered: yes and no
+  int Cursor = 0;  // the one chosen first (0 = yes)
+};
+extern CChoiceCount g_UpdateChoice;
 
 // Longest wait for the check, in frames; the scene leaves on the frame after it is exceeded.
 inline constexpr int kUpdateCheckWaitFrames = 180;

@@ -119,7 +119,7 @@ void SpawnMote() {
   const float scaleY = RandomFloat(0.05f, 0.15f);
   const float y = RandomFloat(0.0f, 720.0f);
   const float x = RandomFloat(0.0f, 1280.0f);
-  cCharacterManagerObj.CreateEffect(x, y, 200, 0.0f, 0, 2, 150, -3, 0.1f, scaleY, 0);
+  cCharacterManagerObj.CreateEffect(x, y, kEffect200WipeMote, 0.0f, 0, 2, 150, -3, 0.1f, scaleY, 0);
 }
 
 // Kind 203 of pattern 17, rising (angle 0xC000); the random numbers are drawn in this order.
@@ -129,7 +129,7 @@ void SpawnRiser() {
   const float speed = RandomFloat(3.0f, 7.0f);
   const float y = RandomFloat(0.0f, 760.0f);
   const float x = RandomFloat(0.0f, 1280.0f);
-  cCharacterManagerObj.CreateEffect(x, y, 203, speed, 0xC000, subKind, 150, -2, scaleX, 0.0f, 120);
+  cCharacterManagerObj.CreateEffect(x, y, kEffect203WipeRiser, speed, 0xC000, subKind, 150, -2, scaleX, 0.0f, 120);
 }
 
 // Patterns 15 to 17: effects for their first frames over a darkening backdrop.

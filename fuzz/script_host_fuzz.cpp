@@ -1,41 +1,50 @@
-// Runs arbitrary bytes as a talk scenario. The first byte chooses how the file is stored: 0 with the
-// byte-order mark added, 1 as it stands (refused for its missing mark unless it carries one), 2 as the
-// precompiled name beside it (loaded unchanged). A fresh host per input with the value classes, eDir and the
-// probe, a 32 MiB allocation cap and 100,000 instructions per resume; the scenario is started and resumed up
-// to 64 times, in the sandbox of script_sandbox.h. The working directory stays the fuzzer's, where it writes
-// its findings.
-#include "advtalk/CADVRect_lua.h"
-#include "fuzz/script_sandbox.h"
-#include "tests/support/script_probe.h"
+// Runs arbitrary bytes as a talk scenario in the script host as the game sets it up: the talk manager's own
+// layer (MoskADV, with the game's part of the interface), its libraries, loaders and limits; nothing here
+// narrows what a script may do. Byte 0 chooses how the scenario is stored (0 with the byte-order mark added,
+// 1 as it stands, 2 as the precompiled name beside it); the script is the rest. Each input gets a fresh
+// state (as the reload button makes one), is started, runs up to 64 frames with decide pressed every other
+// frame, and is then skipped to its end.
+#include "advtalk/ADVManager.h"
+#include "advtalk/BasicADVLayer.h"
+#include "engine/input.h"
+#include "fuzz/script_folder.h"
+#include "gameflow/key_map.h"
+#include "kit/dx_system.h"
+#include "kit/testing/headless.h"
+#include "stageworld/character_manager.h"
+#include "tests/support/test_talk_layer.h"
 
 namespace {
 
-constexpr int kMaxResumes = 64;
+constexpr int kFrames = 64;
 
-testsupport::Probe* probe = nullptr;  // shared by every input
-
-void RegisterForFuzzing(lua_State* L) {
-  RegisterTalkValueTypes(L);
-  testsupport::RegisterProbe(L, probe);
-  script_fuzz::SandboxScripts(L);
-}
+ADVManager* manager = nullptr;
+testsupport::TalkFrameDriver* driver = nullptr;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (script_fuzz::MakeScenarioFolder("script-fuzz")) probe = new testsupport::Probe();
+  if (!script_fuzz::MakeScenarioFolder("script-fuzz")) return 0;
+  kit::testing::EnableHeadless();
+  if (DxInit() != 0) return 0;
+  ResetKeyBindings();
+  manager = ADVManager::GetInstance();
+  if (manager->GetLayer()) driver = new testsupport::TalkFrameDriver(*manager->GetLayer());
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1 || !probe) return 0;
+  if (size < 1 || !driver) return 0;
   const std::string script(reinterpret_cast<const char*>(data + 1), size - 1);
   if (!script_fuzz::WriteScenario(data[0] % 3, script)) return 0;
-  ScriptHost host;
-  host.SetLimits({script_fuzz::kAllocationCap, script_fuzz::kInstructionsPerResume});
-  if (!host.Init(RegisterForFuzzing, {})) return 0;
-  if (!host.Start(script_fuzz::kScenario)) return 0;
-  for (int i = 0; i < kMaxResumes && host.Resume() == ScriptHost::ResumeResult::kYielded; ++i) {
+  BasicADVLayer& layer = *manager->GetLayer();
+  if (!layer.InitLua()) return 0;
+  manager->StartScript(script_fuzz::kScenario);
+  for (int frame = 0; frame < kFrames && !manager->IsFinished(); ++frame) {
+    driver->Frame(frame % 2 ? std::vector<int>{kTalkDecide} : std::vector<int>{});
   }
+  if (!manager->IsFinished()) driver->Frame({kTalkSkipToEnd});
+  manager->Reset();
+  ResetStageWorld();
   return 0;
 }

@@ -2,6 +2,7 @@
 // sub-state, the stage built from it, 30 frames of the world passes, the common step and the object and
 // hit-box draws, an undo step recorded and undone, and the teardown. Whatever the bytes, nothing reads or
 // writes out of bounds. fuzz/seeds/mechanisms_stage.txt is the source of the mechanisms seed.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,6 +13,7 @@
 
 #include "engine/app_shell.h"
 #include "engine/draw_queue.h"
+#include "engine/file_mount.h"
 #include "gameflow/stage_select.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/player.h"
@@ -21,24 +23,29 @@
 
 namespace {
 
-// A private folder as the current one, so "stage/9_1.dsm" is the input.
-bool EnterWorkFolder() {
+// The input's file, in a private folder mounted (folder only) so the game's path "stage/9_1.dsm" finds it.
+// The process's current folder is left alone: libFuzzer reads later inputs and writes crash files by
+// paths relative to it.
+std::string MountWorkFolder() {
   char pattern[] = "/tmp/quillmoor-stage-fuzz-XXXXXX";
-  if (!mkdtemp(pattern) || chdir(pattern) != 0) return false;
-  return std::system("mkdir -p stage") == 0;
+  if (!mkdtemp(pattern)) return {};
+  const std::string folder = pattern;
+  if (mkdir((folder + "/stage").c_str(), 0755) != 0) return {};
+  g_Mounts.push_back(stMount{nullptr, std::u16string(folder.begin(), folder.end()) + u"/", {}});
+  return folder + "/stage/9_1.dsm";
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
+  static const std::string stageFile = [] {
     setenv("QUILLMOOR_HEADLESS", "1", 1);
     InitObjectPools();
     ConstructPlayerGlobal();
-    return EnterWorkFolder();
+    return MountWorkFolder();
   }();
-  if (!ready) return 0;
-  FILE* file = std::fopen("stage/9_1.dsm", "wb");
+  if (stageFile.empty()) return 0;
+  FILE* file = std::fopen(stageFile.c_str(), "wb");
   if (!file) return 0;
   std::fwrite(data, 1, size, file);
   std::fclose(file);

@@ -2,21 +2,15 @@
 // the scenario file is stored (as the script host target does); bytes 1-2 give a frame count n (at most
 // 300); the last 2n bytes (fewer when the input is short) are the frames' button states, 13 bits each, low
 // byte first; the script is what lies between. The layer has the whole script interface, "alpha" and "beta"
-// registered and placed, the recording layout, and the script host target's allocation cap, instruction
-// budget and sandbox (script_sandbox.h).
-#include "fuzz/script_sandbox.h"
+// registered and placed, the recording layout, and the game's libraries, loaders and limits.
+#include "fuzz/script_folder.h"
 #include "tests/support/test_talk_layer.h"
 
 namespace {
 
 constexpr size_t kMaxFrames = 300;
 
-class FuzzTalkLayer : public testsupport::TestTalkLayer {
- public:
-  void RegisterLuaExtension(lua_State* L) override { script_fuzz::SandboxScripts(L); }
-};
-
-void RunFrames(FuzzTalkLayer& layer, const uint8_t* tail, size_t frames) {
+void RunFrames(testsupport::TestTalkLayer& layer, const uint8_t* tail, size_t frames) {
   testsupport::TalkFrameDriver driver(layer);
   std::vector<int> down;
   for (size_t f = 0; f < std::max<size_t>(frames, 1); ++f) {
@@ -41,10 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t frames = std::min<size_t>((data[1] | data[2] << 8) % (kMaxFrames + 1), (size - 3) / 2);
   const std::string script(reinterpret_cast<const char*>(data + 3), size - 3 - 2 * frames);
   if (!script_fuzz::WriteScenario(data[0] % 3, script)) return 0;
-  FuzzTalkLayer layer;
+  testsupport::TestTalkLayer layer;
   layer.layout->record = false;
   layer.layout->nextCountdown = 3;
-  layer.GetHost().SetLimits({script_fuzz::kAllocationCap, script_fuzz::kInstructionsPerResume});
   if (!layer.Setup()) return 0;
   layer.StoreCharaInfo({"alpha", "<tume>Alpha</tume>"});
   layer.StoreCharaInfo({"beta", "<tume>Beta</tume>"});

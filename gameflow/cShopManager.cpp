@@ -94,7 +94,7 @@ void Refund(int price) {
 
 void PlaceCheckpoint(cShopManager& shop) {
   shop.CheckpointBought = 1;
-  cCharacterManagerObj.CreateEffect(g_Player.PositionX, g_Player.PositionY - 10.0f, 85, 0, 0, 0, 255, 0, 1, 1, 0);
+  cCharacterManagerObj.CreateEffect(g_Player.PositionX, g_Player.PositionY - 10.0f, kEffect85CheckpointRing, 0, 0, 0, 255, 0, 1, 1, 0);
   PlaySe(g_SeDecide);
   g_Player.CheckpointX = g_Player.PositionX;
   g_Player.CheckpointY = g_Player.PositionY;
@@ -204,8 +204,8 @@ void cShopManager::UpdateLeave() {
   if (FrameCounter < kLeaveFrames) return;
   PlayBgm(SavedMusicId);
   if (CheckpointBought) {
-    cCharacterManagerObj.CreateEffect(g_Player.CheckpointX, g_Player.CheckpointY, 46, 0, 0, 0, 255, 0, 1, 1, 0);
-    cCharacterManagerObj.CreateEffect(g_Player.CheckpointX, g_Player.CheckpointY, 123, 0, 0, 0, 255, 0, 1, 1, 0);
+    cCharacterManagerObj.CreateEffect(g_Player.CheckpointX, g_Player.CheckpointY, kEffect46RisingLabel, 0, 0, 0, 255, 0, 1, 1, 0);
+    cCharacterManagerObj.CreateEffect(g_Player.CheckpointX, g_Player.CheckpointY, kEffect123GrowingPuff, 0, 0, 0, 255, 0, 1, 1, 0);
     CheckpointBought = 0;  // the next visit may sell it again
   }
   SetMilestones();

@@ -8,11 +8,16 @@
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "stageworld/player.h"
+#include "stageworld/stage_loader.h"
 #include "stageworld/stage_play_state.h"
 
 void InitGameState() {
   InitKeyConfigScreen();
   InitStagePlayState();
+  // The bounds start as the visible area, so movers that test them before a stage with a main map has
+  // loaded see a whole screen, not 0.
+  g_StageBoundX = static_cast<int>(g_ViewWidth);
+  g_StageBoundY = static_cast<int>(g_ViewHeight);
   ConstructPlayerGlobal();
   InitSaveDataDefaults();
   g_GlobalSaveData.SetDefaults();

@@ -112,7 +112,9 @@ bool LoadKeyMap() {
   for (int i = 0; i < kKeyEntryCount; ++i)
     values[2 + kPadEntryCount + i] = {kKeyEntries[i].name, kKeyEntries[i].loadDefault, 0};
   for (kit::IniInteger& value : values) value.value = value.defaultValue;
-  if (!g_SaveFolder.empty()) kit::ReadIniIntegers(KeyMapPath(), kKeyMapSection, values);
+  std::string failure;
+  if (!g_SaveFolder.empty() && !kit::ReadIniIntegers(KeyMapPath(), kKeyMapSection, values, &failure))
+    KeepInaccessibleFile(kKeyMapFile, failure);
   TakePadNumber(values[0].value);
   for (int i = 0; i < kPadEntryCount; ++i) TakePadButton(kPadEntries[i], values[2 + i].value);
   for (int i = 0; i < kKeyEntryCount; ++i) TakeKey(kKeyEntries[i], values[2 + kPadEntryCount + i].value);

@@ -218,6 +218,7 @@ void stSaveData::Load() {
     ResetSlot();
     return;
   }
+  if (read == SaveFileRead::Inaccessible) return;  // logged; the records in memory stay as they are
   // Decoded into a copy, so a file that fails half-way changes nothing.
   auto scratch = std::make_unique<stSaveData>(*this);
   if (read == SaveFileRead::Unreadable || !DecodeSaveFile(bytes.data(), bytes.size(), *scratch, error)) {
@@ -250,7 +251,7 @@ bool LoadGlobalSaveData() {
   std::vector<uint8_t> bytes;
   SaveFileError error;
   const SaveFileRead read = ReadSaveFolderFile("globalsave.dat", bytes, error);
-  if (read == SaveFileRead::Missing) return false;
+  if (read == SaveFileRead::Missing || read == SaveFileRead::Inaccessible) return false;
   auto loaded = std::make_unique<stGlobalSaveData>(g_GlobalSaveData);
   loaded->SetDefaults();
   if (read == SaveFileRead::Unreadable || !DecodeGlobalSaveFile(bytes.data(), bytes.size(), *loaded, error)) {
@@ -295,4 +296,5 @@ void ResetSaveState() {
   g_Achievements.clear();
   g_AchievementsDirty = 0;
   saveLog = {};
+  ResetSaveFolderFiles();
 }

@@ -1,5 +1,7 @@
 // Reading and writing the files of the save folder: whole-file reads of the kit's raw files with a size
-// cap, whole-file atomic writes, and unreadable files set aside under a ".bad" name.
+// cap, whole-file atomic writes, unreadable files set aside under a ".bad" name, and files that are there
+// but cannot be read kept from every write of the run.
+#include <set>
 #include <string>
 
 #include "engine/read_file.h"
@@ -15,6 +17,10 @@ namespace {
 
 // More than enough ".N.bad" names; past them the file stays where it is.
 constexpr int kMaxBadCopies = 1000;
+
+// Files of this run that are there but could not be read. Writing one would replace a save the game never
+// saw (a file made unreadable by its mode, a symlink loop) with a new game's defaults.
+std::set<std::string> keptFiles;
 
 std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
@@ -36,16 +42,32 @@ SaveFileRead ReadSaveFolderFile(const char* name, std::vector<uint8_t>& bytes, S
   bytes.clear();
   if (g_SaveFolder.empty()) return SaveFileRead::Missing;
   const std::u16string path = PathOf(name);
-  kit::RawFile* stream = DxOpenRawFile(path.c_str(), 0, 0, 0);
-  if (!stream) return SaveFileRead::Missing;
+  kit::FileOpenFailure failure;
+  kit::RawFile* stream = kit::OpenRawFile(path, &failure);
+  if (!stream && failure.missing) return SaveFileRead::Missing;
+  if (!stream) {
+    KeepInaccessibleFile(name, failure.reason);
+    return SaveFileRead::Inaccessible;
+  }
   Tarvo::File::SyncDirectReadFile file(stream, path);
   loader::WholeFile whole = loader::ReadWholeFile(&file, kMaxSaveFileBytes);
-  if (!whole.Read()) {
+  if (whole.failure == loader::kAboveTheCap) {
     error = {whole.failure, 0};
     return SaveFileRead::Unreadable;
   }
+  if (!whole.Read()) {
+    KeepInaccessibleFile(name, std::string("the read failed: ") + whole.failure);
+    return SaveFileRead::Inaccessible;
+  }
+  keptFiles.erase(name);  // readable again: what is loaded now came from it
   bytes = std::move(whole.bytes);
   return SaveFileRead::Read;
+}
+
+void KeepInaccessibleFile(const char* name, const std::string& reason) {
+  if (!keptFiles.insert(name).second) return;
+  kit::LogAddUtf8(std::string(name) + ": cannot be read (" + reason +
+                  "); the defaults are used, and the file is left as it is: nothing is written over it in this run");
 }
 
 void SetAsideUnreadableFile(const char* name, const SaveFileError& error) {
@@ -64,8 +86,11 @@ bool WriteSaveFolderFile(const char* name, const std::vector<uint8_t>& bytes) {
     kit::LogAddUtf8(std::string(name) + ": not written, no save folder is set");
     return false;
   }
+  if (keptFiles.count(name)) return false;  // said when it could not be read
   std::string reason;
   if (kit::WriteFileWhole(PathOf(name), bytes, &reason)) return true;
   kit::LogAddUtf8(std::string(name) + ": not written (" + reason + "); the previous file is kept");
   return false;
 }
+
+void ResetSaveFolderFiles() { keptFiles.clear(); }

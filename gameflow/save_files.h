@@ -36,13 +36,24 @@ std::vector<uint8_t> EncodeAchievements(const std::set<int>& ids);
 
 // Files of the save folder (g_SaveFolder), by ASCII name. Nothing is read or written while no save
 // folder is set.
-enum class SaveFileRead { Missing, Unreadable, Read };
-// Reads the whole file. Missing when it cannot be opened; Unreadable (error says why) when it is larger
-// than kMaxSaveFileBytes, which is refused unread, or the read fails.
+//   Missing      nothing is there (a first start)
+//   Inaccessible something is there but cannot be opened or read (no permission, a symlink loop, a folder
+//                or FIFO in its place, a failing read): logged once with the reason, and the file is kept
+//                from every write of this run, since the data in memory did not come from it
+//   Unreadable   larger than kMaxSaveFileBytes, refused unread (error says why): set it aside
+//   Read         bytes holds the whole file
+enum class SaveFileRead { Missing, Inaccessible, Unreadable, Read };
 inline constexpr int64_t kMaxSaveFileBytes = int64_t(4) << 20;
 SaveFileRead ReadSaveFolderFile(const char* name, std::vector<uint8_t>& bytes, SaveFileError& error);
+// Marks a file that is there but could not be opened or read, for readers that do not go through
+// ReadSaveFolderFile: logged with the reason (once per run and file), and no later write of this run
+// replaces it.
+void KeepInaccessibleFile(const char* name, const std::string& reason);
 // Renames an unreadable file aside to "<name>.bad", or the first free "<name>.N.bad", so no later save
 // overwrites it, and logs the reason and the offset.
 void SetAsideUnreadableFile(const char* name, const SaveFileError& error);
 // Writes the file whole; a failure is logged with the file name and the reason, and leaves the old file.
+// False, writing nothing, for a file kept by KeepInaccessibleFile.
 bool WriteSaveFolderFile(const char* name, const std::vector<uint8_t>& bytes);
+// Forgets the kept files (a new run).
+void ResetSaveFolderFiles();

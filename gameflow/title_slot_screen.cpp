@@ -244,7 +244,7 @@ void DeleteSaveSlot(int slot) {
 
 void UpdateSaveSlotScreen() {
   if (g_TitleState.FrameCounter % 6 == 0)
-    cCharacterManagerObj.CreateEffect(RandomFloat(0.0f, 1280.0f), RandomFloat(450.0f, 820.0f), 116, 0.0f, 0, 0, 255, 0,
+    cCharacterManagerObj.CreateEffect(RandomFloat(0.0f, 1280.0f), RandomFloat(450.0f, 820.0f), kEffect116RisingPetal, 0.0f, 0, 0, 255, 0,
                                       1.0f, 1.0f, 0);
   switch (g_TitleState.SlotScreenState) {
     case kList: UpdateList(); break;

@@ -62,6 +62,18 @@ int DxCloseRawFile(kit::RawFile* file);
 
 namespace kit {
 
+/// Why a file could not be opened for reading.
+struct FileOpenFailure {
+  bool missing = false;  ///< nothing is at the path (ENOENT): a file not made yet, not a fault
+  std::string reason;    ///< the system's reason (strerror), or what is there instead of a regular file
+};
+/// DxOpenRawFile for callers that must tell a missing file from one they may not or cannot read (a
+/// protected file, a symlink loop, a folder or FIFO in its place): null on failure with *failure filled.
+/// Logs nothing; the caller words the failure.
+RawFile* OpenRawFile(const std::u16string& path, FileOpenFailure* failure);
+/// True when a read of the file failed with an error (as opposed to reaching its end).
+bool RawFileReadFailed(RawFile* file);
+
 /// Reads up to count bytes at offset (from the start) without using or moving the file's position, so
 /// several threads may read one open file at once this way. Returns the bytes read: fewer at the end of
 /// the file, 0 on an error, a negative offset or a null file.

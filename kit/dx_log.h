@@ -11,7 +11,8 @@ int DxSetLogEnabled(int on);
 /// Folder of the log file; the file is opened on the next write after a change.
 int DxSetLogFolder(const char16_t* folder);
 /// Appends one line (a time stamp in ms, then the text). Control characters in the text (CR, LF, NUL, ...)
-/// are written as \xNN, so one call is always one whole line; the string forms keep text past a NUL.
+/// and bytes that are not well-formed UTF-8 are written as \xNN, so one call is always one whole line and
+/// the file is always valid UTF-8; the string forms keep text past a NUL.
 namespace kit {
 void LogAdd(const char16_t* text);
 void LogAdd(const std::u16string& text);

@@ -53,13 +53,31 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
+// Clears the temporary's name and creates it afresh. Whatever a crash or anyone else left there is removed
+// first, never written through: a FIFO there would block the write for ever, and a symlink would let the
+// write truncate and fill the file it points to, anywhere on disk. O_EXCL and O_NOFOLLOW make the create
+// fail rather than follow anything that appears in between; the fstat is the last word on what was opened.
+int CreateTemporary(const std::string& temp, int* fd) {
+  if (unlink(temp.c_str()) != 0 && errno != ENOENT) return errno;
+  *fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (*fd < 0) return errno;
+  struct stat info;
+  const bool examined = fstat(*fd, &info) == 0;
+  if (!examined || !S_ISREG(info.st_mode)) {
+    const int error = examined ? EINVAL : errno;
+    close(*fd);
+    *fd = -1;
+    return error;
+  }
+  return 0;
+}
+
 // Writes and flushes the temporary file. Returns 0, or the errno of the first failing step, named in *step.
 int WriteTemporary(const std::string& temp, const std::vector<uint8_t>& bytes, const char** step) {
   *step = "cannot create the temporary file";
   if (InjectedFailure(WriteStep::Create)) return EIO;
-  // O_TRUNC: a temporary left by a crash is simply replaced.
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
+  int fd = -1;
+  if (const int error = CreateTemporary(temp, &fd)) return error;
   int error = 0;
   *step = "cannot write the temporary file";
   if (InjectedFailure(WriteStep::Write) || !WriteAll(fd, bytes)) error = errno ? errno : EIO;

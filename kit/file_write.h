@@ -1,7 +1,8 @@
 // Whole-file writes: the bytes go to a temporary file in the same folder, which is flushed to disk and then
 // renamed over the target, and the folder is flushed after the rename; so a reader never sees half a file,
 // a failed write leaves the old one, and a crash leaves at most a stale temporary that the next write
-// replaces.
+// removes (never writes through: whatever sits at the temporary's name is unlinked, then the temporary is
+// created exclusively).
 #pragma once
 
 #include <cstdint>

@@ -82,19 +82,29 @@ void ParseIniIntegers(std::string_view text, std::string_view section, std::span
   }
 }
 
-void ReadIniIntegers(const std::u16string& path, std::string_view section, std::span<IniInteger> entries) {
+bool ReadIniIntegers(const std::u16string& path, std::string_view section, std::span<IniInteger> entries,
+                     std::string* failure) {
   for (IniInteger& entry : entries) entry.value = entry.defaultValue;
-  RawFile* file = DxOpenRawFile(path.c_str(), 0, 0, 0);
-  if (!file) return;  // a missing file is no error: every entry keeps its default
+  const auto fail = [&](const std::string& reason) {
+    if (failure) *failure = reason;
+    else LogAddUtf8(detail::ToNativePath(path) + ": cannot be read (" + reason + "); every entry takes its default");
+    return false;
+  };
+  FileOpenFailure openFailure;
+  RawFile* file = OpenRawFile(path, &openFailure);
+  if (!file) return openFailure.missing || fail(openFailure.reason);  // a missing file is no error
   std::string bytes(kMaxIniFileBytes + 1, '\0');
   const size_t size = DxReadRawFile(bytes.data(), 1, bytes.size(), file);
+  const bool readFailed = RawFileReadFailed(file);
   DxCloseRawFile(file);
+  if (readFailed) return fail("the read failed");
   if (size > kMaxIniFileBytes) {
     LogAddUtf8(detail::ToNativePath(path) + ": larger than 64 KiB, not read; every entry takes its default");
-    return;
+    return true;
   }
   bytes.resize(size);
   ParseIniIntegers(bytes, section, entries);
+  return true;
 }
 
 }  // namespace kit

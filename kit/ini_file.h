@@ -28,8 +28,11 @@ struct IniInteger {
 /// matching key win. A value is the text after '=' with blanks trimmed: an optional sign and decimal
 /// digits, read up to the first other character (no digits: 0). Lines end in LF or CR LF; a UTF-8
 /// byte-order mark is skipped; lines starting with ';' are comments. A missing file, section or key, or an
-/// empty value gives the default; an unreadable or too large file gives every default, with a log line.
-void ReadIniIntegers(const std::u16string& path, std::string_view section, std::span<IniInteger> entries);
+/// empty value gives the default; a too large file gives every default, with a log line. A file that is
+/// there but cannot be opened or read (no permission, a symlink loop, a folder) gives every default and
+/// false, with the reason in *failure, or in a log line when failure is null.
+bool ReadIniIntegers(const std::u16string& path, std::string_view section, std::span<IniInteger> entries,
+                     std::string* failure = nullptr);
 
 /// The same over the file's bytes in memory (no size limit here; the file read applies it).
 void ParseIniIntegers(std::string_view text, std::string_view section, std::span<IniInteger> entries);

@@ -40,19 +40,45 @@ std::string InLogFolder(const LogState& log, const char* name) {
   return log.folder + "/" + name;
 }
 
-// Text as one log line: control bytes (a CR or NUL from a file or a reply) become \xNN, so a line can
-// neither be split, rewritten on a terminal, nor cut short. UTF-8 sequences pass unchanged.
+// The length of the well-formed UTF-8 sequence at text[at] (2..4), or 0 when there is none: overlong
+// forms, UTF-16 surrogates, code points past U+10FFFF and cut sequences are not UTF-8.
+size_t Utf8SequenceAt(const std::string& text, size_t at) {
+  const auto byte = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
+  const unsigned lead = byte(0);
+  size_t length = 0;
+  unsigned low = 0x80, high = 0xBF;  // the range of the second byte; later bytes are 80..BF
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+  else return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
+
+// Text as one log line of valid UTF-8: control bytes (a CR or NUL from a file or a reply) and bytes that
+// are not part of a well-formed UTF-8 sequence (from a replay, a script or a path) become \xNN, so a line
+// can neither be split, rewritten on a terminal, cut short, nor make the whole file unreadable as text.
 std::string EscapeControls(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c >= 0x20 && c != 0x7F) {
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
       out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (const size_t length = c >= 0x80 ? Utf8SequenceAt(text, i) : 0) {
+      out.append(text, i, length);
+      i += length;
       continue;
     }
     char escaped[5];
     std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
     out += escaped;
+    ++i;
   }
   return out;
 }

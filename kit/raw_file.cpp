@@ -76,51 +76,95 @@ std::string FindPathIgnoringCase(const std::string& path) {
 
 // Opened without blocking, then kept only when it is a regular file: a plain open of a FIFO waits for a
 // writer for ever, and a folder or device opens but is no file to read.
-int OpenRegularForRead(const std::string& path, std::string* reason) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (reason) *reason = std::strerror(errno);
-    return -1;
+OpenedForRead OpenRegularQuietly(const std::string& path) {
+  OpenedForRead opened;
+  opened.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (opened.fd < 0) {
+    opened.error = errno;
+    opened.reason = std::strerror(errno);
+    return opened;
   }
   struct stat st;
-  const bool examined = fstat(fd, &st) == 0;
+  const bool examined = fstat(opened.fd, &st) == 0;
   if (!examined || !S_ISREG(st.st_mode)) {
-    close(fd);
-    const std::string why = examined ? std::string(FileKindName(st.st_mode)) + ", not a regular file"
-                                     : std::string("cannot be examined");
-    kit::LogAddUtf8("File " + path + ": " + why + "; not read.");
-    if (reason) *reason = why;
-    errno = EISDIR;  // not ENOENT: the case-insensitive retry must not look for another spelling
-    return -1;
+    close(opened.fd);
+    opened.fd = -1;
+    opened.notRegular = true;
+    opened.reason = examined ? std::string(FileKindName(st.st_mode)) + ", not a regular file"
+                             : std::string("cannot be examined");
+    opened.error = EISDIR;  // not ENOENT: the case-insensitive retry must not look for another spelling
+    return opened;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  return fd;
+  fcntl(opened.fd, F_SETFL, fcntl(opened.fd, F_GETFL) & ~O_NONBLOCK);
+  return opened;
+}
+
+int OpenRegularForRead(const std::string& path, std::string* reason) {
+  const OpenedForRead opened = OpenRegularQuietly(path);
+  if (opened.fd < 0) {
+    if (opened.notRegular) kit::LogAddUtf8("File " + path + ": " + opened.reason + "; not read.");
+    if (reason) *reason = opened.reason;
+    errno = opened.error;
+  }
+  return opened.fd;
 }
 
 }  // namespace kit::detail
 
 namespace {
 
-FILE* OpenRegularFile(const std::string& path) {
-  const int fd = kit::detail::OpenRegularForRead(path);
-  if (fd < 0) return nullptr;
+kit::RawFile* WrapDescriptor(int fd) {
   FILE* f = fdopen(fd, "rb");
-  if (!f) close(fd);
-  return f;
+  if (!f) {
+    close(fd);
+    return nullptr;
+  }
+  return new kit::RawFile{f};
+}
+
+// The exact spelling first; a path missing as spelled is retried with a case-insensitive match of each
+// component. The failure reported is the first open's when no other spelling exists.
+kit::detail::OpenedForRead OpenWithCaseRetry(const std::string& native) {
+  kit::detail::OpenedForRead opened = kit::detail::OpenRegularQuietly(native);
+  if (opened.fd < 0 && (opened.error == ENOENT || opened.error == ENOTDIR)) {
+    const std::string resolved = kit::detail::FindPathIgnoringCase(native);
+    if (!resolved.empty() && resolved != native) opened = kit::detail::OpenRegularQuietly(resolved);
+  }
+  return opened;
 }
 
 }  // namespace
 
 kit::RawFile* DxOpenRawFile(const char16_t* path, int, int, int) {
   if (!path || !*path) return nullptr;
-  std::string native = kit::detail::ToNativePath(path);
-  FILE* f = OpenRegularFile(native);
-  if (!f && (errno == ENOENT || errno == ENOTDIR)) {
-    std::string resolved = kit::detail::FindPathIgnoringCase(native);
-    if (!resolved.empty() && resolved != native) f = OpenRegularFile(resolved);
+  const std::string native = kit::detail::ToNativePath(path);
+  const kit::detail::OpenedForRead opened = OpenWithCaseRetry(native);
+  if (opened.fd < 0) {
+    if (opened.notRegular) kit::LogAddUtf8("File " + native + ": " + opened.reason + "; not read.");
+    return nullptr;
   }
-  return f ? new kit::RawFile{f} : nullptr;
+  return WrapDescriptor(opened.fd);
 }
+
+kit::RawFile* kit::OpenRawFile(const std::u16string& path, FileOpenFailure* failure) {
+  FileOpenFailure none;
+  FileOpenFailure& out = failure ? *failure : none;
+  out = {};
+  if (path.empty()) {
+    out = {true, std::strerror(ENOENT)};
+    return nullptr;
+  }
+  const kit::detail::OpenedForRead opened = OpenWithCaseRetry(kit::detail::ToNativePath(path));
+  if (opened.fd < 0) {
+    out = {opened.error == ENOENT, opened.reason};
+    return nullptr;
+  }
+  kit::RawFile* file = WrapDescriptor(opened.fd);
+  if (!file) out = {false, std::strerror(errno)};
+  return file;
+}
+
+bool kit::RawFileReadFailed(kit::RawFile* file) { return file && std::ferror(file->stream) != 0; }
 
 size_t DxReadRawFile(void* buffer, size_t blockSize, size_t blockCount, kit::RawFile* file) {
   if (!file || !buffer || blockSize == 0) return 0;

@@ -41,7 +41,7 @@ void cEffectRecord::AddAlpha(int delta) {
 void cEffectRecord::Kill() {
   Active = 0;
   Persistent = 0;
-  Kind = 0;
+  Kind = kEffectNone;
 }
 
 uint32_t PackArgb(int a, int r, int g, int b) {

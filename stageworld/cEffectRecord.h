@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "stageworld/effects/effect_kind.h"
+
 struct SpriteRect;
 struct Vec2f;
 
 class cEffectRecord {
  public:
   std::string Label;  // carried, used by no kind
-  int Kind = 0;       // 1..300 select a behaviour; 0 = none (finished or never used)
+  eEffectKind Kind = kEffectNone;  // 1..300 select a behaviour; 0 = none (finished or never used)
   uint8_t Active = 0;
   uint8_t Persistent = 0;  // stays active outside the view; the spawner steps over it once
   int Age = 0;             // frames lived; the frame step adds 1 before the kind acts

@@ -31,7 +31,9 @@ int FindRingSlot(Pool& pool, int& cursor, int ringSize, int maxSkips) {
 
 bool IsPersistentEffectKind(int kind) {
   switch (kind) {
-    case 3: case 7: case 14: case 59: case 85: case 100: case 110: case 111: case 120: case 125: case 141:
+    case kEffect3WideBand: case kEffect7FallingShard: case kEffect14SpinningSmoke: case kEffect59Bubble:
+    case kEffect85CheckpointRing: case kEffect100Orbit: case kEffect110DangerFrame: case kEffect111EdgeBand:
+    case kEffect120BlueBlob: case kEffect125ClearHalo: case kEffect141Banner:
       return true;
     default:
       return false;
@@ -75,7 +77,7 @@ int CharacterManager::CreateEffect(float x, float y, int kind, float speed, int 
   record.Spin = 0;
   record.HalfWidth = record.HalfHeight = 40;
   record.Active = 1;
-  record.Kind = kind;
+  record.Kind = static_cast<eEffectKind>(kind);  // scripts may give any number
   record.X = x;
   record.Y = y;
   record.Speed = speed;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kBurstEffectKind = 28;
+constexpr eEffectKind kBurstEffectKind = kEffect28Lantern;
 constexpr int kBurstEffects = 5;
 constexpr int kClearSoundFrame = 40;
 constexpr int kShowFrames = 100;

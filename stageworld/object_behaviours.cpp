@@ -182,6 +182,6 @@ void cEnemyObjectBase::Shatter() {
   SetGridCell(BoardCell.column, BoardCell.row, 0);
   PlaySe(g_SeCrystalBreak);
   for (int i = 0; i < 10; ++i) {
-    cCharacterManagerObj.CreateEffect(DrawPosition.x, DrawPosition.y, 15, 10.0f, i * 6553, 0, 255, 0, 1.0f, 0.0f, 0);
+    cCharacterManagerObj.CreateEffect(DrawPosition.x, DrawPosition.y, kEffect15SlowingSpark, 10.0f, i * 6553, 0, 255, 0, 1.0f, 0.0f, 0);
   }
 }

@@ -33,7 +33,7 @@ void Effect(float x, float y, int kind, float speed, int angle, int subKind, int
 // The six effects 109 of a damage-5 defeat and the id-421 spawn, which makes nothing.
 void DamageFiveBurst(const cEnemyObjectBase& o) {
   for (int k = 0; k < 6; ++k) {
-    Effect(o.DrawPosition.x, o.DrawPosition.y, 109, 3.0f, 49152 + k * 10922, 0, 255, 0, 1.0f);
+    Effect(o.DrawPosition.x, o.DrawPosition.y, kEffect109TallRipple, 3.0f, 49152 + k * 10922, 0, 255, 0, 1.0f);
   }
   CreationValues none;
   cCharacterManagerObj.CreateObject(kMapIdEmptyDrop421, none, o.DrawPosition.x - g_MapOrigin[0],
@@ -69,11 +69,11 @@ void FinalBurst(cEnemyObjectBase& o) {
   if (o.DefeatStyle == 0) {
     for (int i = 0; i < 6; ++i) {
       const float speed = static_cast<float>((R() & 7u) + 12u);
-      Effect(o.Position.x, o.Position.y, 127, speed, RandomAngle(), 1, 240, -25, 1.0f);
+      Effect(o.Position.x, o.Position.y, kEffect127GreyCell, speed, RandomAngle(), 1, 240, -25, 1.0f);
     }
-    Effect(o.DrawPosition.x, o.DrawPosition.y, 123, 0.0f, 0, 3, 100, -5, 0.1f, 0.05f);
+    Effect(o.DrawPosition.x, o.DrawPosition.y, kEffect123GrowingPuff, 0.0f, 0, 3, 100, -5, 0.1f, 0.05f);
   } else if (o.DefeatStyle == 1) {
-    Effect(o.DrawPosition.x, o.DrawPosition.y, 56, 0.0f, 0, 0, 255, 0, 1.0f);
+    Effect(o.DrawPosition.x, o.DrawPosition.y, kEffect56Smoke, 0.0f, 0, 0, 255, 0, 1.0f);
   }
   o.RemovalFlag = 1;
 }
@@ -95,18 +95,18 @@ void ResetStageHits() {
 
 void SpawnStandardBurst(float x, float y) {
   for (int i = 0; i < 6; ++i) {
-    Effect(x, y, 127, static_cast<float>((R() & 3u) + 3u), RandomAngle(), 1, 240, -17, 1.5f);
-    Effect(x, y, 40, static_cast<float>(R() % 6u + 13u), RandomAngle(), 2, 240, -25, 1.0f);
+    Effect(x, y, kEffect127GreyCell, static_cast<float>((R() & 3u) + 3u), RandomAngle(), 1, 240, -17, 1.5f);
+    Effect(x, y, kEffect40DefeatBurst, static_cast<float>(R() % 6u + 13u), RandomAngle(), 2, 240, -25, 1.0f);
   }
-  Effect(x, y, 71, 0.0f, 0, 0, 255, 0, 1.0f);
+  Effect(x, y, kEffect71Bloom, 0.0f, 0, 0, 255, 0, 1.0f);
 }
 
 void SpawnHitBurst(float x, float y) {
-  Effect(x, y, 70, 0.0f, 0, 0, 255, 0, 1.0f);
-  Effect(0.0f, 0.0f, 110, 0.0f, 0, 0, 255, 0, 1.0f);
+  Effect(x, y, kEffect70GrowingPuff, 0.0f, 0, 0, 255, 0, 1.0f);
+  Effect(0.0f, 0.0f, kEffect110DangerFrame, 0.0f, 0, 0, 255, 0, 1.0f);
   for (int k = 1; k <= 12; ++k) {
-    Effect(x, y, 52, 8.0f, 5461 * k, 0, 255, 0, 1.0f);
-    Effect(x, y, 57, 4.0f, 5461 * k, 0, 255, 0, 1.0f);
+    Effect(x, y, kEffect52QuickTrail, 8.0f, 5461 * k, 0, 255, 0, 1.0f);
+    Effect(x, y, kEffect57SheetParticle, 4.0f, 5461 * k, 0, 255, 0, 1.0f);
   }
 }
 
@@ -156,18 +156,18 @@ void cEnemyObjectBase::DefeatBig() {
       if (object->KindNumber == 200) object->KindInts[4] = 0;
     }
     if (!QuietDefeat) {
-      for (int i = 0; i < 6; ++i) Effect(x, y, 77, static_cast<float>(R() % 5u + 5u), RandomAngle(), 0, 255, 0, 1.0f);
+      for (int i = 0; i < 6; ++i) Effect(x, y, kEffect77BackRibbon, static_cast<float>(R() % 5u + 5u), RandomAngle(), 0, 255, 0, 1.0f);
       for (int i = 0; i < 24; ++i) {
         const float speed = 15.0f + 13.0f * static_cast<float>(R() % 10000u) / 10000.0f;
-        Effect(x, y, 127, speed, RandomAngle(), static_cast<int>(R() & 3u), 200, -4, 1.0f);
+        Effect(x, y, kEffect127GreyCell, speed, RandomAngle(), static_cast<int>(R() & 3u), 200, -4, 1.0f);
       }
-      Effect(x, y, 64, Radius * 0.5f, 0, 10, 255, 0, 1.0f);
+      Effect(x, y, kEffect64SpinningRing, Radius * 0.5f, 0, 10, 255, 0, 1.0f);
     }
     DropRewards(*this);
   }
   if (DefeatFrames > 10) {
-    if (DefeatStyle == 0) Effect(x, y, 71, 0.0f, 0, 0, 255, 0, 1.0f);
-    if (DefeatStyle == 1) Effect(x, y, 56, 0.0f, 0, 0, 255, 0, 1.0f);
+    if (DefeatStyle == 0) Effect(x, y, kEffect71Bloom, 0.0f, 0, 0, 255, 0, 1.0f);
+    if (DefeatStyle == 1) Effect(x, y, kEffect56Smoke, 0.0f, 0, 0, 255, 0, 1.0f);
     RemovalFlag = 1;
   }
   if (DefeatFrames % 10 == 0) SetColor(150, 100, 64);
@@ -179,7 +179,7 @@ void cEnemyObjectBase::DefeatBig() {
 
 void cEnemyObjectBase::TakeDamage(float amount) {
   if (InvulnerableFrames > 0) return;
-  Effect(DrawPosition.x - 17.0f, DrawPosition.y, 201, amount, 0, 0, 255, 0, 1.0f);
+  Effect(DrawPosition.x - 17.0f, DrawPosition.y, kEffect201DamageNumber, amount, 0, 0, 255, 0, 1.0f);
   LastDamage = TruncateToInt(amount);
   HitPoints -= amount;
   if (HitPoints > 0.0f) return;

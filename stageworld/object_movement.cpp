@@ -288,5 +288,5 @@ int cEnemyObjectBase::AngleToPlayer(int flag) {
 
 void cEnemyObjectBase::EmitStatusEffect() {
   if (StatusCounter < 20 || FrameTimer % 8 != 0) return;
-  cCharacterManagerObj.CreateEffect(DrawPosition.x, DrawPosition.y, 118, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
+  cCharacterManagerObj.CreateEffect(DrawPosition.x, DrawPosition.y, kEffect118ObjectBubble, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
 }

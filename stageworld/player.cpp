@@ -17,8 +17,6 @@ cPlayer g_Player;
 
 namespace {
 
-constexpr int kEffectLevelUp = 204;
-constexpr int kEffectDamageDigits = 201;
 constexpr int kSubStateEdit = 1;
 constexpr int kActionButton = 6;
 constexpr int kActionCooldown = 6;
@@ -109,7 +107,7 @@ void cPlayer::GainExperience(unsigned value) {
   LastGains[LastGainIndex] = static_cast<int>(value);
   LastGainIndex = (LastGainIndex + 1) % 10;
   if (Experience < NextLevel) return;
-  cCharacterManagerObj.CreateEffect(PositionX, PositionY, kEffectLevelUp, 0, 0, 0, 255, 0, 1.0f, 0, 0);
+  cCharacterManagerObj.CreateEffect(PositionX, PositionY, kEffect204LevelUpLabel, 0, 0, 0, 255, 0, 1.0f, 0, 0);
   if (Level < std::numeric_limits<int>::max()) Level += 1;
   const double f = HitPoints * 0.02 + 5.0;
   // The double-to-int conversions saturate: repeated level-ups must not reach an undefined cast.
@@ -153,7 +151,7 @@ void cPlayer::TakeDamage(int amount) {
   StageHits.FlagByte = 0;
   StartScreenShake(5.0f, 10, 0);
   StageHits.DamageCounter += 1;
-  cCharacterManagerObj.CreateEffect(PositionX - 17.0f, PositionY, kEffectDamageDigits, static_cast<float>(amount) * 0.1f,
+  cCharacterManagerObj.CreateEffect(PositionX - 17.0f, PositionY, kEffect201DamageNumber, static_cast<float>(amount) * 0.1f,
                                     0, 2, 255, 0, 1.0f, 0.0f, 0);
   // The damage sound slot has no sound loaded in this game, so nothing plays.
   HitPoints = static_cast<int>(std::clamp<int64_t>(int64_t{HitPoints} - amount, 0, std::numeric_limits<int>::max()));

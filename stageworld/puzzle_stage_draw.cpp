@@ -188,8 +188,8 @@ void DrawStage() {
   g_MapOrigin[0] = 100.0f;
   if (g_Scene == kScenePuzzleStage) DrawCellHighlight();
   if (S.RunFinished == 1 && S.SubStateTimer % 120 == 0) {
-    cCharacterManagerObj.CreateEffect(420, 955, 71, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
-    cCharacterManagerObj.CreateEffect(640, 955, 71, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
+    cCharacterManagerObj.CreateEffect(420, 955, kEffect71Bloom, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
+    cCharacterManagerObj.CreateEffect(640, 955, kEffect71Bloom, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
   }
   DrawTooltip();
   DrawWorld();

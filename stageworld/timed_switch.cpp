@@ -32,7 +32,7 @@ bool BlastNear(const cEnemyObjectBase& self) {
 void Sparkle(cEnemyObjectBase& self) {
   self.Heading += 4000;
   if (self.Heading > 65535) self.Heading -= 65536;
-  cCharacterManagerObj.CreateEffect(self.DrawPosition.x + 5.0f, self.DrawPosition.y + 5.0f, 29, 2.0f, self.Heading, 0,
+  cCharacterManagerObj.CreateEffect(self.DrawPosition.x + 5.0f, self.DrawPosition.y + 5.0f, kEffect29SpinningStar, 2.0f, self.Heading, 0,
                                     255, 0, 1.0f, 0.0f, 0);
 }
 
@@ -51,7 +51,7 @@ void PressTimedSwitch(cEnemyObjectBase& self, TimedSwitchParts parts, const Time
     if (target.KindNumber != kind.targetKindNumber) continue;
     target.State = 1;
     SetBoardCellUnder(target.DrawPosition, kind.targetCellValue);
-    cCharacterManagerObj.CreateEffect(target.DrawPosition.x, target.DrawPosition.y, 9, 0.0f, 1, 0, 255, 0, 1.0f, 0.0f,
+    cCharacterManagerObj.CreateEffect(target.DrawPosition.x, target.DrawPosition.y, kEffect9WideRing, 0.0f, 1, 0, 255, 0, 1.0f, 0.0f,
                                       0);
   }
 }
@@ -68,7 +68,7 @@ void InteractTimedSwitch(cEnemyObjectBase& self, TimedSwitchParts parts, const T
   self.FrameTimer += 1;
   if (self.FrameTimer == 1) {
     PlaySe(g_SeSwitchCountOn);
-    cCharacterManagerObj.CreateEffect(self.DrawPosition.x, self.DrawPosition.y, 70, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
+    cCharacterManagerObj.CreateEffect(self.DrawPosition.x, self.DrawPosition.y, kEffect70GrowingPuff, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
   }
   if (*kind.counter <= 0) {
     PlaySe(g_SeSwitchTimeEnd);
@@ -98,7 +98,7 @@ void DrawTimedSwitch(cEnemyObjectBase& self, TimedSwitchParts parts, const Timed
   DrawObjectSprite({kind.glowSourceX, kSourceY, kSpriteW, kSpriteH}, left, top, kSwitchPriority,
                    ColorArgb(parts.glowAlpha, 255, 255, 255));
   if (self.AnimationCounter % 2 == 0) {
-    cCharacterManagerObj.CreateEffect(self.DrawPosition.x, self.DrawPosition.y, 57, 3.0f, RandomAngle(), 2, 255, 0,
+    cCharacterManagerObj.CreateEffect(self.DrawPosition.x, self.DrawPosition.y, kEffect57SheetParticle, 3.0f, RandomAngle(), 2, 255, 0,
                                       1.0f, 0.0f, 0);
   }
 }

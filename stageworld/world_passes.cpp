@@ -51,7 +51,7 @@ void ActivateEffects(std::vector<cEffectRecord>& pool, const ViewArea& view) {
     const bool inside = record.X >= view.left - 40 - hw && record.X < view.left + view.width + 120 + hw &&
                         record.Y >= view.top - 40 - hh && record.Y < view.top + view.height + 120;
     record.Active = inside ? 1 : 0;
-    if (!inside) record.Kind = 0;
+    if (!inside) record.Kind = kEffectNone;
   }
 }
 
@@ -115,7 +115,7 @@ void CharacterManager::UpdateObjects() {
       object.Update();
     } else if (waiting && object.FrameTimer == -60) {
       // One second before the respawn.
-      CreateEffect(object.DrawPosition.x, object.DrawPosition.y, 104, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
+      CreateEffect(object.DrawPosition.x, object.DrawPosition.y, kEffect104Whirl, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
     }
   }
   for (size_t i = 0; i < BulletPool.size(); ++i) {
@@ -191,6 +191,6 @@ void ClearEffects() {
     record.Alpha = 255;
     record.Active = 0;
     record.Persistent = 0;
-    record.Kind = 0;
+    record.Kind = kEffectNone;
   }
 }

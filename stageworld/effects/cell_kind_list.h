@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "stageworld/effects/effect_kind.h"
 #include "stageworld/effects/effect_steps.h"
 
 class cEffectRecord;

@@ -150,7 +150,7 @@ void Kind119Sparkler(cEffectRecord& r) {
   if (r.Age % 5 == 0) {
     const float dx = static_cast<float>(RandomInt(-30, 30));
     const float dy = static_cast<float>(RandomInt(-30, 30));
-    SpawnChild(r.X + dx, r.Y + dy, 20);
+    SpawnChild(r.X + dx, r.Y + dy, kEffect20SpinningPuff);
   }
   DrawEffectCell(57, r.SubKind, r.X, r.Y, r.Spin, r.ScaleX, r.ScaleX, GreyColour(r));
   EndAtLife(r, 20);

@@ -12,15 +12,15 @@ namespace {
 // Kinds 16 and 30: a second flash at age 5, then the record ends.
 void SecondFlashThenEnd(cEffectRecord& r) {
   if (r.Age != 5) return;
-  SpawnChild(r.X, r.Y, 9);
+  SpawnChild(r.X, r.Y, kEffect9WideRing);
   r.Kill();
 }
 
 // Kinds 31 and 88: two splashes and a dot on even ages.
 void SplashPair(float leftX, float rightX, float dotX, float y) {
-  SpawnChild(leftX, y, 66, 0.0f, 1);
-  SpawnChild(rightX, y, 66, 0.0f, 0);
-  SpawnChild(dotX, y, 12, 0.0f, 1);
+  SpawnChild(leftX, y, kEffect66SplitSplash, 0.0f, 1);
+  SpawnChild(rightX, y, kEffect66SplitSplash, 0.0f, 0);
+  SpawnChild(dotX, y, kEffect12GrowingDot, 0.0f, 1);
 }
 
 }  // namespace
@@ -28,15 +28,15 @@ void SplashPair(float leftX, float rightX, float dotX, float y) {
 // Twelve stars round the clock and a ring; afterwards the record idles until culled or reused.
 void Kind10StarBurst(cEffectRecord& r) {
   if (r.Age != 1) return;
-  for (int k = 1; k <= 12; ++k) SpawnChild(r.X, r.Y, 8, 5.0f, 5461 * k);
-  SpawnChild(r.X, r.Y, 9);
+  for (int k = 1; k <= 12; ++k) SpawnChild(r.X, r.Y, kEffect8CurlingStar, 5.0f, 5461 * k);
+  SpawnChild(r.X, r.Y, kEffect9WideRing);
 }
 
 // Eight sparks in random directions and two flashes, the second at the fifth frame.
 void Kind16BombBurst(cEffectRecord& r) {
   if (r.Age == 1) {
-    for (int k = 0; k < 8; ++k) SpawnChild(r.X, r.Y, 15, 12.0f, RandomInt(0, 65536));
-    SpawnChild(r.X, r.Y, 9);
+    for (int k = 0; k < 8; ++k) SpawnChild(r.X, r.Y, kEffect15SlowingSpark, 12.0f, RandomInt(0, 65536));
+    SpawnChild(r.X, r.Y, kEffect9WideRing);
   }
   SecondFlashThenEnd(r);
 }
@@ -46,14 +46,14 @@ void Kind19SideSweep(cEffectRecord& r) {
   const int across = QuarterPastAngle(r);
   r.X += Cos16(across) * 6.0f;
   r.Y += Sin16(across) * 6.0f;
-  if (r.Age % 2 == 0) SpawnChild(r.X, r.Y, 18, 0.0f, AngleTurn(r));
+  if (r.Age % 2 == 0) SpawnChild(r.X, r.Y, kEffect18FlatRing, 0.0f, AngleTurn(r));
   EndAtLife(r, 6);
 }
 
 void Kind30StarRing(cEffectRecord& r) {
   if (r.Age == 1) {
-    for (int k = 0; k < 8; ++k) SpawnChild(r.X, r.Y, 29, 5.0f, 11192 + 8192 * k);
-    SpawnChild(r.X, r.Y, 9);
+    for (int k = 0; k < 8; ++k) SpawnChild(r.X, r.Y, kEffect29SpinningStar, 5.0f, 11192 + 8192 * k);
+    SpawnChild(r.X, r.Y, kEffect9WideRing);
   }
   SecondFlashThenEnd(r);
 }
@@ -73,17 +73,17 @@ void Kind31PlayerSplash(cEffectRecord& r) {
 // Smoke, a puff, fifteen still shards and two flares back to back; afterwards it idles as kind 10 does.
 void Kind50DefeatBurst(cEffectRecord& r) {
   if (r.Age != 1) return;
-  SpawnChild(r.X, r.Y, 22);
-  SpawnChild(r.X, r.Y, 48);
+  SpawnChild(r.X, r.Y, kEffect22BouncingSmoke);
+  SpawnChild(r.X, r.Y, kEffect48FadingPuff);
   for (int k = 0; k < 15; ++k) {
     const float dx = static_cast<float>(RandomInt(-20, 20));
     const float dy = static_cast<float>(RandomInt(-20, 20));
     const float speed = RandomFloat(4.0f, 12.0f);
-    SpawnChild(r.X + dx, r.Y + dy, 40, speed, RandomInt(0, 65536), 5);
+    SpawnChild(r.X + dx, r.Y + dy, kEffect40DefeatBurst, speed, RandomInt(0, 65536), 5);
   }
   const int angle = RandomInt(0, 65536);
-  SpawnChild(r.X, r.Y, 102, 3.0f, angle);
-  SpawnChild(r.X, r.Y, 102, 3.0f, angle + 32768);
+  SpawnChild(r.X, r.Y, kEffect102Flare, 3.0f, angle);
+  SpawnChild(r.X, r.Y, kEffect102Flare, 3.0f, angle + 32768);
 }
 
 void Kind88Splash(cEffectRecord& r) {
@@ -98,12 +98,12 @@ void Kind88Splash(cEffectRecord& r) {
 
 // A ring every twentieth frame; every fourth it turns and drops two sparks on opposite sides.
 void Kind104Whirl(cEffectRecord& r) {
-  if (r.Age % 20 == 0) SpawnChild(r.X, r.Y, 38);
+  if (r.Age % 20 == 0) SpawnChild(r.X, r.Y, kEffect38SmallRing);
   if (r.Age % 4 == 0) {
     TurnAngle(r, 2000);
     const int a = AngleTurn(r), opposite = WrapTurn(a + 32768);
-    SpawnChild(r.X + 30.0f * Cos16(a), r.Y + 30.0f * Sin16(a), 26);
-    SpawnChild(r.X + 30.0f * Cos16(opposite), r.Y + 30.0f * Sin16(opposite), 26);
+    SpawnChild(r.X + 30.0f * Cos16(a), r.Y + 30.0f * Sin16(a), kEffect26Spark);
+    SpawnChild(r.X + 30.0f * Cos16(opposite), r.Y + 30.0f * Sin16(opposite), kEffect26Spark);
   }
   EndAtLife(r, 60);
 }
@@ -114,9 +114,9 @@ void Kind165Curtains(cEffectRecord& r) {
     const float left = g_ViewBounds[0], top = g_ViewBounds[2];
     for (int o = 0; o <= 1000; o += 250) {
       const float offset = static_cast<float>(o);
-      SpawnChild(left + offset, top + 100.0f, 166);
-      SpawnChild(left + 125.0f + offset, top + 400.0f, 166);
-      SpawnChild(left + offset, top + 700.0f, 166);
+      SpawnChild(left + offset, top + 100.0f, kEffect166Curtain);
+      SpawnChild(left + 125.0f + offset, top + 400.0f, kEffect166Curtain);
+      SpawnChild(left + offset, top + 700.0f, kEffect166Curtain);
     }
   }
   EndAtLife(r, 20);

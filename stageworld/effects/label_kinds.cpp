@@ -108,7 +108,7 @@ void Kind82Shedder(cEffectRecord& r) {
     for (int i = 0; i < 2; ++i) {
       const int speed = i == 0 ? RandomInt(3, 9) : RandomInt(4, 12);
       const int angle = RandomInt(0, 65536);
-      cCharacterManagerObj.CreateEffect(r.X, r.Y, 83, static_cast<float>(speed), angle, 0, 255, 0, 1, 0, 0);
+      cCharacterManagerObj.CreateEffect(r.X, r.Y, kEffect83Shed, static_cast<float>(speed), angle, 0, 255, 0, 1, 0, 0);
     }
   }
   DrawEffectSprite(kSheet, {786, 749, 128, 128}, {r.X - 64, r.Y - 64, 128, 128}, r.Spin,

@@ -18,8 +18,8 @@ constexpr float kDropLimitX = 1160.0f;
 constexpr float kDropLimitY = 900.0f;
 constexpr float kBlockReach = 35.0f;
 constexpr float kApplyReach = 20.0f;
-constexpr int kApplyEffect = 65;
-constexpr int kSparkleEffect = 27;
+constexpr eEffectKind kApplyEffect = kEffect65SpinningRing;
+constexpr eEffectKind kSparkleEffect = kEffect27TintedTrail;
 constexpr int kSparkles = 20;
 
 // Onigiri, Ottilie, the robot base and warp points take no attributes.

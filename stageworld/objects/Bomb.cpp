@@ -17,8 +17,8 @@ namespace {
 constexpr float kDropLimitX = 1060.0f;
 constexpr float kDropLimitY = 820.0f;
 constexpr float kBlastReach = 20.0f;
-constexpr int kBlastEffect = 16;
-constexpr int kSmokeEffect = 56;
+constexpr eEffectKind kBlastEffect = kEffect16BombBurst;
+constexpr eEffectKind kSmokeEffect = kEffect56Smoke;
 constexpr int kLostExpression = 4;
 constexpr int kOnigiriLost = 4;
 

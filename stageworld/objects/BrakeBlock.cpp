@@ -18,7 +18,7 @@ void BrakeBlock::Interact() {
   RemovalFlag = 1;
   SetBoardCellUnder(DrawPosition, 0);
   for (int i = 0; i < 4; ++i) {
-    cCharacterManagerObj.CreateEffect(DrawPosition.x, DrawPosition.y, 7, 5.0f, RandomAngle(), 3, 255, 0, 1.0f, 0.0f, 0);
+    cCharacterManagerObj.CreateEffect(DrawPosition.x, DrawPosition.y, kEffect7FallingShard, 5.0f, RandomAngle(), 3, 255, 0, 1.0f, 0.0f, 0);
   }
 }
 

@@ -51,7 +51,7 @@ void Coin::Interact() {
     if (FrameTimer % 2 == 0) {
       const float speed = static_cast<float>(R() % 4 + 2);
       const int spread = static_cast<int>(R() % 4001) - 2000;
-      SpawnEffect(DrawPosition.x, DrawPosition.y, 29, speed, TruncateToInt(ParameterA) + 32768 + spread);
+      SpawnEffect(DrawPosition.x, DrawPosition.y, kEffect29SpinningStar, speed, TruncateToInt(ParameterA) + 32768 + spread);
     }
   }
   if (!Inert) CollideWithSolids();
@@ -63,7 +63,7 @@ void Coin::Collect() {
   for (int i = 0; i < 10; ++i) {
     const float dx = static_cast<float>(static_cast<int>(R() % 61) - 30);
     const float dy = static_cast<float>(static_cast<int>(R() % 61) - 30);
-    SpawnEffect(DrawPosition.x + dx, DrawPosition.y + dy, 101, 0.0f, RandomAngle());
+    SpawnEffect(DrawPosition.x + dx, DrawPosition.y + dy, kEffect101Ember, 0.0f, RandomAngle());
   }
   Speed = 0.0f;
   ParameterA = 0.0f;
@@ -86,5 +86,5 @@ void Coin::DrawSelf() {
   const float x = static_cast<float>(TruncateToInt(DrawPosition.x - 17.0f - g_CameraX));
   const float y = static_cast<float>(TruncateToInt(DrawPosition.y - 17.0f - g_CameraY));
   DrawImageEx(kObjectSheetSet, {sourceX, 68, 33, 34}, {x, y, 33, 34}, kPriority, 0, 0.5f, 0.5f, kOpaqueWhite, 0);
-  if (AnimationCounter % 10 == 0) SpawnEffect(DrawPosition.x, DrawPosition.y, 60, 1.0f, RandomAngle());
+  if (AnimationCounter % 10 == 0) SpawnEffect(DrawPosition.x, DrawPosition.y, kEffect60TintedSparkle, 1.0f, RandomAngle());
 }

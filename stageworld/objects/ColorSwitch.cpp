@@ -37,7 +37,7 @@ void ColorSwitch::Interact() {
     for (size_t j = 0; j < objects.size(); ++j) {
       cEnemyObjectBase& member = *objects[j];
       if (!IsColorKind(member.KindNumber) || member.ParameterA != ParameterA) continue;
-      cCharacterManagerObj.CreateEffect(member.DrawPosition.x, member.DrawPosition.y, 9, 0.0f, 1, 0, 255, 0, 1.0f,
+      cCharacterManagerObj.CreateEffect(member.DrawPosition.x, member.DrawPosition.y, kEffect9WideRing, 0.0f, 1, 0, 255, 0, 1.0f,
                                         0.0f, 0);
       member.State = State;
     }

@@ -73,7 +73,7 @@ void EnemyBullet::Interact() {
   if (FrameTimer % 3 == 0) {
     const float x = DrawPosition.x + 9.0f + static_cast<float>(static_cast<int>(R() % 41) - 20);
     const float y = DrawPosition.y + 6.0f + static_cast<float>(static_cast<int>(R() % 41) - 20);
-    SpawnEffect(x, y, 58, 3.0f, Heading + 31768 + static_cast<int>(R() % 2001));
+    SpawnEffect(x, y, kEffect58TumblingChip, 3.0f, Heading + 31768 + static_cast<int>(R() % 2001));
   }
   if (FrameTimer >= kLifeFrames) {
     EndBullet(*this);
@@ -102,7 +102,7 @@ void EnemyBullet::CollideWithSolids() {
   }
   if (!hit) return;
   for (int i = 0; i < 5; ++i) {
-    SpawnEffect(DrawPosition.x + Radius, DrawPosition.y + Radius + 2.0f, 21, 6.0f, RandomAngle());
+    SpawnEffect(DrawPosition.x + Radius, DrawPosition.y + Radius + 2.0f, kEffect21LongTrail, 6.0f, RandomAngle());
   }
   EndBullet(*this);
 }

@@ -41,7 +41,7 @@ void Hasigo_Kasoku::Update() {
       FrameTimer = 0;
       PlayerOn = 0;
       SetPosition(SpawnPoint.x, SpawnPoint.y);
-      cCharacterManagerObj.CreateEffect(DrawPosition.x, DrawPosition.y, 104, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
+      cCharacterManagerObj.CreateEffect(DrawPosition.x, DrawPosition.y, kEffect104Whirl, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
       Started = 0;
     }
   }

@@ -25,6 +25,6 @@ void MedalMaker::Update() {
   values.kindFloat5 = 1.0f;
   cCharacterManagerObj.CreateObject(kMapIdMedal, values, DrawPosition.x - g_MapOrigin[0],
                                     DrawPosition.y - 65.0f - g_MapOrigin[1]);
-  cCharacterManagerObj.CreateEffect(DrawPosition.x, Box.top, 71, 0.0f, 0, 0, 0, 0, 1.0f, 0.0f, 0);
+  cCharacterManagerObj.CreateEffect(DrawPosition.x, Box.top, kEffect71Bloom, 0.0f, 0, 0, 0, 0, 1.0f, 0.0f, 0);
   FrameTimer = -120;
 }

@@ -28,11 +28,11 @@ void BreakIntoShards(MoveIceBlock& block) {
   int subKind = 0;
   for (const Corner& c : kCorners) {
     subKind = kSubKinds[(RandomU32() >> 1) % 3u];
-    cCharacterManagerObj.CreateEffect(x + c.dx * d, y + c.dy * d, 119, 3.0f, c.angle, subKind, 255, 0, 1.0f, 0.0f, 0);
+    cCharacterManagerObj.CreateEffect(x + c.dx * d, y + c.dy * d, kEffect119Sparkler, 3.0f, c.angle, subKind, 255, 0, 1.0f, 0.0f, 0);
   }
   const int r = static_cast<int>((RandomU32() >> 1) % 32769u);
   for (int angle : {r, r + 32768}) {
-    cCharacterManagerObj.CreateEffect(x + d, y + d, 119, 3.0f, angle, subKind, 255, 0, 1.0f, 0.0f, 0);
+    cCharacterManagerObj.CreateEffect(x + d, y + d, kEffect119Sparkler, 3.0f, angle, subKind, 255, 0, 1.0f, 0.0f, 0);
   }
 }
 

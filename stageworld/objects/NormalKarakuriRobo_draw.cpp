@@ -128,6 +128,6 @@ void NormalKarakuriRobo::DrawDestroyed() {
   const float y = DrawPosition.y + DrawOffsetY;
   const auto smoke = [] { return static_cast<float>((RandomU32() / 2) % 61); };
   const float a = smoke(), b = smoke(), c = smoke(), d = smoke();
-  cCharacterManagerObj.CreateEffect(DrawPosition.x + a, y + b, 56, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
-  cCharacterManagerObj.CreateEffect(DrawPosition.x - c, y - d, 56, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
+  cCharacterManagerObj.CreateEffect(DrawPosition.x + a, y + b, kEffect56Smoke, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
+  cCharacterManagerObj.CreateEffect(DrawPosition.x - c, y - d, kEffect56Smoke, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
 }

@@ -111,14 +111,14 @@ void NormalKarakuriRobo::MeetTouchBrake(cEnemyObjectBase& block) {
   Reverse();
   block.RunState = 2;
   SetBoardCellUnder(block.DrawPosition, 0);
-  for (int i = 0; i < 15; ++i) Effect(block.DrawPosition, 15, 10.0f, 4369 * i);
+  for (int i = 0; i < 15; ++i) Effect(block.DrawPosition, kEffect15SlowingSpark, 10.0f, 4369 * i);
 }
 
 void NormalKarakuriRobo::MeetOnigiri(cEnemyObjectBase& onigiri) {
   if (RunState != 1 || onigiri.State != 0 || !Within(*this, onigiri, kNear)) return;
   for (int i = 0; i < 12; ++i) {
-    Effect(onigiri.DrawPosition, 57, 10.0f, 5461 * i, 200, -4, 30);
-    Effect(onigiri.DrawPosition, 57, 13.0f, 5461 * i + 3640, 200, -4, 30);
+    Effect(onigiri.DrawPosition, kEffect57SheetParticle, 10.0f, 5461 * i, 200, -4, 30);
+    Effect(onigiri.DrawPosition, kEffect57SheetParticle, 13.0f, 5461 * i + 3640, 200, -4, 30);
   }
   PlaySe(g_SeHpRecover);
   ++CarriedCount;
@@ -131,7 +131,7 @@ void NormalKarakuriRobo::MeetOttilie(cEnemyObjectBase& ottilie) {
   if (RunState != 1 || !Within(*this, ottilie, kNear)) return;
   PlaySe(g_SeSecretMoon);
   RunState = 3;
-  Effect(DrawPosition, 10, 0.0f, 0);
+  Effect(DrawPosition, kEffect10StarBurst, 0.0f, 0);
   g_OnigiriRemaining -= CarriedCount;
   ottilie.State = 1;
   ottilie.AnimationCounter = 0;

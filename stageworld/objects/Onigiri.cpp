@@ -58,7 +58,7 @@ void Onigiri::Update() {
   } else if (State == 0 && g_StagePlayState.RunFinished == 1 &&
              g_StagePlayState.SubStateTimer % kSparkleFrames == 0) {
     // Left on the board after a failed run: show which ones are still to collect.
-    SpawnEffect(DrawPosition, 71, 0.0f, 0);
+    SpawnEffect(DrawPosition, kEffect71Bloom, 0.0f, 0);
   }
 }
 
@@ -75,7 +75,7 @@ void Onigiri::FlyToOttilie() {
   Position.y = CloseIn(Position.y, TargetY);
   const bool arrived = std::abs(TargetX - Position.x) <= kStep && std::abs(TargetY - Position.y) <= kStep;
   if (!arrived || DrawOffsetY != 0.0f) return;
-  for (int i = 0; i < 12; ++i) SpawnEffect(DrawPosition, 36, 10.0f, 5461 * i);
+  for (int i = 0; i < 12; ++i) SpawnEffect(DrawPosition, kEffect36Fragment, 10.0f, 5461 * i);
   State = 3;
   int& cooldown = g_CooldownTimers[kPickUpCooldown];
   if (cooldown <= 0) {
@@ -95,6 +95,6 @@ void Onigiri::DrawSelf() {
   }
   if (State < 0 || State > 2) return;
   DrawImageEx(kObjectSheetSet, kSource, destination, PriorityFor(KindFloats[2]), 0, 0.5f, 0.5f, kColor, 0);
-  if (AnimationCounter % 10 == 0) SpawnEffect(DrawPosition, 60, 2.0f, RandomAngle());
+  if (AnimationCounter % 10 == 0) SpawnEffect(DrawPosition, kEffect60TintedSparkle, 2.0f, RandomAngle());
   DrawHoverHint(*this, kOnigiriHint);
 }

@@ -13,7 +13,7 @@ constexpr int kFirstWorld = 1, kLastWorld = 6;
 constexpr int kPurchaseBeforeWorld1 = 67;  // the hint of world w needs shop purchase 67 + w
 constexpr int kHintCooldown = 48;
 constexpr int kHintCooldownFrames = 6;
-constexpr int kHintEffectKind = 38;
+constexpr eEffectKind kHintEffectKind = kEffect38SmallRing;
 
 bool HintBought() {
   if (g_CurrentWorld < kFirstWorld || g_CurrentWorld > kLastWorld) return false;

@@ -26,7 +26,7 @@ void Shred(const Vec2f& at) {
   PlaySe(g_SeCrystalBreak);
   for (int i = 0; i < 15; ++i) {
     for (int subKind : {4, 0}) {
-      cCharacterManagerObj.CreateEffect(at.x, at.y, 57, RandomFloat(8.0f, 18.0f), RandomAngle(), subKind, 255, 0, 1.0f,
+      cCharacterManagerObj.CreateEffect(at.x, at.y, kEffect57SheetParticle, RandomFloat(8.0f, 18.0f), RandomAngle(), subKind, 255, 0, 1.0f,
                                         0.0f, 0);
     }
   }

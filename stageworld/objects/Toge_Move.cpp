@@ -25,7 +25,7 @@ void Toge_Move::Update() {
   }
   MoveByAngle();
   if (ParameterA != 0.0f && static_cast<float>(FrameTimer) >= ParameterA) {
-    cCharacterManagerObj.CreateEffect(DrawPosition.x, DrawPosition.y, 38, 0.0f, 0, 0, 0, 0, 1.0f, 0.0f, 0);
+    cCharacterManagerObj.CreateEffect(DrawPosition.x, DrawPosition.y, kEffect38SmallRing, 0.0f, 0, 0, 0, 0, 1.0f, 0.0f, 0);
     RemovalFlag = 1;
   }
 }

@@ -69,15 +69,15 @@ void BombBurst(const cEnemyObjectBase& bomb) {
 
 void BombPuff(const cEnemyObjectBase& bomb, int i) {
   const int angle = 10922 * i;
-  SpawnEffect(bomb.DrawPosition.x + Cos16(angle) * 20.0f, bomb.DrawPosition.y + Sin16(angle) * 20.0f, 56, 0.0f,
+  SpawnEffect(bomb.DrawPosition.x + Cos16(angle) * 20.0f, bomb.DrawPosition.y + Sin16(angle) * 20.0f, kEffect56Smoke, 0.0f,
               RandomAngle());
 }
 
 void BombSmoke(const cEnemyObjectBase& bomb) {
   const float x1 = bomb.DrawPosition.x + SmokeOffset(), y1 = bomb.DrawPosition.y + SmokeOffset();
-  SpawnEffect(x1, y1, 56, 0.0f, RandomAngle());
+  SpawnEffect(x1, y1, kEffect56Smoke, 0.0f, RandomAngle());
   const float x2 = bomb.DrawPosition.x + SmokeOffset(), y2 = bomb.DrawPosition.y + SmokeOffset();
-  SpawnEffect(x2, y2, 57, 14.0f, RandomAngle());
+  SpawnEffect(x2, y2, kEffect57SheetParticle, 14.0f, RandomAngle());
 }
 
 void DrawFuseBomb(cEnemyObjectBase& bomb, uint32_t color) {

@@ -60,7 +60,7 @@ class ScriptHostTest : public ::testing::Test {
 TEST_F(ScriptHostTest, ScriptsSeeOnlyTheBaseLibraryMathTableAndRegisteredNames) {
   ASSERT_TRUE(Init());
   const std::set<std::string> expected = {
-      "_G", "_VERSION", "assert", "collectgarbage", "dofile", "error", "getmetatable", "ipairs", "load",
+      "_G", "_VERSION", "assert", "collectgarbage", "error", "getmetatable", "ipairs", "load",
       "loadfile", "next", "pairs", "pcall", "print", "rawequal", "rawget", "rawlen", "rawset", "select",
       "setmetatable", "tonumber", "tostring", "type", "xpcall", "math", "table", "eDir", "CADVPoint", "CADVRect",
       "Probe", "ProbeBase", "ProbeDerived", "testProbe"};
@@ -230,23 +230,257 @@ TEST_F(ScriptHostTest, ALongPathIsShortenedTheRuntimesWay) {
   EXPECT_NE(text.find("dddd/long.lua)\n"), std::string::npos) << text;
 }
 
-TEST_F(ScriptHostTest, LimitsStopRunawayScripts) {
-  files_.Add("talk/loop.lua", WithBom("while true do end"));
-  files_.Add("talk/grow.lua", WithBom("local t = {} for i = 1, 1e9 do t[i] = i end"));
-  StdoutCapture out;
-  host_.SetLimits({0, 100000});
+// The bytes of a precompiled chunk, as string.dump makes them.
+std::string DumpedChunk(const char* source) {
+  lua_State* L = luaL_newstate();
+  std::string bytes;
+  if (luaL_loadstring(L, source) == LUA_OK) {
+    lua_dump(
+        L,
+        [](lua_State*, const void* p, size_t n, void* out) {
+          static_cast<std::string*>(out)->append(static_cast<const char*>(p), n);
+          return 0;
+        },
+        &bytes, 0);
+  }
+  lua_close(L);
+  return bytes;
+}
+
+// A precompiled chunk with a byte of its code changed, as a hostile script would hand it over: the runtime
+// verifies none of it.
+std::string DoctoredChunk() {
+  std::string bytes = DumpedChunk("return 'k'");
+  if (bytes.size() > 8) bytes[bytes.size() - 8] ^= 0x7F;
+  return bytes;
+}
+
+TEST_F(ScriptHostTest, LoadTakesSourceTextOnlyWhateverTheModeAsked) {
+  files_.Add(kScenarioPath, WithBom(
+                                "local i, r = 0, {}\n"
+                                "local function reader() i = i + 1 if i == 1 then return chunk end end\n"
+                                "local function add(f, m) r[#r + 1] = tostring(f) .. '|' .. tostring(m) end\n"
+                                "add(load(chunk)) add(load(chunk, 'x', 'b')) add(load(chunk, 'x', 'bt'))\n"
+                                "add(load(reader, 'x', 'b')) add(load(signature, 'x', 'b'))\n"
+                                "results = table.concat(r, '\\n')\n"
+                                "text = load('return 5', 'x', 'b')()\n"));
   ASSERT_TRUE(Init());
-  ASSERT_TRUE(host_.Start("talk/loop.lua"));
-  EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kFailed);
+  lua_State* L = host_.State();
+  const std::string chunk = DoctoredChunk();
+  lua_pushlstring(L, chunk.data(), chunk.size());
+  lua_setglobal(L, "chunk");
+  lua_pushstring(L, "\x1BLua\x53 and whatever follows");
+  lua_setglobal(L, "signature");
+  ASSERT_TRUE(host_.Start(kScenarioPath));
+  ASSERT_EQ(host_.Resume(), ScriptHost::ResumeResult::kReturned);
+  EXPECT_EQ(Global("text"), "5");
+  std::string expected;
+  for (int i = 0; i < 5; ++i) expected += std::string(i ? "\n" : "") + "nil|attempt to load a binary chunk (mode is 't')";
+  EXPECT_EQ(Global("results"), expected);
+}
+
+// A script's loadfile takes a ".bin" beside the name as text only; the game's own start of the same name
+// runs the precompiled chunk, which its mounted data under talk/ may hold.
+TEST_F(ScriptHostTest, PrecompiledChunksComeOnlyFromTheGamesOwnLoads) {
+  files_.Add("talk/pre.bin", DumpedChunk("precompiled = true"));
+  files_.Add("talk/pre.lua", WithBom("precompiled = false"));
+  files_.Add(kScenarioPath, WithBom("f, message = loadfile('talk/pre.lua')"));
+  ASSERT_TRUE(Init());
+  ASSERT_TRUE(host_.Start(kScenarioPath));
+  ASSERT_EQ(host_.Resume(), ScriptHost::ResumeResult::kReturned);
+  EXPECT_EQ(Global("f"), "nil");
+  EXPECT_EQ(Global("message"), "attempt to load a binary chunk (mode is 't')");
+  ASSERT_TRUE(host_.Start("talk/pre.lua"));
+  ASSERT_EQ(host_.Resume(), ScriptHost::ResumeResult::kReturned);
+  EXPECT_EQ(Global("precompiled"), "true");
+}
+
+struct NameCase {
+  const char* name;
+  std::string path;
+  const char* reason;  // null: loads
+};
+
+const NameCase kNameCases[] = {
+    {"absolute", "/etc/hostname", "an absolute path"},
+    {"absolute with a backslash", "\\etc\\hostname", "an absolute path"},
+    {"a drive", "C:/talk/x.lua", "an absolute path"},
+    {"climbing out", "talk/../../etc/hostname", "a path out of the talk data"},
+    {"climbing out with backslashes", "talk\\..\\..\\x.lua", "a path out of the talk data"},
+    {"empty", "", "an empty name"},
+    {"a NUL byte", std::string("talk/other.lua\0/../../x", 23), "a name with a NUL byte"},
+    {"outside talk/", "script/x.lua", "not under talk/"},
+    {"the talk folder itself", "talk/", "not under talk/"},
+    {"a name starting like talk", "talkative/x.lua", "not under talk/"},
+    {"inside talk/", "talk/other.lua", nullptr},
+    {"inside talk/ in capitals", "TALK/other.lua", nullptr},
+};
+
+TEST_F(ScriptHostTest, LoadfileTakesOnlyNamesInsideTheTalkData) {
+  files_.Add("talk/other.lua", WithBom("return 'other'"));
+  files_.Add(kScenarioPath, WithBom("ok, result = pcall(loadfile, name)\n"
+                                    "if ok then result = result() end\n"
+                                    "noDofile = dofile == nil\n"));
+  ASSERT_TRUE(Init());
+  for (const NameCase& c : kNameCases) {
+    SCOPED_TRACE(c.name);
+    lua_pushlstring(host_.State(), c.path.data(), c.path.size());
+    lua_setglobal(host_.State(), "name");
+    ASSERT_TRUE(host_.Start(kScenarioPath));
+    ASSERT_EQ(host_.Resume(), ScriptHost::ResumeResult::kReturned);
+    EXPECT_EQ(Global("noDofile"), "true");
+    if (!c.reason) {
+      EXPECT_EQ(Global("result"), "other");
+      continue;
+    }
+    EXPECT_EQ(Global("ok"), "false");
+    const std::string message = Global("result");
+    EXPECT_NE(message.find("loadfile refused \"" + std::string(c.path.c_str()) + "\": " + c.reason),
+              std::string::npos)
+        << message;
+  }
+}
+
+struct RunawayCase {
+  const char* name;
+  const char* script;
+  int line;  // where the report says it stopped
+};
+
+// Each would run for minutes or for ever on an instruction count alone: a pcall swallowing the budget's error,
+// or a library call doing in C work no instruction counts.
+const RunawayCase kRunaways[] = {
+    {"an endless loop", "while true do end", 1},
+    {"a pcall swallowing the budget", "while true do\n pcall(function() while true do end end)\nend", 2},
+    {"an error handler that loops", "xpcall(error, function() while true do end end)\nlocal x = 1", 1},
+    {"a huge move", "table.move({}, 1, 1e12, 1)", 1},
+    {"unpacking again and again", "while true do table.unpack({}, 1, 900000) end", 1},
+    {"sorting again and again", "local t = {} for i = 1, 200 do t[i] = -i end\nwhile true do table.sort(t) end", 2},
+    {"copying long strings", "local s = 'x' for i = 1, 14 do s = s .. s end\nwhile true do local c = s .. s end", 2},
+    {"parsing a long comment again and again",
+     "local c = '--' for i = 1, 13 do c = c .. c end\nwhile true do load(c) end", 2},
+    {"a reader that never ends", "local p = '--' for i = 1, 8 do p = p .. p end\nload(function() return p end)", 2},
+    {"loading files again and again", "while true do loadfile('talk/s.lua') end", 1},
+    {"collecting again and again", "while true do collectgarbage() end", 1},
+    {"printing again and again", "local s = 'x' for i = 1, 12 do s = s .. s end\nwhile true do print(s) end", 2},
+};
+
+TEST_F(ScriptHostTest, TheBudgetStopsWorkThatNeverWaits) {
+  host_.SetLimits(kTalkScriptLimits);
+  ASSERT_TRUE(Init());
+  for (const RunawayCase& c : kRunaways) {
+    SCOPED_TRACE(c.name);
+    files_.Add("talk/s.lua", WithBom(c.script));
+    ASSERT_TRUE(host_.Start("talk/s.lua"));
+    StdoutCapture out;
+    EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kFailed);
+    EXPECT_EQ(host_.LastFailure(), ScriptFailure::kBudget);
+    const std::string place = "talk/s.lua:" + std::to_string(c.line);
+    EXPECT_EQ(host_.FailurePlace(), place);
+    const std::string text = out.Text();
+    EXPECT_NE(text.find("ERROR: " + place + ": the script ran too long without waiting\n"), std::string::npos)
+        << text.substr(0, 2000);
+  }
+  files_.Add("talk/s.lua", WithBom("done = true"));
+  ASSERT_TRUE(host_.Start("talk/s.lua"));
+  EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kReturned) << "the budget is the run's, not the state's";
+  EXPECT_EQ(Global("done"), "true");
+}
+
+TEST_F(ScriptHostTest, ALibraryScriptPastTheBudgetFailsTheSetUp) {
+  files_.Add(ScriptHost::kLibraryScript, WithBom("local x = 0\nwhile true do x = x + 1 end"));
+  host_.SetLimits(kTalkScriptLimits);
+  StdoutCapture out;
+  EXPECT_FALSE(Init());
+  EXPECT_EQ(host_.LastFailure(), ScriptFailure::kBudget);
+  EXPECT_EQ(out.Text().rfind("ERROR: talk/script/lib.lua:2: the script ran too long without waiting\n", 0), 0u)
+      << out.Text();
+}
+
+struct RefusedCallCase {
+  const char* name;
+  const char* script;
+  const char* message;
+};
+
+// A finaliser runs with the instruction hook off; the collector's tuning is the game's.
+const RefusedCallCase kRefusedCalls[] = {
+    {"a finaliser", "setmetatable({}, {__gc = function() while true do end end}) collectgarbage()",
+     "talk scripts cannot set finalisers (__gc)"},
+    {"stopping the collector", "collectgarbage('stop')", "collectgarbage(\"stop\") is not available"},
+    {"tuning the collector", "collectgarbage('setstepmul', 1e9)", "collectgarbage(\"setstepmul\") is not available"},
+};
+
+TEST_F(ScriptHostTest, FinalisersAndCollectorTuningAreRefused) {
+  host_.SetLimits(kTalkScriptLimits);
+  ASSERT_TRUE(Init());
+  for (const RefusedCallCase& c : kRefusedCalls) {
+    SCOPED_TRACE(c.name);
+    files_.Add("talk/s.lua", WithBom(c.script));
+    ASSERT_TRUE(host_.Start("talk/s.lua"));
+    StdoutCapture out;
+    EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kFailed);
+    EXPECT_EQ(host_.LastFailure(), ScriptFailure::kError);
+    EXPECT_NE(out.Text().find(c.message), std::string::npos) << out.Text();
+  }
+  files_.Add("talk/s.lua", WithBom("local t = setmetatable({}, {__index = function() return 7 end})\n"
+                                   "seven = t.x collectgarbage() kb = collectgarbage('count') > 0"));
+  ASSERT_TRUE(host_.Start("talk/s.lua"));
+  EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kReturned);
+  EXPECT_EQ(Global("seven"), "7");
+  EXPECT_EQ(Global("kb"), "true");
+}
+
+// A script that fills the state ends with a memory error at its place; what it held is collected before the
+// report, and the state runs the next scenario.
+TEST_F(ScriptHostTest, TheMemoryCapStopsAGrowingScriptAndFreesItsMemory) {
+  files_.Add("talk/grow.lua", WithBom("local t = {}\nfor i = 1, 1e9 do t[i] = {} end"));
+  files_.Add("talk/long.lua", WithBom("local s = 'x'\nfor i = 1, 20 do s = s .. s end"));
+  files_.Add("talk/next.lua", WithBom("after = 1"));
+  StdoutCapture out;
   host_.SetLimits({4u << 20, 0});
   ASSERT_TRUE(Init());
   ASSERT_TRUE(host_.Start("talk/grow.lua"));
   EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kFailed);
-  EXPECT_LE(host_.AllocatedBytes(), 4u << 20);
-  ASSERT_TRUE(host_.Start("talk/loop.lua")) << "the state stays usable after its memory error";
+  EXPECT_EQ(host_.LastFailure(), ScriptFailure::kMemory);
+  EXPECT_EQ(host_.FailurePlace(), "talk/grow.lua:2");
+  EXPECT_LT(host_.AllocatedBytes(), 512u << 10);
+  EXPECT_NE(out.Text().find("ERROR: talk/grow.lua:2: not enough memory\n"), std::string::npos) << out.Text();
+  ASSERT_TRUE(host_.Start("talk/next.lua"));
+  EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kReturned);
+  EXPECT_EQ(Global("after"), "1");
+  // Under a budget no single string outgrows 64 KiB.
+  host_.SetLimits(kTalkScriptLimits);
+  ASSERT_TRUE(Init());
+  ASSERT_TRUE(host_.Start("talk/long.lua"));
+  EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kFailed);
+  EXPECT_EQ(host_.LastFailure(), ScriptFailure::kMemory);
+  EXPECT_EQ(host_.FailurePlace(), "talk/long.lua:2");
+}
+
+// The report lists the first 10 and the last 11 levels of a deep stack with the count skipped between; its
+// cost stays linear in the depth (every level listed made it quadratic: minutes for a stack overflow).
+TEST_F(ScriptHostTest, TheReportOfADeepStackListsItsEnds) {
+  files_.Add("talk/deep.lua", WithBom("local function f(n) return 1 + f(n + 1) end\nf(1)"));
+  ASSERT_TRUE(Init());
+  ASSERT_TRUE(host_.Start("talk/deep.lua"));
+  StdoutCapture out;
+  EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kFailed);
   const std::string text = out.Text();
-  EXPECT_NE(text.find("ERROR: the script ran too long without waiting"), std::string::npos) << text;
-  EXPECT_NE(text.find("ERROR: not enough memory"), std::string::npos) << text;
+  EXPECT_EQ(text.rfind("ERROR: talk/deep.lua:1: stack overflow", 0), 0u) << text.substr(0, 200);
+  size_t lines = 0;
+  for (size_t at = text.find("\n#"); at != std::string::npos; at = text.find("\n#", at + 1)) ++lines;
+  EXPECT_EQ(lines, 21u);
+  const size_t skip = text.find("\n...\t(skipping ");
+  ASSERT_NE(skip, std::string::npos);
+  EXPECT_NE(text.find("\n#10 <upvalue> \"f\" (called at line 1 in function block between line 1..1 of talk/deep.lua)\n"
+                      "...\t(skipping "),
+            std::string::npos);
+  // The last level is the main chunk's call; the numbers run on after the skipped ones.
+  const int skipped = std::stoi(text.substr(skip + 15));
+  EXPECT_NE(text.find("\n#" + std::to_string(10 + skipped + 11) + " -- (called at line 2 in talk/deep.lua)\n"),
+            std::string::npos)
+      << text.substr(skip, 2000);
 }
 
 // Start, yield inside a body holding a string and a shared_ptr, resume, throw, report; every tenth start drops

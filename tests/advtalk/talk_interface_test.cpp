@@ -214,6 +214,46 @@ TEST_F(TalkInterfaceTest, AScenarioThatCannotRunEndsTheTalk) {
   DxSetLogFolder(files_.Folder().WidePath().c_str());
 }
 
+struct LimitCase {
+  const char* name;
+  const char* scenario;
+  const char* logLine;
+};
+
+// The game's limits: a loop that never waits trips the work budget at once; a script that keeps what it
+// allocates, a little each frame, meets the memory cap after some frames.
+const LimitCase kLimitCases[] = {
+    {"a loop that never waits", "local n = 0\nwhile true do n = n + 1 end",
+     "The talk talk/s.lua ends: its script ran past its budget of 3000 instructions without waiting at "
+     "talk/s.lua:2."},
+    {"memory kept frame after frame",
+     "local t, s = {}, 'x' for i = 1, 15 do s = s .. s end g_ADVObject:wait(0)\n"
+     "while true do for i = 1, 4 do t[#t + 1] = s .. i end g_ADVObject:wait(0) end",
+     "The talk talk/s.lua ends: its script ran out of memory (16777216 bytes) at talk/s.lua:2."},
+};
+
+// The talk ends with one line naming the script and place, the memory it held is released, and the next
+// talk runs.
+TEST_F(TalkInterfaceTest, AScriptPastTheGamesLimitsEndsTheTalk) {
+  for (const LimitCase& c : kLimitCases) {
+    SCOPED_TRACE(c.name);
+    NextCase();
+    testsupport::StdoutCapture out;
+    Start(c.scenario);
+    for (int frame = 0; frame < 1000 && !layer_.IsFinished(); ++frame) driver_.Frame();
+    out.Text();
+    EXPECT_TRUE(layer_.IsFinished());
+    EXPECT_LT(layer_.GetHost().AllocatedBytes(), 1u << 20);
+    EXPECT_NE(Log().find(c.logLine), std::string::npos) << Log();
+    files_.Add(kScenario, testsupport::WithBom("g_ADVObject:messageNoName('after', nil)"));
+    layer_.Reset();
+    layer_.RequestScenario(kScenario);
+    driver_.Frame();
+    EXPECT_FALSE(layer_.IsFinished());
+    EXPECT_EQ(Layout().calls.back(), "ShowMessage(0, after, 0, 0)");
+  }
+}
+
 TEST_F(TalkInterfaceTest, FailuresDuringSkipToEndAndReloadEndTheTalk) {
   testsupport::StdoutCapture out;
   Start("g_ADVObject:wait(5) g_ADVObject:wait(5) error('late')");
@@ -243,7 +283,7 @@ TEST_F(TalkInterfaceTest, AReloadRestartsTheScenario) {
 
 TEST_F(TalkInterfaceTest, ScriptsSeeExactlyTheRegisteredNames) {
   const std::string names =
-      "_G _VERSION assert collectgarbage dofile error getmetatable ipairs load loadfile next pairs pcall "
+      "_G _VERSION assert collectgarbage error getmetatable ipairs load loadfile next pairs pcall "
       "print rawequal rawget rawlen rawset select setmetatable tonumber tostring type xpcall math table eDir "
       "CADVPoint CADVRect DrawEffect IDrawObject ImageDrawObject ADV g_ADVObject";
   std::istringstream words(names);

@@ -81,4 +81,44 @@ TEST(InputReplay, RefusesBadFilesWholeWithTheLineNumber) {
   }
 }
 
+TEST(InputReplay, AByteOrderMarkIsSkipped) {
+  std::vector<ReplayEvent> events;
+  std::string error;
+  EXPECT_TRUE(ParseInputReplay("\xEF\xBB\xBF" "1 quit\n", events, error)) << error;
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, ReplayEventKind::Quit);
+  EXPECT_FALSE(ParseInputReplay("1 quit\n\xEF\xBB\xBF" "2 quit\n", events, error)) << "only at the start";
+}
+
+// A refusal quotes at most the first 80 characters of a word, cut on a character boundary: a 10 MB token
+// once went whole into the log line.
+TEST(InputReplay, RefusalsQuoteAtMostEightyCharacters) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string error;
+  };
+  const std::string huge(10 << 20, 'z');
+  std::string japanese;
+  for (int i = 0; i < 81; ++i) japanese += "日";
+  const std::string eighty = std::string(80, 'z');
+  const Case kCases[] = {
+      {"a 10 MB event", "1 " + huge + "\n",
+       "line 1: unknown event \"" + eighty + "...\" (cut, 10485760 bytes in all)"},
+      {"a 10 MB number", "1 wheel " + std::string(10 << 20, '7') + "\n",
+       "line 1: wheel \"" + std::string(80, '7') + "...\" (cut, 10485760 bytes in all) is not a number"},
+      {"a 10 MB key", "1 key " + huge + " down\n", "line 1: unknown key \"" + eighty + "...\" (cut, 10485760 bytes in all)"},
+      {"81 three-byte characters", "1 button left " + japanese + "\n",
+       "line 1: expected down or up, not \"" + japanese.substr(0, 240) + "...\" (cut, 243 bytes in all)"},
+      {"exactly 80 characters stay whole", "1 pad 1 " + eighty + "\n", "line 1: unknown pad event \"" + eighty + "\""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ReplayEvent> events;
+    std::string error;
+    EXPECT_FALSE(ParseInputReplay(c.text, events, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 }  // namespace

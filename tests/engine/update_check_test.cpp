@@ -12,10 +12,13 @@
 #include "engine/app_shell.h"
 #include "engine/exception.h"
 #include "engine/startup.h"
+#include "engine/input.h"
 #include "engine/version_check.h"
+#include "engine/wipe.h"
 #include "gameflow/save_data.h"
 #include "kit/testing/process.h"
 #include "support/loopback_http_server.h"
+#include "support/menu_fixtures.h"
 #include "game_folder_fixture.h"
 
 namespace {
@@ -190,6 +193,69 @@ TEST_F(UpdateCheckSceneTest, WithoutUpdateUrlTheFirstFrameGoesToTheTitle) {
   UpdateCheckScene();
   EXPECT_EQ(g_Scene, kSceneTitle);
   EXPECT_FALSE(folder_.Exists("UpdateURL.dat")) << "no probe without a check";
+}
+
+// The prompt is switched off (nothing sets state 4); entered by hand, it waits for the scene's load list,
+// then left and right toggle the answer and decide takes it.
+TEST_F(UpdateCheckSceneTest, ThePromptTakesYesOrNo) {
+  struct Case {
+    const char* name;
+    std::vector<int> toggles;  // button numbers pressed one frame each before decide
+    bool yes;
+  };
+  const Case kCases[] = {
+      {"decide at once takes the update", {}, true},
+      {"right answers no", {3}, false},
+      {"left answers no", {2}, false},
+      {"left then right is yes again", {2, 3}, true},
+  };
+  const auto press = [](int button, uint32_t word) {
+    if (button >= 0) g_ButtonHoldFrames[button] = 1;
+    g_ButtonEdges[0].Pressed = word;
+    UpdateCheckScene();
+    if (button >= 0) g_ButtonHoldFrames[button] = 0;
+    g_ButtonEdges[0].Pressed = 0;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ResetVersionCheckState();
+    ResetUpdateCheckState();
+    ResetInputState();
+    ResetWipe();
+    g_Scene = kSceneUpdateCheck;
+    g_QuitRequested = 0;
+    testsupport::EffectSounds sounds;
+    folder_.WriteRecordingProgram("Wendle2_Updater.exe");
+    LoopbackHttpServer server(LoopbackHttpServer::Mode::kSilent);
+    StartCheck("103", server.Url());
+    UpdateCheckScene();
+    EXPECT_EQ(g_UpdateChoice.Count, 2);
+    ASSERT_EQ(g_UpdatePromptState, 0);
+    g_UpdatePromptState = 4;
+    press(-1, kButtonDecide);  // the list has nothing to load: on to the prompt, which takes input next frame
+    ASSERT_EQ(g_UpdatePromptState, 1);
+    EXPECT_EQ(g_UpdateSceneFrames, 1);
+    for (int button : c.toggles) press(button, 0);
+    EXPECT_EQ(g_UpdateChoiceNo, c.yes ? 0 : 1);
+    EXPECT_EQ(sounds.Played(), "");
+    press(-1, kButtonDecide);
+    EXPECT_EQ(sounds.Played(), "decide");
+    if (!c.yes) {
+      EXPECT_EQ(g_Scene, kSceneTitle);
+      EXPECT_NE(cWipeManagerObj.Pattern, LeftFeed_white);
+      EXPECT_EQ(g_QuitRequested, 0);
+      continue;
+    }
+    EXPECT_EQ(g_UpdatePromptState, 2);
+    EXPECT_EQ(cWipeManagerObj.Pattern, LeftFeed_white);
+    for (int frame = 2; frame <= kUpdaterLaunchDelayFrames; ++frame) press(-1, 0);
+    EXPECT_EQ(g_QuitRequested, 0);
+    press(-1, 0);
+    EXPECT_EQ(g_QuitRequested, 1);
+    ASSERT_TRUE(folder_.WaitFor("Wendle2_Updater.exe.args"));
+    EXPECT_GT(waitpid(-1, nullptr, 0), 0);
+    std::remove(folder_.File("Wendle2_Updater.exe.args").c_str());
+  }
 }
 
 TEST_F(UpdateCheckSceneTest, AnUnwritableGameFolderIsNoticed) {

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "engine/app_shell.h"
 #include "engine/startup.h"
 #include "gameflow/game_state.h"
+#include "gameflow/key_map.h"
 #include "gameflow/save_files.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
@@ -18,6 +23,7 @@
 #include "kit/testing/calendar.h"
 #include "kit/testing/file_write.h"
 #include "stageworld/player.h"
+#include "stageworld/stage_loader.h"
 #include "support/game_state.h"
 #include "support/msgpack_bytes.h"
 #include "support/temp_folder.h"
@@ -80,7 +86,10 @@ TEST_F(SaveFolderTest, ProgramStartValuesAndAFirstLoad) {
   g_CurrentWorld = 7;
   g_SaveData.ShopPurchases[1][75] = 1;
   g_TitleState.SubState = 3;
+  ResetStageBounds();
   InitGameState();
+  EXPECT_EQ(g_StageBoundX, 1920);  // the visible area, before any stage has loaded
+  EXPECT_EQ(g_StageBoundY, 1080);
   EXPECT_EQ(g_GlobalSaveData.SeVolume, 65);
   EXPECT_EQ(g_GlobalSaveData.BgmVolume, 65);
   EXPECT_EQ(g_GlobalSaveData.VoiceVolume, 80);
@@ -185,6 +194,70 @@ TEST_F(SaveFolderTest, UnreadableSaveFilesAreKeptAsideAndChangeNothing) {
   EXPECT_TRUE(LastSaveWritten());
   EXPECT_EQ(Saved("save.dat.bad"), std::string(kCases[0].file.begin(), kCases[0].file.end()));
   EXPECT_EQ(ReadBack("save.dat")[0].integer, kSaveVersionStamp);
+}
+
+// A save file that is there but cannot be opened used to read as missing: the slot became a new game and
+// the next save replaced the player's file. Now it is logged once with the reason, the defaults are used,
+// and no write of the run (saves, the shutdown's settings save, the key map) replaces it.
+TEST_F(SaveFolderTest, FilesThatCannotBeOpenedAreNeverWrittenOver) {
+  namespace fs = std::filesystem;
+  struct Kind { const char* name; void (*make)(const std::string& path); const char* reason; fs::file_type type; };
+  const Kind kKinds[] = {
+      {"a symlink loop", [](const std::string& p) { ASSERT_EQ(symlink(p.c_str(), p.c_str()), 0); },
+       "Too many levels of symbolic links", fs::file_type::symlink},
+      {"a folder", [](const std::string& p) { ASSERT_TRUE(fs::create_directory(p)); },
+       "a folder, not a regular file", fs::file_type::directory},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+       "a FIFO, not a regular file", fs::file_type::fifo},
+  };
+  for (const Kind& kind : kKinds) {
+    for (const char* name : {"save.dat", "globalsave.dat", "KeyMap.ini"}) {
+      SCOPED_TRACE(std::string(kind.name) + " as " + name);
+      ResetSaveState();
+      InitGameState();
+      for (const char* other : {"save.dat", "globalsave.dat", "KeyMap.ini"}) fs::remove(folder_.File("save/") + other);
+      const size_t logBefore = Log().size();
+      kind.make(folder_.File("save/") + name);
+      g_SaveData.CurrentSlot = 1;
+      g_SaveData.Load();
+      EXPECT_EQ(g_SaveData.MaxHp[1], std::string(name) == "save.dat" ? 3 : 10) << "no new game over a kept file";
+      g_GlobalSaveData.SeVolume = 12;
+      EXPECT_FALSE(LoadGlobalSaveData());
+      EXPECT_EQ(g_GlobalSaveData.SeVolume, 12);
+      LoadKeyMap();
+      EXPECT_EQ(g_KeyBindings[0][0], 0xC8);
+      g_Scene = kSceneStageSelect;
+      g_CurrentWorld = 4;
+      g_SaveData.Save();
+      SaveGlobalSaveData();
+      SaveKeyMap();
+      g_SaveData.Load();  // as the title does before stage select: said once only
+
+      EXPECT_EQ(fs::symlink_status(folder_.File("save/") + name).type(), kind.type);
+      EXPECT_FALSE(Exists(std::string(name) + ".tmp"));
+      EXPECT_FALSE(Exists(std::string(name) + ".bad"));
+      EXPECT_EQ(LastSaveWritten(), std::string(name) != "save.dat");
+      for (const char* other : {"save.dat", "globalsave.dat", "KeyMap.ini"}) {
+        if (std::string(other) == name) continue;
+        EXPECT_TRUE(fs::is_regular_file(folder_.File("save/") + other)) << other;
+      }
+      const std::string log = Log().substr(logBefore);
+      const std::string line = std::string(name) + ": cannot be read (" + kind.reason +
+                               "); the defaults are used, and the file is left as it is: nothing is written over it";
+      const size_t at = log.find(line);
+      EXPECT_NE(at, std::string::npos) << log;
+      EXPECT_EQ(log.find(std::string(name) + ": ", at + 1), std::string::npos) << "one line only:\n" << log;
+      fs::remove(folder_.File("save/") + name);
+    }
+  }
+
+  // Once the file is readable again, what is loaded came from it, and saves write it again.
+  Put("save.dat", PlayedSaveFile());
+  g_SaveData.CurrentSlot = 0;
+  g_SaveData.Load();
+  EXPECT_EQ(g_CurrentWorld, 2);
+  g_SaveData.Save();
+  EXPECT_TRUE(LastSaveWritten());
 }
 
 TEST_F(SaveFolderTest, SaveTakesTheSlotBackWithTheDate) {

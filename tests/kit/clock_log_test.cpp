@@ -119,7 +119,8 @@ TEST_F(TempFolder, LogKeepsThePreviousRunsFile) {
   EXPECT_NE(lines[1].find("second of this run"), std::string::npos);
 }
 
-TEST_F(TempFolder, LogLinesEscapeControlCharacters) {
+// Log.txt is always valid UTF-8: a replay or script line that is not used to reach the file raw.
+TEST_F(TempFolder, LogLinesEscapeControlsAndBytesThatAreNotUtf8) {
   struct Case {
     const char* name;
     std::string text;
@@ -130,6 +131,19 @@ TEST_F(TempFolder, LogLinesEscapeControlCharacters) {
       {"NUL does not cut the line", std::string("a\0b", 3), "a\\x00b"},
       {"line feed, tab, escape and DEL", "1\n2\t3\x1b[2J\x7f", "1\\x0A2\\x093\\x1B[2J\\x7F"},
       {"UTF-8 passes unchanged", "日本", "日本"},
+      {"four-byte sequence and the last code point", "\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", "\xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF"},
+      {"a lone continuation byte", "a\x80" "b", "a\\x80b"},
+      {"Latin-1", "caf\xE9", "caf\\xE9"},
+      {"Shift-JIS", "\x82\xA0", "\\x82\\xA0"},
+      {"cut at the end", "x\xE6\x97", "x\\xE6\\x97"},
+      {"cut before an ASCII byte", "\xE6\x97" "a", "\\xE6\\x97a"},
+      {"cut before a whole sequence", "\xC3\xC3\xA9", "\\xC3\xC3\xA9"},
+      {"overlong two bytes", "\xC0\xAF", "\\xC0\\xAF"},
+      {"overlong three bytes", "\xE0\x80\xAF", "\\xE0\\x80\\xAF"},
+      {"overlong four bytes", "\xF0\x8F\xBF\xBF", "\\xF0\\x8F\\xBF\\xBF"},
+      {"a UTF-16 surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},
+      {"bytes that start nothing", "\xF8\xFE\xFF", "\\xF8\\xFE\\xFF"},
   };
   DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
   for (const Case& c : kCases) kit::LogAddUtf8(c.text);

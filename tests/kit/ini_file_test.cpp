@@ -3,6 +3,8 @@
 #include "kit/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -79,4 +81,31 @@ TEST(ReadIniIntegers, FilesMissingOrTooLargeGiveTheDefaults) {
   folder.Write("big.ini", big);
   kit::ReadIniIntegers(folder.WideFile("big.ini"), "PLAYER1", {&entry, 1});
   EXPECT_EQ(entry.value, 5);
+}
+
+// A file that is there but cannot be read is not a missing one: the caller hears why, so it can keep the
+// file from being written over.
+TEST(ReadIniIntegers, AFileThatCannotBeReadSaysWhy) {
+  testsupport::TempFolder folder;
+  ASSERT_EQ(symlink(folder.File("loop.ini").c_str(), folder.File("loop.ini").c_str()), 0);
+  ASSERT_EQ(mkfifo(folder.File("fifo.ini").c_str(), 0644), 0);
+  folder.Write("folder.ini/inside", "");
+  struct Case { const char* name; const char* file; const char* reason; };
+  const Case kCases[] = {
+      {"a symlink loop", "loop.ini", "Too many levels of symbolic links"},
+      {"a FIFO", "fifo.ini", "a FIFO, not a regular file"},
+      {"a folder", "folder.ini", "a folder, not a regular file"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    kit::IniInteger entry{"KEY_UP", 200, 0};
+    std::string failure;
+    EXPECT_FALSE(kit::ReadIniIntegers(folder.WideFile(c.file), "PLAYER1", {&entry, 1}, &failure));
+    EXPECT_EQ(failure, c.reason);
+    EXPECT_EQ(entry.value, 200);
+  }
+  kit::IniInteger entry{"KEY_UP", 200, 0};
+  std::string failure;
+  EXPECT_TRUE(kit::ReadIniIntegers(folder.WideFile("missing.ini"), "PLAYER1", {&entry, 1}, &failure));
+  EXPECT_EQ(failure, "");
 }

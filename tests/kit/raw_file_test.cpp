@@ -53,6 +53,45 @@ TEST(RawFile, SeparatorsAndCase) {
   EXPECT_EQ(DxOpenRawFile(nullptr, 0, 0, 0), nullptr);
 }
 
+// Only "no such file" is missing; every other failure comes back with its reason, so a save that is there
+// but unreadable is not taken for a first start.
+TEST(RawFile, AFailedOpenSaysWhetherTheFileIsMissingAndWhy) {
+  TempFolder dir;
+  dir.Write("file", "x");
+  dir.Write("folder/inside", "");
+  ASSERT_EQ(symlink(dir.File("loop").c_str(), dir.File("loop").c_str()), 0);
+  ASSERT_EQ(symlink(dir.File("none").c_str(), dir.File("dangling").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0644), 0);
+  struct Case {
+    const char* name;
+    const char* path;
+    bool missing;
+    const char* reason;
+  };
+  const Case kCases[] = {
+      {"missing", "none", true, "No such file or directory"},
+      {"in a missing folder", "nofolder/none", true, "No such file or directory"},
+      {"a dangling symlink", "dangling", true, "No such file or directory"},
+      {"a symlink loop", "loop", false, "Too many levels of symbolic links"},
+      {"a folder", "folder", false, "a folder, not a regular file"},
+      {"a FIFO", "fifo", false, "a FIFO, not a regular file"},
+      {"below a file", "file/none", false, "Not a directory"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    kit::FileOpenFailure failure;
+    EXPECT_EQ(kit::OpenRawFile(dir.WideFile(c.path), &failure), nullptr);
+    EXPECT_EQ(failure.missing, c.missing);
+    EXPECT_EQ(failure.reason, c.reason);
+  }
+  kit::FileOpenFailure failure{true, "stale"};
+  kit::RawFile* file = kit::OpenRawFile(dir.WideFile("FILE"), &failure);  // found ignoring case
+  ASSERT_NE(file, nullptr);
+  EXPECT_FALSE(failure.missing);
+  EXPECT_EQ(failure.reason, "");
+  DxCloseRawFile(file);
+}
+
 TEST(CurrentDirectory, AFolderNoGamePathCanSpellIsDot) {
   struct Case {
     const char* name;

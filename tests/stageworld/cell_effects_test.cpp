@@ -323,10 +323,10 @@ TEST_F(CellEffects, SaturatedRingKeepsTheEmitterAndItsChildren) {
     std::vector<cEffectRecord>& pool = cCharacterManagerObj.MainEffects;
     for (int i = 0; i < cCharacterManagerObj.EffectRingSize; ++i) {
       pool[static_cast<size_t>(i)].Active = 1;
-      pool[static_cast<size_t>(i)].Kind = 83;  // live, without behaviour
+      pool[static_cast<size_t>(i)].Kind = kEffect83Shed;  // live, without behaviour
     }
     cEffectRecord& emitter = pool[100];
-    emitter.Kind = c.kind;
+    emitter.Kind = eEffectKind(c.kind);
     emitter.X = kX;
     emitter.Y = kY;
     cCharacterManagerObj.EffectCursor = 100;  // the spawner lands on the emitter first

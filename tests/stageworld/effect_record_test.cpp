@@ -70,7 +70,7 @@ TEST_F(EffectRecord, KindsWithoutBehaviourOnlyAge) {
   for (int kind : kKinds) {
     SCOPED_TRACE(kind);
     cEffectRecord record;
-    record.Kind = kind;
+    record.Kind = eEffectKind(kind);
     record.Active = 1;
     record.Alpha = 77;
     record.X = 12;

@@ -193,7 +193,7 @@ TEST_F(PassTest, ActivationMarginsOfHitBoxesEffectsAndBullets) {
     World().HitBoxes.push_back(std::move(box));
     cEffectRecord& record = World().MainEffects[7];
     record = cEffectRecord{};
-    record.Kind = 12;
+    record.Kind = kEffect12GrowingDot;
     record.HalfWidth = record.HalfHeight = 40;
     record.X = c.x;
     record.Y = c.y;
@@ -214,7 +214,7 @@ TEST_F(PassTest, ActivationMarginsOfHitBoxesEffectsAndBullets) {
 TEST_F(PassTest, PersistentEffectsStayActiveAndUncullableBulletsStay) {
   cEffectRecord& record = World().MainEffects[0];
   record.Persistent = 1;
-  record.Kind = 3;
+  record.Kind = kEffect3WideBand;
   record.X = -10000;
   EnemyBullet& bullet = World().BulletPool[0];
   bullet.Active = 1;
@@ -297,7 +297,7 @@ TEST_F(PassTest, ClearEffectsResetsTheMainPoolOnly) {
   for (auto* pool : {&World().MainEffects, &World().SecondEffects}) {
     cEffectRecord& record = (*pool)[9];
     record.Active = record.Persistent = 1;
-    record.Kind = 141;
+    record.Kind = kEffect141Banner;
     record.Age = 20;
     record.FrameCounter = 10;
     record.Alpha = 3;

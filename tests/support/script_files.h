@@ -17,8 +17,9 @@ inline const std::string kBom = "\xEF\xBB\xBF";
 
 inline std::string WithBom(const std::string& text) { return kBom + text; }
 
-// Serves script files from a folder (loose) or from an archive mounted over it, with the current directory
-// set to the folder so relative paths resolve there. Restores the mounts and directory when it ends.
+// Serves script files from a folder (loose files, the folder mounted as the game mounts its data folder) or
+// from an archive mounted over it, with the current directory set to the folder so relative paths resolve
+// there too. Restores the mounts and directory when it ends.
 class ScriptFiles {
  public:
   explicit ScriptFiles(bool archived = false) : archived_(archived) {
@@ -29,6 +30,9 @@ class ScriptFiles {
     if (archived_) {
       g_BaseDir = folder_.WidePath();
       SetMountSlot(0, u"", u"scripts.bin");
+    } else {
+      SetMountSlot(0, folder_.WidePath().c_str(), u"");
+      MountSlot(0);
     }
   }
   ~ScriptFiles() {
