@@ -152,14 +152,15 @@ void ProbeFrame(const std::string& path) {
     Check(false, "the saved frame " + path + " is a PNG");
     return;
   }
-  // Background 4: outside the talk area, its label strip, and the talk area's veil over it.
-  ExpectColor(f, 1600, 1000, 0x705060, "background 4");
-  ExpectColor(f, 1500, 790, 0x8A707D, "background 4's label strip");
-  ExpectColor(f, 1000, 100, 0x7D606E, "background 4 in the talk area");
-  // Varnette speaks (lit: her own colours), Ottilie listens (dimmed from 78B8A8).
-  ExpectColor(f, 150, 200, 0xC89098, "Varnette's body");
-  ExpectColor(f, 300, 250, 0xF0C8B0, "Varnette's face 0");
-  ExpectColor(f, 600, 290, 0x507B70, "Ottilie's body, dimmed");
+  // Background 4 as drawn from its file (the talk lays no veil over it): the floor, the window's sky, the wall
+  // behind the characters.
+  ExpectColor(f, 1600, 1000, 0x8B633D, "background 4's floor");
+  ExpectColor(f, 1150, 200, 0xA6D2F1, "background 4's window");
+  ExpectColor(f, 1000, 100, 0xEBDFC6, "background 4's wall");
+  // Varnette speaks (lit: her own colours), Ottilie listens (dimmed to two thirds: her skin is FBE0CB too).
+  ExpectColor(f, 200, 470, 0x7F6B9F, "Varnette's robe");
+  ExpectColor(f, 264, 283, 0xFBE0CB, "Varnette's face 0");
+  ExpectColor(f, 646, 409, 0xA79587, "Ottilie's face, dimmed");
   // Glyphs in the name plate and in the message area.
   ExpectGlyphs(f, 60, 493, 246, 533, 20, "the name plate");
   ExpectGlyphs(f, 320, 520, 975, 680, 500, "the message area");
