@@ -56,7 +56,7 @@ else:
           % (100 * game_share, 100 * ref_share, game_share / ref_share if ref_share > 0 else float("inf")))
 PY
 python3 "$out/measure.py" headless "$out/vsync_reference"
-source scripts/xvfb.sh
+source scripts/lib/xvfb.sh
 trap stop_xvfb EXIT
 start_xvfb
 SDL_VIDEODRIVER=x11 python3 "$out/measure.py" window "$out/vsync_reference"
