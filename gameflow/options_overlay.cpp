@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/app_shell.h"
+#include "engine/argb.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
 #include "engine/input.h"
@@ -46,7 +47,7 @@ constexpr Button kButtons[] = {
 };
 constexpr int kButtonCount = static_cast<int>(std::size(kButtons));
 
-uint32_t PanelColor() { return (static_cast<uint32_t>(std::clamp(g_OptionsAlpha, 0, 255)) << 24) | 0xFFFFFFu; }
+uint32_t PanelColor() { return WhiteWithAlpha(g_OptionsAlpha); }
 
 // The centre's x is the integer part of s + offset, as the buttons were laid out.
 float ButtonCenterX(const Button& button) {

@@ -4,6 +4,7 @@
 
 #include "advtalk/ADVManager.h"
 #include "engine/app_shell.h"
+#include "engine/argb.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
 #include "engine/input.h"
@@ -49,8 +50,6 @@ constexpr float kButtonX[2] = {1712, 1831};
 constexpr float kButtonY = 441;
 constexpr float kButtonRadius = 27;
 constexpr float kGlowStep = 0.1f;
-
-uint32_t WhiteWithAlpha(int alpha) { return (static_cast<uint32_t>(alpha) << 24) | 0xFFFFFFu; }
 
 void PlaySe(SoundPlayer::CSoundPlayer* se) {
   if (se) se->Play();

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "engine/app_shell.h"
+#include "engine/argb.h"
 #include "engine/async_loader.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
@@ -94,8 +95,6 @@ struct TitleFlags {
   bool stageSelectQueued = false;  // the stage-select images and the stage resources, queued once
 };
 TitleFlags flags;
-
-uint32_t WhiteWithAlpha(int alpha) { return (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24) | 0xFFFFFFu; }
 
 void SetVolumesFromSettings() {
   if (g_SeGroupe) g_SeGroupe->SetVolume(static_cast<float>(g_GlobalSaveData.SeVolume) / 100.0f);

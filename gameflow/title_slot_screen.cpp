@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/angles_random.h"
+#include "engine/argb.h"
 #include "engine/draw_queue.h"
 #include "engine/input.h"
 #include "engine/sound_player.h"
@@ -157,8 +158,6 @@ void ZeroSlot(Table& table, int slot) {
   using Entry = std::remove_all_extents_t<Table>;
   std::fill_n(reinterpret_cast<Entry*>(&table[slot]), sizeof table[slot] / sizeof(Entry), Entry(0));
 }
-
-uint32_t WhiteWithAlpha(int alpha) { return (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24) | 0xFFFFFFu; }
 
 // The cursor's row fades in, the others fade down to 50; the selection glow pulses between 120 and 255.
 void StepRowFades() {

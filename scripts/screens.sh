@@ -8,7 +8,7 @@ root=$(realpath "$(dirname "$0")/..")
 cd "$root"
 build=$(realpath "${1:-build}")
 cmake --build "$build" -j "$(nproc)" --target quillmoor
-source scripts/scratch_game.sh
+source scripts/lib/scratch_game.sh
 scratch_game_copy "$build/game"  # changes into the scratch folder
 for replay in "$root"/docs/screens/replays/*.txt; do
   name=$(basename "$replay" .txt)

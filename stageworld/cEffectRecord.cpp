@@ -44,10 +44,6 @@ void cEffectRecord::Kill() {
   Kind = kEffectNone;
 }
 
-uint32_t PackArgb(int a, int r, int g, int b) {
-  return (uint32_t(a) & 0xFFu) << 24 | (uint32_t(r) & 0xFFu) << 16 | (uint32_t(g) & 0xFFu) << 8 | (uint32_t(b) & 0xFFu);
-}
-
 void SetFloatRect(SpriteRect& rectangle, float x, float y, float width, float height) {
   rectangle = SpriteRect{x, y, width, height};
 }

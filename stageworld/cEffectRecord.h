@@ -43,8 +43,6 @@ class cEffectRecord {
   void Kill();
 };
 
-// a, r, g, b into one ARGB word, each channel by its low eight bits (so 256 gives 0 and -5 gives 251).
-uint32_t PackArgb(int a, int r, int g, int b);
 void SetFloatRect(SpriteRect& rectangle, float x, float y, float width, float height);
 void SetVec2(Vec2f& point, float x, float y);
 

@@ -13,11 +13,6 @@ void SetBoardCellUnder(const Vec2f& point, int value) {
   if (BoardCellOfPoint(point.x, point.y, &column, &row)) SetGridCell(column, row, value);
 }
 
-uint32_t ColorArgb(int alpha, int red, int green, int blue) {
-  const auto byte = [](int v) { return static_cast<uint32_t>(v) & 0xFFu; };
-  return byte(alpha) << 24 | byte(red) << 16 | byte(green) << 8 | byte(blue);
-}
-
 void DrawObjectSprite(const SpriteRect& source, float left, float top, uint16_t priority, uint32_t color) {
   const float x = static_cast<float>(TruncateToInt(left));
   const float y = static_cast<float>(TruncateToInt(top));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/argb.h"
 #include "engine/draw_queue.h"
 #include "stageworld/cEnemyObjectBase.h"
 
@@ -13,9 +14,6 @@ inline constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 // Sets the occupancy flag of the board cell under a point. Kinds that free or take their cell by pixel
 // position write only on the board: a point beside it names no cell and writes nothing.
 void SetBoardCellUnder(const Vec2f& point, int value);
-
-// Four channels into a 32-bit ARGB colour, each channel taken as its low eight bits.
-uint32_t ColorArgb(int alpha, int red, int green, int blue);
 
 // A source rectangle of the object sheet, unscaled, with its top-left corner at (left, top) truncated to
 // whole pixels.

@@ -96,7 +96,7 @@ void DrawTimedSwitch(cEnemyObjectBase& self, TimedSwitchParts parts, const Timed
     if (parts.glowAlpha <= 80) parts.glowRising = 1;
   }
   DrawObjectSprite({kind.glowSourceX, kSourceY, kSpriteW, kSpriteH}, left, top, kSwitchPriority,
-                   ColorArgb(parts.glowAlpha, 255, 255, 255));
+                   PackArgb(parts.glowAlpha, 255, 255, 255));
   if (self.AnimationCounter % 2 == 0) {
     cCharacterManagerObj.CreateEffect(self.DrawPosition.x, self.DrawPosition.y, kEffect57SheetParticle, 3.0f, RandomAngle(), 2, 255, 0,
                                       1.0f, 0.0f, 0);

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # What the idle game costs: the headless title's CPU over 300 frames (the difference of a 600- and a
 # 300-frame run, so start-up and shutdown cancel out) with its pace, and in a window under Xvfb the main
-# thread's CPU against a minimal vsync/SDL_Delay-paced SDL program (scripts/checks/vsync_reference.cpp).
+# thread's CPU against a minimal vsync/SDL_Delay-paced SDL program (scripts/checks/vsync_reference.cpp, the
+# vsync_reference target).
 # Prints figures for the record; a measurement, not a pass/fail check. Needs build/ and Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=build-idle-check
 mkdir -p "$out"
-# shellcheck disable=SC2046
-g++ -O2 -std=c++20 scripts/checks/vsync_reference.cpp $(pkg-config --cflags --libs sdl2) -o "$out/vsync_reference"
+cmake --build build --target vsync_reference
+reference=build/checks/vsync_reference
 cat > "$out/measure.py" <<'PY'
 import os, resource, subprocess, sys, time
 game = os.path.abspath("build/game/quillmoor")
@@ -55,8 +56,8 @@ else:
     print("window under Xvfb, main thread: title %.1f%% of a core, vsync-paced SDL program %.1f%% (%.2fx)"
           % (100 * game_share, 100 * ref_share, game_share / ref_share if ref_share > 0 else float("inf")))
 PY
-python3 "$out/measure.py" headless "$out/vsync_reference"
-source scripts/xvfb.sh
+python3 "$out/measure.py" headless "$reference"
+source scripts/lib/xvfb.sh
 trap stop_xvfb EXIT
 start_xvfb
-SDL_VIDEODRIVER=x11 python3 "$out/measure.py" window "$out/vsync_reference"
+SDL_VIDEODRIVER=x11 python3 "$out/measure.py" window "$reference"

@@ -9,11 +9,11 @@ set -euo pipefail
 unset QUILLMOOR_HEADLESS
 cd "$(dirname "$0")/../.."
 command -v Xvfb >/dev/null || { echo "kitcore: Xvfb missing"; exit 1; }
-source scripts/xvfb.sh
+source scripts/lib/xvfb.sh
 out=$PWD/build-kitcore-check
 rm -rf "$out"
 mkdir -p "$out"
-source scripts/keep_build_save.sh
+source scripts/lib/keep_build_save.sh
 keep_build_save "$out"
 game=""
 trap '[ -z "$game" ] || kill -9 "$game" 2>/dev/null || true; stop_xvfb; restore_build_save' EXIT

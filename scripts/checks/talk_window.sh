@@ -6,12 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 command -v Xvfb >/dev/null || { echo "talk window: Xvfb missing"; exit 1; }
 [ -x build/game/talk_window_driver ] || { echo "talk window: build the talk_window_driver target first"; exit 1; }
-source scripts/xvfb.sh
+source scripts/lib/xvfb.sh
 
 out=$PWD/build-talk-window-check
 rm -rf "$out"
 mkdir -p "$out"
-source scripts/keep_build_save.sh
+source scripts/lib/keep_build_save.sh
 keep_build_save "$out"
 trap 'stop_xvfb; restore_build_save' EXIT
 start_xvfb

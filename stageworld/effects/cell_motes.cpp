@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/angles_random.h"
+#include "engine/argb.h"
 #include "engine/image_set.h"
 #include "stageworld/cEffectRecord.h"
 #include "stageworld/effects/cell_kind_list.h"

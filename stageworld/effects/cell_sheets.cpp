@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/angles_random.h"
+#include "engine/argb.h"
 #include "stageworld/cEffectRecord.h"
 #include "stageworld/effects/cell_kind_list.h"
 #include "stageworld/player.h"

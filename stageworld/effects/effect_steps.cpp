@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/angles_random.h"
+#include "engine/argb.h"
 #include "stageworld/checked_convert.h"
 
 namespace {

@@ -11,6 +11,6 @@ void AppearBlock::Interact() {
 
 void AppearBlock::DrawSelf() {
   if (State != 0 && State != 1) return;
-  const uint32_t color = State == 0 ? ColorArgb(80, 200, 200, 200) : kOpaqueWhite;
+  const uint32_t color = State == 0 ? PackArgb(80, 200, 200, 200) : kOpaqueWhite;
   DrawObjectSprite({160, 200, 60, 60}, DrawPosition.x - 30.0f, DrawPosition.y - 30.0f, 40267, color);
 }

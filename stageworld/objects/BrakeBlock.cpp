@@ -24,5 +24,5 @@ void BrakeBlock::Interact() {
 
 void BrakeBlock::DrawSelf() {
   DrawCell(kBreakableSheetSet, 0, DrawPosition.x, DrawPosition.y, 39767, 0, Scale, Scale,
-           ColorArgb(255, Red, Green, Blue), 0, true, 0, 0, 0, 0);
+           PackArgb(255, Red, Green, Blue), 0, true, 0, 0, 0, 0);
 }

@@ -11,6 +11,6 @@ void HiddenBlock::Interact() {
 void HiddenBlock::DrawSelf() {
   if (State != 0 && State != 1) return;
   Solid = State == 0 ? 1 : 0;
-  const uint32_t color = State == 0 ? kOpaqueWhite : ColorArgb(80, 255, 255, 255);
+  const uint32_t color = State == 0 ? kOpaqueWhite : PackArgb(80, 255, 255, 255);
   DrawObjectSprite({200, 200, 60, 60}, DrawPosition.x - 30.0f, DrawPosition.y - 30.0f, 40267, color);
 }

@@ -19,6 +19,6 @@ void ScrewTogebar::Update() {
 
 void ScrewTogebar::DrawSelf() {
   DrawCellEx(kBarSheetSet, 4, DrawPosition.x - HalfWidth, DrawPosition.y - HalfHeight, 39767, TruncateToInt(ParameterA),
-             0, 0.5f, 0.5f, (HalfWidth + 5.0f) / 190.0f, (HalfHeight + 5.0f) / 30.0f, ColorArgb(255, Red, Green, Blue), 0,
+             0, 0.5f, 0.5f, (HalfWidth + 5.0f) / 190.0f, (HalfHeight + 5.0f) / 30.0f, PackArgb(255, Red, Green, Blue), 0,
              false, 0, 0, 0, 0);
 }

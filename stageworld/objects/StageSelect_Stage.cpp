@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/argb.h"
 #include "engine/sound_player.h"
 #include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
@@ -54,7 +55,7 @@ void StageSelect_Stage::DrawSelf() {
   if (!Active || stage == 0 || !unlock) return;
   if (*unlock == 1) Alpha = std::min(255, Alpha + 10);
   else if (*unlock >= 2) Alpha = 255;
-  const uint32_t color = (uint32_t(std::clamp(Alpha, 0, 255)) << 24) | 0xFFFFFFu;
+  const uint32_t color = WhiteWithAlpha(Alpha);
   const float x = DrawPosition.x, y = DrawPosition.y;
   const int* clears = CounterOf(g_SaveData.ClearCounts, *this);
   const int range = RangeOf(stage);

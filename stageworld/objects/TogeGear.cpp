@@ -64,5 +64,5 @@ void TogeGear::Interact() {
 void TogeGear::DrawSelf() {
   if (static_cast<float>(FrameTimer) >= ParameterB) DrawAngle = AdvanceAngle(DrawAngle, 1200.0);
   DrawCellEx(kGearSheetSet, 0, DrawPosition.x - 20.0f, DrawPosition.y - 30.0f, 40267, DrawAngle, 0, 0.5f, 0.5f, 1.0f,
-             1.0f, ColorArgb(255, Red, Green, Blue), 0, false, 0, 0, 0, 0);
+             1.0f, PackArgb(255, Red, Green, Blue), 0, false, 0, 0, 0, 0);
 }

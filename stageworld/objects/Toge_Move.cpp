@@ -46,5 +46,5 @@ void Toge_Move::DrawSelf() {
   const bool large = IsLarge(State);
   const float scale = large ? 2.0f : 1.0f;
   DrawCellEx(kBallSheetSet, large ? State - 3 : State, DrawPosition.x, DrawPosition.y, 39767, Heading, 0, 0.5f, 0.5f,
-             scale, scale, ColorArgb(255, Red, Green, Blue), 0, true, 0, 0, 0, 0);
+             scale, scale, PackArgb(255, Red, Green, Blue), 0, true, 0, 0, 0, 0);
 }

@@ -62,6 +62,6 @@ void Togeball_Bar::DrawSelf() {
   DrawAngle = AdvanceAngle(DrawAngle, static_cast<double>(Speed) * 2.0);
   for (int i = 0; i <= LastBall(); ++i) {
     DrawCellEx(kBallSheetSet, State, BallX[i], BallY[i], 39767, DrawAngle, 0, 0.5f, 0.5f, 1.0f, 1.0f,
-               ColorArgb(255, Red, Green, Blue), 0, true, 0, 0, 0, 0);
+               PackArgb(255, Red, Green, Blue), 0, true, 0, 0, 0, 0);
   }
 }

@@ -31,5 +31,5 @@ void TouchBrakeBlock::DrawSelf() {
   }
   // Broken by a robot: fades out in 13 frames.
   Alpha = std::max(0, Alpha - kFadeStep);
-  DrawPieceSprite(*this, block, kPiecePriority, 0, ColorArgb(Alpha, 0x40, 0x40, 0x40));
+  DrawPieceSprite(*this, block, kPiecePriority, 0, PackArgb(Alpha, 0x40, 0x40, 0x40));
 }

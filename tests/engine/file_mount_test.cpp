@@ -11,7 +11,6 @@
 #include <memory>
 #include <thread>
 
-#include "engine/CReadFile.h"
 #include "engine/app_shell.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
@@ -186,19 +185,17 @@ TEST_F(MountFixture, SlotsAreFixedOnceTheEngineIsReady) {
 TEST_F(MountFixture, KitLoadsComeThroughTheHooks) {
   InstallFileHookTable();
   EXPECT_EQ(DxGetFileSize(u"img/a.png"), 9);
-  Tarvo::CReadFile font(u"font.lfw");
-  ASSERT_TRUE(font.IsValid());
-  EXPECT_EQ(font.GetSize(), 14);
+  const int font = DxOpenFileHandle(u"font.lfw", 0);
+  ASSERT_NE(font, 0);
+  EXPECT_EQ(DxGetFileSize(u"font.lfw"), 14);
   char buffer[32] = {};
-  EXPECT_EQ(font.Read(buffer, sizeof buffer), 14u);
+  EXPECT_EQ(DxReadFileHandle(buffer, sizeof buffer, font), 14);
   EXPECT_STREQ(buffer, "LFW font table");
-  EXPECT_TRUE(font.Seek(4, 0));
-  EXPECT_EQ(font.Tell(), 4);
-  Tarvo::CReadFile missing(u"nothing.lfw");
-  EXPECT_FALSE(missing.IsValid());
-  EXPECT_EQ(missing.GetSize(), -1);
-  EXPECT_EQ(missing.Read(buffer, 4), 0u);
-  EXPECT_FALSE(missing.Seek(0, 0));
+  EXPECT_EQ(DxSeekFileHandle(font, 4, 0), 0);
+  EXPECT_EQ(DxTellFileHandle(font), 4);
+  EXPECT_EQ(DxCloseFileHandle(font), 0);
+  EXPECT_EQ(DxOpenFileHandle(u"nothing.lfw", 0), 0);
+  EXPECT_EQ(DxGetFileSize(u"nothing.lfw"), -1);
 }
 
 TEST_F(MountFixture, HookTableSlots) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "effect_fixture.h"
+#include "engine/argb.h"
 #include "stageworld/effects/effect_steps.h"
 
 namespace {

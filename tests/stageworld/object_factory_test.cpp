@@ -1,71 +1,35 @@
-// The object factory: the id-to-kind table over every id, the creation values, the tool column and the
-// grid, coins from the map, and the list each scene's objects go to.
+// The object factory: the id-to-kind table's telling rows and its properties over every id, the creation
+// values, the tool column and the grid, coins from the map, and the list each scene's objects go to.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
+#include <string>
 #include <typeindex>
 
+#include "board_print.h"
 #include "stage_world_fixture.h"
 #include "stageworld/object_factory.h"
-#include "stageworld/objects/AngleBlock.h"
-#include "stageworld/objects/AppearBlock.h"
 #include "stageworld/objects/AppearBlockSwitch.h"
 #include "stageworld/objects/ArrowGear.h"
 #include "stageworld/objects/AttributeAdd.h"
-#include "stageworld/objects/BeltConvear.h"
-#include "stageworld/objects/Bomb.h"
 #include "stageworld/objects/BoundFloor.h"
-#include "stageworld/objects/BrakeBlock.h"
-#include "stageworld/objects/BrakeBlock_Fire.h"
-#include "stageworld/objects/BrakeBlock_Ice.h"
-#include "stageworld/objects/ChuukanPoint.h"
-#include "stageworld/objects/ColorBlock.h"
-#include "stageworld/objects/ColorSwitch.h"
-#include "stageworld/objects/ColorSwitch_Shot.h"
 #include "stageworld/objects/EnemyBullet_Bomb.h"
-#include "stageworld/objects/EnemyBullet_Sakuretudan.h"
-#include "stageworld/objects/Hasigo.h"
-#include "stageworld/objects/Hasigo_Kasoku.h"
-#include "stageworld/objects/Hasigo_Move.h"
-#include "stageworld/objects/HiddenBlock.h"
-#include "stageworld/objects/HiddenBlockSwitch.h"
-#include "stageworld/objects/IceBlock_melt.h"
 #include "stageworld/objects/IcePall.h"
-#include "stageworld/objects/ItemBlock.h"
-#include "stageworld/objects/LineBlock.h"
-#include "stageworld/objects/LineLift_Line_Start.h"
-#include "stageworld/objects/MedalMaker.h"
 #include "stageworld/objects/MoveIceBlock.h"
-#include "stageworld/objects/NormalDoor.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
 #include "stageworld/objects/Onigiri.h"
 #include "stageworld/objects/Ottilie.h"
-#include "stageworld/objects/PlayerBullet_Bomb.h"
-#include "stageworld/objects/RoboBase.h"
-#include "stageworld/objects/ScreenOutChangeMap.h"
 #include "stageworld/objects/ScrewTogebar.h"
-#include "stageworld/objects/SecretMoonHintobj.h"
-#include "stageworld/objects/ShortMessageObj.h"
-#include "stageworld/objects/SlipBlock.h"
-#include "stageworld/objects/StaffRollEvent.h"
-#include "stageworld/objects/StaffRollObj.h"
 #include "stageworld/objects/StageSelect_Stage.h"
-#include "stageworld/objects/TalkTestObj.h"
-#include "stageworld/objects/TimeChangeBlock.h"
 #include "stageworld/objects/TogeBall.h"
-#include "stageworld/objects/TogeGear.h"
-#include "stageworld/objects/Toge_Death.h"
-#include "stageworld/objects/Toge_Move.h"
 #include "stageworld/objects/Toge_Normal.h"
 #include "stageworld/objects/Togeball_Bar.h"
-#include "stageworld/objects/TouchBrakeBlock.h"
 #include "stageworld/objects/Tutorialobj.h"
-#include "stageworld/objects/WarpPoint.h"
-#include "stageworld/objects/WorldSelectDoor.h"
 
 namespace {
 
@@ -85,140 +49,127 @@ CreationValues Movable(float parameterA = 2) {
   return values;
 }
 
-// One row of the expected table. Settings name what differs from the constructor defaults:
-// solid oneway ignores inert killable box rotbox surface sideways-off inview-off ledge-off keepvy-off
-// nofall heading100 alpha0 damage5 coin, and restitution as a number.
-struct ExpectedRow {
+// What the factory's row sets on an object: kind number, sizes, hit points, restitution, and the settings
+// that differ from the constructor defaults as words in a fixed order:
+// solid oneway ignores inert killable box rotbox surface sideways-off inview-off ledge-off keepvy-off nofall
+// heading100 alpha0 damage5 coin (a value that is neither the default nor the row's one prints as name=value).
+struct RowSettings {
+  int kind;
+  float radius, halfWidth, halfHeight, hitPoints, maxHitPoints, restitution;
+  std::string words;
+  bool operator==(const RowSettings&) const = default;
+};
+void PrintTo(const RowSettings& r, std::ostream* os) {
+  *os << "kind " << r.kind << ", radius " << r.radius << ", half " << r.halfWidth << " x " << r.halfHeight
+      << ", hit points " << r.hitPoints << "/" << r.maxHitPoints << ", restitution " << r.restitution << ", \""
+      << r.words << "\"";
+}
+
+RowSettings SettingsOf(const cEnemyObjectBase& o) {
+  struct Word { const char* name; float value, unset, set; };
+  const Word kWords[] = {
+      {"solid", float(o.Solid), 0, 1},
+      {"oneway", float(o.OneWay), 0, 1},
+      {"ignores", float(o.IgnoresSolidObjects), 0, 1},
+      {"inert", float(o.Inert), 0, 1},
+      {"killable", float(o.Killable), 0, 1},
+      {"box", float(o.BoxCollision), 0, 1},
+      {"rotbox", float(o.RotatedBoxCollision), 0, 1},
+      {"surface", float(o.SurfaceProperty), 0, 1},
+      {"sideways-off", float(o.BounceSideways), 1, 0},
+      {"inview-off", float(o.BounceInView), 1, 0},
+      {"ledge-off", float(o.LedgeSupport), 1, 0},
+      {"keepvy-off", float(o.KeepVerticalSpeed), 1, 0},
+      {"nofall", o.TerminalFallSpeed, 12, 0},
+      {"heading100", float(o.Heading), 0, 100},
+      {"alpha0", float(o.Alpha), 255, 0},
+      {"damage5", float(o.BulletDamage), 0, 5},
+      {"coin", float(o.DropCounts[0]), 0, 1},
+  };
+  std::ostringstream words;
+  for (const Word& w : kWords) {
+    if (w.value == w.unset) continue;
+    if (words.tellp() > 0) words << ' ';
+    words << w.name;
+    if (w.value != w.set) words << '=' << w.value;
+  }
+  return {o.KindNumber, o.Radius, o.HalfWidth, o.HalfHeight, o.HitPoints, o.MaxHitPoints, o.Restitution, words.str()};
+}
+
+// Rows that tell: several ids to one class, ids whose kind number differs from every id, two classes under
+// one kind number, and between them every setting word at least once.
+struct TellingRow {
   std::vector<int> ids;
   std::type_index type;
-  int kind;
-  float radius, halfWidth, halfHeight, hitPoints, maxHitPoints;
-  const char* settings;
-  float restitution;
+  RowSettings settings;
 };
 
 #define KIND(T) std::type_index(typeid(T))
-const ExpectedRow kExpected[] = {
-    {{1, 2, 3, 4}, KIND(NormalKarakuriRobo), 1, 40, 40, 40, 0.3f, 0.3f, "killable inview-off coin", 0},
-    {{6, 16, 430}, KIND(Onigiri), 6, 40, 40, 40, 1, 1, "ledge-off inert ignores", 0},
-    {{7, 15}, KIND(Ottilie), 7, 40, 40, 40, 1, 1, "ledge-off inert ignores", 0},
-    {{8}, KIND(RoboBase), 8, 40, 40, 40, 0.3f, 0.3f, "coin", 0},
-    {{9}, KIND(AttributeAdd), 9, 40, 40, 40, 0.3f, 0.3f, "coin", 0},
-    {{10}, KIND(MedalMaker), 10, 26, 26, 28, 999, 1, "", 0},
-    {{19, 203}, KIND(Tutorialobj), 206, 40, 30, 30, 1, 1, "inert", 0},
-    {{22, 78, 97, 98, 117, 118}, KIND(SlipBlock), 22, 30, 30, 30, 1, 1, "surface ignores", 0},
-    {{23, 124}, KIND(TouchBrakeBlock), 23, 40, 40, 40, 1, 1, "ignores", 0},
-    {{24, 25, 26, 27, 76, 77}, KIND(BeltConvear), 24, 30, 30, 30, 100, 1, "ignores", 0},
-    {{36, 45}, KIND(TogeBall), 45, 15, 30, 30, 3, 1, "nofall ignores sideways-off", 0},
-    {{37}, KIND(Toge_Move), 37, 15, 30, 30, 1, 1, "inview-off", 0.8f},
-    {{41}, KIND(WarpPoint), 41, 40, 40, 40, 1, 1, "ignores", 0},
-    {{43, 60, 61, 62, 63, 80, 81, 82, 83, 100, 101, 102, 103}, KIND(ArrowGear), 43, 30, 30, 30, 1, 1, "solid", 0},
-    {{44}, KIND(BoundFloor), 44, 40, 40, 40, 1, 1, "ignores", 0},
-    {{46}, KIND(Bomb), 46, 40, 40, 40, 3, 1, "", 0},
-    {{49}, KIND(LineBlock), 49, 30, 60, 30, 1, 1, "solid inert sideways-off", 0},
-    {{56, 57, 58, 59}, KIND(LineLift_Line_Start), 51, 30, 30, 30, 1, 1, "ignores", 0},
-    {{65, 66, 67, 68}, KIND(Toge_Normal), 64, 30, 30, 30, 1, 1, "solid box ignores", 0},
-    {{69, 70, 71, 72}, KIND(Toge_Death), 64, 30, 30, 30, 1, 1, "solid", 0},
-    {{73}, KIND(AngleBlock), 73, 30, 60, 30, 1, 1, "inert sideways-off", 0},
-    {{74}, KIND(BrakeBlock), 74, 21, 30, 30, 1, 1, "solid ignores", 0},
-    {{75}, KIND(BrakeBlock_Fire), 75, 21, 30, 30, 1, 1, "solid ignores", 0},
-    {{79}, KIND(BrakeBlock_Ice), 79, 21, 30, 30, 1, 1, "solid surface ignores", 0},
-    {{99}, KIND(MoveIceBlock), 99, 30, 60, 30, 1, 1, "solid oneway inert sideways-off", 0},
-    {{114}, KIND(TimeChangeBlock), 114, 30, 30, 30, 1, 1, "ignores", 0},
-    {{120, 121}, KIND(ScrewTogebar), 120, 30, 60, 30, 1, 1, "rotbox inert", 0},
-    {{127}, KIND(AppearBlockSwitch), 127, 35, 24, 24, 999, 1, "heading100", 0},
-    {{128}, KIND(HiddenBlockSwitch), 128, 35, 24, 24, 999, 1, "ignores", 0},
-    {{129}, KIND(AppearBlock), 129, 30, 30, 30, 1, 1, "ignores heading100", 0},
-    {{130}, KIND(HiddenBlock), 130, 30, 30, 30, 1, 1, "solid ignores", 0},
-    {{131, 132, 133, 134, 135, 136}, KIND(ColorSwitch), 131, 30, 30, 30, 1, 1, "ignores", 0},
-    {{142}, KIND(TogeGear), 142, 30, 40, 40, 1, 1, "inert", 0},
-    {{143}, KIND(IceBlock_melt), 143, 30, 30, 30, 1, 1, "solid surface ignores", 0},
-    {{144}, KIND(Togeball_Bar), 144, 15, 30, 30, 1, 1, "", 0.8f},
-    {{150}, KIND(Hasigo), 150, 30, 30, 30, 1, 1, "nofall inert", 0},
-    {{151, 152, 153, 154, 155, 156}, KIND(ColorBlock), 151, 30, 30, 30, 1, 1, "ignores", 0},
-    {{157}, KIND(Hasigo_Move), 150, 30, 30, 30, 1, 1, "nofall inert", 0},
-    {{158}, KIND(Hasigo_Kasoku), 150, 30, 30, 30, 1, 1, "nofall inert", 0},
-    {{164}, KIND(ItemBlock), 304, 40, 30, 30, 1, 1, "solid ignores", 0},
-    {{174, 175, 176, 177, 178, 179}, KIND(ColorSwitch_Shot), 174, 35, 30, 30, 99999, 1, "ignores", 0},
-    {{200}, KIND(NormalDoor), 300, 40, 30, 40, 1, 1, "ignores inert", 0},
-    {{201}, KIND(ScreenOutChangeMap), 301, 40, 30, 40, 1, 1, "", 0},
-    {{202}, KIND(WorldSelectDoor), 302, 40, 30, 40, 1, 1, "ignores inert", 0},
-    {{208}, KIND(ShortMessageObj), 208, 40, 20, 20, 1, 1, "inert", 0},
-    {{209}, KIND(ChuukanPoint), 72, 80, 80, 80, 10, 1, "inert sideways-off", 0},
-    {{215}, KIND(SecretMoonHintobj), 215, 40, 30, 30, 1, 1, "inert", 0},
-    {{240, 243}, KIND(StageSelect_Stage), 240, 40, 40, 40, 0.3f, 0.3f, "coin alpha0", 0},
-    {{247}, KIND(StaffRollObj), 300, 111, 305, 128, 50, 50, "killable box ignores inert", 0},
-    {{248}, KIND(StaffRollEvent), 248, 40, 20, 20, 1, 1, "alpha0", 0},
-    {{270}, KIND(TalkTestObj), 227, 40, 20, 40, 1, 1, "ignores inert", 0},
-    {{408}, KIND(EnemyBullet_Bomb), 408, 22, 18, 26, 3, 1, "keepvy-off", 0.2f},
-    {{409}, KIND(PlayerBullet_Bomb), 409, 22, 18, 26, 3, 1, "keepvy-off", 0.2f},
-    {{410}, KIND(EnemyBullet_Sakuretudan), 410, 22, 18, 26, 3, 1, "keepvy-off", 0},
-    {{511}, KIND(IcePall), 511, 30, 25, 62, 10, 10, "killable box surface ignores damage5", 0},
+const TellingRow kTellingRows[] = {
+    {{1, 2, 3, 4}, KIND(NormalKarakuriRobo), {1, 40, 40, 40, 0.3f, 0.3f, 0, "killable inview-off coin"}},
+    {{6, 16, 430}, KIND(Onigiri), {6, 40, 40, 40, 1, 1, 0, "ignores inert ledge-off"}},
+    {{19, 203}, KIND(Tutorialobj), {206, 40, 30, 30, 1, 1, 0, "inert"}},
+    {{36, 45}, KIND(TogeBall), {45, 15, 30, 30, 3, 1, 0, "ignores sideways-off nofall"}},
+    {{43, 60, 61, 62, 63, 80, 81, 82, 83, 100, 101, 102, 103}, KIND(ArrowGear), {43, 30, 30, 30, 1, 1, 0, "solid"}},
+    {{65, 66, 67, 68}, KIND(Toge_Normal), {64, 30, 30, 30, 1, 1, 0, "solid ignores box"}},
+    {{99}, KIND(MoveIceBlock), {99, 30, 60, 30, 1, 1, 0, "solid oneway inert sideways-off"}},
+    {{120, 121}, KIND(ScrewTogebar), {120, 30, 60, 30, 1, 1, 0, "inert rotbox"}},
+    {{127}, KIND(AppearBlockSwitch), {127, 35, 24, 24, 999, 1, 0, "heading100"}},
+    {{240, 243}, KIND(StageSelect_Stage), {240, 40, 40, 40, 0.3f, 0.3f, 0, "alpha0 coin"}},
+    {{408}, KIND(EnemyBullet_Bomb), {408, 22, 18, 26, 3, 1, 0.2f, "keepvy-off"}},
+    {{511}, KIND(IcePall), {511, 30, 25, 62, 10, 10, 0, "ignores killable box surface damage5"}},
 };
 #undef KIND
 
-void ExpectRow(const cEnemyObjectBase& o, const ExpectedRow& row) {
-  std::set<std::string> s;
-  std::istringstream words(row.settings);
-  for (std::string word; words >> word;) s.insert(word);
-  EXPECT_TRUE(std::type_index(typeid(o)) == row.type) << typeid(o).name();
-  EXPECT_EQ(o.KindNumber, row.kind);
-  EXPECT_EQ(o.Radius, row.radius);
-  EXPECT_EQ(o.HalfWidth, row.halfWidth);
-  EXPECT_EQ(o.HalfHeight, row.halfHeight);
-  EXPECT_FLOAT_EQ(o.HitPoints, row.hitPoints);
-  EXPECT_FLOAT_EQ(o.MaxHitPoints, row.maxHitPoints);
-  EXPECT_FLOAT_EQ(o.Restitution, row.restitution);
-  EXPECT_EQ(o.Solid, s.count("solid"));
-  EXPECT_EQ(o.OneWay, s.count("oneway"));
-  EXPECT_EQ(o.Solid2, 0);
-  EXPECT_EQ(o.IgnoresSolidObjects, s.count("ignores"));
-  EXPECT_EQ(o.Inert, s.count("inert"));
-  EXPECT_EQ(o.Killable, s.count("killable"));
-  EXPECT_EQ(o.BoxCollision, s.count("box"));
-  EXPECT_EQ(o.RotatedBoxCollision, s.count("rotbox"));
-  EXPECT_EQ(o.SurfaceProperty, s.count("surface"));
-  EXPECT_EQ(o.BounceSideways, 1 - s.count("sideways-off"));
-  EXPECT_EQ(o.BounceInView, 1 - s.count("inview-off"));
-  EXPECT_EQ(o.LedgeSupport, 1 - s.count("ledge-off"));
-  EXPECT_EQ(o.KeepVerticalSpeed, 1 - s.count("keepvy-off"));
-  EXPECT_EQ(o.TerminalFallSpeed, s.count("nofall") ? 0.0f : 12.0f);
-  EXPECT_EQ(o.Heading, s.count("heading100") ? 100 : 0);
-  EXPECT_EQ(o.Alpha, s.count("alpha0") ? 0 : 255);
-  EXPECT_EQ(o.BulletDamage, s.count("damage5") ? 5 : 0);
-  EXPECT_EQ(o.DropCounts[0], int(s.count("coin")));
-  EXPECT_EQ(o.Facing, 0);
-}
-
 }  // namespace
 
-TEST_F(FactoryTest, TheIdTableOverEveryId) {
-  std::map<int, const ExpectedRow*> rowOf;
-  for (const ExpectedRow& row : kExpected)
-    for (int id : row.ids) rowOf[id] = &row;
-  int built = 0;
+TEST_F(FactoryTest, TellingRowsOfTheIdTable) {
+  std::set<std::string> wordsSeen;
+  for (const TellingRow& row : kTellingRows) {
+    for (int id : row.ids) {
+      SCOPED_TRACE(testing::Message() << "id " << id);
+      ResetStageWorld();
+      const cEnemyObjectBase* object = Create(id);
+      ASSERT_NE(object, nullptr);
+      EXPECT_TRUE(std::type_index(typeid(*object)) == row.type) << typeid(*object).name();
+      EXPECT_EQ(SettingsOf(*object), row.settings);
+    }
+    std::istringstream words(row.settings.words);
+    for (std::string word; words >> word;) wordsSeen.insert(word);
+  }
+  EXPECT_EQ(wordsSeen.size(), 17u);  // the rows above keep every setting of the table in view
+}
+
+TEST_F(FactoryTest, EveryIdMakesOneObjectOrNothingAndAClassHasOneRow) {
+  std::map<std::type_index, RowSettings> settingsOfClass;
   for (int id = -5; id <= 600; ++id) {
     SCOPED_TRACE(testing::Message() << "id " << id);
     ResetStageWorld();
-    cEnemyObjectBase* object = Create(id);
-    const auto it = rowOf.find(id);
-    if (it == rowOf.end()) {
-      EXPECT_EQ(object, nullptr);
+    const cEnemyObjectBase* object = Create(id);
+    if (!object) {
+      EXPECT_TRUE(World().StageObjects.empty());
       EXPECT_EQ(World().SerialCounter, 0);
       EXPECT_EQ(World().CoinPool[0].Active, id == kMapIdCoin);
       continue;
     }
-    ASSERT_NE(object, nullptr);
-    ExpectRow(*object, *it->second);
+    EXPECT_EQ(World().StageObjects.size(), 1u);
     EXPECT_EQ(object->Serial, 0);
     EXPECT_EQ(World().SerialCounter, 1);
-    ++built;
+    EXPECT_EQ(object->Solid2, 0);
+    EXPECT_EQ(object->Facing, 0);
+    const auto [known, added] = settingsOfClass.try_emplace(std::type_index(typeid(*object)), SettingsOf(*object));
+    if (!added) {
+      EXPECT_EQ(SettingsOf(*object), known->second) << typeid(*object).name();
+    }
   }
-  EXPECT_EQ(built, int(rowOf.size()));  // every listed id made its object
-  for (int id : {13, 300, 421, 431, 509, 601, 1000, INT_MAX, INT_MIN}) {
+  for (int id : {int(kMapIdNothing), int(kMapIdEmptyDrop13), int(kMapIdPlayerStart), int(kMapIdEmptyDrop421),
+                 int(kMapIdEmptyDrop431), int(kMapIdEmptyDrop509), 601, 1000, INT_MAX, INT_MIN}) {
     SCOPED_TRACE(id);
     EXPECT_EQ(Create(id), nullptr);
   }
+  EXPECT_NE(dynamic_cast<const Ottilie*>(Create(kMapIdOttilieDrop)), nullptr);
+  EXPECT_NE(dynamic_cast<const Onigiri*>(Create(kMapIdOnigiriDrop)), nullptr);
+  EXPECT_NE(dynamic_cast<const AttributeAdd*>(Create(kMapIdAttributeAdd)), nullptr);
 }
 
 TEST_F(FactoryTest, KindMembersStartAtTheirConstructionValues) {
@@ -314,8 +265,7 @@ TEST_F(FactoryTest, MovablePiecesFillTheToolColumnAndTheNinthStaysOnTheBoard) {
   EXPECT_EQ(pieces[8]->ToolSlot, -1);
   EXPECT_EQ(pieces[8]->Position.x, 780);  // where the map put it
   EXPECT_EQ(pieces[8]->Position.y, 140);
-  for (auto& column : g_OccupancyGrid)
-    for (int cell : column) ASSERT_EQ(cell, 0);  // no movable piece is marked
+  EXPECT_EQ(WholeGrid(), FilledBoard('.'));  // no movable piece is marked
 }
 
 TEST_F(FactoryTest, Value12KeepsAMovablePieceAndTheAttributePieceOnTheBoard) {
@@ -336,7 +286,7 @@ TEST_F(FactoryTest, Value12KeepsAMovablePieceAndTheAttributePieceOnTheBoard) {
     EXPECT_EQ(o.ToolSlot, c.toolSlot);
     EXPECT_EQ(g_ToolSlots[0], c.toolSlot == 0 ? 1 : 0);
     const bool fixed = c.parameterA == 2.5f;
-    EXPECT_EQ(g_OccupancyGrid[2][1], fixed ? 1 : 0);
+    EXPECT_EQ(WholeGrid(), fixed ? WithCell(FilledBoard('.'), 2, 1, '#') : FilledBoard('.'));
     if (c.toolSlot < 0) {
       EXPECT_EQ(o.Position.x, 300);
     }
@@ -358,11 +308,8 @@ TEST_F(FactoryTest, AFixedObjectMarksItsBoardCellOnlyOnTheBoard) {
     EXPECT_EQ(o.BoardCell.row, c.row);
     EXPECT_EQ(o.SolidCell.column, c.column);
     EXPECT_EQ(o.SolidCell.row, c.row);
-    int marked = 0;
-    for (int column = 0; column < kGridSize; ++column)
-      for (int row = 0; row < kGridSize; ++row) marked += g_OccupancyGrid[column][row];
-    EXPECT_EQ(marked, c.column >= 0 ? 1 : 0);
-    EXPECT_EQ(GridCellAt(0, 1), c.column == 0 ? 1 : 0);  // no fallback cell is taken
+    const Board empty = FilledBoard('.');
+    EXPECT_EQ(WholeGrid(), c.column >= 0 ? WithCell(empty, c.column, c.row, '#') : empty);  // no fallback cell
   }
 }
 

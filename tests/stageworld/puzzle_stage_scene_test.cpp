@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "board_print.h"
 #include "engine/startup.h"
 #include "puzzle_scene_fixture.h"
 
@@ -37,7 +38,7 @@ TEST_F(PuzzleScene, RestartBuildsTheStageWithOneUndoStep) {
     return objects;
   };
   const auto objects = snapshot();
-  std::vector<int> grid(&g_OccupancyGrid[0][0], &g_OccupancyGrid[0][0] + kGridSize * kGridSize);
+  const Board grid = WholeGrid();
   const int starts = g_GlobalSaveData.StageStarts;
   const int slotStarts = g_SaveData.StartCounts[0][9][1];
   const int plays = g_StagePlayCounts[9][1];
@@ -46,7 +47,7 @@ TEST_F(PuzzleScene, RestartBuildsTheStageWithOneUndoStep) {
     g_ToolSlots[2] = 1;
     g_StagePlayState.RestartStage();
     EXPECT_EQ(snapshot(), objects);
-    EXPECT_EQ(std::vector<int>(&g_OccupancyGrid[0][0], &g_OccupancyGrid[0][0] + kGridSize * kGridSize), grid);
+    EXPECT_EQ(WholeGrid(), grid);
     EXPECT_EQ(g_ToolSlots[2], 0);
     EXPECT_EQ(g_UndoStepCounter, 0);
     EXPECT_EQ(g_OnigiriRemaining, 2);

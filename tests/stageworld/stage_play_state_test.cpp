@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "board_print.h"
 #include "stageworld/checked_convert.h"
 
 namespace {
@@ -45,10 +46,9 @@ TEST_F(StagePlayStateTest, GridAccessOutsideTheGridReadsZeroAndWritesNothing) {
     EXPECT_EQ(GridCellAt(cell[0], cell[1]), 0);
     SetGridCell(cell[0], cell[1], 7);
   }
-  for (int c = 0; c < kGridSize; ++c)
-    for (int r = 0; r < kGridSize; ++r) ASSERT_EQ(g_OccupancyGrid[c][r], 1);
+  EXPECT_EQ(WholeGrid(), FilledBoard('#'));
   SetGridCell(29, 29, 0);
-  EXPECT_EQ(g_OccupancyGrid[29][29], 0);
+  EXPECT_EQ(WholeGrid(), WithCell(FilledBoard('#'), 29, 29, '.'));
   EXPECT_EQ(GridCellAt(0, 29), 1);
 }
 

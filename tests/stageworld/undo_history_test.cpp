@@ -4,26 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include "board_print.h"
 #include "stage_files_fixture.h"
 
 namespace {
-
-// The 12 x 9 board of the grid, printed in failures.
-struct Board {
-  std::string rows;
-  bool operator==(const Board&) const = default;
-};
-void PrintTo(const Board& b, std::ostream* os) { *os << "\n" << b.rows; }
-Board CurrentBoard() {
-  Board b;
-  for (int r = 0; r < 9; ++r) {
-    for (int c = 0; c < 12; ++c) b.rows += g_OccupancyGrid[c][r] ? '#' : '.';
-    b.rows += '\n';
-  }
-  return b;
-}
 
 class UndoTest : public StageFileTest {
  protected:

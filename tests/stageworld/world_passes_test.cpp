@@ -1,6 +1,7 @@
 // The object world's per-frame passes, observed through a stage-object kind that records its slots.
 #include <gtest/gtest.h>
 
+#include "board_print.h"
 #include "stage_world_fixture.h"
 
 namespace {
@@ -150,10 +151,8 @@ TEST_F(PassTest, ActivationRaisesTimersAndFreesTheCellOfSetOffPiecesInsideTheGri
     World().ActivateInView();
     EXPECT_EQ(piece.Active, 1);
     EXPECT_EQ(piece.FrameTimer, 5);
-    for (int column = 0; column < kGridSize; ++column)
-      for (int row = 0; row < kGridSize; ++row)
-        ASSERT_EQ(g_OccupancyGrid[column][row], column == c.freedColumn && row == c.freedRow ? 0 : 1)
-            << column << "," << row;
+    const Board taken = FilledBoard('#');
+    EXPECT_EQ(WholeGrid(), c.freedColumn >= 0 ? WithCell(taken, c.freedColumn, c.freedRow, '.') : taken);
   }
 }
 

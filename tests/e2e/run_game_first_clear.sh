@@ -9,7 +9,7 @@ probe=$(realpath "$2")
 first=$(realpath "$3")
 second=$(realpath "$4")
 screenshot=$(realpath -m "$5")
-source "$(dirname "$0")/scratch_game.sh"
+source "$(dirname "$0")/../../scripts/lib/scratch_game.sh"
 scratch_game_copy "$game"
 
 # play <replay> <screenshot> <frame:scene>...: one run, which must exit 0 and change scenes as given.

@@ -9,7 +9,7 @@ game=$(realpath "$1")
 screenshot=$2
 replay=${3:+$(realpath "$3")}
 expected=${*:4}
-source "$(dirname "$0")/scratch_game.sh"
+source "$(dirname "$0")/../../scripts/lib/scratch_game.sh"
 scratch_game_copy "$game"
 if [ -n "$replay" ]; then
   # The frame bound only stops a replay whose quit never comes.

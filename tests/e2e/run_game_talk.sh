@@ -15,7 +15,7 @@ scenes=()
 while [ "$1" != -- ]; do scenes+=("$1"); shift; done
 talk_start=$2
 talk_end=$3
-source "$(dirname "$0")/scratch_game.sh"
+source "$(dirname "$0")/../../scripts/lib/scratch_game.sh"
 
 # play <replay> [<screenshot>]: one run from a fresh copy, which must exit 0 and report no error.
 play() {

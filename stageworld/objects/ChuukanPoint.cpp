@@ -1,2 +1,0 @@
-// The checkpoint: keeps every base behaviour.
-#include "stageworld/objects/ChuukanPoint.h"

@@ -1,2 +1,0 @@
-// The ladder: keeps the base update and interaction and draws nothing.
-#include "stageworld/objects/Hasigo.h"

@@ -1,2 +1,0 @@
-// The moving ladder.
-#include "stageworld/objects/Hasigo_Move.h"

@@ -1,2 +1,0 @@
-// The ice pillar: keeps every base behaviour.
-#include "stageworld/objects/IcePall.h"

@@ -1,2 +1,0 @@
-// The item block: keeps every base behaviour.
-#include "stageworld/objects/ItemBlock.h"

@@ -1,2 +1,0 @@
-// The door: keeps every base behaviour.
-#include "stageworld/objects/NormalDoor.h"

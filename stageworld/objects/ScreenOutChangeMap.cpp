@@ -1,2 +1,0 @@
-// The map exit: keeps every base behaviour.
-#include "stageworld/objects/ScreenOutChangeMap.h"

@@ -1,2 +1,0 @@
-// The staff-roll object: keeps every base behaviour.
-#include "stageworld/objects/StaffRollObj.h"
