@@ -12,7 +12,12 @@ namespace {
 
 // Loop levels being evaluated right now (main thread only).
 int loopDepth = 0;
-bool deepLoopLogged = false;
+
+// What has been logged once already; ResetDrawEffectState starts it over.
+struct EffectLog {
+  bool deepLoop = false;
+};
+EffectLog effectLog;
 
 // Enters one loop level for its lifetime; Allowed() is false past the nesting bound, so a chain of loops
 // joined after they were built (AddDrawEffect, appends to a looped set) cannot exhaust the stack.
@@ -24,8 +29,8 @@ class LoopLevel {
   LoopLevel& operator=(const LoopLevel&) = delete;
   bool Allowed() const {
     if (loopDepth <= kMaxLoopNesting) return true;
-    if (!deepLoopLogged) {
-      deepLoopLogged = true;
+    if (!effectLog.deepLoop) {
+      effectLog.deepLoop = true;
       kit::LogAddUtf8("Talk effects: loops nested deeper than 32 levels; the deeper levels are left out");
     }
     return false;
@@ -66,7 +71,7 @@ void ApplyLoopCycle(const EffectList* list, uint32_t period, CADVRect& rect, uin
 
 }  // namespace
 
-void ResetDrawEffectState() { deepLoopLogged = false; }
+void ResetDrawEffectState() { effectLog = {}; }
 
 IDrawEffectObject::IDrawEffectObject(uint32_t start, uint32_t duration)
     : start_(start), end_(SaturatedSum(start, duration)), duration_(duration) {}

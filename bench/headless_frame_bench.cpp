@@ -23,6 +23,7 @@
 #include "bench/peers/minimal_sdl_loop.h"
 #include "engine/app_shell.h"
 #include "engine/encoding.h"
+#include "engine/engine_reset.h"
 #include "engine/frame_pump.h"
 #include "engine/input_replay_player.h"
 #include "gameflow/game_state.h"
@@ -62,10 +63,10 @@ class ReplayedGame {
     kit::testing::SetExecutablePath((folder_ / "quillmoor").u16string());
     setenv("QUILLMOOR_HEADLESS", "1", 1);
     setenv("QUILLMOOR_INPUT", replayFile.c_str(), 1);
+    ResetEngineGlobals();
     InitGameState();
     g_CharsetNarrow = 2;
     g_CharsetWide = 6;
-    InitRenderWidthTable();
     ready_ = StartGame() && InputReplayActive();
   }
   ~ReplayedGame() {

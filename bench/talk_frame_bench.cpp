@@ -30,6 +30,7 @@
 #include "bench/alloc_counter.h"
 #include "engine/app_shell.h"
 #include "engine/encoding.h"
+#include "engine/engine_reset.h"
 #include "engine/frame_pump.h"
 #include "gameflow/game_state.h"
 #include "gameflow/stage_select.h"
@@ -121,10 +122,10 @@ class Game {
       else fs::create_symlink(entry.path(), folder_ / name);
     }
     kit::testing::SetExecutablePath((folder_ / "quillmoor").u16string());
+    ResetEngineGlobals();
     InitGameState();
     g_CharsetNarrow = 2;
     g_CharsetWide = 6;
-    InitRenderWidthTable();
     ready = StartGame();
     kit::testing::UseManualClock(1000000, 0);
     ready = ready && EnterStage();

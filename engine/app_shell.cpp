@@ -10,6 +10,7 @@
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
 #include "engine/encoding.h"
+#include "engine/engine_reset.h"
 #include "engine/file_mount.h"
 #include "engine/font.h"
 #include "engine/frame_pump.h"
@@ -170,10 +171,10 @@ int ApplicationMain() {
     std::fprintf(stderr, "Quillmoor cannot enter its own folder (%s); it ends.\n", reason.c_str());
     return 1;
   }
+  ResetEngineGlobals();
   InitGameState();
   g_CharsetNarrow = 2;
   g_CharsetWide = 6;
-  InitRenderWidthTable();
   GameMain();
   TearDownEngine();
   return 0;

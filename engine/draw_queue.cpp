@@ -8,7 +8,8 @@
 #include "gameflow/dot_tables.h"
 
 std::vector<stDrawCommand> g_DrawQueue;
-uint8_t g_DrawImmediately = 0;
+// Start values live in ResetDrawQueueState.
+uint8_t g_DrawImmediately;
 
 namespace {
 

@@ -12,12 +12,13 @@
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
 
+// Start values live in ResetFileMountState.
 std::u16string g_BaseDir;
 stMountSlot g_MountSlots[kMountSlotCount];
 std::vector<stMount> g_Mounts;
 std::unordered_map<std::u16string, int> g_MemoryFileRegistry;
 std::mutex g_MemoryFileMutex;
-uint8_t g_ArchiveOnly = 0;
+uint8_t g_ArchiveOnly;
 
 namespace {
 

@@ -16,46 +16,41 @@
 
 namespace {
 
-// Start values, written here once for the definitions and the reset: the virtual screen and the window
-// both start at 1920x1080.
-constexpr int kStartWidth = 1920;
-constexpr int kStartHeight = 1080;
-constexpr int kNoScreenMode = -1;
 constexpr size_t kRenderWidthEntries = 10;
 
 }  // namespace
 
-int g_VirtualWidth = kStartWidth;
-int g_VirtualHeight = kStartHeight;
-int g_WindowWidth = kStartWidth;
-int g_WindowHeight = kStartHeight;
-double g_ScreenScale = 1.0;
-float g_LetterboxX = 0.0f;
-float g_LetterboxY = 0.0f;
-std::vector<int> g_RenderWidths(kRenderWidthEntries, 0);
-int g_ScreenModeIndex = kNoScreenMode;
-double g_RenderWidthFactor = 1.0;
+// Start values live in ResetFramePumpState, the program's first step.
+int g_VirtualWidth;
+int g_VirtualHeight;
+int g_WindowWidth;
+int g_WindowHeight;
+double g_ScreenScale;
+float g_LetterboxX;
+float g_LetterboxY;
+std::vector<int> g_RenderWidths;
+int g_ScreenModeIndex;
+double g_RenderWidthFactor;
 
-uint8_t g_HasFlipped = 0;
-int64_t g_LastFrameTimeUs = 0;
-int64_t g_FramePhase = 0;
-int64_t g_FrameStartTimeUs = 0;
-uint64_t g_LimiterFrames = 0;
-int64_t g_UpdateTimeUs = 0;
-uint64_t g_FrameCount = 0;
-int g_Fps = 0;
-int g_FpsFrames = 0;
-int64_t g_FpsWindowStartUs = 0;
+uint8_t g_HasFlipped;
+int64_t g_LastFrameTimeUs;
+int64_t g_FramePhase;
+int64_t g_FrameStartTimeUs;
+uint64_t g_LimiterFrames;
+int64_t g_UpdateTimeUs;
+uint64_t g_FrameCount;
+int g_Fps;
+int g_FpsFrames;
+int64_t g_FpsWindowStartUs;
 
+// The virtual screen and the window both start at 1920x1080, with no screen mode chosen.
 void ResetFramePumpState() {
-  g_VirtualWidth = kStartWidth;
-  g_VirtualHeight = kStartHeight;
-  g_WindowWidth = kStartWidth;
-  g_WindowHeight = kStartHeight;
+  g_VirtualWidth = g_WindowWidth = 1920;
+  g_VirtualHeight = g_WindowHeight = 1080;
   g_ScreenScale = 1.0;
   g_LetterboxX = g_LetterboxY = 0.0f;
   InitRenderWidthTable();
-  g_ScreenModeIndex = kNoScreenMode;
+  g_ScreenModeIndex = -1;
   g_RenderWidthFactor = 1.0;
   g_HasFlipped = 0;
   g_LastFrameTimeUs = g_FramePhase = g_FrameStartTimeUs = 0;

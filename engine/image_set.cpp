@@ -9,9 +9,10 @@
 #include "kit/dx_log.h"
 #include "kit/dx_text.h"
 
-int g_ImageSetCount = 0;
+// Start values live in ResetImageSetState.
+int g_ImageSetCount;
 std::vector<stImageSet> g_ImageSets;
-uint32_t g_TransparentColor = 0;
+uint32_t g_TransparentColor;
 
 namespace {
 

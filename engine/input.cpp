@@ -12,25 +12,26 @@
 #include "gameflow/save_data.h"
 #include "kit/dx_log.h"
 
-uint8_t g_InputDisabled = 0;
-int g_PadCount = 0;
+// Start values live in ResetInputState.
+uint8_t g_InputDisabled;
+int g_PadCount;
 std::vector<std::string> g_PadNames;
 std::map<std::string, stPadLayout> g_PadLayouts;
-uint32_t g_PadBits[5] = {};
+uint32_t g_PadBits[5];
 
-uint32_t g_ButtonWords[4] = {};
-uint32_t g_PrevButtonWords[4] = {};
+uint32_t g_ButtonWords[4];
+uint32_t g_PrevButtonWords[4];
 stButtonEdges g_ButtonEdges[4];
-uint8_t g_KeyState[256] = {};
-uint8_t g_PrevKeyState[256] = {};
-uint8_t g_NewKeys[256] = {};
-int g_NewKeyCount = 0;
+uint8_t g_KeyState[256];
+uint8_t g_PrevKeyState[256];
+uint8_t g_NewKeys[256];
+int g_NewKeyCount;
 MouseReading g_MouseState;
 
-int g_ButtonHoldFrames[12] = {};
-float g_MouseVirtualX = 0.0f;
-float g_MouseVirtualY = 0.0f;
-int g_MouseHoldFrames[2] = {};
+int g_ButtonHoldFrames[12];
+float g_MouseVirtualX;
+float g_MouseVirtualY;
+int g_MouseHoldFrames[2];
 
 namespace {
 

@@ -17,12 +17,13 @@
 #include "kit/http.h"
 #include "kit/process.h"
 
+// Start values live in ResetVersionCheckState.
 std::u16string g_VersionFilePath;
-uint64_t g_LocalVersion = 0;
+uint64_t g_LocalVersion;
 std::u16string g_UpdateUrl;
-uint8_t g_NoUpdate = 0;
-int64_t g_LastUpdateCheckTime = 0;
-uint64_t g_RemoteVersion = 0;
+uint8_t g_NoUpdate;
+int64_t g_LastUpdateCheckTime;
+uint64_t g_RemoteVersion;
 std::unique_ptr<VersionCheckWorker> g_VersionCheckThread;
 
 namespace {

@@ -18,7 +18,9 @@
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"
+#include "engine/engine_reset.h"
 #include "engine/image_set.h"
+#include "gameflow/game_state.h"
 
 namespace {
 
@@ -178,6 +180,13 @@ void Run(const uint8_t* data, size_t size) {
 }
 
 }  // namespace
+
+// The globals kept outside a record get their start values, as at the game's start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ResetEngineGlobals();
+  ResetSceneGlobals();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t baseline = adv_pool::LiveBlocksTotal();

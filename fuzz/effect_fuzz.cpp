@@ -7,7 +7,9 @@
 
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
+#include "engine/engine_reset.h"
 #include "engine/image_set.h"
+#include "gameflow/game_state.h"
 #include "stageworld/character_manager.h"
 
 namespace {
@@ -32,6 +34,13 @@ void SetUpOnce() {
 }
 
 }  // namespace
+
+// The globals kept outside a record get their start values, as at the game's start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ResetEngineGlobals();
+  ResetSceneGlobals();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = (SetUpOnce(), true);

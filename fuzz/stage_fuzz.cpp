@@ -13,7 +13,9 @@
 
 #include "engine/app_shell.h"
 #include "engine/draw_queue.h"
+#include "engine/engine_reset.h"
 #include "engine/file_mount.h"
+#include "gameflow/game_state.h"
 #include "gameflow/stage_select.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/player.h"
@@ -36,6 +38,13 @@ std::string MountWorkFolder() {
 }
 
 }  // namespace
+
+// The globals kept outside a record get their start values, as at the game's start.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  ResetEngineGlobals();
+  ResetSceneGlobals();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string stageFile = [] {

@@ -7,11 +7,12 @@
 #include "engine/sound_player.h"
 #include "gameflow/save_data.h"
 
-int g_CurrentBgmId = 0;
-SoundPlayer::CSoundPlayer* g_BgmPlayer = nullptr;
+// Start values live in ResetBgm.
+int g_CurrentBgmId;
+SoundPlayer::CSoundPlayer* g_BgmPlayer;
 std::vector<SoundPlayer::CSoundPlayer*> g_BgmLayers;
-int g_BgmLayerIndex = 0;
-int g_BgmPreferredLayer = 0;
+int g_BgmLayerIndex;
+int g_BgmPreferredLayer;
 
 namespace {
 

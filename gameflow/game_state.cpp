@@ -2,16 +2,33 @@
 // except that the save defaults undo the shop purchase the stage-play set-up marks.
 #include "gameflow/game_state.h"
 
+#include "gameflow/bgm.h"
 #include "gameflow/cShopManager.h"
 #include "gameflow/key_map.h"
+#include "gameflow/options_overlay.h"
+#include "gameflow/portrait_decoration.h"
 #include "gameflow/save_data.h"
+#include "gameflow/stage_background.h"
 #include "gameflow/stage_select.h"
+#include "gameflow/talk_viewer.h"
+#include "gameflow/title_list.h"
 #include "gameflow/title_scene.h"
 #include "stageworld/player.h"
 #include "stageworld/stage_loader.h"
 #include "stageworld/stage_play_state.h"
 
+void ResetSceneGlobals() {
+  ResetTalkViewer();
+  ResetOptionsOverlay();
+  ResetTitleListScreen();
+  ResetPortraitDecoration();
+  ResetStageBackground();
+  ResetBgm();
+  ResetCurrentStage();
+}
+
 void InitGameState() {
+  ResetSceneGlobals();
   InitKeyConfigScreen();
   InitStagePlayState();
   // The bounds start as the visible area, so movers that test them before a stage with a main map has
@@ -25,6 +42,4 @@ void InitGameState() {
   InitShopManager();
   g_TitleState = stTitleState{};
   g_StageSelect = stStageSelectState{};
-  g_CurrentWorld = 1;
-  g_CurrentStage = 1;
 }

@@ -2,5 +2,11 @@
 // one fixed order, before the start-up reads any file; nothing relies on the order of constructors.
 #pragma once
 
-// Runs before StartUpProcess; also returns the records to their start values for tests.
+// The scenes' globals kept outside a record (the talk viewer, the options overlay, the title list, the
+// portrait, the stage background, the music, the current stage), back to their start values. Makes no kit
+// call. Harnesses, tools, benchmarks and fuzz targets that run game code without the program's start-up
+// call it first, after ResetEngineGlobals.
+void ResetSceneGlobals();
+// Runs before StartUpProcess, after ResetEngineGlobals, and starts with ResetSceneGlobals; also returns the
+// records to their start values for tests.
 void InitGameState();

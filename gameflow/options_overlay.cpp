@@ -19,10 +19,11 @@
 #include "kit/dx_system.h"
 #include "stageworld/stage_play_state.h"
 
-float g_OptionsSlideX = -600.0f;
-int g_OptionsAlpha = 0;
-int g_OptionsGearAngles[6] = {};
-int g_OptionsHoverCount = 0;
+// Start values live in ResetOptionsOverlay.
+float g_OptionsSlideX;
+int g_OptionsAlpha;
+int g_OptionsGearAngles[6];
+int g_OptionsHoverCount;
 
 namespace {
 

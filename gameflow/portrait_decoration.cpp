@@ -4,12 +4,13 @@
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
 
-int g_PortraitExpression = 0;
-int g_PortraitExpressionTimer = 0;
-int g_PortraitSwayPattern = 0;
-int g_PortraitSwayCounter = 0;
-int g_PortraitSwayAngle = 0;
-int g_PortraitGearAngle = 0;
+// Start values live in ResetPortraitDecoration.
+int g_PortraitExpression;
+int g_PortraitExpressionTimer;
+int g_PortraitSwayPattern;
+int g_PortraitSwayCounter;
+int g_PortraitSwayAngle;
+int g_PortraitGearAngle;
 
 namespace {
 

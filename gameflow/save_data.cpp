@@ -20,11 +20,12 @@
 
 stSaveData g_SaveData;
 stGlobalSaveData g_GlobalSaveData;
-int g_StagePlayCounts[kSaveWorlds][kSaveShortStages] = {};
-int g_StageResultReserved[kSaveWorlds][kSaveShortStages] = {};
+// Start values live in InitResultSaveData and ResetSaveState.
+int g_StagePlayCounts[kSaveWorlds][kSaveShortStages];
+int g_StageResultReserved[kSaveWorlds][kSaveShortStages];
 std::string g_ResultNote;
 std::set<int> g_Achievements;
-uint8_t g_AchievementsDirty = 0;
+uint8_t g_AchievementsDirty;
 
 namespace {
 

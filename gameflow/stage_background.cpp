@@ -4,10 +4,11 @@
 #include "engine/image_set.h"
 #include "stageworld/stage_play_state.h"
 
-int g_LoadedBackgroundId = 0;
-int g_BackgroundId = 0;
-float g_BackgroundWidth = 0.0f;
-float g_BackgroundHeight = 0.0f;
+// Start values live in ResetStageBackground.
+int g_LoadedBackgroundId;
+int g_BackgroundId;
+float g_BackgroundWidth;
+float g_BackgroundHeight;
 
 namespace {
 

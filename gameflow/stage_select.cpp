@@ -24,8 +24,9 @@
 
 stStageSelectState g_StageSelect;
 Tarvo::Resource::AsyncLoadResourceList g_StageSelectLoadList;
-int g_CurrentWorld = 1;
-int g_CurrentStage = 1;
+// Start values live in ResetCurrentStage.
+int g_CurrentWorld;
+int g_CurrentStage;
 
 namespace {
 
@@ -183,6 +184,8 @@ void UpdateBySubState() {
 }
 
 }  // namespace
+
+void ResetCurrentStage() { g_CurrentWorld = g_CurrentStage = 1; }
 
 void stStageSelectState::Init() {
   FrameCounter = 0;

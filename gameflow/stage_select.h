@@ -36,6 +36,8 @@ extern Tarvo::Resource::AsyncLoadResourceList g_StageSelectLoadList;
 // The world and stage to play; they name the stage file and index the save record.
 extern int g_CurrentWorld;
 extern int g_CurrentStage;
+// The world and stage the game starts on: 1-1.
+void ResetCurrentStage();
 
 // The scene's frame; it ends with DrawStageSelect.
 void UpdateStageSelect();

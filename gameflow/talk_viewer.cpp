@@ -17,14 +17,15 @@
 #include "gameflow/bgm.h"
 #include "gameflow/title_scene.h"
 
-int g_TalkViewerFrame = 0;
-int g_TalkViewerMode = 0;
-int g_TalkViewerMenuCursor = 0;
-int g_TalkViewerListIndex = 0;
-uint8_t g_TalkViewerOpen = 0;
-int g_TalkViewerFade = 0;
-float g_TalkViewerScroll = 0.0f;
-int g_TalkViewerBlink = 0;
+// Start values live in ResetTalkViewer.
+int g_TalkViewerFrame;
+int g_TalkViewerMode;
+int g_TalkViewerMenuCursor;
+int g_TalkViewerListIndex;
+uint8_t g_TalkViewerOpen;
+int g_TalkViewerFade;
+float g_TalkViewerScroll;
+int g_TalkViewerBlink;
 
 namespace {
 
@@ -40,7 +41,7 @@ constexpr float kScrollStep = 5.0f;
 constexpr float kScrollLimit = -1000.0f;
 constexpr int kSilenceBgm = 9;
 
-void (*drawProbe)() = nullptr;
+void (*drawProbe)();
 
 void EnterMode(int mode) {
   g_TalkViewerMode = mode;

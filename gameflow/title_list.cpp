@@ -11,10 +11,11 @@
 #include "gameflow/save_data.h"
 #include "gameflow/title_scene.h"
 
-int g_TitleListCursor = 0;
-int g_TitleListPage = 0;
-int g_TitleListPageCount = 0;
-int g_TitleListOffset = 100;
+// Start values live in ResetTitleListScreen.
+int g_TitleListCursor;
+int g_TitleListPage;
+int g_TitleListPageCount;
+int g_TitleListOffset;
 
 namespace {
 

@@ -7,6 +7,25 @@
 #include "engine/draw_queue.h"
 #include "stageworld/stage_play_state.h"
 
+// Facing directions as numpad codes: what a piece's or a robot's State, a belt's push, a lift's or a
+// spike's direction hold.
+namespace facing {
+inline constexpr int kDown = 2;
+inline constexpr int kLeft = 4;
+inline constexpr int kRight = 6;
+inline constexpr int kUp = 8;
+}  // namespace facing
+
+// What RunState holds. A piece is idle in the edit sub-state, running once set off, then triggered or used
+// up; the robot reads the third as destroyed and alone has a fourth, delivered to Ottilie.
+namespace run_state {
+inline constexpr int kIdle = 0;
+inline constexpr int kRunning = 1;
+inline constexpr int kUsedUp = 2;
+inline constexpr int kDestroyed = kUsedUp;  // the robot's name for it
+inline constexpr int kDelivered = 3;
+}  // namespace run_state
+
 struct Vec2f {
   float x = 0.0f, y = 0.0f;
 };
@@ -62,7 +81,9 @@ class cEnemyObjectBase {
   uint8_t ColorHold = 0;
   int StunFrames = 0;
   int CarriedCount = 0;
-  int State = 0;  // pieces: facing direction 2/4/6/8
+  // Pieces and the robot: the facing, facing::kDown 2, kLeft 4, kRight 6, kUp 8. The onigiri: its
+  // onigiri_state, kOnBoard 0, kCarried 1, kDelivered 2, kEaten 3, kBurnt 4.
+  int State = 0;
   stUndoHistory Undo;
   CellPos PreviousCell;
   CellPos BoardCell;
@@ -119,7 +140,8 @@ class cEnemyObjectBase {
   int BulletDamage = 0;
   int LastHitDamage = 0;
   int KnockBackAngle = 0;
-  int RunState = 0;  // 0 idle, 1 running, 2 triggered or used up
+  // run_state::kIdle 0, kRunning 1, kUsedUp 2 (the robot: kDestroyed), kDelivered 3 (the robot only).
+  int RunState = 0;
   uint8_t BlockedLeft = 0, BlockedRight = 0;
   uint8_t BulletHit = 0;
   uint8_t Bounced = 0;

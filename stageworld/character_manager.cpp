@@ -10,8 +10,9 @@
 #include "stageworld/object_defeat.h"
 
 CharacterManager cCharacterManagerObj;
-cEnemyObjectBase* PlayerBombObject = nullptr;
-cEnemyObjectBase* PlayerBombCompanion = nullptr;
+// Start values live in ResetStageWorld.
+cEnemyObjectBase* PlayerBombObject;
+cEnemyObjectBase* PlayerBombCompanion;
 
 namespace {
 

@@ -32,7 +32,7 @@ bool SetOffBombsAt(const CellPos& cell) {
   for (const auto& object : cCharacterManagerObj.StageObjects) {
     if (object->KindNumber != kBombKind || object->ToolSlot != -1) continue;
     if (object->BoardCell.column != cell.column || object->BoardCell.row != cell.row) continue;
-    object->RunState = 2;
+    object->RunState = run_state::kUsedUp;
     object->FrameTimer = 0;
     any = true;
   }
@@ -81,7 +81,7 @@ void cEnemyObjectBase::DragWithMouse() {
   if (g_StagePlaySubState != kStageEdit) return;
   CellAtPlacement = PreviousCell;
   const float mx = g_MouseVirtualX, my = g_MouseVirtualY;
-  const bool editable = RunState <= 1 && FragileState <= 1;
+  const bool editable = RunState <= run_state::kRunning && FragileState <= 1;
   if (editable && InsideBox(Box, mx, my)) {
     if (g_MouseHoldFrames[0] == 1) {
       Held = 1;
@@ -123,7 +123,7 @@ void cEnemyObjectBase::Release(float mx, float my) {
       SetGridCell(BoardCell.column, BoardCell.row, 1);
     } else if (SetOffBombsAt(BoardCell)) {
       PlaySe(g_SeBomb);
-      RunState = 2;  // stays where it was released
+      RunState = run_state::kUsedUp;  // stays where it was released
     } else {
       ReturnToToolSlot();
     }
@@ -151,17 +151,17 @@ void cEnemyObjectBase::RotateOnClick() {
   // A held piece counts every frame of its press: the box follows the mouse only in the drag, which runs
   // after this, so a quick drag would leave the box behind, miss frames and end as a click that turns.
   if (down && Held && !IsMouseOver()) ++ClickFrames;
-  if (IsMouseOver() && RunState <= 1) {
+  if (IsMouseOver() && RunState <= run_state::kRunning) {
     if (down) {
       ++ClickFrames;
     } else if (ClickFrames >= 1 && ClickFrames <= kLongestClick) {
       ClickFrames = 0;
       PlaySe(g_SeCursor);
       switch (State) {
-        case 2: State = 4; break;
-        case 4: State = 8; break;
-        case 8: State = 6; break;
-        case 6: State = 2; break;
+        case facing::kDown: State = facing::kLeft; break;
+        case facing::kLeft: State = facing::kUp; break;
+        case facing::kUp: State = facing::kRight; break;
+        case facing::kRight: State = facing::kDown; break;
         default: break;
       }
       if (ParameterA == 1.0f) RecordUndoStep();

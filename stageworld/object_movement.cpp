@@ -82,10 +82,10 @@ bool Blocked(const cEnemyObjectBase& o) {
 
 void StepInDirection(cEnemyObjectBase& o, int direction, float distance) {
   switch (direction) {
-    case 0: case 2: o.Position.y += distance; break;
-    case 4: o.Position.x -= distance; break;
-    case 6: o.Position.x += distance; break;
-    case 8: o.Position.y -= distance; break;
+    case 0: case facing::kDown: o.Position.y += distance; break;
+    case facing::kLeft: o.Position.x -= distance; break;
+    case facing::kRight: o.Position.x += distance; break;
+    case facing::kUp: o.Position.y -= distance; break;
     default: break;
   }
 }

@@ -33,7 +33,7 @@ bool IsMovable(const cEnemyObjectBase& piece) {
 }
 
 bool InWorkingOrder(const cEnemyObjectBase& piece) {
-  return piece.RunState <= 1 && piece.FragileState <= 1;
+  return piece.RunState <= run_state::kRunning && piece.FragileState <= 1;
 }
 
 void RunEditControls(cEnemyObjectBase& piece) {
@@ -48,10 +48,10 @@ void RunDragOnly(cEnemyObjectBase& piece) {
 
 int DirectionAngle(int direction, int current) {
   switch (direction) {
-    case 2: return 16384;
-    case 4: return 32768;
-    case 6: return 0;
-    case 8: return 49152;
+    case facing::kDown: return 16384;
+    case facing::kLeft: return 32768;
+    case facing::kRight: return 0;
+    case facing::kUp: return 49152;
     default: return current;
   }
 }

@@ -151,9 +151,10 @@ void StartRobots() {
   bool started = false;
   for (const auto& object : cCharacterManagerObj.StageObjects) {
     cEnemyObjectBase& o = *object;
-    if (o.KindNumber != kRobotKind || o.ToolSlot != -1 || o.RunState != 0 || !(o.DrawPosition.x <= kBoardEdgeX))
+    if (o.KindNumber != kRobotKind || o.ToolSlot != -1 || o.RunState != run_state::kIdle ||
+        !(o.DrawPosition.x <= kBoardEdgeX))
       continue;
-    o.RunState = 1;
+    o.RunState = run_state::kRunning;
     SetGridCell(o.BoardCell.column, o.BoardCell.row, 0);
     S.RobotOnBase = 0;
     started = true;

@@ -24,16 +24,16 @@ bool VerticalOverlap(const ObjectBox& s) {
 bool SpikeContact(const ObjectBox& s, int direction, bool lethal) {
   const cPlayer& p = g_Player;
   switch (direction) {
-    case 8: {
+    case facing::kUp: {
       const float above = lethal ? 2.0f : 0.0f;
       const bool onTop = p.BoxBottom >= s.top - above && p.BoxBottom <= s.top + 1.0f;
       return HorizontalOverlap(s) && onTop && (!lethal || p.StandingOnBlock) && p.VelocityY >= 0.0f;
     }
-    case 2:
+    case facing::kDown:
       return HorizontalOverlap(s) && p.BoxTop >= s.bottom - 1.0f && p.BoxTop <= s.bottom + 2.0f && p.VelocityY <= 0.0f;
-    case 4:
+    case facing::kLeft:
       return VerticalOverlap(s) && p.BoxRight >= s.left - 1.0f && p.BoxRight <= s.left + 1.0f && p.VelocityX >= 0.0f;
-    case 6:
+    case facing::kRight:
       return VerticalOverlap(s) && p.BoxLeft == s.right && p.VelocityX <= 0.0f;
     default:
       return false;
@@ -60,10 +60,10 @@ void LethalSpikeHit(bool burstInEnjoyMode) {
 void DrawSpikeSprite(int direction, const Vec2f& drawPosition, float sourceY) {
   float sourceX = 0.0f;
   switch (direction) {
-    case 8: sourceX = 640.0f; break;
-    case 4: sourceX = 680.0f; break;
-    case 2: sourceX = 720.0f; break;
-    case 6: sourceX = 760.0f; break;
+    case facing::kUp: sourceX = 640.0f; break;
+    case facing::kLeft: sourceX = 680.0f; break;
+    case facing::kDown: sourceX = 720.0f; break;
+    case facing::kRight: sourceX = 760.0f; break;
     default: return;
   }
   const float x = static_cast<float>(TruncateToInt(drawPosition.x));

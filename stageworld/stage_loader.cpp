@@ -15,8 +15,9 @@
 #include "stageworld/stage_info.h"
 #include "stageworld/stage_play_state.h"
 
-int g_StageBoundX = 0;
-int g_StageBoundY = 0;
+// Start values live in ResetStageBounds (InitGameState gives the program start the visible area).
+int g_StageBoundX;
+int g_StageBoundY;
 
 namespace {
 

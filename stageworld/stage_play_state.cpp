@@ -23,9 +23,10 @@ float& g_ViewHeight = g_StagePlayState.g_ViewHeight;
 int& g_FreezeFrames = g_StagePlayState.g_FreezeFrames;
 int& g_SlowMotionCounter = g_StagePlayState.g_SlowMotionCounter;
 
-int g_CooldownTimers[kCooldownTimerCount] = {};
-float g_CameraX = 0.0f;
-float g_CameraY = 0.0f;
+// Start values live in InitStagePlayState.
+int g_CooldownTimers[kCooldownTimerCount];
+float g_CameraX;
+float g_CameraY;
 
 void InitStagePlayState() {
   g_StagePlayState.ImageLoadList.Abandon();

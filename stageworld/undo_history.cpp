@@ -55,7 +55,7 @@ void RestoreObject(cEnemyObjectBase& o, int k) {
   o.FragileState = u.FragileState[k];
   o.ToolSlot = u.ToolSlot[k];
   // Beside the board (the tool column, or anything PixelToCell would fold onto cell 0) nothing is marked.
-  if (x <= kBoardRightEdge && o.RunState <= 1 && o.FragileState <= 1) MarkBoardCell(x, y);
+  if (x <= kBoardRightEdge && o.RunState <= run_state::kRunning && o.FragileState <= 1) MarkBoardCell(x, y);
   if (o.KindNumber == kKindRobot) o.KindInts[1] = o.KindInts[2] = 0;
   o.CarriedCount = u.CarriedCount[k];
   o.SetPosition(x, y);

@@ -94,7 +94,8 @@ void CharacterManager::ActivateInView() {
     object.Active = 1;
     // A used-up robot or attribute piece gives up no cell: the robot never held one, and an applied
     // attribute piece stands on its target's cell, which the target keeps.
-    if (object.RunState == 2 && object.KindNumber != piece_kinds::kRobot && object.KindNumber != piece_kinds::kAttributeAdd) {
+    const bool keepsCell = object.KindNumber == piece_kinds::kRobot || object.KindNumber == piece_kinds::kAttributeAdd;
+    if (object.RunState == run_state::kUsedUp && !keepsCell) {
       FreeCellUnder(object);
     }
   }

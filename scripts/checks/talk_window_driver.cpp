@@ -14,6 +14,7 @@
 #include "advtalk/BasicADVLayer.h"
 #include "engine/app_shell.h"
 #include "engine/encoding.h"
+#include "engine/engine_reset.h"
 #include "engine/frame_pump.h"
 #include "gameflow/game_state.h"
 #include "gameflow/stage_select.h"
@@ -173,10 +174,10 @@ int main() {
   if (!kit::EnterExecutableFolder(reason)) return std::fprintf(stderr, "cannot enter the game folder: %s\n", reason.c_str()), 1;
   const char* shot = std::getenv("QUILLMOOR_SCREENSHOT");
   if (!shot || !*shot) return std::fprintf(stderr, "QUILLMOOR_SCREENSHOT names no file\n"), 2;
+  ResetEngineGlobals();
   InitGameState();
   g_CharsetNarrow = 2;
   g_CharsetWide = 6;
-  InitRenderWidthTable();
   if (!StartGame()) return std::printf("FAIL the engine did not start\n"), 1;
   const bool reached = PlayToSecondMessage();
   ShutDownGame();

@@ -42,7 +42,7 @@ int MergeAttribute(int own, int target) {
 }
 
 void AttributeAdd::Update() {
-  if (g_StagePlaySubState != kStageEdit || RunState > 1) return;
+  if (g_StagePlaySubState != kStageEdit || RunState > run_state::kRunning) return;
   PreviousCell = BoardCell;
   const float mx = g_MouseVirtualX, my = g_MouseVirtualY;
   if (IsMouseOver()) {
@@ -102,7 +102,7 @@ bool AttributeAdd::GiveAttributes() {
     if (!Within(target.DrawPosition, DrawPosition, kApplyReach)) continue;
     given = true;
     PlaySe(g_SeFreeze);
-    RunState = 2;
+    RunState = run_state::kUsedUp;
     FrameTimer = 0;
     const Vec2f at = target.DrawPosition;
     cCharacterManagerObj.CreateEffect(at.x, at.y, kApplyEffect, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
@@ -117,8 +117,8 @@ bool AttributeAdd::GiveAttributes() {
 }
 
 void AttributeAdd::DrawSelf() {
-  const bool fading = RunState == 2 && FrameTimer >= 2 && FrameTimer <= 30;
-  if (RunState >= 2 && !fading) return;
+  const bool fading = RunState == run_state::kUsedUp && FrameTimer >= 2 && FrameTimer <= 30;
+  if (RunState >= run_state::kUsedUp && !fading) return;
   DrawPieceSprite(*this, {640, 0, 80, 80}, kPiecePriority);
   DrawEditSymbols();
   if (Blocked == 1) DrawPieceSprite(*this, {240, 240, 80, 80}, 39747);

@@ -7,6 +7,7 @@
 #include "gameflow/portrait_decoration.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
+#include "stageworld/objects/Onigiri.h"
 #include "stageworld/piece_support.h"
 #include "stageworld/stage_sounds.h"
 #include "stageworld/undo_history.h"
@@ -20,10 +21,10 @@ constexpr float kBlastReach = 20.0f;
 constexpr eEffectKind kBlastEffect = kEffect16BombBurst;
 constexpr eEffectKind kSmokeEffect = kEffect56Smoke;
 constexpr int kLostExpression = 4;
-constexpr int kOnigiriLost = 4;
+constexpr int kOnigiriLost = onigiri_state::kBurnt;  // Ottilie shows the same value as hurt
 
 bool SmokeFrame(const cEnemyObjectBase& bomb) {
-  return bomb.RunState == 2 && bomb.FrameTimer >= 2 && bomb.FrameTimer <= 30;
+  return bomb.RunState == run_state::kUsedUp && bomb.FrameTimer >= 2 && bomb.FrameTimer <= 30;
 }
 
 float SmokeOffset() {
@@ -37,7 +38,7 @@ void SpawnEffect(const Vec2f& at, int kind) {
 }  // namespace
 
 void Bomb::Update() {
-  if (IsMovable(*this) && g_StagePlaySubState == kStageEdit && RunState <= 1) {
+  if (IsMovable(*this) && g_StagePlaySubState == kStageEdit && RunState <= run_state::kRunning) {
     PreviousCell = BoardCell;
     FollowMouse();
     UpdateBox();
@@ -88,7 +89,7 @@ void Bomb::FollowMouse() {
 }
 
 void Bomb::SetOff() {
-  RunState = 2;
+  RunState = run_state::kUsedUp;
   FrameTimer = 0;
   PlaySe(g_SeBomb);
 }
@@ -110,7 +111,7 @@ bool Bomb::Explode() {
       g_PortraitExpressionTimer = 0;
       g_StagePlayState.RunFinished = 1;
     } else {
-      other.RunState = 2;
+      other.RunState = run_state::kUsedUp;
       SpawnEffect(other.DrawPosition, kBlastEffect);
     }
   }
@@ -125,7 +126,7 @@ bool Bomb::Explode() {
 }
 
 void Bomb::DrawSelf() {
-  if (RunState >= 2 && !SmokeFrame(*this)) return;
+  if (RunState >= run_state::kUsedUp && !SmokeFrame(*this)) return;
   DrawPieceSprite(*this, {480, 0, 80, 80}, kPiecePriority);
   DrawEditSymbols();
   DrawPieceHint(*this, u"兎鬼印の危険な爆弾ですわ！移動できる爆弾は\n他の物に重ねると爆破できるようですわね。",

@@ -28,7 +28,7 @@ void ColorSwitch::Interact() {
   bool covered = false;
   for (size_t i = 0; i < objects.size(); ++i) {
     const cEnemyObjectBase& robot = *objects[i];
-    if (robot.KindNumber != kKindRobot || robot.RunState != 1 || !Overlaps(robot.Box, Box)) continue;
+    if (robot.KindNumber != kKindRobot || robot.RunState != run_state::kRunning || !Overlaps(robot.Box, Box)) continue;
     covered = true;
     if (PressLatch) continue;
     PressLatch = 1;

@@ -60,10 +60,10 @@ void LineBlock::Update() {
       FrameTimer = 0;
       Speed = VerticalSpeed = 0.0f;
       break;
-    case 8: RideUp(k); break;
-    case 2: RideDown(k); break;
-    case 4:
-    case 6: RideAcross(State == 4 ? -k : k); break;
+    case facing::kUp: RideUp(k); break;
+    case facing::kDown: RideDown(k); break;
+    case facing::kLeft:
+    case facing::kRight: RideAcross(State == facing::kLeft ? -k : k); break;
     case 10:
       if (VerticalSpeed < 9.0f) VerticalSpeed += 0.1f;
       break;

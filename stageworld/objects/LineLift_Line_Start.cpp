@@ -7,10 +7,10 @@ namespace {
 
 Vec2f ShiftedAlong(const Vec2f& p, int direction) {
   switch (direction) {
-    case 2: return {p.x, p.y + 40.0f};
-    case 4: return {p.x - 40.0f, p.y};
-    case 6: return {p.x + 40.0f, p.y};
-    case 8: return {p.x, p.y - 40.0f};
+    case facing::kDown: return {p.x, p.y + 40.0f};
+    case facing::kLeft: return {p.x - 40.0f, p.y};
+    case facing::kRight: return {p.x + 40.0f, p.y};
+    case facing::kUp: return {p.x, p.y - 40.0f};
     default: return p;
   }
 }
@@ -32,8 +32,8 @@ void LineLift_Line_Start::DrawSelf() {
     SetPosition(shifted.x, shifted.y);
   }
   float sourceX = 560.0f;
-  if (State == 2) sourceX = 440.0f;
-  if (State == 4) sourceX = 480.0f;
-  if (State == 6) sourceX = 520.0f;
+  if (State == facing::kDown) sourceX = 440.0f;
+  if (State == facing::kLeft) sourceX = 480.0f;
+  if (State == facing::kRight) sourceX = 520.0f;
   DrawObjectSprite({sourceX, 600, 60, 60}, DrawPosition.x - 30.0f, DrawPosition.y - 30.0f, 40277, kOpaqueWhite);
 }

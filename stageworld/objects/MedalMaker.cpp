@@ -11,7 +11,7 @@ constexpr int kKindMedal = 13;
 // Every 60 frames of its timer, while idle, it places a medal 65 px above itself unless more than five
 // stand there already, then waits 120 frames more: one try every 180 frames.
 void MedalMaker::Update() {
-  if (RunState != 0 || FrameTimer < 60 || FrameTimer % 60 != 0) return;
+  if (RunState != run_state::kIdle || FrameTimer < 60 || FrameTimer % 60 != 0) return;
   int count = 0;
   for (const auto& other : cCharacterManagerObj.StageObjects) {
     if (other->Serial == Serial || other->KindNumber != kKindMedal || other->State != State) continue;

@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/sound_player.h"
 #include "stageworld/character_manager.h"
+#include "stageworld/objects/Onigiri.h"
 #include "stageworld/stage_sounds.h"
 
 namespace {
@@ -31,10 +32,10 @@ bool SnapFacing(int direction, int& angle) {
   const auto near = [&](int target) { return angle >= target - kTurnStep && angle <= target + kTurnStep; };
   int target = -1;
   switch (direction) {
-    case 2: target = near(16384) ? 16384 : -1; break;
-    case 4: target = near(32768) ? 32768 : -1; break;
-    case 6: target = (near(0) || near(kFullTurn)) ? 0 : -1; break;
-    case 8: target = near(49152) ? 49152 : -1; break;
+    case facing::kDown: target = near(16384) ? 16384 : -1; break;
+    case facing::kLeft: target = near(32768) ? 32768 : -1; break;
+    case facing::kRight: target = (near(0) || near(kFullTurn)) ? 0 : -1; break;
+    case facing::kUp: target = near(49152) ? 49152 : -1; break;
     default: break;
   }
   if (target < 0) return false;
@@ -44,10 +45,10 @@ bool SnapFacing(int direction, int& angle) {
 
 void Step(Vec2f& position, int direction, float pixels) {
   switch (direction) {
-    case 2: position.y += pixels; break;
-    case 4: position.x -= pixels; break;
-    case 6: position.x += pixels; break;
-    case 8: position.y -= pixels; break;
+    case facing::kDown: position.y += pixels; break;
+    case facing::kLeft: position.x -= pixels; break;
+    case facing::kRight: position.x += pixels; break;
+    case facing::kUp: position.y -= pixels; break;
     default: break;
   }
 }
@@ -56,9 +57,9 @@ void Step(Vec2f& position, int direction, float pixels) {
 
 int RobotFacingOf(int direction) {
   switch (direction) {
-    case 2: return 16384;
-    case 4: return 32768;
-    case 8: return 49152;
+    case facing::kDown: return 16384;
+    case facing::kLeft: return 32768;
+    case facing::kUp: return 49152;
     default: return 0;
   }
 }
@@ -78,15 +79,16 @@ void NormalKarakuriRobo::Update() {
   DrawOffsetY = std::min(0.0f, DrawOffsetY + JumpVelocity);
 
   if (g_StagePlaySubState == kStageEdit) UpdateEdit();
-  if (RunState == 0) UpdateIdle();
-  if (RunState == 3) {
+  if (RunState == run_state::kIdle) UpdateIdle();
+  if (RunState == run_state::kDelivered) {
     DrawAngle = 16384;
     RecordTrail();
   }
-  if (RunState == 1) UpdateRunning();
+  if (RunState == run_state::kRunning) UpdateRunning();
   if (JumpCountdown <= 0) PiecePass();
-  if (RunState == 2 && FrameTimer % 10 == 0 && FrameTimer >= 10 && FrameTimer <= 50) PlaySe(g_SeGroundPunch);
-  if (RunState == 1) FollowTrail();
+  const bool punchFrame = FrameTimer % 10 == 0 && FrameTimer >= 10 && FrameTimer <= 50;
+  if (RunState == run_state::kDestroyed && punchFrame) PlaySe(g_SeGroundPunch);
+  if (RunState == run_state::kRunning) FollowTrail();
   UpdateBox();
 }
 
@@ -94,7 +96,7 @@ void NormalKarakuriRobo::Update() {
 // the tool column closes up behind it.
 void NormalKarakuriRobo::UpdateEdit() {
   auto& objects = cCharacterManagerObj.StageObjects;
-  for (size_t i = 0; i < objects.size() && RunState == 0; ++i) {
+  for (size_t i = 0; i < objects.size() && RunState == run_state::kIdle; ++i) {
     const cEnemyObjectBase& base = *objects[i];
     if (base.KindNumber != kRobotBaseKind || base.Serial == Serial) continue;
     BaseSeen = 1;
@@ -102,7 +104,7 @@ void NormalKarakuriRobo::UpdateEdit() {
     if (dx * dx + dy * dy <= 64.0f) g_StagePlayState.RobotOnBase = 1;
   }
   for (size_t i = 0; i < objects.size(); ++i) {
-    if (RunState != 0 || !IsMovable(ParameterA) || g_StagePlayState.RobotOnBase != 0) break;
+    if (RunState != run_state::kIdle || !IsMovable(ParameterA) || g_StagePlayState.RobotOnBase != 0) break;
     const cEnemyObjectBase& base = *objects[i];
     if (base.KindNumber != kRobotBaseKind || base.Serial == Serial) continue;
     g_StagePlayState.RobotOnBase = 1;
@@ -202,7 +204,9 @@ void NormalKarakuriRobo::FollowTrail() {
   int k = 0;
   for (const auto& object : cCharacterManagerObj.StageObjects) {
     cEnemyObjectBase& onigiri = *object;
-    if (onigiri.KindNumber != kOnigiriKind || onigiri.State != 1 || onigiri.KindFloats[0] != float(Serial)) continue;
+    if (onigiri.KindNumber != kOnigiriKind || onigiri.State != onigiri_state::kCarried ||
+        onigiri.KindFloats[0] != float(Serial))
+      continue;
     ++k;
     const int entry = std::min(kTrailSpacing * k, kTrailLength - 1);
     onigiri.Position = {TrailX[entry], TrailY[entry]};
@@ -213,10 +217,10 @@ void NormalKarakuriRobo::FollowTrail() {
 
 void NormalKarakuriRobo::Reverse() {
   switch (State) {
-    case 2: State = 8; break;
-    case 8: State = 2; break;
-    case 4: State = 6; break;
-    case 6: State = 4; break;
+    case facing::kDown: State = facing::kUp; break;
+    case facing::kUp: State = facing::kDown; break;
+    case facing::kLeft: State = facing::kRight; break;
+    case facing::kRight: State = facing::kLeft; break;
     default: return;
   }
   DrawAngle = RobotFacingOf(State);
@@ -225,12 +229,12 @@ void NormalKarakuriRobo::Reverse() {
 // The board edges turn the robot back at the centre of an edge cell; each test sees the direction the
 // one before it left. Then a wall ahead undoes the step and turns it back, unless it is jumping.
 void NormalKarakuriRobo::Interact() {
-  if (RunState != 1) return;
+  if (RunState != run_state::kRunning) return;
   const float ox = g_MapOrigin[0], oy = g_MapOrigin[1];
-  if (State == 4 && ox >= Box.left) Reverse();
-  if (State == 6 && Box.right >= ox + kBoardWidth) Reverse();
-  if (State == 2 && Box.bottom >= oy + kBoardHeight) Reverse();
-  if (State == 8 && oy >= Box.top) Reverse();
+  if (State == facing::kLeft && ox >= Box.left) Reverse();
+  if (State == facing::kRight && Box.right >= ox + kBoardWidth) Reverse();
+  if (State == facing::kDown && Box.bottom >= oy + kBoardHeight) Reverse();
+  if (State == facing::kUp && oy >= Box.top) Reverse();
   if (JumpCountdown > 0) return;
   for (const auto& hit : cCharacterManagerObj.HitBoxes) {
     if (hit->State > 1) continue;

@@ -20,7 +20,7 @@ class NormalKarakuriRobo : public cEnemyObjectBase {
   int GhostAlpha = 0;
   int GhostCounter = 0;
   int PushCounter = 0;    // frames left of a belt push
-  int PushDirection = 0;  // 2, 4, 6 or 8
+  int PushDirection = 0;  // a facing: 2, 4, 6 or 8
   int RobotAlpha = 255;
   float JumpVelocity = 0.0f;  // added to the draw offset y each frame
   int JumpCountdown = 0;       // frames left of a jump

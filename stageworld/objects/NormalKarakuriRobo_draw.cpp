@@ -33,9 +33,9 @@ float FrameForFacing(int h) {
 
 float FrameForDirection(int direction) {
   switch (direction) {
-    case 2: return 800.0f;
-    case 4: return 960.0f;
-    case 8: return 880.0f;
+    case facing::kDown: return 800.0f;
+    case facing::kLeft: return 960.0f;
+    case facing::kUp: return 880.0f;
     default: return 1040.0f;
   }
 }
@@ -54,16 +54,16 @@ void NormalKarakuriRobo::DrawSprite(float sx, uint16_t priority, int angle, bool
 }
 
 void NormalKarakuriRobo::DrawSelf() {
-  if (RunState == 0 || RunState == 1) {
+  if (RunState == run_state::kIdle || RunState == run_state::kRunning) {
     DrawSprite(FrameForFacing(DrawAngle), FacingUp(DrawAngle) ? kRobotUpPriority : kRobotPriority, 0, true);
   }
-  if (RunState == 0) {
+  if (RunState == run_state::kIdle) {
     DrawIdle();
   } else {
     GhostCounter = GhostAlpha = 0;
   }
-  if (RunState == 2) DrawDestroyed();
-  if (RunState == 3) {
+  if (RunState == run_state::kDestroyed) DrawDestroyed();
+  if (RunState == run_state::kDelivered) {
     RobotAlpha = std::max(0, RobotAlpha - 2);
     DrawSprite(FrameForDirection(State), kRobotUpPriority, 0, true);
   }
@@ -102,10 +102,10 @@ void NormalKarakuriRobo::DrawGhost() {
     GhostAlpha = std::max(0, GhostAlpha - 7);
   }
   switch (State) {
-    case 2: GhostPosition.y += 2; GhostAngle = 16384; break;
-    case 8: GhostPosition.y -= 2; GhostAngle = 49152; break;
-    case 6: GhostPosition.x += 2; GhostAngle = 0; break;
-    case 4: GhostPosition.x -= 2; GhostAngle = 32768; break;
+    case facing::kDown: GhostPosition.y += 2; GhostAngle = 16384; break;
+    case facing::kUp: GhostPosition.y -= 2; GhostAngle = 49152; break;
+    case facing::kRight: GhostPosition.x += 2; GhostAngle = 0; break;
+    case facing::kLeft: GhostPosition.x -= 2; GhostAngle = 32768; break;
     default: break;
   }
   DrawImageEx(kObjectSheetSet, {80, 0, 80, 80}, {GhostPosition.x - 40, GhostPosition.y - 40, 80, 80}, kGhostPriority,

@@ -5,6 +5,7 @@
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
+#include "stageworld/objects/Onigiri.h"
 #include "stageworld/stage_sounds.h"
 #include "stageworld/undo_history.h"
 
@@ -23,7 +24,9 @@ bool Within(const cEnemyObjectBase& a, const cEnemyObjectBase& b, float distance
   return dx * dx + dy * dy <= distance * distance;
 }
 
-bool InWorkingOrder(const cEnemyObjectBase& piece) { return piece.RunState <= 1 && piece.FragileState <= 1; }
+bool InWorkingOrder(const cEnemyObjectBase& piece) {
+  return piece.RunState <= run_state::kRunning && piece.FragileState <= 1;
+}
 
 void Effect(const Vec2f& at, int kind, float speed, int angle, int alpha = 255, int alphaStep = 0,
             int parameter = 0) {
@@ -42,21 +45,22 @@ RobotCount CountRobots() {
   RobotCount count;
   for (const auto& object : cCharacterManagerObj.StageObjects) {
     if (object->KindNumber != kRobotKind) continue;
-    if (object->RunState == 1) count.running = true;
-    if (object->RunState == 0) count.idle = true;
+    if (object->RunState == run_state::kRunning) count.running = true;
+    if (object->RunState == run_state::kIdle) count.idle = true;
   }
   return count;
 }
 
-// Sets the state of every onigiri this robot carries (state 1); returns how many there were. Delivered
-// ones (state 2) start their hop from frame 0.
+// Sets the state of every onigiri this robot carries; returns how many there were. Delivered ones start
+// their hop from frame 0.
 int HandOverCarried(int serial, int state) {
   int n = 0;
   for (const auto& object : cCharacterManagerObj.StageObjects) {
     cEnemyObjectBase& o = *object;
-    if (o.KindNumber != kOnigiriKind || o.State != 1 || o.KindFloats[0] != float(serial)) continue;
+    if (o.KindNumber != kOnigiriKind || o.State != onigiri_state::kCarried || o.KindFloats[0] != float(serial))
+      continue;
     o.State = state;
-    if (state == 2) o.FrameTimer = 0;
+    if (state == onigiri_state::kDelivered) o.FrameTimer = 0;
     ++n;
   }
   return n;
@@ -87,12 +91,14 @@ void NormalKarakuriRobo::PiecePass() {
 
 // Turns the robot to the gear's direction; a gear pointing its own way is passed but still used.
 void NormalKarakuriRobo::MeetGear(cEnemyObjectBase& gear) {
-  if (RunState != 1 || !InWorkingOrder(gear) || !Within(*this, gear, kCentred) || FrameTimer < 12) return;
+  if (RunState != run_state::kRunning || !InWorkingOrder(gear) || !Within(*this, gear, kCentred) || FrameTimer < 12)
+    return;
   if (gear.State != State) {
     Position = gear.DrawPosition;
     PlaySe(g_SeDirectChange);
-    const bool clockwiseBack = (State == 2 && gear.State == 6) || (State == 4 && gear.State == 2) ||
-                               (State == 6 && gear.State == 8) || (State == 8 && gear.State == 4);
+    using namespace facing;
+    const bool clockwiseBack = (State == kDown && gear.State == kRight) || (State == kLeft && gear.State == kDown) ||
+                               (State == kRight && gear.State == kUp) || (State == kUp && gear.State == kLeft);
     KindInts[1] = clockwiseBack ? 2 : 1;
     gear.KindInts[1] = KindInts[1];
   }
@@ -101,7 +107,7 @@ void NormalKarakuriRobo::MeetGear(cEnemyObjectBase& gear) {
 }
 
 void NormalKarakuriRobo::MeetTouchBrake(cEnemyObjectBase& block) {
-  if (RunState != 1 || !InWorkingOrder(block)) return;
+  if (RunState != run_state::kRunning || !InWorkingOrder(block)) return;
   const ObjectBox& b = block.Box;
   const bool deep = Box.left + kBrakeInset < b.right && Box.right - kBrakeInset > b.left &&
                     Box.top + kBrakeInset < b.bottom && Box.bottom - kBrakeInset > b.top;
@@ -109,33 +115,34 @@ void NormalKarakuriRobo::MeetTouchBrake(cEnemyObjectBase& block) {
   Position = DrawPosition;
   PlaySe(g_SeCrystalBreak);
   Reverse();
-  block.RunState = 2;
+  block.RunState = run_state::kUsedUp;
   SetBoardCellUnder(block.DrawPosition, 0);
   for (int i = 0; i < 15; ++i) Effect(block.DrawPosition, kEffect15SlowingSpark, 10.0f, 4369 * i);
 }
 
 void NormalKarakuriRobo::MeetOnigiri(cEnemyObjectBase& onigiri) {
-  if (RunState != 1 || onigiri.State != 0 || !Within(*this, onigiri, kNear)) return;
+  if (RunState != run_state::kRunning || onigiri.State != onigiri_state::kOnBoard || !Within(*this, onigiri, kNear))
+    return;
   for (int i = 0; i < 12; ++i) {
     Effect(onigiri.DrawPosition, kEffect57SheetParticle, 10.0f, 5461 * i, 200, -4, 30);
     Effect(onigiri.DrawPosition, kEffect57SheetParticle, 13.0f, 5461 * i + 3640, 200, -4, 30);
   }
   PlaySe(g_SeHpRecover);
   ++CarriedCount;
-  onigiri.State = 1;
+  onigiri.State = onigiri_state::kCarried;
   onigiri.KindFloats[0] = static_cast<float>(Serial);
   SetBoardCellUnder(onigiri.DrawPosition, 0);
 }
 
 void NormalKarakuriRobo::MeetOttilie(cEnemyObjectBase& ottilie) {
-  if (RunState != 1 || !Within(*this, ottilie, kNear)) return;
+  if (RunState != run_state::kRunning || !Within(*this, ottilie, kNear)) return;
   PlaySe(g_SeSecretMoon);
-  RunState = 3;
+  RunState = run_state::kDelivered;
   Effect(DrawPosition, kEffect10StarBurst, 0.0f, 0);
   g_OnigiriRemaining -= CarriedCount;
   ottilie.State = 1;
   ottilie.AnimationCounter = 0;
-  HandOverCarried(Serial, 2);
+  HandOverCarried(Serial, onigiri_state::kDelivered);
   if (g_OnigiriRemaining <= 0) {
     g_StagePlaySubState = kStageClear;
     ottilie.State = 2;
@@ -156,19 +163,19 @@ void NormalKarakuriRobo::MeetOttilie(cEnemyObjectBase& ottilie) {
 // carries. The destroyed state replaces the undo step the start button recorded, so one undo gives back
 // the arrangement before the run.
 void NormalKarakuriRobo::MeetHazard(cEnemyObjectBase& hazard) {
-  if (RunState != 1 || !InWorkingOrder(hazard) || !Within(*this, hazard, kNear)) return;
+  if (RunState != run_state::kRunning || !InWorkingOrder(hazard) || !Within(*this, hazard, kNear)) return;
   bool destroys = hazard.KindNumber == kSpikedBallKind;
-  if (hazard.KindNumber == kBombKind && hazard.RunState == 0) {
-    hazard.RunState = 2;
+  if (hazard.KindNumber == kBombKind && hazard.RunState == run_state::kIdle) {
+    hazard.RunState = run_state::kUsedUp;
     PlaySe(g_SeBomb);
     destroys = true;
   }
   if (!destroys) return;
   SetPortrait(3);
-  RunState = 2;
+  RunState = run_state::kDestroyed;
   AnimationCounter = 0;
   FrameTimer = 0;
-  const int lost = HandOverCarried(Serial, 4);
+  const int lost = HandOverCarried(Serial, onigiri_state::kBurnt);
   const RobotCount robots = CountRobots();
   if (!robots.running) {
     if (robots.idle) {
@@ -190,7 +197,7 @@ void NormalKarakuriRobo::MeetHazard(cEnemyObjectBase& hazard) {
 // The robot fades out on the entered warp point and comes back on the last other warp point in list
 // order, or where it entered when there is none.
 void NormalKarakuriRobo::MeetWarp(cEnemyObjectBase& warp) {
-  if (RunState != 1 || !InWorkingOrder(warp) || KindInts[2] < 0 || KindInts[1] != 0 ||
+  if (RunState != run_state::kRunning || !InWorkingOrder(warp) || KindInts[2] < 0 || KindInts[1] != 0 ||
       !Within(*this, warp, kCentred))
     return;
   WarpDestination = warp.DrawPosition;
@@ -201,7 +208,8 @@ void NormalKarakuriRobo::MeetWarp(cEnemyObjectBase& warp) {
   warp.Shatter();
   for (const auto& object : cCharacterManagerObj.StageObjects) {
     cEnemyObjectBase& exit = *object;
-    if (exit.KindNumber != kWarpKind || exit.RunState > 1 || !(exit.DrawPosition.x < kBoardEdgeX)) continue;
+    if (exit.KindNumber != kWarpKind || exit.RunState > run_state::kRunning || !(exit.DrawPosition.x < kBoardEdgeX))
+      continue;
     if (exit.DrawPosition.x == DrawPosition.x && exit.DrawPosition.y == DrawPosition.y) continue;
     WarpDestination = exit.DrawPosition;
     exit.FrameTimer = 0;
@@ -210,17 +218,19 @@ void NormalKarakuriRobo::MeetWarp(cEnemyObjectBase& warp) {
 }
 
 void NormalKarakuriRobo::MeetBelt(cEnemyObjectBase& belt) {
-  if (RunState != 1 || !InWorkingOrder(belt) || PushCounter > 0 || !Within(*this, belt, kCentred)) return;
+  if (RunState != run_state::kRunning || !InWorkingOrder(belt) || PushCounter > 0 || !Within(*this, belt, kCentred))
+    return;
   PlaySe(g_SeAquaDash);
   SetPosition(belt.DrawPosition.x, belt.DrawPosition.y);
   PushCounter = 10;
   // A belt with no direction leaves the push as it was.
-  if (belt.State == 2 || belt.State == 4 || belt.State == 6 || belt.State == 8) PushDirection = belt.State;
+  const int d = belt.State;
+  if (d == facing::kDown || d == facing::kLeft || d == facing::kRight || d == facing::kUp) PushDirection = d;
   belt.Shatter();
 }
 
 void NormalKarakuriRobo::MeetBoundFloor(cEnemyObjectBase& floor) {
-  if (RunState != 1 || !InWorkingOrder(floor) || !Within(*this, floor, kCentred)) return;
+  if (RunState != run_state::kRunning || !InWorkingOrder(floor) || !Within(*this, floor, kCentred)) return;
   PlaySe(g_SeSpring);
   JumpCountdown = 40;
   JumpVelocity = -8.0f;

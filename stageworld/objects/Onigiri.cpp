@@ -53,9 +53,9 @@ uint16_t PriorityFor(float drawOrderKey) {
 }  // namespace
 
 void Onigiri::Update() {
-  if (State == 2) {
+  if (State == onigiri_state::kDelivered) {
     FlyToOttilie();
-  } else if (State == 0 && g_StagePlayState.RunFinished == 1 &&
+  } else if (State == onigiri_state::kOnBoard && g_StagePlayState.RunFinished == 1 &&
              g_StagePlayState.SubStateTimer % kSparkleFrames == 0) {
     // Left on the board after a failed run: show which ones are still to collect.
     SpawnEffect(DrawPosition, kEffect71Bloom, 0.0f, 0);
@@ -76,7 +76,7 @@ void Onigiri::FlyToOttilie() {
   const bool arrived = std::abs(TargetX - Position.x) <= kStep && std::abs(TargetY - Position.y) <= kStep;
   if (!arrived || DrawOffsetY != 0.0f) return;
   for (int i = 0; i < 12; ++i) SpawnEffect(DrawPosition, kEffect36Fragment, 10.0f, 5461 * i);
-  State = 3;
+  State = onigiri_state::kEaten;
   int& cooldown = g_CooldownTimers[kPickUpCooldown];
   if (cooldown <= 0) {
     cooldown += 3;
@@ -85,15 +85,15 @@ void Onigiri::FlyToOttilie() {
 }
 
 void Onigiri::DrawSelf() {
-  if (State == 3) return;
+  if (State == onigiri_state::kEaten) return;
   const float x = static_cast<float>(TruncateToInt(DrawPosition.x)) - 40.0f;
   const float y = static_cast<float>(TruncateToInt(DrawPosition.y)) - 40.0f + DrawOffsetY;
   const SpriteRect destination{x, y, kSource.w, kSource.h};
-  if (State == 4) {
+  if (State == onigiri_state::kBurnt) {
     DrawImageEx(kObjectSheetSet, kSource, destination, kBasePriority, 0, 0.5f, 0.5f, kBurntColor, 0);
     return;
   }
-  if (State < 0 || State > 2) return;
+  if (State < onigiri_state::kOnBoard || State > onigiri_state::kDelivered) return;
   DrawImageEx(kObjectSheetSet, kSource, destination, PriorityFor(KindFloats[2]), 0, 0.5f, 0.5f, kColor, 0);
   if (AnimationCounter % 10 == 0) SpawnEffect(DrawPosition, kEffect60TintedSparkle, 2.0f, RandomAngle());
   DrawHoverHint(*this, kOnigiriHint);

@@ -3,6 +3,15 @@
 
 #include "stageworld/cEnemyObjectBase.h"
 
+// What an onigiri's State holds.
+namespace onigiri_state {
+inline constexpr int kOnBoard = 0;
+inline constexpr int kCarried = 1;    // follows the robot whose serial KindFloats[0] holds
+inline constexpr int kDelivered = 2;  // hops to Ottilie
+inline constexpr int kEaten = 3;      // reached Ottilie; no longer drawn
+inline constexpr int kBurnt = 4;      // lost with its robot
+}  // namespace onigiri_state
+
 // The hint shown while the mouse rests on it.
 inline constexpr const char16_t* kOnigiriHint =
     u"おにぎりですわ。からくり兵に全部回収させて、\n"

@@ -9,7 +9,7 @@ void TogeBall::Update() {
 }
 
 void TogeBall::DrawSelf() {
-  if (RunState > 1) return;
+  if (RunState > run_state::kRunning) return;
   DrawPieceSprite(*this, {480, 240, 80, 80}, kPiecePriority);
   DrawPieceHint(*this, u"トゲは危険ですわ。\nからくり兵が当たらないようにしてあげましょう。", kHighHintPriority);
   DrawEditSymbols();

@@ -42,7 +42,8 @@ void Toge_Move::Interact() {
 }
 
 void Toge_Move::DrawSelf() {
-  if (KindInts[4] == 0 || RunState != 0) Heading = AdvanceAngle(Heading, static_cast<double>(Speed) * 500.0);
+  if (KindInts[4] == 0 || RunState != run_state::kIdle)
+    Heading = AdvanceAngle(Heading, static_cast<double>(Speed) * 500.0);
   const bool large = IsLarge(State);
   const float scale = large ? 2.0f : 1.0f;
   DrawCellEx(kBallSheetSet, large ? State - 3 : State, DrawPosition.x, DrawPosition.y, 39767, Heading, 0, 0.5f, 0.5f,

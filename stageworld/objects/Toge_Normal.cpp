@@ -33,7 +33,7 @@ void Toge_Normal::Interact() {
   }
   if (g_Player.InvulnerableFrames > 0 || PlayerGuarded()) return;
   if (!SpikeContact(Box, State, false)) return;
-  if ((State == 8 || State == 2) && !JointAllowsHit(*this)) return;
+  if ((State == facing::kUp || State == facing::kDown) && !JointAllowsHit(*this)) return;
   SpawnHitBurst(g_Player.PositionX, g_Player.PositionY);
   const int64_t damage = int64_t{g_StagePlayState.StageLevel} * 2;
   g_Player.TakeDamage(static_cast<int>(std::clamp<int64_t>(damage, INT32_MIN, INT32_MAX)));

@@ -19,7 +19,7 @@ void TouchBrakeBlock::Update() {
 
 void TouchBrakeBlock::DrawSelf() {
   const SpriteRect block{320, 240, 80, 80};
-  if (RunState <= 1) {
+  if (RunState <= run_state::kRunning) {
     DrawEditSymbols();
     if (State != kHiddenState) {
       Alpha = 255;

@@ -39,14 +39,14 @@ void DecaySpeed(float& speed, float step) {
 
 bool BurnFuse(cEnemyObjectBase& bomb, const FuseBombProfile& profile, bool setOffNow) {
   DecaySpeed(bomb.Speed, profile.speedDecay);
-  if (bomb.RunState != 0) return bomb.RunState == 1;
+  if (bomb.RunState != run_state::kIdle) return bomb.RunState == run_state::kRunning;
   if (bomb.FrameTimer == 1 && profile.setsVerticalSpeed) bomb.VerticalSpeed = bomb.ParameterA;
   if (bomb.LastHitDamage == 5 || bomb.LastHitDamage == 6) {
     bomb.RemovalFlag = 1;  // shot down: gone without exploding
     return false;
   }
   if (bomb.FrameTimer <= profile.lastFuseFrame && !setOffNow) return false;
-  bomb.RunState = 1;
+  bomb.RunState = run_state::kRunning;
   bomb.FrameTimer = 0;
   bomb.AnimationCounter = 0;
   bomb.SpriteCell = 0;
@@ -81,7 +81,7 @@ void BombSmoke(const cEnemyObjectBase& bomb) {
 }
 
 void DrawFuseBomb(cEnemyObjectBase& bomb, uint32_t color) {
-  if (bomb.RunState != 0) return;
+  if (bomb.RunState != run_state::kIdle) return;
   if (bomb.AnimationCounter > 40 && bomb.AnimationCounter % 5 == 0) ++bomb.SpriteCell;
   if (bomb.SpriteCell > 9) bomb.SpriteCell = 8;  // the last two cells flicker until it explodes
   int width = 0, height = 0;

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "engine/draw_queue.h"
+#include "engine/engine_reset.h"
 #include "engine/font.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
 #include "gameflow/dot_tables.h"
+#include "gameflow/game_state.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/dx_time.h"
@@ -131,6 +133,8 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--window")) window = true;
     if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
   }
+  ResetEngineGlobals();
+  ResetSceneGlobals();
   if (!window) kit::testing::EnableHeadless();
   DxSetScreenMode(width, height, 32, 60);
   if (DxInit() != 0) {
