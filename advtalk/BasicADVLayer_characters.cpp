@@ -6,8 +6,8 @@
 #include "advtalk/BasicADVLayer.h"
 #include "advtalk/chara_setting.h"
 #include "advtalk/draw_objects.h"
-#include "advtalk/utf8_wide.h"
 #include "engine/DrawPhysicalLayer.h"
+#include "engine/encoding.h"
 #include "kit/dx_log.h"
 
 namespace {

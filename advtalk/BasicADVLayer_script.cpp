@@ -10,7 +10,7 @@
 #include "advtalk/draw_objects.h"
 #include "advtalk/lua_binder.h"
 #include "advtalk/MessageMarkupError.h"
-#include "advtalk/utf8_wide.h"
+#include "engine/encoding.h"
 #include "kit/dx_log.h"
 #include "kit/dx_text.h"
 

@@ -10,7 +10,7 @@
 
 #include "advtalk/ADV_allocator.h"
 #include "advtalk/BasicADVLayer.h"
-#include "advtalk/utf8_wide.h"
+#include "engine/encoding.h"
 #include "engine/whole_file.h"
 #include "kit/dx_log.h"
 
