@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "advtalk/ADVDrawList.h"
@@ -26,6 +24,7 @@
 #include "stageworld/cEnemyObjectBase.h"
 #include "stageworld/character_manager.h"
 #include "support/image_fixtures.h"
+#include "support/read_whole.h"
 #include "support/script_files.h"
 #include "support/sound_fixtures.h"
 #include "support/stdout_capture.h"
@@ -39,10 +38,7 @@ namespace fs = std::filesystem;
 // What the library script saw of the game's names while it ran.
 const char* const kLibrary = "libSawCinder = (cinderADV ~= nil)\n";
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadWhole;
 
 // The game's talk layer with the script's playSE ids recorded, so scripts can show what they see.
 class ProbeADV : public MoskADV {
