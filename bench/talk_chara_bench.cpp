@@ -8,9 +8,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/InputFunctionLayer.h"
-#include "advtalk/MoskADV.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/layer/InputFunctionLayer.h"
+#include "advtalk/layer/MoskADV.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/app_shell.h"

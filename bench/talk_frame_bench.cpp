@@ -26,7 +26,7 @@
 #include <string>
 
 #include "advtalk/ADVManager.h"
-#include "advtalk/BasicADVLayer.h"
+#include "advtalk/layer/BasicADVLayer.h"
 #include "bench/alloc_counter.h"
 #include "engine/app_shell.h"
 #include "engine/encoding.h"

@@ -32,7 +32,7 @@ forbid platform 'SDL2?/|SDL[_.]|png\.h|pngconf|zlib\.h|vorbis/|ogg/|curl/|iconv\
 # The script host's own tests and benchmark drive the Lua state it hands them.
 forbid Lua 'lua\.h|lua\.hpp|lauxlib\.h|lualib\.h|luaconf\.h' '^(advtalk/|tests/advtalk/script_|bench/script_host_bench\.cpp$)'
 forbid msgpack-cxx 'msgpack' "$msgpack_files"
-forbid rapidxml 'rapidxml' '^advtalk/chara_setting\.cpp$'
+forbid rapidxml 'rapidxml' '^advtalk/layer/chara_setting\.cpp$'
 forbid kit-internal 'kit/internal/' '^kit/'
 detail=$(echo "$sources" | grep -v '^kit/' | xargs -r grep -n 'kit::detail')
 if [ -n "$detail" ]; then

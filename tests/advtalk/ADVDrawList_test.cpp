@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/DrawEffect.h"
-#include "advtalk/draw_objects.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/DrawEffect.h"
+#include "advtalk/draw/draw_objects.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"

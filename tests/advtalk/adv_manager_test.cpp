@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "advtalk/BasicADVLayer.h"
-#include "advtalk/InputFunctionLayer.h"
-#include "advtalk/scenario_table.h"
+#include "advtalk/layer/BasicADVLayer.h"
+#include "advtalk/layer/InputFunctionLayer.h"
+#include "advtalk/script/scenario_table.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/input.h"
 #include "gameflow/key_map.h"

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "advtalk/CompositeDrawObject.h"
-#include "advtalk/chara_setting.h"
-#include "advtalk/draw_objects.h"
+#include "advtalk/draw/CompositeDrawObject.h"
+#include "advtalk/layer/chara_setting.h"
+#include "advtalk/draw/draw_objects.h"
 #include "engine/draw_queue.h"
 #include "engine/encoding.h"
 #include "engine/image_set.h"

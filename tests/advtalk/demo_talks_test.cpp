@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/MoskADV.h"
-#include "advtalk/MoskADVDrawLayer.h"
-#include "advtalk/draw_objects.h"
-#include "advtalk/lua_binder.h"
-#include "advtalk/message_layout.h"
-#include "advtalk/message_tags.h"
-#include "advtalk/scenario_table.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/layer/MoskADV.h"
+#include "advtalk/layer/MoskADVDrawLayer.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/script/lua_binder.h"
+#include "advtalk/markup/message_layout.h"
+#include "advtalk/markup/message_tags.h"
+#include "advtalk/script/scenario_table.h"
 #include "engine/CFontSprite2D.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"

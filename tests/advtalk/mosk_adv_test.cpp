@@ -1,6 +1,6 @@
 // The game's talk layer: voices (path, volume, length in frames, the one voice at a time, refusals), music
 // changes while skipping, the stage passes around a talk, and the game's script names.
-#include "advtalk/MoskADV.h"
+#include "advtalk/layer/MoskADV.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/MoskADVDrawLayer.h"
-#include "advtalk/message_tags.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/layer/MoskADVDrawLayer.h"
+#include "advtalk/markup/message_tags.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/app_shell.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "advtalk/ADVDrawList.h"
+#include "advtalk/draw/ADVDrawList.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"
 #include "kit/dx_graphics.h"
