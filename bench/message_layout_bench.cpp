@@ -7,10 +7,10 @@
 #include <string>
 
 #include "advtalk/draw/ADVDrawList.h"
-#include "advtalk/markup/MessageParser.h"
 #include "advtalk/draw/draw_objects.h"
-#include "advtalk/markup/message_tags.h"
 #include "advtalk/draw/stMessageWindowSetting.h"
+#include "advtalk/markup/MessageParser.h"
+#include "advtalk/markup/message_tags.h"
 #include "bench/alloc_counter.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"

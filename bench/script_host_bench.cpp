@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "advtalk/draw/CADVRect_lua.h"
+#include "advtalk/draw/CADVRect.h"
 #include "advtalk/script/script_host.h"
 #include "bench/alloc_counter.h"
 #include "bench/lua_alloc_count.h"

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "advtalk/draw/ADVDrawList.h"
-#include "advtalk/layer/talk_lua.h"
 #include "bench/alloc_counter.h"
 #include "bench/lua_alloc_count.h"
 #include "tests/support/script_files.h"

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/draw/stMessageWindowSetting.h"
 #include "advtalk/markup/MessageMarkupError.h"
 #include "advtalk/markup/MessageParser.h"
-#include "advtalk/draw/draw_objects.h"
 #include "advtalk/markup/message_tags.h"
-#include "advtalk/draw/stMessageWindowSetting.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"

@@ -23,3 +23,12 @@ struct CADVRect {
     Sy = h * scale;
   }
 };
+
+struct LuaClass;
+struct lua_State;
+
+// Script registration (CADVRect_binding.cpp).
+extern const LuaClass kCADVPointClass;
+extern const LuaClass kCADVRectClass;
+// Registers eDir, CADVPoint and CADVRect, in that order.
+void RegisterTalkValueTypes(lua_State* L);

@@ -38,3 +38,8 @@ class DrawEffect {
   std::shared_ptr<EffectList> timed_;
   std::shared_ptr<EffectList> persistent_;
 };
+
+struct LuaClass;
+
+// Script registration (DrawEffect_binding.cpp).
+extern const LuaClass kDrawEffectClass;

@@ -100,3 +100,8 @@ class NullDrawObject : public IDrawObject {
 };
 
 using DrawObjectPtr = std::shared_ptr<IDrawObject>;
+
+struct LuaClass;
+
+// Script registration (IDrawObject_binding.cpp).
+extern const LuaClass kIDrawObjectClass;

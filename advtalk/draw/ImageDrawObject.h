@@ -32,3 +32,8 @@ class ImageDrawObject : public IDrawObject {
   std::function<void()> callback_;
   bool callbackRan_ = false;
 };
+
+struct LuaClass;
+
+// Script registration (ImageDrawObject_binding.cpp); its base is kIDrawObjectClass.
+extern const LuaClass kImageDrawObjectClass;

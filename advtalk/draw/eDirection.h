@@ -2,3 +2,8 @@
 #pragma once
 
 enum class eDirection { right = 0, left = 1 };
+
+struct LuaEnum;
+
+// Script registration (CADVRect_binding.cpp, with the value types).
+extern const LuaEnum kEDirEnum;

@@ -7,7 +7,6 @@
 
 #include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/layer/InputFunctionLayer.h"
-#include "advtalk/layer/talk_lua.h"
 #include "kit/dx_log.h"
 
 BasicADVLayer::BasicADVLayer(std::shared_ptr<IDrawPhysicalLayer> drawLayer,

@@ -14,16 +14,17 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "advtalk/draw/CADVRect.h"
 #include "advtalk/layer/ADVDrawLayer.h"
 #include "advtalk/layer/ADVLayer.h"
-#include "advtalk/draw/CADVRect.h"
-#include "advtalk/script/script_host.h"
 #include "advtalk/layer/stCharaSlot.h"
+#include "advtalk/script/script_host.h"
 
-struct CharaSettingBuild;
 struct CharaSettingDocument;
+struct LuaClass;
 struct LuaValue;
 struct lua_State;
 struct stImageSet;
@@ -44,6 +45,15 @@ enum : int {
 
 // The modes of a talk.
 enum : int32_t { kTalkModeNormal = 0, kTalkModeScriptAuto = 1, kTalkModeChoice = 2, kTalkModeBacklog = 3 };
+
+// A registration under construction: the character, the picture names taken and the running face counter.
+struct CharaSettingBuild {
+  std::string folder;  // ends in a separator unless empty
+  std::string file;    // the document being read, for log lines
+  stCharaInfo info;
+  std::unordered_set<std::string> taken;
+  int64_t faceCounter = 0;
+};
 
 // The layer's control state between frames.
 struct TalkControl {
@@ -222,3 +232,9 @@ class BasicADVLayer : public ADVLayer {
   std::string speakerName_;
   std::u16string wideSpeaker_;
 };
+
+// Script registration (BasicADVLayer_binding.cpp): the class ADV.
+extern const LuaClass kADVClass;
+// Registers eDir, CADVPoint, CADVRect, DrawEffect, IDrawObject, ImageDrawObject and ADV in that order, then
+// sets g_ADVObject to the layer (which outlives the state).
+void RegisterTalkInterface(lua_State* L, BasicADVLayer* layer);

@@ -1,11 +1,16 @@
-// BasicADVLayer's character registration, character objects, backgrounds and images, and the image cache
-// they share. Images are cached by path (wide text, "/" separators) and live until ReleaseImages.
+// BasicADVLayer's character registration (the settings reader's pictures made into the layer's, their images
+// loaded), character objects, backgrounds and images, and the image cache they share. Images are cached by
+// path (wide text, "/" separators) and live until ReleaseImages.
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 #include "advtalk/draw/ADVDrawList.h"
-#include "advtalk/layer/BasicADVLayer.h"
-#include "advtalk/layer/chara_setting.h"
+#include "advtalk/draw/ADV_allocator.h"
 #include "advtalk/draw/draw_objects.h"
+#include "advtalk/layer/BasicADVLayer.h"
+#include "advtalk/layer/ICharaGraphicData.h"
+#include "advtalk/layer/chara_setting.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/encoding.h"
 #include "kit/dx_log.h"
@@ -43,10 +48,92 @@ DrawObjectPtr OldFormatObject(const stOldFormatCharaGraphicData& data, int64_t k
                              kOpaqueWhite, mirror);
 }
 
+std::shared_ptr<ICharaGraphicData> NewFormatRecord(BasicADVLayer& layer, const CharaPicture& p, int32_t start,
+                                                   const std::string& base) {
+  auto record = MakePooled<stNewFormatCharaGraphicData>();
+  record->BodyImage = static_cast<stImageSet*>(layer.CreateImage(base + "_template." + p.ext));
+  record->Width = p.width;
+  record->Height = p.height;
+  record->SideFaceNum = p.sideFaceNum;
+  record->CenterX = p.centerX;
+  record->FaceNum = p.faceNum;
+  record->FaceStartNum = start;
+  record->FaceImage = static_cast<stImageSet*>(layer.CreateImage(base + "_face." + p.ext));
+  record->FaceX = p.faceX;
+  record->FaceY = p.faceY;
+  record->FaceWidth = p.faceWidth;
+  record->FaceHeight = p.faceHeight;
+  record->HeightSpace = p.heightSpace;
+  return record;
+}
+
+std::shared_ptr<ICharaGraphicData> OldFormatRecord(BasicADVLayer& layer, const CharaPicture& p, int32_t start,
+                                                   const std::string& base) {
+  auto record = MakePooled<stOldFormatCharaGraphicData>();
+  record->Image = static_cast<stImageSet*>(layer.CreateImage(base + "." + p.ext));
+  record->Width = p.width;
+  record->Height = p.height;
+  record->SideFaceNum = p.sideFaceNum;
+  record->CenterX = p.centerX;
+  record->FaceNum = p.faceNum;
+  record->FaceStartNum = start;
+  return record;
+}
+
 }  // namespace
 
 void BasicADVLayer::regChara(std::string_view name, std::string_view folder, std::string_view displayName) {
   LoadCharaSetting(name, folder, displayName);
+}
+
+void BasicADVLayer::ParseTalkNode(const CharaSettingDocument& document, int32_t format, CharaSettingBuild& build) {
+  for (const CharaPicture& p : document.pictures) {
+    if (p.name && build.taken.count(*p.name)) continue;
+    const std::string picture = p.name ? *p.name : "(no name)";
+    const int64_t start = p.faceStart ? *p.faceStart : build.faceCounter;
+    std::string problem = p.problem;
+    if (problem.empty() && (start < -kMaxCharaFaceStart || start > kMaxCharaFaceStart)) {
+      problem = SettingOutOfRange("the running face number", start, -kMaxCharaFaceStart, kMaxCharaFaceStart);
+    }
+    if (!problem.empty()) {
+      kit::LogAddUtf8(build.file + ", picture " + picture + ": " + problem + "; the rest of the file is ignored.");
+      return;
+    }
+    const std::string base = build.folder + *p.name;
+    const auto start32 = static_cast<int32_t>(start);
+    build.info.images.push_back(format == kCharaFormatNew ? NewFormatRecord(*this, p, start32, base)
+                                                          : OldFormatRecord(*this, p, start32, base));
+    build.info.formats.push_back(format);
+    build.taken.insert(*p.name);
+    build.faceCounter = start + p.faceNum;
+  }
+}
+
+void BasicADVLayer::LoadCharaSetting(std::string_view name, std::string_view folder, std::string_view displayName) {
+  CharaSettingBuild build;
+  build.folder = folder;
+  if (!build.folder.empty() && build.folder.back() != '/' && build.folder.back() != '\\') build.folder += '/';
+  build.info.name = name;
+  build.info.displayName = "<tume>" + std::string(displayName) + "</tume>";
+  const std::string who = "The character " + build.info.name;
+  try {
+    bool opened = false;
+    for (const auto& [file, format] : {std::pair{"setting.xml", kCharaFormatNew}, {"old_setting.xml", kCharaFormatOld}}) {
+      build.file = build.folder + file;
+      const std::optional<CharaSettingDocument> document = ReadCharaSettingFile(build.file, format);
+      if (!document) continue;
+      opened = true;
+      if (document->refused) {
+        kit::LogAddUtf8(who + " is not registered: " + build.file + " is refused, " + document->error + ".");
+        return;
+      }
+      ParseTalkNode(*document, format, build);
+    }
+    if (!opened) throw std::runtime_error("Failed to open input file.");
+    StoreCharaInfo(build.info);
+  } catch (const std::exception& e) {
+    kit::LogAddUtf8(who + " is not registered (" + build.folder + "setting.xml, old_setting.xml): " + e.what());
+  }
 }
 
 void BasicADVLayer::drawBG(int index) {

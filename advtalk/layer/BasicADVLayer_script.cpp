@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "advtalk/draw/ADVDrawList.h"
-#include "advtalk/layer/BasicADVLayer.h"
-#include "advtalk/markup/MessageParser.h"
 #include "advtalk/draw/draw_objects.h"
-#include "advtalk/script/lua_binder.h"
+#include "advtalk/layer/BasicADVLayer.h"
 #include "advtalk/markup/MessageMarkupError.h"
+#include "advtalk/markup/MessageParser.h"
+#include "advtalk/script/lua_binder.h"
 #include "engine/encoding.h"
 #include "kit/dx_log.h"
 #include "kit/dx_text.h"

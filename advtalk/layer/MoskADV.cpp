@@ -1,4 +1,5 @@
-// MoskADV: the overrides of the game's talk layer, voices, and the script names of the game.
+// MoskADV: the overrides of the game's talk layer and its voices. The script names of the game are in
+// MoskADV_binding.cpp.
 #include "advtalk/layer/MoskADV.h"
 
 #include <cmath>
@@ -7,42 +8,12 @@
 
 #include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/layer/MoskADVDrawLayer.h"
-#include "advtalk/script/lua_binder.h"
 #include "engine/sound_player.h"
-#include "engine/wipe.h"
 #include "gameflow/bgm.h"
 #include "gameflow/save_data.h"
 #include "kit/dx_log.h"
 #include "kit/dx_text.h"
 #include "stageworld/character_manager.h"
-
-namespace {
-
-const LuaMethod kCinderADVMethods[] = {
-    {"setMessagePos", Method<&MoskADV::setMessagePos>()},
-    {"resetMessagePos", Method<&MoskADV::resetMessagePos>()},
-    {"setEndingMode", Method<&MoskADV::setEndingMode>()},
-    {"setDefaultMode", Method<&MoskADV::setDefaultMode>()},
-};
-
-const LuaEnumValue kWipePatterns[] = {
-    {"None", None},       {"NoneWhite", NoneWhite},           {"Normal", Normal},
-    {"LeftSide", LeftSide}, {"Check", Check},                 {"LeftFeed", LeftFeed},
-    {"LeftBlind", LeftBlind}, {"LeftFeed_white", LeftFeed_white}, {"LeftBlind_White", LeftBlind_White},
-    {"Blank", Blank},
-};
-
-const LuaMethod kWipeMethods[] = {{"WipeSet", Method<&cWipeManager::WipeSet>()}};
-const LuaMethod kWorldMethods[] = {{"CreateEffect", Method<&CharacterManager::CreateEffect>()}};
-
-// cinderADV declares no base: its objects have these four methods only (messages go through g_ADVObject).
-const LuaClass kCinderADVClass = {"cinderADV", LuaType<MoskADV>(), nullptr, {}, kCinderADVMethods, {}};
-const LuaEnum kWipePaternNum = {"WipePaternNum", kWipePatterns};
-const LuaClass kWipeManagerClass = {"cWipeManager", LuaType<cWipeManager>(), nullptr, {}, kWipeMethods, {}};
-const LuaClass kCharacterManagerClass = {"CharacterManager", LuaType<CharacterManager>(), nullptr, {},
-                                         kWorldMethods, {}};
-
-}  // namespace
 
 MoskADV::MoskADV(std::shared_ptr<IDrawPhysicalLayer> drawLayer, std::shared_ptr<IFontPhysicalLayer> fontLayer,
                  std::shared_ptr<InputFunctionLayer> buttons)
@@ -110,13 +81,3 @@ void MoskADV::resetMessagePos() {
 void MoskADV::setEndingMode(int frames) { layout_->SwitchMode(MoskADVDrawLayer::kModeEnding, frames); }
 
 void MoskADV::setDefaultMode(int frames) { layout_->SwitchMode(MoskADVDrawLayer::kModeDefault, frames); }
-
-void MoskADV::RegisterLuaExtension(lua_State* L) {
-  RegisterLuaClass(L, kCinderADVClass);
-  SetLuaGlobal(L, "g_CinderkeepADVObject", this);
-  RegisterLuaEnum(L, kWipePaternNum);
-  RegisterLuaClass(L, kWipeManagerClass);
-  SetLuaGlobal(L, "cWipeManagerObj", &cWipeManagerObj);
-  RegisterLuaClass(L, kCharacterManagerClass);
-  SetLuaGlobal(L, "cCharacterManagerObj", &cCharacterManagerObj);
-}

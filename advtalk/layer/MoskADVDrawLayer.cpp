@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "advtalk/draw/ADVDrawList.h"
-#include "advtalk/layer/BasicADVLayer.h"
 #include "advtalk/draw/DrawEffect.h"
 #include "advtalk/draw/draw_objects.h"
+#include "advtalk/layer/BasicADVLayer.h"
 #include "stageworld/character_manager.h"
 
 namespace {

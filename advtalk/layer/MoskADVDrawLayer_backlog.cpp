@@ -1,10 +1,10 @@
 // The talk screen's backlog (three rows of the message log, newest at the bottom, with arrows) and the
 // layout side of the talk's mode switch.
 #include "advtalk/draw/ADVDrawList.h"
-#include "advtalk/layer/BasicADVLayer.h"
 #include "advtalk/draw/DrawEffect.h"
-#include "advtalk/layer/MoskADVDrawLayer.h"
 #include "advtalk/draw/draw_objects.h"
+#include "advtalk/layer/BasicADVLayer.h"
+#include "advtalk/layer/MoskADVDrawLayer.h"
 #include "advtalk/script/lua_binder.h"
 
 namespace {

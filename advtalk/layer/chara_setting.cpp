@@ -1,18 +1,14 @@
 // The character settings reader: settings files read whole (bounded), checked for nesting, parsed with
-// rapidxml and turned into picture descriptions, whose images are then loaded through the image cache.
+// rapidxml and turned into picture descriptions.
 #include "advtalk/layer/chara_setting.h"
 
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string_view>
 
-#include "advtalk/draw/ADV_allocator.h"
-#include "advtalk/layer/BasicADVLayer.h"
 #include "engine/encoding.h"
 #include "engine/whole_file.h"
-#include "kit/dx_log.h"
 
 namespace {
 
@@ -107,14 +103,8 @@ constexpr NumberField kFields[] = {
     {"face_width", &CharaPicture::faceWidth, 0, 16384, true},
     {"face_height", &CharaPicture::faceHeight, 0, 16384, true},
 };
-constexpr int64_t kFaceStartLimit = 1000000;
 
 std::string_view Text(const XmlNode* node) { return {node->value(), node->value_size()}; }
-
-std::string OutOfRange(const char* element, int64_t value, int64_t low, int64_t high) {
-  return std::string(element) + " is " + std::to_string(value) + ", outside " + std::to_string(low) + ".." +
-         std::to_string(high);
-}
 
 // An optional number: absent leaves `out` alone; out of range sets the problem.
 void ReadOptional(const XmlNode& picture, const char* element, int64_t limit, CharaPicture& p,
@@ -123,7 +113,7 @@ void ReadOptional(const XmlNode& picture, const char* element, int64_t limit, Ch
   if (!node || !p.problem.empty()) return;
   const int64_t value = ReadSettingNumber(Text(node));
   if (value < -limit || value > limit) {
-    p.problem = OutOfRange(element, value, -limit, limit);
+    p.problem = SettingOutOfRange(element, value, -limit, limit);
     return;
   }
   out = static_cast<int32_t>(value);
@@ -152,12 +142,12 @@ CharaPicture ReadPicture(const XmlNode& picture, int32_t format) {
     }
     const int64_t value = ReadSettingNumber(Text(node));
     if (value < field.low || value > field.high) {
-      p.problem = OutOfRange(field.element, value, field.low, field.high);
+      p.problem = SettingOutOfRange(field.element, value, field.low, field.high);
       return p;
     }
     p.*field.member = static_cast<int32_t>(value);
   }
-  ReadOptional(picture, "face_start_num", kFaceStartLimit, p, p.faceStart);
+  ReadOptional(picture, "face_start_num", kMaxCharaFaceStart, p, p.faceStart);
   if (format == kCharaFormatNew) {
     std::optional<int32_t> space;
     ReadOptional(picture, "height_space", 16384, p, space);
@@ -174,6 +164,11 @@ CharaSettingDocument Refused(std::string why) {
 }
 
 }  // namespace
+
+std::string SettingOutOfRange(const char* what, int64_t value, int64_t low, int64_t high) {
+  return std::string(what) + " is " + std::to_string(value) + ", outside " + std::to_string(low) + ".." +
+         std::to_string(high);
+}
 
 int64_t ReadSettingNumber(std::string_view text) {
   size_t i = 0;
@@ -215,111 +210,17 @@ CharaSettingDocument ParseCharaSetting(std::string_view bytes, int32_t format) {
   return document;
 }
 
-namespace {
-
-enum class SettingRead { kMissing, kRead, kRefused };
-
-// The whole file at path; refused (with the reason) when it is too large or cannot be read in full.
-SettingRead ReadSettingFile(const std::string& path, std::string& bytes, std::string& why) {
+std::optional<CharaSettingDocument> ReadCharaSettingFile(const std::string& path, int32_t format) {
   std::u16string wide;
   Utf8ToWide(path, wide);
-  if (wide.empty()) return SettingRead::kMissing;
+  if (wide.empty()) return std::nullopt;
   const loader::WholeFile file = loader::ReadWholeFile(wide.c_str(), kMaxCharaSettingBytes);
-  if (!file.Read()) {
-    if (file.failure == std::string_view(loader::kCannotBeOpened)) return SettingRead::kMissing;
-    why = file.failure == std::string_view(loader::kAboveTheCap)
-              ? "it is larger than " + std::to_string(kMaxCharaSettingBytes) + " bytes"
-              : std::string("it is ") + file.failure;
-    return SettingRead::kRefused;
+  if (file.Read()) {
+    return ParseCharaSetting(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+                             format);
   }
-  bytes.assign(file.bytes.begin(), file.bytes.end());
-  return SettingRead::kRead;
-}
-
-std::shared_ptr<ICharaGraphicData> NewFormatRecord(BasicADVLayer& layer, const CharaPicture& p, int32_t start,
-                                                   const std::string& base) {
-  auto record = MakePooled<stNewFormatCharaGraphicData>();
-  record->BodyImage = static_cast<stImageSet*>(layer.CreateImage(base + "_template." + p.ext));
-  record->Width = p.width;
-  record->Height = p.height;
-  record->SideFaceNum = p.sideFaceNum;
-  record->CenterX = p.centerX;
-  record->FaceNum = p.faceNum;
-  record->FaceStartNum = start;
-  record->FaceImage = static_cast<stImageSet*>(layer.CreateImage(base + "_face." + p.ext));
-  record->FaceX = p.faceX;
-  record->FaceY = p.faceY;
-  record->FaceWidth = p.faceWidth;
-  record->FaceHeight = p.faceHeight;
-  record->HeightSpace = p.heightSpace;
-  return record;
-}
-
-std::shared_ptr<ICharaGraphicData> OldFormatRecord(BasicADVLayer& layer, const CharaPicture& p, int32_t start,
-                                                   const std::string& base) {
-  auto record = MakePooled<stOldFormatCharaGraphicData>();
-  record->Image = static_cast<stImageSet*>(layer.CreateImage(base + "." + p.ext));
-  record->Width = p.width;
-  record->Height = p.height;
-  record->SideFaceNum = p.sideFaceNum;
-  record->CenterX = p.centerX;
-  record->FaceNum = p.faceNum;
-  record->FaceStartNum = start;
-  return record;
-}
-
-}  // namespace
-
-void BasicADVLayer::ParseTalkNode(const CharaSettingDocument& document, int32_t format, CharaSettingBuild& build) {
-  for (const CharaPicture& p : document.pictures) {
-    if (p.name && build.taken.count(*p.name)) continue;
-    const std::string picture = p.name ? *p.name : "(no name)";
-    const int64_t start = p.faceStart ? *p.faceStart : build.faceCounter;
-    std::string problem = p.problem;
-    if (problem.empty() && (start < -kFaceStartLimit || start > kFaceStartLimit)) {
-      problem = OutOfRange("the running face number", start, -kFaceStartLimit, kFaceStartLimit);
-    }
-    if (!problem.empty()) {
-      kit::LogAddUtf8(build.file + ", picture " + picture + ": " + problem + "; the rest of the file is ignored.");
-      return;
-    }
-    const std::string base = build.folder + *p.name;
-    const auto start32 = static_cast<int32_t>(start);
-    build.info.images.push_back(format == kCharaFormatNew ? NewFormatRecord(*this, p, start32, base)
-                                                          : OldFormatRecord(*this, p, start32, base));
-    build.info.formats.push_back(format);
-    build.taken.insert(*p.name);
-    build.faceCounter = start + p.faceNum;
-  }
-}
-
-void BasicADVLayer::LoadCharaSetting(std::string_view name, std::string_view folder, std::string_view displayName) {
-  CharaSettingBuild build;
-  build.folder = folder;
-  if (!build.folder.empty() && build.folder.back() != '/' && build.folder.back() != '\\') build.folder += '/';
-  build.info.name = name;
-  build.info.displayName = "<tume>" + std::string(displayName) + "</tume>";
-  const std::string who = "The character " + build.info.name;
-  try {
-    bool opened = false;
-    for (const auto& [file, format] : {std::pair{"setting.xml", kCharaFormatNew}, {"old_setting.xml", kCharaFormatOld}}) {
-      build.file = build.folder + file;
-      std::string bytes;
-      std::string why;
-      const SettingRead read = ReadSettingFile(build.file, bytes, why);
-      if (read == SettingRead::kMissing) continue;
-      opened = true;
-      CharaSettingDocument document =
-          read == SettingRead::kRead ? ParseCharaSetting(bytes, format) : Refused(std::move(why));
-      if (document.refused) {
-        kit::LogAddUtf8(who + " is not registered: " + build.file + " is refused, " + document.error + ".");
-        return;
-      }
-      ParseTalkNode(document, format, build);
-    }
-    if (!opened) throw std::runtime_error("Failed to open input file.");
-    StoreCharaInfo(build.info);
-  } catch (const std::exception& e) {
-    kit::LogAddUtf8(who + " is not registered (" + build.folder + "setting.xml, old_setting.xml): " + e.what());
-  }
+  if (file.failure == std::string_view(loader::kCannotBeOpened)) return std::nullopt;
+  return Refused(file.failure == std::string_view(loader::kAboveTheCap)
+                     ? "it is larger than " + std::to_string(kMaxCharaSettingBytes) + " bytes"
+                     : std::string("it is ") + file.failure);
 }

@@ -1,6 +1,7 @@
-// Character settings: the picture descriptions of a registered character, and the reader of its settings
-// files (setting.xml, new format; old_setting.xml, old format). The bytes parser is apart from the file
-// read and the image loads, so it can be driven on its own.
+// The character settings reader: a character's settings files (setting.xml, new format; old_setting.xml, old
+// format) read whole and parsed into picture descriptions. It loads no image and registers nothing; the talk
+// layer turns the descriptions into its pictures. The bytes parser is apart from the file read, so it can be
+// driven on its own.
 #pragma once
 
 #include <cstddef>
@@ -8,60 +9,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
-#include "advtalk/layer/stCharaSlot.h"
-
-struct stImageSet;
-
 enum : int32_t { kCharaFormatOld = 0, kCharaFormatNew = 1 };
-
-class ICharaGraphicData {
- public:
-  virtual ~ICharaGraphicData() = default;
-  // First face number of this picture.
-  virtual int GetFaceStartNum() = 0;
-  virtual int GetFaceNum() = 0;
-};
-
-// A body template and a sheet of faces (one-pixel border and gaps between cells). Images are the cache's.
-struct stNewFormatCharaGraphicData : ICharaGraphicData {
-  stImageSet* BodyImage = nullptr;
-  int32_t Width = 0;
-  int32_t Height = 0;
-  int32_t HeightSpace = 0;
-  int32_t SideFaceNum = 1;
-  int32_t CenterX = 0;
-  int32_t FaceNum = 0;
-  int32_t FaceStartNum = 0;
-  stImageSet* FaceImage = nullptr;
-  int32_t FaceX = 0;
-  int32_t FaceY = 0;
-  int32_t FaceWidth = 0;
-  int32_t FaceHeight = 0;
-
-  int GetFaceStartNum() override { return FaceStartNum; }
-  int GetFaceNum() override { return FaceNum; }
-};
-
-// One sheet of whole-character cells, no border.
-struct stOldFormatCharaGraphicData : ICharaGraphicData {
-  stImageSet* Image = nullptr;
-  int32_t Width = 0;
-  int32_t Height = 0;
-  int32_t SideFaceNum = 1;
-  int32_t CenterX = 0;
-  int32_t FaceNum = 0;
-  int32_t FaceStartNum = 0;
-
-  int GetFaceStartNum() override { return FaceStartNum; }
-  int GetFaceNum() override { return FaceNum; }
-};
 
 // Limits the reader holds settings to; values outside refuse the picture, like a missing element.
 inline constexpr std::size_t kMaxCharaSettingBytes = 64 * 1024;
 inline constexpr int kMaxCharaSettingDepth = 32;
+// A first face number, written or counted on from the pictures before, stays within +-this.
+inline constexpr int64_t kMaxCharaFaceStart = 1000000;
 
 // One picture element as read. When `problem` is set the reading of the document stops at this picture
 // (unless its name is already taken, which skips it first).
@@ -85,15 +41,13 @@ struct CharaSettingDocument {
 // Reads a settings document of one format from its bytes (no terminator needed).
 CharaSettingDocument ParseCharaSetting(std::string_view bytes, int32_t format);
 
+// The settings file at path (UTF-8) read whole and parsed. Nothing when it cannot be opened (either file of a
+// character may be absent); a refused document when it is too large or cannot be read in full.
+std::optional<CharaSettingDocument> ReadCharaSettingFile(const std::string& path, int32_t format);
+
 // Reads a decimal number as the settings files write it: leading blanks skipped, not a number gives 0,
 // values beyond 64 bits saturate.
 int64_t ReadSettingNumber(std::string_view text);
 
-// A registration under construction: the character, the picture names taken and the running face counter.
-struct CharaSettingBuild {
-  std::string folder;  // ends in a separator unless empty
-  std::string file;    // the document being read, for log lines
-  stCharaInfo info;
-  std::unordered_set<std::string> taken;
-  int64_t faceCounter = 0;
-};
+// "<what> is <value>, outside <low>..<high>": how a value out of its range is reported.
+std::string SettingOutOfRange(const char* what, int64_t value, int64_t low, int64_t high);

@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "advtalk/draw/ADVDrawList.h"
-#include "advtalk/markup/IMessageStructure.h"
 #include "advtalk/draw/draw_objects.h"
 #include "advtalk/draw/stMessageWindowSetting.h"
+#include "advtalk/markup/IMessageStructure.h"
 #include "engine/encoding.h"
 
 namespace {

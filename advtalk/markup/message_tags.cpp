@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "advtalk/draw/CADVRect.h"
-#include "advtalk/markup/MessageParser.h"
 #include "advtalk/draw/color_number.h"
 #include "advtalk/draw/stMessageWindowSetting.h"
+#include "advtalk/markup/MessageParser.h"
 
 namespace {
 

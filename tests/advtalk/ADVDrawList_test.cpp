@@ -14,9 +14,9 @@
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
-#include "kit/testing/images.h"
 #include "kit/testing/draw_log.h"
 #include "kit/testing/headless.h"
+#include "kit/testing/images.h"
 #include "pool_baseline.h"
 
 namespace {

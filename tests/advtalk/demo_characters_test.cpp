@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "advtalk/draw/CompositeDrawObject.h"
-#include "advtalk/layer/chara_setting.h"
 #include "advtalk/draw/draw_objects.h"
+#include "advtalk/layer/chara_setting.h"
 #include "engine/draw_queue.h"
 #include "engine/encoding.h"
 #include "engine/image_set.h"

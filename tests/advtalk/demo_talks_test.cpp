@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/draw_objects.h"
 #include "advtalk/layer/MoskADV.h"
 #include "advtalk/layer/MoskADVDrawLayer.h"
-#include "advtalk/draw/draw_objects.h"
-#include "advtalk/script/lua_binder.h"
 #include "advtalk/markup/message_layout.h"
 #include "advtalk/markup/message_tags.h"
+#include "advtalk/script/lua_binder.h"
 #include "advtalk/script/scenario_table.h"
 #include "engine/CFontSprite2D.h"
 #include "engine/DrawPhysicalLayer.h"

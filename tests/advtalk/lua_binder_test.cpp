@@ -7,7 +7,6 @@
 #include <string>
 
 #include "advtalk/draw/CADVRect.h"
-#include "advtalk/draw/CADVRect_lua.h"
 #include "support/script_probe.h"
 
 namespace {

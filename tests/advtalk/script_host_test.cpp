@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "advtalk/draw/CADVRect_lua.h"
+#include "advtalk/draw/CADVRect.h"
 #include "kit/dx_log.h"
 #include "support/script_files.h"
 #include "support/script_probe.h"

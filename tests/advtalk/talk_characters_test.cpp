@@ -4,8 +4,9 @@
 
 #include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/draw/ADV_allocator.h"
-#include "advtalk/layer/chara_setting.h"
 #include "advtalk/draw/draw_objects.h"
+#include "advtalk/layer/ICharaGraphicData.h"
+#include "advtalk/layer/chara_setting.h"
 #include "kit/testing/handles.h"
 #include "support/image_fixtures.h"
 #include "talk_layer_fixture.h"

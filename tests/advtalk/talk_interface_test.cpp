@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/layer/BasicADVLayer.h"
 #include "advtalk/draw/draw_objects.h"
-#include "advtalk/layer/talk_lua.h"
+#include "advtalk/layer/BasicADVLayer.h"
+#include "advtalk/script/lua_binder.h"
 #include "kit/dx_log.h"
 #include "talk_layer_fixture.h"
 

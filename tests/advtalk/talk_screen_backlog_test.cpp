@@ -5,8 +5,9 @@
 #include <cstdio>
 
 #include "advtalk/draw/ADV_allocator.h"
-#include "advtalk/layer/chara_setting.h"
+#include "advtalk/layer/ICharaGraphicData.h"
 #include "advtalk/layer/MoskADVDrawLayer.h"
+#include "advtalk/layer/chara_setting.h"
 #include "talk_screen_fixture.h"
 
 namespace {

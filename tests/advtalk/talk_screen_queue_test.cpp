@@ -5,8 +5,9 @@
 #include <map>
 #include <set>
 
-#include "advtalk/draw/ADV_allocator.h"
 #include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/ADV_allocator.h"
+#include "advtalk/layer/ICharaGraphicData.h"
 #include "advtalk/layer/chara_setting.h"
 #include "engine/draw_queue.h"
 #include "kit/dx_system.h"

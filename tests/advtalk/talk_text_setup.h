@@ -6,8 +6,8 @@
 #include <string>
 
 #include "advtalk/draw/ADVDrawList.h"
-#include "advtalk/markup/message_tags.h"
 #include "advtalk/draw/stMessageWindowSetting.h"
+#include "advtalk/markup/message_tags.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 

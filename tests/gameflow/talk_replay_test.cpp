@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/layer/ADVDrawLayer.h"
 #include "advtalk/ADVManager.h"
+#include "advtalk/layer/ADVDrawLayer.h"
 #include "advtalk/layer/BasicADVLayer.h"
 #include "engine/app_shell.h"
 #include "engine/frame_pump.h"

@@ -1,41 +1,14 @@
-// Registration tables of the talk classes: one row per script name, each calling one C++ method.
-#include "advtalk/layer/talk_lua.h"
-
+// Registration table of ADV, the talk layer's script interface: one row per script name, each calling one
+// method; and the order in which the talk interface is registered.
 #include "advtalk/layer/BasicADVLayer.h"
-#include "advtalk/draw/CADVRect_lua.h"
+
+#include "advtalk/draw/CADVRect.h"
 #include "advtalk/draw/DrawEffect.h"
-#include "advtalk/draw/draw_objects.h"
+#include "advtalk/draw/IDrawObject.h"
+#include "advtalk/draw/ImageDrawObject.h"
+#include "advtalk/script/lua_binder.h"
 
 namespace {
-
-const LuaFunction kEffectCtors[] = {Ctor<DrawEffect>(), Ctor<DrawEffect, uint32_t>()};
-const LuaMethod kEffectMethods[] = {
-    {"move", Method<&DrawEffect::move>()},
-    {"movePersistent", Method<&DrawEffect::movePersistent>()},
-    {"alpha", Method<&DrawEffect::alpha>()},
-    {"alphaPersistent", Method<&DrawEffect::alphaPersistent>()},
-    {"color", Method<&DrawEffect::color>()},
-    {"colorPersistent", Method<&DrawEffect::colorPersistent>()},
-    {"loop", Method<&DrawEffect::loop>()},
-    {"loopPersistent", Method<&DrawEffect::loopPersistent>()},
-    {"rotate", Method<&DrawEffect::rotate>()},
-    {"rotatePersistent", Method<&DrawEffect::rotatePersistent>()},
-};
-
-const LuaMethod kObjectMethods[] = {
-    {"ClearEffect", Method<&IDrawObject::ClearEffect>()},
-    {"SetDrawEffect", Method<&IDrawObject::SetDrawEffect>()},
-    {"AddDrawEffect", Method<&IDrawObject::AddDrawEffect>()},
-    {"SetFinal", Method<&IDrawObject::SetFinal>()},
-    {"SetDelete", Method<&IDrawObject::SetDelete>()},
-    {"GetCount", Method<&IDrawObject::GetCount>()},
-    {"GetAlpha", Method<&IDrawObject::GetAlpha>()},
-    {"SetAlpha", Method<&IDrawObject::SetAlpha>()},
-    {"GetColor", Method<&IDrawObject::GetColor>()},
-    {"SetColor", Method<&IDrawObject::SetColor>()},
-};
-
-const LuaMethod kImageMethods[] = {{"SetSrcRect", Method<&ImageDrawObject::SetSrcRect>()}};
 
 // regChara, drawBG, drawImage, CreateImage, ReleaseImage, createCache and getCharDrawObjByPos are filled by
 // the character calls (BasicADVLayer_characters.cpp).
@@ -70,10 +43,6 @@ const LuaMethod kADVMethods[] = {
 
 }  // namespace
 
-const LuaClass kDrawEffectClass = {"DrawEffect", LuaType<DrawEffect>(), nullptr, kEffectCtors, kEffectMethods, {}};
-const LuaClass kIDrawObjectClass = {"IDrawObject", LuaType<IDrawObject>(), nullptr, {}, kObjectMethods, {}};
-const LuaClass kImageDrawObjectClass = {"ImageDrawObject", LuaType<ImageDrawObject, IDrawObject>(),
-                                        &kIDrawObjectClass, {}, kImageMethods, {}};
 const LuaClass kADVClass = {"ADV", LuaType<BasicADVLayer>(), nullptr, {}, kADVMethods, {}};
 
 void RegisterTalkInterface(lua_State* L, BasicADVLayer* layer) {

@@ -1,8 +1,8 @@
 // Registration tables of CADVPoint, CADVRect and eDir.
-#include "advtalk/draw/CADVRect_lua.h"
-
 #include "advtalk/draw/CADVRect.h"
+
 #include "advtalk/draw/eDirection.h"
+#include "advtalk/script/lua_binder.h"
 
 namespace {
 
