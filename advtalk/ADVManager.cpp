@@ -1,10 +1,10 @@
 // The talk front end: the scenario table's use, the talk buttons' bindings, Init and Release.
 #include "advtalk/ADVManager.h"
 
-#include "advtalk/InputFunctionLayer.h"
-#include "advtalk/MoskADV.h"
-#include "advtalk/message_tags.h"
-#include "advtalk/scenario_table.h"
+#include "advtalk/layer/InputFunctionLayer.h"
+#include "advtalk/layer/MoskADV.h"
+#include "advtalk/markup/message_tags.h"
+#include "advtalk/script/scenario_table.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "gameflow/key_map.h"

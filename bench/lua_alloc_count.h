@@ -1,7 +1,7 @@
 // Counts a script state's allocations by standing in front of its allocator.
 #pragma once
 
-#include "advtalk/lua_binder.h"
+#include "advtalk/script/lua_binder.h"
 
 struct LuaAllocCount {
   lua_Alloc real;

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/MessageParser.h"
-#include "advtalk/draw_objects.h"
-#include "advtalk/message_tags.h"
-#include "advtalk/stMessageWindowSetting.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/draw/stMessageWindowSetting.h"
+#include "advtalk/markup/MessageParser.h"
+#include "advtalk/markup/message_tags.h"
 #include "bench/alloc_counter.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "advtalk/CADVRect_lua.h"
-#include "advtalk/script_host.h"
+#include "advtalk/draw/CADVRect.h"
+#include "advtalk/script/script_host.h"
 #include "bench/alloc_counter.h"
 #include "bench/lua_alloc_count.h"
 #include "tests/support/script_files.h"

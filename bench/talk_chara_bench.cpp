@@ -8,15 +8,15 @@
 #include <fstream>
 #include <iterator>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/InputFunctionLayer.h"
-#include "advtalk/MoskADV.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/layer/InputFunctionLayer.h"
+#include "advtalk/layer/MoskADV.h"
+#include "bench/alloc_counter.h"
+#include "bench/headless_screen.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/app_shell.h"
 #include "engine/sound_player.h"
-#include "bench/alloc_counter.h"
-#include "bench/headless_screen.h"
 #include "tests/support/script_files.h"
 #include "tests/support/test_talk_layer.h"
 

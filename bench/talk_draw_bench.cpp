@@ -12,10 +12,10 @@
 
 #include <unistd.h>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/DrawEffect.h"
-#include "advtalk/draw_objects.h"
-#include "advtalk/stMessageWindowSetting.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/DrawEffect.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/draw/stMessageWindowSetting.h"
 #include "bench/alloc_counter.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"

@@ -26,15 +26,15 @@
 #include <string>
 
 #include "advtalk/ADVManager.h"
-#include "advtalk/BasicADVLayer.h"
+#include "advtalk/layer/BasicADVLayer.h"
 #include "bench/alloc_counter.h"
 #include "engine/app_shell.h"
+#include "engine/async_loader.h"
 #include "engine/encoding.h"
 #include "engine/engine_reset.h"
 #include "engine/frame_pump.h"
 #include "gameflow/game_state.h"
 #include "gameflow/stage_select.h"
-#include "engine/async_loader.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/direct_draw.h"
 #include "kit/testing/handles.h"

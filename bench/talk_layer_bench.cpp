@@ -5,8 +5,7 @@
 
 #include <string>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/talk_lua.h"
+#include "advtalk/draw/ADVDrawList.h"
 #include "bench/alloc_counter.h"
 #include "bench/lua_alloc_count.h"
 #include "tests/support/script_files.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/InputFunctionLayer.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/layer/InputFunctionLayer.h"
 #include "alloc_counter.h"
 #include "bench/headless_screen.h"
 #include "engine/draw_queue.h"

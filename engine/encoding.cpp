@@ -30,6 +30,9 @@ bool SecondByteAllowed(unsigned char lead, unsigned char second) {
   }
 }
 
+constexpr int kCodePageUtf8 = 65001;
+constexpr int kCodePageUtf16 = 1200;
+
 int CodePageOfFixedId(int id) {
   static const int kCodePages[] = {932, 936, 949, 950, 1200, 1201, 32765, 65001, 32766, 32767};
   return id >= 2 && id <= 11 ? kCodePages[id - 2] : 0;
@@ -96,3 +99,15 @@ std::u16string NarrowToWide(const char* text) {
 }
 
 std::u16string AsciiToWide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+void Utf8ToWide(const std::string& text, std::u16string& out) {
+  out.clear();
+  const int bytes = DxConvertCodePage(kCodePageUtf8, text.c_str(), kCodePageUtf16, nullptr, 0);
+  if (bytes < 2) return;
+  out.resize(static_cast<size_t>(bytes) / 2);
+  if (DxConvertCodePage(kCodePageUtf8, text.c_str(), kCodePageUtf16, out.data(), out.size() * 2) < 0) {
+    out.clear();
+    return;
+  }
+  out.pop_back();  // the terminator
+}

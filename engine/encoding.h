@@ -25,3 +25,6 @@ int CharsetToCodePage(int charset);
 std::u16string NarrowToWide(const char* text);
 // ASCII text (digits, reasons from the libraries) widened unit by unit.
 std::u16string AsciiToWide(const std::string& ascii);
+// UTF-8 text (script text, paths given on the command line) as wide text in `out`, whose capacity is kept
+// for the next call; `out` is empty when the text is not UTF-8.
+void Utf8ToWide(const std::string& text, std::u16string& out);

@@ -6,19 +6,18 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/angles_random.h"
 #include "engine/app_shell.h"
 #include "engine/async_loader.h"
+#include "engine/encoding.h"
 #include "engine/frame_pump.h"
 #include "engine/input_replay.h"
 #include "gameflow/save_data.h"
 #include "kit/dx_file.h"
 #include "kit/dx_log.h"
-#include "kit/dx_text.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/input.h"
@@ -176,17 +175,10 @@ void GiveUpWaiting() {
   run.next = run.events.size();
 }
 
-std::u16string Utf8ToWide(const char* text) {
-  std::u16string wide(std::strlen(text) + 1, u'\0');
-  const int bytes = DxConvertCodePage(65001, text, 1200, wide.data(), wide.size() * sizeof(char16_t));
-  if (bytes <= 0) return {};
-  wide.resize(static_cast<size_t>(bytes) / sizeof(char16_t) - 1);
-  return wide;
-}
-
 // The whole file, or false with the reason logged.
 bool ReadReplayFile(const char* path, std::string& text) {
-  const std::u16string widePath = Utf8ToWide(path);
+  std::u16string widePath;
+  Utf8ToWide(path, widePath);
   kit::RawFile* file = widePath.empty() ? nullptr : DxOpenRawFile(widePath.c_str(), 0, 0, 0);
   const int64_t size = file && DxSeekRawFile(file, 0, 2) == 0 ? DxTellRawFile(file) : -1;
   bool ok = size >= 0 && size <= kMaxReplayBytes && DxSeekRawFile(file, 0, 0) == 0;

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/ADV_allocator.h"
-#include "advtalk/DrawEffect.h"
-#include "advtalk/draw_objects.h"
-#include "advtalk/stMessageWindowSetting.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/ADV_allocator.h"
+#include "advtalk/draw/DrawEffect.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/draw/stMessageWindowSetting.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"

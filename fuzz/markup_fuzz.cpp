@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/MessageMarkupError.h"
-#include "advtalk/MessageParser.h"
-#include "advtalk/draw_objects.h"
-#include "advtalk/message_tags.h"
-#include "advtalk/stMessageWindowSetting.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/draw/stMessageWindowSetting.h"
+#include "advtalk/markup/MessageMarkupError.h"
+#include "advtalk/markup/MessageParser.h"
+#include "advtalk/markup/message_tags.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"

@@ -5,7 +5,7 @@
 // state (as the reload button makes one), is started, runs up to 64 frames with decide pressed every other
 // frame, and is then skipped to its end.
 #include "advtalk/ADVManager.h"
-#include "advtalk/BasicADVLayer.h"
+#include "advtalk/layer/BasicADVLayer.h"
 #include "engine/engine_reset.h"
 #include "engine/input.h"
 #include "fuzz/script_folder.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "advtalk/ADVManager.h"
-#include "advtalk/scenario_table.h"
+#include "advtalk/script/scenario_table.h"
 #include "engine/encoding.h"
 #include "engine/font.h"
 #include "engine/input.h"

@@ -3,7 +3,8 @@
 # (SDL, libpng, zlib, vorbis, curl, iconv) only in kit/, Lua only in advtalk/, msgpack-cxx only in the
 # readers and writers of msgpack files and tools/, rapidxml only in the character-settings reader. Outside
 # kit/, the kit is reached through its top-level and kit/testing/ headers only: never kit/internal/ or
-# kit::detail.
+# kit::detail. A lower floor never includes a higher one: the talk engine's draw/ and markup/ stand below
+# its layer/.
 root=${1:-.}
 cd "$root" || exit 2
 
@@ -32,8 +33,21 @@ forbid platform 'SDL2?/|SDL[_.]|png\.h|pngconf|zlib\.h|vorbis/|ogg/|curl/|iconv\
 # The script host's own tests and benchmark drive the Lua state it hands them.
 forbid Lua 'lua\.h|lua\.hpp|lauxlib\.h|lualib\.h|luaconf\.h' '^(advtalk/|tests/advtalk/script_|bench/script_host_bench\.cpp$)'
 forbid msgpack-cxx 'msgpack' "$msgpack_files"
-forbid rapidxml 'rapidxml' '^advtalk/chara_setting\.cpp$'
+forbid rapidxml 'rapidxml' '^advtalk/layer/chara_setting\.cpp$'
 forbid kit-internal 'kit/internal/' '^kit/'
+
+# below <what> <pattern of the paths on the lower floor> <pattern of the higher floor's headers>; an include
+# counts written from the root, relative to the including file ("../layer/") or in angle brackets.
+below() {
+  local hits
+  hits=$(echo "$sources" | grep -E "$2" | xargs -r grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]([./]*/)?($3)")
+  if [ -n "$hits" ]; then
+    echo "$1 headers included from a lower floor:"
+    echo "$hits"
+    failed=1
+  fi
+}
+below 'talk layer' '^advtalk/(draw|markup)/' 'advtalk/layer/|layer/'
 detail=$(echo "$sources" | grep -v '^kit/' | xargs -r grep -n 'kit::detail')
 if [ -n "$detail" ]; then
   echo "kit::detail named outside kit/:"

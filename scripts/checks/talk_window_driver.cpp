@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "advtalk/ADVManager.h"
-#include "advtalk/BasicADVLayer.h"
+#include "advtalk/layer/BasicADVLayer.h"
 #include "engine/app_shell.h"
 #include "engine/encoding.h"
 #include "engine/engine_reset.h"

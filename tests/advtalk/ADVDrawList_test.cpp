@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/DrawEffect.h"
-#include "advtalk/draw_objects.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/DrawEffect.h"
+#include "advtalk/draw/draw_objects.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
-#include "kit/testing/images.h"
 #include "kit/testing/draw_log.h"
 #include "kit/testing/headless.h"
+#include "kit/testing/images.h"
 #include "pool_baseline.h"
 
 namespace {

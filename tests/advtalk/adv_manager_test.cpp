@@ -5,21 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "advtalk/BasicADVLayer.h"
-#include "advtalk/InputFunctionLayer.h"
-#include "advtalk/scenario_table.h"
+#include "advtalk/layer/BasicADVLayer.h"
+#include "advtalk/layer/InputFunctionLayer.h"
+#include "advtalk/script/scenario_table.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/input.h"
 #include "gameflow/key_map.h"
 #include "kit/dx_system.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/headless.h"
+#include "support/read_whole.h"
 #include "support/script_files.h"
 #include "support/stdout_capture.h"
 #include "talk_screen_fixture.h"
@@ -28,10 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadWhole;
 
 // A data folder with library scripts that do nothing, the layout's pictures and the shipped fonts, the
 // kit headless, and the key bindings reset (which makes the process's manager on first use).

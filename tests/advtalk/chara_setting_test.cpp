@@ -2,7 +2,8 @@
 // numbers and on the documents themselves.
 #include <gtest/gtest.h>
 
-#include "advtalk/chara_setting.h"
+#include "advtalk/layer/ICharaGraphicData.h"
+#include "advtalk/layer/chara_setting.h"
 #include "talk_layer_fixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Colour numbers read from text with 32-bit strtoul rules, through SetColor as scripts call it.
 #include <gtest/gtest.h>
 
-#include "advtalk/color_number.h"
-#include "advtalk/draw_objects.h"
+#include "advtalk/draw/color_number.h"
+#include "advtalk/draw/draw_objects.h"
 #include "pool_baseline.h"
 
 using ColorNumberTest = PoolBaselineTest;

@@ -6,14 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "advtalk/CompositeDrawObject.h"
-#include "advtalk/chara_setting.h"
-#include "advtalk/draw_objects.h"
-#include "advtalk/utf8_wide.h"
+#include "advtalk/draw/CompositeDrawObject.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/layer/chara_setting.h"
 #include "engine/draw_queue.h"
+#include "engine/encoding.h"
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_sound.h"
@@ -22,6 +20,7 @@
 #include "kit/testing/images.h"
 #include "kit/testing/pixels.h"
 #include "support/headless_screen.h"
+#include "support/read_whole.h"
 #include "talk_layer_fixture.h"
 
 namespace {
@@ -32,10 +31,7 @@ using kit::testing::RgbaImage;
 
 const fs::path kData = QUILLMOOR_GAME_DATA;
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadWhole;
 
 RgbaImage DecodedPng(const fs::path& path) {
   const std::string bytes = ReadWhole(path);

@@ -4,22 +4,19 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/MoskADV.h"
-#include "advtalk/MoskADVDrawLayer.h"
-#include "advtalk/draw_objects.h"
-#include "advtalk/lua_binder.h"
-#include "advtalk/message_layout.h"
-#include "advtalk/message_tags.h"
-#include "advtalk/scenario_table.h"
-#include "advtalk/utf8_wide.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/layer/MoskADV.h"
+#include "advtalk/layer/MoskADVDrawLayer.h"
+#include "advtalk/markup/message_layout.h"
+#include "advtalk/markup/message_tags.h"
+#include "advtalk/script/lua_binder.h"
+#include "advtalk/script/scenario_table.h"
 #include "engine/CFontSprite2D.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
@@ -33,6 +30,7 @@
 #include "kit/dx_system.h"
 #include "stageworld/character_manager.h"
 #include "support/headless_screen.h"
+#include "support/read_whole.h"
 #include "support/stdout_capture.h"
 #include "support/test_talk_layer.h"
 
@@ -43,10 +41,7 @@ namespace fs = std::filesystem;
 const fs::path kData = QUILLMOOR_GAME_DATA;
 const fs::path kScripts = fs::path(QUILLMOOR_GOLDEN_DATA) / "../../content/talk/script";
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadWhole;
 
 // Every shipped script, library and scenarios, by its path under the data folder's talk/script/.
 std::vector<fs::path> ShippedScripts() {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
-#include "advtalk/DrawEffect.h"
-#include "advtalk/draw_objects.h"
+#include "advtalk/draw/DrawEffect.h"
+#include "advtalk/draw/draw_objects.h"
 #include "pool_baseline.h"
 
 namespace {

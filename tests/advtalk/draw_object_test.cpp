@@ -3,9 +3,9 @@
 // sentence's reveal countdown.
 #include <gtest/gtest.h>
 
-#include "advtalk/DrawEffect.h"
-#include "advtalk/draw_objects.h"
-#include "advtalk/stMessageWindowSetting.h"
+#include "advtalk/draw/DrawEffect.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/draw/stMessageWindowSetting.h"
 #include "pool_baseline.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The talk buttons driven through the engine's input sampling: state bits, repeat timing, pad directions
 // against held keys, aliases, and bindings and indexes that must not be used.
-#include "advtalk/InputFunctionLayer.h"
+#include "advtalk/layer/InputFunctionLayer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <ostream>
 #include <string>
 
-#include "advtalk/CompositeDrawObject.h"
-#include "advtalk/EffectList.h"
-#include "advtalk/draw_objects.h"
+#include "advtalk/draw/CompositeDrawObject.h"
+#include "advtalk/draw/EffectList.h"
+#include "advtalk/draw/draw_objects.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 

@@ -1,13 +1,12 @@
 // The binder through the probe class: the calling rules by parameter type, overloads and their error text,
 // exceptions of bodies, dynamic types, properties and members by reference, and object lifetimes.
-#include "advtalk/lua_binder.h"
+#include "advtalk/script/lua_binder.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "advtalk/CADVRect.h"
-#include "advtalk/CADVRect_lua.h"
+#include "advtalk/draw/CADVRect.h"
 #include "support/script_probe.h"
 
 namespace {

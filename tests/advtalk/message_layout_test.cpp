@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/MessageParser.h"
-#include "advtalk/draw_objects.h"
-#include "advtalk/message_tags.h"
-#include "advtalk/stMessageWindowSetting.h"
+#include "../engine/lfw_fixture.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/draw/stMessageWindowSetting.h"
+#include "advtalk/markup/MessageParser.h"
+#include "advtalk/markup/message_tags.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"
@@ -24,7 +25,6 @@
 #include "laid_out_children.h"
 #include "pool_baseline.h"
 #include "talk_text_setup.h"
-#include "../engine/lfw_fixture.h"
 
 namespace {
 

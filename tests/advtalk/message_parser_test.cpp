@@ -1,12 +1,12 @@
 // MessageParser: the markup grammar and its escapes as node trees, every refused text with the one markup
 // error, and the nesting limit.
-#include "advtalk/MessageParser.h"
+#include "advtalk/markup/MessageParser.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "advtalk/MessageMarkupError.h"
+#include "advtalk/markup/MessageMarkupError.h"
 
 namespace {
 

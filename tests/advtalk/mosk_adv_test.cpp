@@ -1,19 +1,17 @@
 // The game's talk layer: voices (path, volume, length in frames, the one voice at a time, refusals), music
 // changes while skipping, the stage passes around a talk, and the game's script names.
-#include "advtalk/MoskADV.h"
+#include "advtalk/layer/MoskADV.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/MoskADVDrawLayer.h"
-#include "advtalk/message_tags.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/layer/MoskADVDrawLayer.h"
+#include "advtalk/markup/message_tags.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/app_shell.h"
@@ -26,6 +24,7 @@
 #include "stageworld/cEnemyObjectBase.h"
 #include "stageworld/character_manager.h"
 #include "support/image_fixtures.h"
+#include "support/read_whole.h"
 #include "support/script_files.h"
 #include "support/sound_fixtures.h"
 #include "support/stdout_capture.h"
@@ -39,10 +38,7 @@ namespace fs = std::filesystem;
 // What the library script saw of the game's names while it ran.
 const char* const kLibrary = "libSawCinder = (cinderADV ~= nil)\n";
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadWhole;
 
 // The game's talk layer with the script's playSE ids recorded, so scripts can show what they see.
 class ProbeADV : public MoskADV {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "advtalk/ADV_allocator.h"
-#include "advtalk/IDrawEffectObject.h"
+#include "advtalk/draw/ADV_allocator.h"
+#include "advtalk/draw/IDrawEffectObject.h"
 
 class PoolBaselineTest : public ::testing::Test {
  protected:

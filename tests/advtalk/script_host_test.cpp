@@ -1,6 +1,6 @@
 // ScriptHost: the libraries scripts see, set-up failures, the scenario coroutine's three outcomes, the exact
 // error report, and a long start-yield-fail loop for the sanitizers.
-#include "advtalk/script_host.h"
+#include "advtalk/script/script_host.h"
 
 #include <gtest/gtest.h>
 #include <lua.hpp>
@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "advtalk/CADVRect_lua.h"
+#include "advtalk/draw/CADVRect.h"
 #include "kit/dx_log.h"
 #include "support/script_files.h"
 #include "support/script_probe.h"

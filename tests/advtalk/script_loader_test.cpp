@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/script_host.h"
+#include "advtalk/script/script_host.h"
 #include "engine/app_shell.h"
 #include "engine/file_mount.h"
 #include "support/script_files.h"

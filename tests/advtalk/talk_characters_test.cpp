@@ -2,10 +2,11 @@
 // character objects built from registered pictures.
 #include <gtest/gtest.h>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/ADV_allocator.h"
-#include "advtalk/chara_setting.h"
-#include "advtalk/draw_objects.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/ADV_allocator.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/layer/ICharaGraphicData.h"
+#include "advtalk/layer/chara_setting.h"
 #include "kit/testing/handles.h"
 #include "support/image_fixtures.h"
 #include "talk_layer_fixture.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/BasicADVLayer.h"
-#include "advtalk/draw_objects.h"
-#include "advtalk/talk_lua.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/layer/BasicADVLayer.h"
+#include "advtalk/script/lua_binder.h"
 #include "kit/dx_log.h"
 #include "talk_layer_fixture.h"
 

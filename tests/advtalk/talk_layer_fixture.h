@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/ADVDrawList.h"
+#include "advtalk/draw/ADVDrawList.h"
 #include "pool_baseline.h"
 #include "support/script_files.h"
 #include "support/stdout_capture.h"

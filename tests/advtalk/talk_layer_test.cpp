@@ -1,16 +1,16 @@
 // BasicADVLayer frame by frame: waits and their cuts, skip, hide, auto, the backlog, choices, the script's
 // auto mode, Reset, and skip to the end. Frame 1 starts the scenario and resumes it into its first call.
-#include "advtalk/BasicADVLayer.h"
+#include "advtalk/layer/BasicADVLayer.h"
 
 #include <gtest/gtest.h>
 
-#include "advtalk/ADVDrawList.h"
+#include "advtalk/draw/ADVDrawList.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-#include "advtalk/ADV_allocator.h"
+#include "advtalk/draw/ADV_allocator.h"
 #include "talk_layer_fixture.h"
 
 namespace {

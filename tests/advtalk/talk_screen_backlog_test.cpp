@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "advtalk/ADV_allocator.h"
-#include "advtalk/chara_setting.h"
-#include "advtalk/MoskADVDrawLayer.h"
+#include "advtalk/draw/ADV_allocator.h"
+#include "advtalk/layer/ICharaGraphicData.h"
+#include "advtalk/layer/MoskADVDrawLayer.h"
+#include "advtalk/layer/chara_setting.h"
 #include "talk_screen_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/ADVDrawList.h"
+#include "advtalk/draw/ADVDrawList.h"
 #include "engine/FontPhysicalLayer.h"
 #include "laid_out_children.h"
 #include "stageworld/character_manager.h"

@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
-#include "advtalk/ADVDrawList.h"
+#include "advtalk/draw/ADVDrawList.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"
 #include "kit/dx_graphics.h"
@@ -19,6 +17,7 @@
 #include "stageworld/character_manager.h"
 #include "support/golden_image.h"
 #include "support/headless_screen.h"
+#include "support/read_whole.h"
 #include "support/screen_talk_layer.h"
 #include "support/script_files.h"
 
@@ -29,10 +28,7 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testsupport::ReadWhole;
 
 // Two lines, a ruby reading over kanji and a red word.
 const char kMessage[] = "<rubi:かんじ>漢字</rubi>の<red>赤い字</red>と、Ottilieさん！\n改行のあとの行です。";

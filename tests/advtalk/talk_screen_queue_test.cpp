@@ -5,9 +5,10 @@
 #include <map>
 #include <set>
 
-#include "advtalk/ADV_allocator.h"
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/chara_setting.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/ADV_allocator.h"
+#include "advtalk/layer/ICharaGraphicData.h"
+#include "advtalk/layer/chara_setting.h"
 #include "engine/draw_queue.h"
 #include "kit/dx_system.h"
 #include "support/headless_screen.h"

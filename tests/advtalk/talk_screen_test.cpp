@@ -4,8 +4,8 @@
 
 #include <climits>
 
-#include "advtalk/DrawEffect.h"
-#include "advtalk/MoskADVDrawLayer.h"
+#include "advtalk/draw/DrawEffect.h"
+#include "advtalk/layer/MoskADVDrawLayer.h"
 #include "talk_screen_fixture.h"
 
 namespace {

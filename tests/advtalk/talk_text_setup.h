@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/message_tags.h"
-#include "advtalk/stMessageWindowSetting.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/stMessageWindowSetting.h"
+#include "advtalk/markup/message_tags.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 

@@ -101,4 +101,21 @@ TEST(NarrowToWide, ShiftJisAndUtf8) {
   g_CharsetNarrow = 2;
 }
 
+TEST(Utf8ToWide, ConvertsOrLeavesNothing) {
+  struct Case { const char* name; std::string utf8; std::u16string wide; };
+  const Case kCases[] = {
+      {"ascii", "talk/bg", u"talk/bg"},
+      {"kana and a pair", "\xE3\x81\x82\xF0\x9F\x98\x80", u"\u3042\U0001F600"},
+      {"empty", "", u""},
+      {"not UTF-8", "a\xFFz", u""},
+      {"cut-short sequence", "a\xE3\x81", u""},
+  };
+  std::u16string out = u"left from the last call";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Utf8ToWide(c.utf8, out);
+    EXPECT_EQ(out, c.wide);
+  }
+}
+
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "advtalk/ADVManager.h"
-#include "advtalk/InputFunctionLayer.h"
+#include "advtalk/layer/InputFunctionLayer.h"
 #include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"

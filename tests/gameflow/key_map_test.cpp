@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "advtalk/ADVManager.h"
-#include "advtalk/InputFunctionLayer.h"
+#include "advtalk/layer/InputFunctionLayer.h"
 #include "engine/input.h"
 #include "engine/startup.h"
 #include "kit/testing/file_write.h"

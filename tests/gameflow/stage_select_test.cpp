@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "advtalk/ADVManager.h"
-#include "advtalk/BasicADVLayer.h"
+#include "advtalk/layer/BasicADVLayer.h"
 #include "engine/image_set.h"
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"

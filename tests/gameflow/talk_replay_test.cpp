@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/ADVDrawLayer.h"
 #include "advtalk/ADVManager.h"
-#include "advtalk/BasicADVLayer.h"
+#include "advtalk/layer/ADVDrawLayer.h"
+#include "advtalk/layer/BasicADVLayer.h"
 #include "engine/app_shell.h"
 #include "engine/frame_pump.h"
 #include "engine/input_replay_player.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "advtalk/ADVManager.h"
-#include "advtalk/BasicADVLayer.h"
+#include "advtalk/layer/BasicADVLayer.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
 #include "gameflow/key_map.h"

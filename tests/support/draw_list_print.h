@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/ADVDrawList.h"
-#include "advtalk/draw_objects.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/draw_objects.h"
 
 namespace testsupport {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "advtalk/ADVManager.h"
-#include "advtalk/IDrawEffectObject.h"
+#include "advtalk/draw/IDrawEffectObject.h"
 #include "engine/app_shell.h"
 #include "engine/async_loader.h"
 #include "engine/draw_queue.h"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "advtalk/ADVDrawLayer.h"
-#include "advtalk/ADVDrawList.h"
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/layer/ADVDrawLayer.h"
 
 namespace testsupport {
 

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "advtalk/BasicADVLayer.h"
-#include "advtalk/InputFunctionLayer.h"
-#include "advtalk/MoskADVDrawLayer.h"
-#include "advtalk/message_tags.h"
+#include "advtalk/layer/BasicADVLayer.h"
+#include "advtalk/layer/InputFunctionLayer.h"
+#include "advtalk/layer/MoskADVDrawLayer.h"
+#include "advtalk/markup/message_tags.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/encoding.h"

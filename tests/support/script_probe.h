@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "advtalk/CADVRect.h"
-#include "advtalk/lua_binder.h"
+#include "advtalk/draw/CADVRect.h"
+#include "advtalk/script/lua_binder.h"
 
 namespace testsupport {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "advtalk/BasicADVLayer.h"
-#include "advtalk/InputFunctionLayer.h"
+#include "advtalk/layer/BasicADVLayer.h"
+#include "advtalk/layer/InputFunctionLayer.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/input.h"

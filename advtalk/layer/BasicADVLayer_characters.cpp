@@ -1,0 +1,205 @@
+// BasicADVLayer's character registration (the settings reader's pictures made into the layer's, their images
+// loaded), character objects, backgrounds and images, and the image cache they share. Images are cached by
+// path (wide text, "/" separators) and live until ReleaseImages.
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/draw/ADV_allocator.h"
+#include "advtalk/draw/draw_objects.h"
+#include "advtalk/layer/BasicADVLayer.h"
+#include "advtalk/layer/ICharaGraphicData.h"
+#include "advtalk/layer/chara_setting.h"
+#include "engine/DrawPhysicalLayer.h"
+#include "engine/encoding.h"
+#include "kit/dx_log.h"
+
+namespace {
+
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+
+float F(int64_t value) { return static_cast<float>(value); }
+
+// A body and its face, grouped at the anchor minus the body's foot point.
+DrawObjectPtr NewFormatObject(const stNewFormatCharaGraphicData& data, int64_t k, const CADVPoint& anchor,
+                              bool mirror) {
+  if (data.SideFaceNum <= 0) return MakeNullDrawObject();
+  auto group = MakeMultiDrawObject(
+      CADVPoint(anchor.x - F(data.CenterX), anchor.y - F(int64_t{data.HeightSpace} + data.Height)));
+  group->AddChild(MakeImageDrawObject(CADVPoint(0, 0), data.BodyImage, CADVRect(0, 0, F(data.Width), F(data.Height)),
+                                      kOpaqueWhite, mirror));
+  const int64_t fx = mirror ? int64_t{data.Width} - data.FaceWidth - data.FaceX : data.FaceX;
+  const CADVRect source(F((int64_t{data.FaceWidth} + 1) * (k % data.SideFaceNum) + 1),
+                        F((int64_t{data.FaceHeight} + 1) * (k / data.SideFaceNum) + 1), F(data.FaceWidth),
+                        F(data.FaceHeight));
+  group->AddChild(MakeImageDrawObject(CADVPoint(F(fx), F(data.FaceY)), data.FaceImage, source, kOpaqueWhite, mirror));
+  return group;
+}
+
+// A whole-character cell. The anchor follows the position (right-hand positions measure from the right).
+DrawObjectPtr OldFormatObject(const stOldFormatCharaGraphicData& data, int64_t k, int position,
+                              const CADVPoint& anchor, bool mirror) {
+  if (data.SideFaceNum <= 0) return MakeNullDrawObject();
+  const int64_t a = position <= 1 ? data.CenterX : int64_t{data.Width} - data.CenterX;
+  const CADVRect source(F(int64_t{data.Width} * (k % data.SideFaceNum)),
+                        F(int64_t{data.Height} * (k / data.SideFaceNum)), F(data.Width), F(data.Height));
+  return MakeImageDrawObject(CADVPoint(anchor.x - F(a), anchor.y - F(data.Height)), data.Image, source,
+                             kOpaqueWhite, mirror);
+}
+
+std::shared_ptr<ICharaGraphicData> NewFormatRecord(BasicADVLayer& layer, const CharaPicture& p, int32_t start,
+                                                   const std::string& base) {
+  auto record = MakePooled<stNewFormatCharaGraphicData>();
+  record->BodyImage = static_cast<stImageSet*>(layer.CreateImage(base + "_template." + p.ext));
+  record->Width = p.width;
+  record->Height = p.height;
+  record->SideFaceNum = p.sideFaceNum;
+  record->CenterX = p.centerX;
+  record->FaceNum = p.faceNum;
+  record->FaceStartNum = start;
+  record->FaceImage = static_cast<stImageSet*>(layer.CreateImage(base + "_face." + p.ext));
+  record->FaceX = p.faceX;
+  record->FaceY = p.faceY;
+  record->FaceWidth = p.faceWidth;
+  record->FaceHeight = p.faceHeight;
+  record->HeightSpace = p.heightSpace;
+  return record;
+}
+
+std::shared_ptr<ICharaGraphicData> OldFormatRecord(BasicADVLayer& layer, const CharaPicture& p, int32_t start,
+                                                   const std::string& base) {
+  auto record = MakePooled<stOldFormatCharaGraphicData>();
+  record->Image = static_cast<stImageSet*>(layer.CreateImage(base + "." + p.ext));
+  record->Width = p.width;
+  record->Height = p.height;
+  record->SideFaceNum = p.sideFaceNum;
+  record->CenterX = p.centerX;
+  record->FaceNum = p.faceNum;
+  record->FaceStartNum = start;
+  return record;
+}
+
+}  // namespace
+
+void BasicADVLayer::regChara(std::string_view name, std::string_view folder, std::string_view displayName) {
+  LoadCharaSetting(name, folder, displayName);
+}
+
+void BasicADVLayer::ParseTalkNode(const CharaSettingDocument& document, int32_t format, CharaSettingBuild& build) {
+  for (const CharaPicture& p : document.pictures) {
+    if (p.name && build.taken.count(*p.name)) continue;
+    const std::string picture = p.name ? *p.name : "(no name)";
+    const int64_t start = p.faceStart ? *p.faceStart : build.faceCounter;
+    std::string problem = p.problem;
+    if (problem.empty() && (start < -kMaxCharaFaceStart || start > kMaxCharaFaceStart)) {
+      problem = SettingOutOfRange("the running face number", start, -kMaxCharaFaceStart, kMaxCharaFaceStart);
+    }
+    if (!problem.empty()) {
+      kit::LogAddUtf8(build.file + ", picture " + picture + ": " + problem + "; the rest of the file is ignored.");
+      return;
+    }
+    const std::string base = build.folder + *p.name;
+    const auto start32 = static_cast<int32_t>(start);
+    build.info.images.push_back(format == kCharaFormatNew ? NewFormatRecord(*this, p, start32, base)
+                                                          : OldFormatRecord(*this, p, start32, base));
+    build.info.formats.push_back(format);
+    build.taken.insert(*p.name);
+    build.faceCounter = start + p.faceNum;
+  }
+}
+
+void BasicADVLayer::LoadCharaSetting(std::string_view name, std::string_view folder, std::string_view displayName) {
+  CharaSettingBuild build;
+  build.folder = folder;
+  if (!build.folder.empty() && build.folder.back() != '/' && build.folder.back() != '\\') build.folder += '/';
+  build.info.name = name;
+  build.info.displayName = "<tume>" + std::string(displayName) + "</tume>";
+  const std::string who = "The character " + build.info.name;
+  try {
+    bool opened = false;
+    for (const auto& [file, format] : {std::pair{"setting.xml", kCharaFormatNew}, {"old_setting.xml", kCharaFormatOld}}) {
+      build.file = build.folder + file;
+      const std::optional<CharaSettingDocument> document = ReadCharaSettingFile(build.file, format);
+      if (!document) continue;
+      opened = true;
+      if (document->refused) {
+        kit::LogAddUtf8(who + " is not registered: " + build.file + " is refused, " + document->error + ".");
+        return;
+      }
+      ParseTalkNode(*document, format, build);
+    }
+    if (!opened) throw std::runtime_error("Failed to open input file.");
+    StoreCharaInfo(build.info);
+  } catch (const std::exception& e) {
+    kit::LogAddUtf8(who + " is not registered (" + build.folder + "setting.xml, old_setting.xml): " + e.what());
+  }
+}
+
+void BasicADVLayer::drawBG(int index) {
+  if (control_.skipToEnd || !drawLayer_) return;
+  drawLayer_->ShowBackground(index);
+}
+
+DrawObjectPtr BasicADVLayer::drawImage(int priority, std::string_view path, const CADVPoint& position,
+                                       const CADVRect& source, bool mirror) {
+  // While skipping, an unlisted object without an image: it draws nothing, yet takes every image call a
+  // script goes on to make.
+  if (control_.skipToEnd) return MakeImageDrawObject(position, nullptr, source, kOpaqueWhite, mirror);
+  auto object = MakeImageDrawObject(position, static_cast<stImageSet*>(CreateImage(path)), source, kOpaqueWhite,
+                                    mirror);
+  drawList_->Add(priority, object);
+  return object;
+}
+
+void* BasicADVLayer::CreateImage(std::string_view path) {
+  std::string slashed(path);
+  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  std::u16string wide;
+  Utf8ToWide(slashed, wide);
+  if (wide.empty() && !slashed.empty()) {
+    kit::LogAddUtf8("The image path " + slashed + " is not UTF-8; no image is loaded.");
+    return nullptr;
+  }
+  auto [entry, inserted] = imageCache_.try_emplace(wide, nullptr);
+  if (inserted) {
+    entry->second = drawList_->GetDrawLayer()->LoadImage(wide.c_str());
+    if (!entry->second) kit::LogAddUtf8("The talk image " + slashed + " did not load; it is cached as empty.");
+  }
+  return entry->second;
+}
+
+// Cached images live until the talk manager releases them.
+void BasicADVLayer::ReleaseImage(void*) {}
+
+void BasicADVLayer::createCache(std::string_view path) { CreateImage(path); }
+
+void BasicADVLayer::ReleaseImages() {
+  for (auto& [path, image] : imageCache_) {
+    if (image) drawList_->GetDrawLayer()->ReleaseImage(image);
+  }
+  imageCache_.clear();
+}
+
+DrawObjectPtr BasicADVLayer::getCharDrawObjByPos(std::optional<int> position) {
+  if (control_.skipToEnd) return MakeNullDrawObject();
+  if (!position || !drawLayer_ || *position < 0 || static_cast<size_t>(*position) >= slots_.size()) return nullptr;
+  return drawLayer_->GetCharaObject(*position);
+}
+
+DrawObjectPtr BasicADVLayer::CreateCharaObject(int position, const CADVPoint& anchor, bool mirror) {
+  if (position < 0 || static_cast<size_t>(position) >= slots_.size() || !slots_[position].used) return nullptr;
+  const stCharaSlot& slot = slots_[position];
+  const stCharaInfo info = FindChara(slot.name);
+  for (size_t i = 0; i < info.images.size() && i < info.formats.size(); ++i) {
+    ICharaGraphicData& data = *info.images[i];
+    const int64_t start = data.GetFaceStartNum();
+    if (slot.face < start || slot.face >= start + data.GetFaceNum()) continue;
+    const int64_t k = slot.face - start;
+    if (info.formats[i] == kCharaFormatNew) {
+      return NewFormatObject(static_cast<stNewFormatCharaGraphicData&>(data), k, anchor, mirror);
+    }
+    return OldFormatObject(static_cast<stOldFormatCharaGraphicData&>(data), k, position, anchor, mirror);
+  }
+  return MakeNullDrawObject();
+}
