@@ -31,7 +31,7 @@ forbid() {
 # the kit.
 forbid platform 'SDL2?/|SDL[_.]|png\.h|pngconf|zlib\.h|vorbis/|ogg/|curl/|iconv\.h' '^(kit/|scripts/checks/vsync_reference\.cpp$|bench/peers/minimal_sdl_loop\.cpp$)'
 # The script host's own tests and benchmark drive the Lua state it hands them.
-forbid Lua 'lua\.h|lua\.hpp|lauxlib\.h|lualib\.h|luaconf\.h' '^(advtalk/|tests/advtalk/script_|bench/script_host_bench\.cpp$)'
+forbid Lua 'lua\.h|lua\.hpp|lauxlib\.h|lualib\.h|luaconf\.h' '^(advtalk/|tests/advtalk/script/script_|bench/script_host_bench\.cpp$)'
 forbid msgpack-cxx 'msgpack' "$msgpack_files"
 forbid rapidxml 'rapidxml' '^advtalk/layer/chara_setting\.cpp$'
 forbid kit-internal 'kit/internal/' '^kit/'

@@ -12,6 +12,7 @@
 #include "advtalk/layer/BasicADVLayer.h"
 #include "advtalk/layer/InputFunctionLayer.h"
 #include "advtalk/script/scenario_table.h"
+#include "advtalk/talk_screen_fixture.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/input.h"
 #include "gameflow/key_map.h"
@@ -21,7 +22,6 @@
 #include "support/read_whole.h"
 #include "support/script_files.h"
 #include "support/stdout_capture.h"
-#include "talk_screen_fixture.h"
 
 namespace {
 

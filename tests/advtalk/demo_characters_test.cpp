@@ -10,6 +10,7 @@
 #include "advtalk/draw/CompositeDrawObject.h"
 #include "advtalk/draw/draw_objects.h"
 #include "advtalk/layer/chara_setting.h"
+#include "advtalk/talk_layer_fixture.h"
 #include "engine/draw_queue.h"
 #include "engine/encoding.h"
 #include "engine/image_set.h"
@@ -21,7 +22,6 @@
 #include "kit/testing/pixels.h"
 #include "support/headless_screen.h"
 #include "support/read_whole.h"
-#include "talk_layer_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "advtalk/draw/ADVDrawList.h"
-#include "pool_baseline.h"
+#include "advtalk/pool_baseline.h"
 #include "support/script_files.h"
 #include "support/stdout_capture.h"
 #include "support/test_talk_layer.h"

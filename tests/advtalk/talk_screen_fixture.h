@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "advtalk/draw/ADVDrawList.h"
+#include "advtalk/laid_out_children.h"
 #include "engine/FontPhysicalLayer.h"
-#include "laid_out_children.h"
 #include "stageworld/character_manager.h"
 #include "support/draw_list_print.h"
 #include "support/image_fixtures.h"

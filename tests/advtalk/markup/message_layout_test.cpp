@@ -12,19 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "../engine/lfw_fixture.h"
 #include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/draw/draw_objects.h"
 #include "advtalk/draw/stMessageWindowSetting.h"
+#include "advtalk/laid_out_children.h"
 #include "advtalk/markup/MessageParser.h"
 #include "advtalk/markup/message_tags.h"
+#include "advtalk/pool_baseline.h"
+#include "advtalk/talk_text_setup.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"
 #include "engine/font.h"
-#include "laid_out_children.h"
-#include "pool_baseline.h"
-#include "talk_text_setup.h"
+#include "engine/lfw_fixture.h"
 
 namespace {
 

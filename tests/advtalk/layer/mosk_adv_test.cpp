@@ -12,6 +12,7 @@
 #include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/layer/MoskADVDrawLayer.h"
 #include "advtalk/markup/message_tags.h"
+#include "advtalk/talk_screen_fixture.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/app_shell.h"
@@ -29,7 +30,6 @@
 #include "support/sound_fixtures.h"
 #include "support/stdout_capture.h"
 #include "support/test_talk_layer.h"
-#include "talk_screen_fixture.h"
 
 namespace {
 

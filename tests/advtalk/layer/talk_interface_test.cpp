@@ -11,8 +11,8 @@
 #include "advtalk/draw/draw_objects.h"
 #include "advtalk/layer/BasicADVLayer.h"
 #include "advtalk/script/lua_binder.h"
+#include "advtalk/talk_layer_fixture.h"
 #include "kit/dx_log.h"
-#include "talk_layer_fixture.h"
 
 namespace {
 

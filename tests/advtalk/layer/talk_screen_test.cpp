@@ -6,7 +6,7 @@
 
 #include "advtalk/draw/DrawEffect.h"
 #include "advtalk/layer/MoskADVDrawLayer.h"
-#include "talk_screen_fixture.h"
+#include "advtalk/talk_screen_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "advtalk/draw/DrawEffect.h"
 #include "advtalk/draw/draw_objects.h"
-#include "pool_baseline.h"
+#include "advtalk/pool_baseline.h"
 
 namespace {
 

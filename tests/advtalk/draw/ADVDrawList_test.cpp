@@ -8,6 +8,7 @@
 #include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/draw/DrawEffect.h"
 #include "advtalk/draw/draw_objects.h"
+#include "advtalk/pool_baseline.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"
@@ -17,7 +18,6 @@
 #include "kit/testing/draw_log.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/images.h"
-#include "pool_baseline.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "advtalk/draw/stMessageWindowSetting.h"
 #include "advtalk/markup/MessageParser.h"
 #include "advtalk/markup/message_tags.h"
+#include "advtalk/talk_text_setup.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"
@@ -24,7 +25,6 @@
 #include "kit/testing/images.h"
 #include "kit/testing/pixels.h"
 #include "support/golden_image.h"
-#include "talk_text_setup.h"
 
 namespace {
 

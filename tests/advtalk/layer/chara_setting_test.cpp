@@ -4,7 +4,7 @@
 
 #include "advtalk/layer/ICharaGraphicData.h"
 #include "advtalk/layer/chara_setting.h"
-#include "talk_layer_fixture.h"
+#include "advtalk/talk_layer_fixture.h"
 
 namespace {
 
@@ -106,6 +106,28 @@ TEST_F(CharaSettingTest, FailedRegistrationsLeaveTheTableAloneAndRaiseNothing) {
   EXPECT_FALSE(IsRegistered("nn"));
   EXPECT_NE(text.find("broken/setting.xml is refused, parse error at byte"), std::string::npos);
   EXPECT_NE(text.find("Failed to open input file."), std::string::npos);
+}
+
+// The reader only reads: it asks for no image and registers nothing; an absent file is no error, since
+// either file of a character may be missing.
+TEST_F(CharaSettingTest, TheFileReaderReturnsPicturesNothingOrARefusal) {
+  files_.Add("r/setting.xml", Talk(Image("r", NewValues(3))));
+  files_.Add("r/old_setting.xml", std::string(kMaxCharaSettingBytes + 1, ' '));
+  SetUpLayer();
+  Layout().Take();
+
+  const std::optional<CharaSettingDocument> read = ReadCharaSettingFile("r/setting.xml", kCharaFormatNew);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_FALSE(read->refused);
+  ASSERT_EQ(read->pictures.size(), 1u);
+  EXPECT_EQ(read->pictures[0].faceNum, 3);
+  EXPECT_FALSE(ReadCharaSettingFile("r/none.xml", kCharaFormatNew).has_value());
+  const std::optional<CharaSettingDocument> big = ReadCharaSettingFile("r/old_setting.xml", kCharaFormatOld);
+  ASSERT_TRUE(big.has_value());
+  EXPECT_TRUE(big->refused);
+  EXPECT_EQ(big->error, "it is larger than 65536 bytes");
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_FALSE(IsRegistered("r"));
 }
 
 TEST(CharaSettingNumbers, ReadAsDecimalWithBlanksSkipped) {

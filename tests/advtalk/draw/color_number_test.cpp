@@ -3,7 +3,7 @@
 
 #include "advtalk/draw/color_number.h"
 #include "advtalk/draw/draw_objects.h"
-#include "pool_baseline.h"
+#include "advtalk/pool_baseline.h"
 
 using ColorNumberTest = PoolBaselineTest;
 

@@ -8,7 +8,7 @@
 #include "advtalk/layer/ICharaGraphicData.h"
 #include "advtalk/layer/MoskADVDrawLayer.h"
 #include "advtalk/layer/chara_setting.h"
-#include "talk_screen_fixture.h"
+#include "advtalk/talk_screen_fixture.h"
 
 namespace {
 

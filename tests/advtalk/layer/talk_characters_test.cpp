@@ -7,9 +7,9 @@
 #include "advtalk/draw/draw_objects.h"
 #include "advtalk/layer/ICharaGraphicData.h"
 #include "advtalk/layer/chara_setting.h"
+#include "advtalk/talk_layer_fixture.h"
 #include "kit/testing/handles.h"
 #include "support/image_fixtures.h"
-#include "talk_layer_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "advtalk/draw/ADV_allocator.h"
-#include "talk_layer_fixture.h"
+#include "advtalk/talk_layer_fixture.h"
 
 namespace {
 

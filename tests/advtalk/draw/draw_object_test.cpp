@@ -6,7 +6,7 @@
 #include "advtalk/draw/DrawEffect.h"
 #include "advtalk/draw/draw_objects.h"
 #include "advtalk/draw/stMessageWindowSetting.h"
-#include "pool_baseline.h"
+#include "advtalk/pool_baseline.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "advtalk/draw/ADV_allocator.h"
 #include "advtalk/layer/ICharaGraphicData.h"
 #include "advtalk/layer/chara_setting.h"
+#include "advtalk/talk_screen_fixture.h"
 #include "engine/draw_queue.h"
 #include "kit/dx_system.h"
 #include "support/headless_screen.h"
 #include "support/image_fixtures.h"
 #include "support/screen_talk_layer.h"
 #include "support/script_files.h"
-#include "talk_screen_fixture.h"
 
 namespace {
 
