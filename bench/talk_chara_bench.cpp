@@ -13,7 +13,7 @@
 #include "advtalk/MoskADV.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "bench/alloc_counter.h"
 #include "bench/headless_screen.h"

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/file_mount.h"
+#include "engine/scene_frame.h"
 #include "gameflow/stage_select.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/player.h"

@@ -3,7 +3,8 @@
 # (SDL, libpng, zlib, vorbis, curl, iconv) only in kit/, Lua only in advtalk/, msgpack-cxx only in the
 # readers and writers of msgpack files and tools/, rapidxml only in the character-settings reader. Outside
 # kit/, the kit is reached through its top-level and kit/testing/ headers only: never kit/internal/ or
-# kit::detail.
+# kit::detail. The game's own code keeps its floors: engine/ includes nothing from the floors above it
+# (shell/, gameflow/, stageworld/, advtalk/), and only the shell includes from shell/.
 root=${1:-.}
 cd "$root" || exit 2
 
@@ -11,7 +12,7 @@ cd "$root" || exit 2
 msgpack_files='^(engine/msgpack_view\.cpp|gameflow/save_files\.cpp|stageworld/stage_info\.cpp|tools/.*)$'
 
 # All C and C++ sources of the tree, relative to the root.
-sources=$(find kit engine stageworld advtalk gameflow app tools tests bench fuzz scripts -type f \
+sources=$(find kit engine shell stageworld advtalk gameflow app tools tests bench fuzz scripts -type f \
   \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \) 2>/dev/null)
 
 failed=0
@@ -41,5 +42,23 @@ if [ -n "$detail" ]; then
   failed=1
 fi
 
+# floor <folder> <pattern of the folders above it>: fails when a file under the folder includes from one of
+# them, whether the include names that folder from the root ("gameflow/x.h", <gameflow/x.h>) or from the
+# includer ("../gameflow/x.h", "../../gameflow/x.h").
+floor() {
+  local hits
+  hits=$(echo "$sources" | grep -E "^$1/" | xargs -r grep -nE \
+    "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](\.\./)*($2)/")
+  if [ -n "$hits" ]; then
+    echo "$1/ includes from a floor above it:"
+    echo "$hits"
+    failed=1
+  fi
+}
+floor engine 'shell|gameflow|stageworld|advtalk'
+floor gameflow 'shell'
+floor stageworld 'shell'
+floor advtalk 'shell'
+
 [ "$failed" -eq 0 ] || exit 1
-echo "library headers stay in their folders"
+echo "library headers stay in their folders, and the game's code on its floors"

@@ -12,7 +12,6 @@
 
 #include "advtalk/ADVManager.h"
 #include "advtalk/BasicADVLayer.h"
-#include "engine/app_shell.h"
 #include "engine/encoding.h"
 #include "engine/frame_pump.h"
 #include "gameflow/game_state.h"
@@ -21,6 +20,7 @@
 #include "kit/testing/handles.h"
 #include "kit/testing/images.h"
 #include "kit/testing/input.h"
+#include "shell/app_shell.h"
 #include "stageworld/player.h"
 #include "stageworld/stage_play_state.h"
 

@@ -16,7 +16,7 @@
 #include "advtalk/message_tags.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "engine/CReadFile.h"
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"

@@ -2,13 +2,13 @@
 // of a headless frame.
 #include <gtest/gtest.h>
 
-#include "engine/app_shell.h"
 #include "engine/frame_pump.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
+#include "shell/app_shell.h"
 #include "support/game_state.h"
 
 namespace {

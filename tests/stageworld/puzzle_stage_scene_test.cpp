@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "engine/startup.h"
+#include "engine/game_folders.h"
 #include "puzzle_scene_fixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/CFontSprite2D.h"
-#include "engine/app_shell.h"
 #include "engine/font.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "kit/dx_sound.h"
 #include "support/sound_fixtures.h"

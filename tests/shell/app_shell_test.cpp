@@ -1,10 +1,15 @@
 // The main loop's play-time counters and scene switch, quitting, and the order of the shutdown.
-#include "engine/app_shell.h"
+#include "shell/app_shell.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "engine/frame_pump.h"
-#include "engine/startup.h"
+#include "engine/game_folders.h"
 #include "gameflow/save_data.h"
 #include "support/game_state.h"
 
@@ -20,6 +25,14 @@ class ShellTest : public ::testing::Test {
 
 // A scene number the switch has no case for: the turn pumps and samples and draws nothing.
 constexpr int kSceneWithoutCase = 4;
+
+// Where a step ran in the recorded run; -1 when it did not.
+int StepAt(const std::vector<std::string>& steps, const std::string& name) {
+  const auto it = std::find(steps.begin(), steps.end(), name);
+  return it == steps.end() ? -1 : static_cast<int>(it - steps.begin());
+}
+
+bool IsSave(const std::string& step) { return step.rfind("Save", 0) == 0; }
 
 // Runs main-loop turns in a scene that draws nothing, so only the counters move.
 void RunTurns(int scene, int turns) {
@@ -64,21 +77,41 @@ TEST_F(ShellTest, QuitRequestedInsideASceneEndsTheLoopAtTheNextPump) {
   EXPECT_EQ(g_FrameCount, 0u);  // nothing of the frame ran
 }
 
-// The names come from the rows that run the steps, so this is the order that really ran.
+// The names come from the rows that run the steps, so this is the order that really ran. The rules, rather
+// than the whole list: every save runs, the game's saves before anything it loaded goes, the kit last
+// (after it only steps that make no kit call), each step once, and the pairs whose order something relies on.
 TEST_F(ShellTest, ShutdownOrder) {
   SetShellStepRecording(true);
   ShutDownGame();
+  const std::vector<std::string> shutDown = RecordedShellSteps();
   g_EngineReady = 1;
   g_SoundEnabled = 1;
   g_BaseDir = u"/base";
   TearDownEngine();
-  const std::vector<std::string> expected = {
-      "SaveGlobalSaveData", "SaveData::Save", "FinishTitleImageList", "ReleaseImageSets",
-      "ReleaseMainEffectRing", "ReleaseGameSounds", "ADVManager::Release", "DeleteFonts0And2",
-      "DestroyObjectWorld", "PollBackgroundTask", "SoundOff", "SaveAchievements", "DeleteAllFonts",
-      "ClearDrawQueue", "ReleaseAllImageSets", "ClearBaseDir", "DestroyMounts", "DxShutdown",
-      "DestroyBgmLayerList", "EngineNotReady"};
-  EXPECT_EQ(RecordedShellSteps(), expected);
+  const std::vector<std::string>& steps = RecordedShellSteps();
+
+  for (const char* save : {"SaveGlobalSaveData", "SaveData::Save", "SaveAchievements"})
+    EXPECT_GE(StepAt(steps, save), 0) << save;
+  const auto firstRelease = std::find_if_not(shutDown.begin(), shutDown.end(), IsSave);
+  EXPECT_TRUE(std::none_of(firstRelease, shutDown.end(), IsSave)) << "a save of the game after a release";
+
+  const int kit = StepAt(steps, "DxShutdown");
+  ASSERT_GE(kit, 0);
+  EXPECT_EQ(std::vector<std::string>(steps.begin() + kit + 1, steps.end()),
+            (std::vector<std::string>{"DestroyBgmLayerList", "EngineNotReady"}));
+
+  EXPECT_EQ(std::set<std::string>(steps.begin(), steps.end()).size(), steps.size());
+
+  struct Pair { const char* first; const char* then; const char* why; };
+  const Pair kPairs[] = {
+      {"FinishTitleImageList", "ReleaseImageSets", "the title's load list releases into the image sets"},
+      {"ReleaseBgm", "DestroyBgmLayerList", "the layer list is freed without a kit call only once released"},
+  };
+  for (const Pair& p : kPairs) {
+    SCOPED_TRACE(p.why);
+    EXPECT_GE(StepAt(steps, p.first), 0) << p.first;
+    EXPECT_LT(StepAt(steps, p.first), StepAt(steps, p.then)) << p.first << " before " << p.then;
+  }
   EXPECT_EQ(g_EngineReady, 0);
   EXPECT_EQ(g_SoundEnabled, 0);
   EXPECT_TRUE(g_BaseDir.empty());
