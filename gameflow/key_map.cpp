@@ -1,5 +1,5 @@
-// Key bindings: the reset values, KeyMap.ini read through the kit's INI reader and written whole, and the
-// names of the keys.
+// Key bindings as the game sets them: the reset values, and KeyMap.ini read through the kit's INI reader and
+// written whole.
 #include "gameflow/key_map.h"
 
 #include <algorithm>

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame_pump.h"
+#include "engine/scene_frame.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
-#include "shell/app_shell.h"
 #include "support/game_state.h"
 
 namespace {
@@ -114,18 +114,5 @@ TEST(Letterbox, BarsOfAHeadlessFrame) {
     EXPECT_EQ(kit::testing::PresentedPixel(c.x, c.y), c.bar ? 0xFF000000u : 0xFFFFFFFFu);
     DxShutdown();
   }
-  testsupport::ResetGameState();
-}
-
-TEST(ShellStart, FailedKitInitWritesNothing) {
-  testsupport::ResetGameState();
-  kit::testing::EnableHeadless();
-  kit::testing::FailNextInit(true);
-  SetShellStepRecording(true);
-  EXPECT_EQ(ApplicationMain(), 0);
-  EXPECT_EQ(g_EngineReady, 0);
-  // Neither save file, nor any other step of the shutdown or teardown, ran.
-  EXPECT_TRUE(RecordedShellSteps().empty());
-  SetShellStepRecording(false);
   testsupport::ResetGameState();
 }

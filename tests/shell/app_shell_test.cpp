@@ -1,4 +1,5 @@
-// The main loop's play-time counters and scene switch, quitting, and the order of the shutdown.
+// The main loop's play-time counters and scene switch, quitting, a start the kit refuses, and the order of
+// the shutdown.
 #include "shell/app_shell.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@
 #include <vector>
 
 #include "engine/frame_pump.h"
-#include "engine/game_folders.h"
 #include "gameflow/save_data.h"
+#include "kit/testing/headless.h"
 #include "support/game_state.h"
 
 namespace {
@@ -121,4 +122,17 @@ TEST_F(ShellTest, TeardownDoesNothingWithoutTheEngine) {
   SetShellStepRecording(true);
   TearDownEngine();
   EXPECT_TRUE(RecordedShellSteps().empty());
+}
+
+TEST(ShellStart, FailedKitInitWritesNothing) {
+  testsupport::ResetGameState();
+  kit::testing::EnableHeadless();
+  kit::testing::FailNextInit(true);
+  SetShellStepRecording(true);
+  EXPECT_EQ(ApplicationMain(), 0);
+  EXPECT_EQ(g_EngineReady, 0);
+  // Neither save file, nor any other step of the shutdown or teardown, ran.
+  EXPECT_TRUE(RecordedShellSteps().empty());
+  SetShellStepRecording(false);
+  testsupport::ResetGameState();
 }
