@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "gameflow/bgm.h"
 #include "kit/dx_graphics.h"
 #include "kit/ogg_encode.h"

@@ -5,9 +5,9 @@
 
 #include "bench/alloc_counter.h"
 #include "engine/angles_random.h"
-#include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/scene_frame.h"
 #include "stageworld/character_manager.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/percentile.h"
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "stageworld/character_manager.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include <unistd.h>
 
-#include "engine/app_shell.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "gameflow/save_data.h"
 #include "gameflow/title_scene.h"
@@ -17,6 +17,7 @@
 
 inline bool StartDemoTitle() {
   if (chdir(QUILLMOOR_GAME_DATA) != 0) return false;
+  ResetSceneFrameState();
   kit::testing::EnableHeadless();
   DxSetVSync(0);
   if (DxSetScreenMode(1920, 1080, 32, 60) != 0 || DxInit() != 0) return false;

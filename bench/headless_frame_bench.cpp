@@ -21,14 +21,14 @@
 #include <string>
 
 #include "bench/peers/minimal_sdl_loop.h"
-#include "engine/app_shell.h"
 #include "engine/encoding.h"
 #include "engine/engine_reset.h"
 #include "engine/frame_pump.h"
-#include "engine/input_replay_player.h"
+#include "shell/app_shell.h"
 #include "gameflow/game_state.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/process.h"
+#include "shell/input_replay_player.h"
 #include "stageworld/stage_play_state.h"
 #include "tests/support/game_state.h"
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.h"
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "stageworld/character_manager.h"
 
 namespace {

@@ -13,10 +13,10 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/atlas.h"
-#include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "gameflow/stage_select.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"

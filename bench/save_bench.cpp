@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/startup.h"
+#include "engine/game_folders.h"
 #include "gameflow/game_state.h"
 #include "gameflow/save_data.h"
 #include "gameflow/save_files.h"

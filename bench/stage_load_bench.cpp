@@ -13,9 +13,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/app_shell.h"
 #include "engine/file_mount.h"
 #include "engine/image_set.h"
+#include "engine/scene_frame.h"
 #include "gameflow/stage_select.h"
 #include "kit/testing/handles.h"
 #include "stageworld/character_manager.h"

@@ -5,11 +5,11 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/demo_title.h"
-#include "engine/app_shell.h"
 #include "engine/async_loader.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "kit/testing/handles.h"

@@ -15,7 +15,7 @@
 #include "bench/headless_screen.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "tests/support/script_files.h"
 #include "tests/support/test_talk_layer.h"

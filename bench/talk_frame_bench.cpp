@@ -28,7 +28,6 @@
 #include "advtalk/ADVManager.h"
 #include "advtalk/layer/BasicADVLayer.h"
 #include "bench/alloc_counter.h"
-#include "engine/app_shell.h"
 #include "engine/async_loader.h"
 #include "engine/encoding.h"
 #include "engine/engine_reset.h"
@@ -40,6 +39,7 @@
 #include "kit/testing/handles.h"
 #include "kit/testing/input.h"
 #include "kit/testing/process.h"
+#include "shell/app_shell.h"
 #include "stageworld/stage_play_state.h"
 
 namespace {

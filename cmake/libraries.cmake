@@ -19,10 +19,11 @@ target_link_libraries(kit
   PRIVATE PkgConfig::SDL2 PkgConfig::PNG PkgConfig::VORBISFILE PkgConfig::CURL PkgConfig::ZLIB
   PUBLIC Threads::Threads)
 
-# The game's own code: engine, stage world, talk engine and game flow call each other, so they are one library.
+# The game's own code, one library: the shell on top, which alone knows every scene; the stage world, the
+# talk engine and the game flow; the engine under them, which knows none of them (a test checks the floors).
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
   ${quillmoor_root}/engine/*.cpp ${quillmoor_root}/stageworld/*.cpp ${quillmoor_root}/advtalk/*.cpp
-  ${quillmoor_root}/gameflow/*.cpp)
+  ${quillmoor_root}/gameflow/*.cpp ${quillmoor_root}/shell/*.cpp)
 add_library(game STATIC ${GAME_SOURCES})
 target_include_directories(game PUBLIC ${quillmoor_root})
 target_link_libraries(game PUBLIC kit PkgConfig::LUA Threads::Threads)

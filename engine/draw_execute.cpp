@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/angles_random.h"
+#include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
-#include "gameflow/dot_tables.h"
 #include "kit/dx_graphics.h"
 
 namespace {

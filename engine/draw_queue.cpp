@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/dot_tables.h"
 #include "engine/image_set.h"
-#include "gameflow/dot_tables.h"
 
 std::vector<stDrawCommand> g_DrawQueue;
 // Start values live in ResetDrawQueueState.

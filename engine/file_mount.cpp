@@ -7,7 +7,7 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"

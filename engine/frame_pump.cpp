@@ -4,10 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/app_shell.h"
 #include "engine/async_loader.h"
 #include "engine/input.h"
-#include "engine/input_replay_player.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
@@ -17,6 +16,9 @@
 namespace {
 
 constexpr size_t kRenderWidthEntries = 10;
+
+// Installed by whoever needs it, not part of the pump's state: the pump's reset leaves it.
+FramePumpFirstStep firstStep = nullptr;
 
 }  // namespace
 
@@ -63,9 +65,10 @@ void ResetFramePumpState() {
 
 void InitRenderWidthTable() { g_RenderWidths.assign(kRenderWidthEntries, 0); }
 
+void SetFramePumpFirstStep(FramePumpFirstStep step) { firstStep = step; }
+
 bool UpdateFrame() {
-  // A replay's events of this turn come first, so a `quit` among them ends the run at this pump.
-  StepInputReplay();
+  if (firstStep) firstStep();
   if (g_QuitRequested) return false;
   int64_t t0 = DxGetTimeUs();
   if (DxProcessMessages() != 0) return false;

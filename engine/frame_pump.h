@@ -27,6 +27,11 @@ extern int g_Fps;
 extern int g_FpsFrames;
 extern int64_t g_FpsWindowStartUs;
 
+// The pump's first step of every frame, before its own work: the input replay's, while one runs (its
+// events of a frame must be in before the kit is read, and its `quit` ends the run at this pump).
+using FramePumpFirstStep = void (*)();
+void SetFramePumpFirstStep(FramePumpFirstStep step);
+
 bool UpdateFrame();
 void LimitFrameRate();
 bool FlipScreen();

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "gameflow/dot_tables.h"
+#include "engine/dot_tables.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
 #include "kit/dx_text.h"

@@ -8,8 +8,7 @@
 #include <string>
 
 #include "engine/angles_random.h"
-#include "gameflow/key_map.h"
-#include "gameflow/save_data.h"
+#include "engine/key_bindings.h"
 #include "kit/dx_log.h"
 
 // Start values live in ResetInputState.
@@ -45,6 +44,15 @@ struct ReportedBindings {
   uint32_t pads[kPlayers] = {};
 };
 ReportedBindings reportedBindings;
+
+struct ConfiguredWindowSize {
+  const int* width = nullptr;
+  const int* height = nullptr;
+};
+ConfiguredWindowSize configuredSize;
+
+// A configured size of 0 (a damaged settings file) would divide by zero; the mouse then maps 1:1.
+int ConfiguredOr(const int* configured, int full) { return configured && *configured > 0 ? *configured : full; }
 
 void ReportBadBinding(uint32_t* reported, int player, int slot, const char* what, int value) {
   if (reported[player] & (1u << slot)) return;
@@ -184,6 +192,8 @@ void ResetInputState() {
   reportedBindings = {};
 }
 
+void SetConfiguredWindowSize(const int* width, const int* height) { configuredSize = {width, height}; }
+
 void InitInput() {
   for (int pad = 1; pad <= kMaxPadsInUse; ++pad) DxSetPadDeadZone(pad, 1.0 / 3.0);
   // Directions come from the pad's own direction input (indices 16..19 are never laid out).
@@ -286,9 +296,8 @@ void UpdateInput() {
 void SampleInput() {
   const uint32_t held = g_ButtonEdges[0].Held;
   for (int k = 0; k < 12; ++k) g_ButtonHoldFrames[k] = (held & (1u << k)) ? g_ButtonHoldFrames[k] + 1 : 0;
-  // A configured size of 0 (a damaged settings file) would divide by zero; the mouse then maps 1:1.
-  const int width = g_GlobalSaveData.ScreenWidth > 0 ? g_GlobalSaveData.ScreenWidth : 1920;
-  const int height = g_GlobalSaveData.ScreenHeight > 0 ? g_GlobalSaveData.ScreenHeight : 1080;
+  const int width = ConfiguredOr(configuredSize.width, 1920);
+  const int height = ConfiguredOr(configuredSize.height, 1080);
   g_MouseVirtualX = static_cast<float>(g_MouseState.X) * 1920.0f / static_cast<float>(width);
   g_MouseVirtualY = static_cast<float>(g_MouseState.Y) * 1080.0f / static_cast<float>(height);
   g_MouseHoldFrames[0] = g_MouseState.Left == 1 ? g_MouseHoldFrames[0] + 1 : 0;

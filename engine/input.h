@@ -82,6 +82,11 @@ extern float g_MouseVirtualY;
 // Consecutive frames the left (0) and right (1) button has been down; 1 on the frame of the press.
 extern int g_MouseHoldFrames[2];
 
+// Where the window size the player chose lives (the settings record, kept by the game above the engine):
+// SampleInput maps the mouse from it. Until set, and for a size of 0 or less, the mouse maps as if the
+// window were 1920 x 1080. Not part of input's state: ResetInputState leaves it.
+void SetConfiguredWindowSize(const int* width, const int* height);
+
 void InitInput();
 void BuildDefaultPadLayouts();
 void UpdateInput();

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "gameflow/key_map.h"
+#include "engine/key_names.h"
 
 namespace {
 

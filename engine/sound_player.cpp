@@ -5,9 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/app_shell.h"
 #include "engine/graphic_cache.h"
-#include "gameflow/bgm.h"
+#include "engine/scene_frame.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
 #include "kit/dx_sound.h"
@@ -304,9 +303,6 @@ void ReleaseSharedEffectPlayers() {
 
 void ReleaseGameSounds() {
   ReleaseSharedEffectPlayers();
-  ReleaseBgmLayers();
-  delete g_BgmPlayer;
-  g_BgmPlayer = nullptr;
   if (g_SeGroupe) g_SeGroupe->Release();
   g_SeGroupe = nullptr;
   if (g_VoiceGroupe) g_VoiceGroupe->Release();

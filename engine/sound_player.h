@@ -210,5 +210,6 @@ void UpdateSoundPlayers();
 void CreateGameSoundGroups();
 // Releases the shared effect players and sets their globals to null (again: nothing).
 void ReleaseSharedEffectPlayers();
-// The sound part of the shutdown: effect players, music layers, the music player, then the groups.
+// The sound part of the shutdown: the effect players, then the groups. The music, kept above the engine,
+// is released by a shutdown step of its own just before.
 void ReleaseGameSounds();

@@ -11,7 +11,7 @@
 
 #include "engine/encoding.h"
 #include "engine/exception.h"
-#include "engine/startup.h"
+#include "engine/game_folders.h"
 #include "kit/dx_log.h"
 #include "kit/dx_text.h"
 #include "kit/http.h"

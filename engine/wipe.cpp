@@ -7,7 +7,6 @@
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
 #include "engine/wipe_internal.h"
-#include "stageworld/character_manager.h"
 
 cWipeManager cWipeManagerObj;
 
@@ -31,6 +30,8 @@ constexpr uint32_t kOpaque = 0xFFFFFFFF;
 constexpr float kCheckGrowthLimit = 120.0f;
 constexpr int kBlindColumnFirst = -1;
 constexpr int kBlindColumnLast = 40;
+
+WipeEffectSpawner effectSpawner = nullptr;
 
 void DrawWipeImage(const SpriteRect& source, const SpriteRect& destination, int alpha) {
   DrawImage(kWipeSet, source, destination, kWipePriority, wipe::Untinted(alpha));
@@ -114,22 +115,26 @@ void Blinds(cWipeManager& w, const SpriteRect& source, int growth, bool coverAtE
   if (coverAtEnd && f >= 40) DrawWipeImage(kDarkSquare, kFullScreen, 255);
 }
 
-// Kind 200 motes of patterns 15 and 16; the random numbers are drawn in this order.
+void Spawn(const WipeEffectSpawn& spawn) {
+  if (effectSpawner) effectSpawner(spawn);
+}
+
+// Motes of patterns 15 and 16; the random numbers are drawn in this order.
 void SpawnMote() {
   const float scaleY = RandomFloat(0.05f, 0.15f);
   const float y = RandomFloat(0.0f, 720.0f);
   const float x = RandomFloat(0.0f, 1280.0f);
-  cCharacterManagerObj.CreateEffect(x, y, kEffect200WipeMote, 0.0f, 0, 2, 150, -3, 0.1f, scaleY, 0);
+  Spawn({WipeEffect::Mote, x, y, 0.0f, 0, 2, 150, -3, 0.1f, scaleY, 0});
 }
 
-// Kind 203 of pattern 17, rising (angle 0xC000); the random numbers are drawn in this order.
+// Risers of pattern 17 (angle 0xC000: up); the random numbers are drawn in this order.
 void SpawnRiser() {
   const int subKind = static_cast<int>((RandomU32() / 2) % 14);
   const float scaleX = RandomFloat(0.4f, 1.0f);
   const float speed = RandomFloat(3.0f, 7.0f);
   const float y = RandomFloat(0.0f, 760.0f);
   const float x = RandomFloat(0.0f, 1280.0f);
-  cCharacterManagerObj.CreateEffect(x, y, kEffect203WipeRiser, speed, 0xC000, subKind, 150, -2, scaleX, 0.0f, 120);
+  Spawn({WipeEffect::Riser, x, y, speed, 0xC000, subKind, 150, -2, scaleX, 0.0f, 120});
 }
 
 // Patterns 15 to 17: effects for their first frames over a darkening backdrop.
@@ -197,3 +202,5 @@ void DrawTransition() {
 }
 
 void ResetWipe() { cWipeManagerObj = cWipeManager{}; }
+
+void SetWipeEffectSpawner(WipeEffectSpawner spawner) { effectSpawner = spawner; }

@@ -44,3 +44,22 @@ void DrawTransition();
 
 // Back to idle, for tests.
 void ResetWipe();
+
+// The effects patterns 15 to 17 scatter over their backdrop: motes (15 and 16) and risers (17). They live in
+// the stage world's effect pool, with the values of their effect record here.
+enum class WipeEffect { Mote, Riser };
+struct WipeEffectSpawn {
+  WipeEffect effect;
+  float x, y;
+  float speed;
+  int angle;  // 16-bit turn
+  int subKind;
+  int alpha;
+  int alphaStep;
+  float scaleX, scaleY;
+  int parameter;
+};
+// Installed by the stage world with its pools, and not part of the wipe's state (ResetWipe leaves it).
+// With none installed the patterns draw their backdrop alone; their random numbers are drawn all the same.
+using WipeEffectSpawner = void (*)(const WipeEffectSpawn& spawn);
+void SetWipeEffectSpawner(WipeEffectSpawner spawner);

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gameflow/dot_tables.h"
+#include "engine/dot_tables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::array<stSpriteSheetTable, kDotTableCount> tables;

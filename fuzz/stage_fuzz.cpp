@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/engine_reset.h"
 #include "engine/file_mount.h"
+#include "engine/scene_frame.h"
 #include "gameflow/game_state.h"
 #include "gameflow/stage_select.h"
 #include "stageworld/character_manager.h"

@@ -156,10 +156,14 @@ void DestroyBgmLayerList() {
   std::vector<CSoundPlayer*>().swap(g_BgmLayers);
 }
 
-void ResetBgm() {
+void ReleaseBgm() {
   ReleaseBgmLayers();
   delete g_BgmPlayer;
   g_BgmPlayer = nullptr;
+}
+
+void ResetBgm() {
+  ReleaseBgm();
   g_CurrentBgmId = 0;
   g_BgmLayerIndex = 0;
   g_BgmPreferredLayer = 0;

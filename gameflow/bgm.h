@@ -30,6 +30,8 @@ void StopBgmLayers();
 // Stops and releases every layer, in order, and empties the list; the layer index stays.
 void ReleaseBgmLayers();
 void SetBgmLayerVolume(float volume);
+// The music part of the shutdown: stops and releases the layers, then the single track; the ids stay.
+void ReleaseBgm();
 // At process exit, after the kit is shut down: frees the list's storage. The shutdown has released the
 // layers by then, so this makes no kit call.
 void DestroyBgmLayerList();

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/font.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "gameflow/bgm.h"
 #include "gameflow/save_data.h"

@@ -7,10 +7,11 @@
 #include <iterator>
 
 #include "advtalk/ADVManager.h"
-#include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/font.h"
 #include "engine/input.h"
+#include "engine/key_names.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/app_shell.h"
 #include "engine/argb.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "gameflow/bgm.h"
 #include "gameflow/key_map.h"

@@ -9,8 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app_shell.h"
-#include "engine/startup.h"
+#include "engine/game_folders.h"
+#include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "gameflow/save_files.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
@@ -299,3 +300,12 @@ void ResetSaveState() {
   saveLog = {};
   ResetSaveFolderFiles();
 }
+
+namespace {
+
+// Input maps the mouse from the window size the settings hold. Set before main (the pointers need nothing
+// else to exist), so every program that links the settings has input read them.
+[[maybe_unused]] const bool kInputReadsConfiguredSize =
+    (SetConfiguredWindowSize(&g_GlobalSaveData.ScreenWidth, &g_GlobalSaveData.ScreenHeight), true);
+
+}  // namespace

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
+#include "engine/game_folders.h"
 #include "engine/read_file.h"
-#include "engine/startup.h"
 #include "engine/whole_file.h"
 #include "gameflow/save_files.h"
 #include "kit/dx_file.h"

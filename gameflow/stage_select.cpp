@@ -6,8 +6,8 @@
 #include <string>
 
 #include "advtalk/ADVManager.h"
-#include "engine/app_shell.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"

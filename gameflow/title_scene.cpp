@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "engine/app_shell.h"
 #include "engine/argb.h"
 #include "engine/async_loader.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"

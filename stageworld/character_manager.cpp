@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/angles_random.h"
+#include "engine/wipe.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/effects/effect_steps.h"
 #include "stageworld/object_defeat.h"
@@ -28,6 +29,13 @@ int FindRingSlot(Pool& pool, int& cursor, int ringSize, int maxSkips) {
   if (cursor < 0 || cursor >= ringSize) cursor = 0;
   for (int i = 0; i < maxSkips && pool[cursor].Active; ++i) StepRing(cursor, ringSize);
   return cursor;
+}
+
+// The screen wipe's motes and risers, spawned into the main effect ring as any other effect.
+void SpawnWipeEffect(const WipeEffectSpawn& s) {
+  const int kind = s.effect == WipeEffect::Mote ? kEffect200WipeMote : kEffect203WipeRiser;
+  cCharacterManagerObj.CreateEffect(s.x, s.y, kind, s.speed, s.angle, s.subKind, s.alpha, s.alphaStep, s.scaleX,
+                                    s.scaleY, s.parameter);
 }
 
 bool IsPersistentEffectKind(int kind) {
@@ -137,6 +145,7 @@ void CharacterManager::SpawnCoin(float x, float y, int type, float vx, float vy)
 }
 
 void InitObjectPools() {
+  SetWipeEffectSpawner(SpawnWipeEffect);
   CharacterManager& world = cCharacterManagerObj;
   // Each pool holds one entry more than its ring: the set-up loop runs from 0 to the size inclusive.
   const auto poolSize = [](int ringSize) { return static_cast<size_t>(std::max(ringSize, 0)) + 1; };

@@ -85,7 +85,7 @@ extern cEnemyObjectBase* PlayerBombObject;
 extern cEnemyObjectBase* PlayerBombCompanion;
 
 // Builds the pools of the game set-up (again in place when they exist): 2,401 + 301 effect records, 601
-// bullets and 501 coins.
+// bullets and 501 coins. Installs the wipe's effect spawner, which spawns into them.
 void InitObjectPools();
 // Runs every active effect record of both pools for one frame.
 void RunEffects();

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/angles_random.h"
-#include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/object_factory.h"

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "advtalk/ADVManager.h"
-#include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/font.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
 #include "gameflow/options_overlay.h"

@@ -6,14 +6,14 @@
 #include <iterator>
 
 #include "advtalk/ADVManager.h"
-#include "engine/app_shell.h"
+#include "engine/dot_tables.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
 #include "gameflow/options_overlay.h"
 #include "gameflow/bgm.h"
-#include "gameflow/dot_tables.h"
 #include "gameflow/key_map.h"
 #include "gameflow/portrait_decoration.h"
 #include "gameflow/save_data.h"

@@ -2,8 +2,8 @@
 // title) and by the stage-select markers (title only).
 #include <iterator>
 
-#include "engine/app_shell.h"
 #include "engine/font.h"
+#include "engine/scene_frame.h"
 #include "gameflow/stage_select.h"
 #include "stageworld/stage_play_state.h"
 

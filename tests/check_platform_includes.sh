@@ -3,8 +3,9 @@
 # (SDL, libpng, zlib, vorbis, curl, iconv) only in kit/, Lua only in advtalk/, msgpack-cxx only in the
 # readers and writers of msgpack files and tools/, rapidxml only in the character-settings reader. Outside
 # kit/, the kit is reached through its top-level and kit/testing/ headers only: never kit/internal/ or
-# kit::detail. A lower floor never includes a higher one: the talk engine's draw/ and markup/ stand below
-# its layer/.
+# kit::detail. The game's own code keeps its floors: engine/ includes nothing from the floors above it
+# (shell/, gameflow/, stageworld/, advtalk/), only the shell includes from shell/, and the talk engine's draw/
+# and markup/ stand below its layer/.
 root=${1:-.}
 cd "$root" || exit 2
 
@@ -12,7 +13,7 @@ cd "$root" || exit 2
 msgpack_files='^(engine/msgpack_view\.cpp|gameflow/save_files\.cpp|stageworld/stage_info\.cpp|tools/.*)$'
 
 # All C and C++ sources of the tree, relative to the root.
-sources=$(find kit engine stageworld advtalk gameflow app tools tests bench fuzz scripts -type f \
+sources=$(find kit engine shell stageworld advtalk gameflow app tools tests bench fuzz scripts -type f \
   \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \) 2>/dev/null)
 
 failed=0
@@ -36,18 +37,6 @@ forbid msgpack-cxx 'msgpack' "$msgpack_files"
 forbid rapidxml 'rapidxml' '^advtalk/layer/chara_setting\.cpp$'
 forbid kit-internal 'kit/internal/' '^kit/'
 
-# below <what> <pattern of the paths on the lower floor> <pattern of the higher floor's headers>; an include
-# counts written from the root, relative to the including file ("../layer/") or in angle brackets.
-below() {
-  local hits
-  hits=$(echo "$sources" | grep -E "$2" | xargs -r grep -HnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]([./]*/)?($3)")
-  if [ -n "$hits" ]; then
-    echo "$1 headers included from a lower floor:"
-    echo "$hits"
-    failed=1
-  fi
-}
-below 'talk layer' '^advtalk/(draw|markup)/' 'advtalk/layer/|layer/'
 detail=$(echo "$sources" | grep -v '^kit/' | xargs -r grep -n 'kit::detail')
 if [ -n "$detail" ]; then
   echo "kit::detail named outside kit/:"
@@ -55,5 +44,25 @@ if [ -n "$detail" ]; then
   failed=1
 fi
 
+# floor <folder> <pattern of the folders above it>: fails when a file under the folder includes from one of
+# them, whether the include names that folder from the root ("gameflow/x.h", <gameflow/x.h>) or from the
+# includer ("../gameflow/x.h", "../../gameflow/x.h").
+floor() {
+  local hits
+  hits=$(echo "$sources" | grep -E "^$1/" | xargs -r grep -nE \
+    "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"](\.\./)*($2)/")
+  if [ -n "$hits" ]; then
+    echo "$1/ includes from a floor above it:"
+    echo "$hits"
+    failed=1
+  fi
+}
+floor engine 'shell|gameflow|stageworld|advtalk'
+floor gameflow 'shell'
+floor stageworld 'shell'
+floor advtalk 'shell'
+# The talk engine's rooms: its draw objects and markup stand below its layers.
+floor 'advtalk/(draw|markup)' 'advtalk/layer|layer'
+
 [ "$failed" -eq 0 ] || exit 1
-echo "library headers stay in their folders"
+echo "library headers stay in their folders, and the game's code on its floors"

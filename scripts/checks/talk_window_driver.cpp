@@ -12,7 +12,6 @@
 
 #include "advtalk/ADVManager.h"
 #include "advtalk/layer/BasicADVLayer.h"
-#include "engine/app_shell.h"
 #include "engine/encoding.h"
 #include "engine/engine_reset.h"
 #include "engine/frame_pump.h"
@@ -22,6 +21,7 @@
 #include "kit/testing/handles.h"
 #include "kit/testing/images.h"
 #include "kit/testing/input.h"
+#include "shell/app_shell.h"
 #include "stageworld/player.h"
 #include "stageworld/stage_play_state.h"
 

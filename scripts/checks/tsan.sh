@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 dir=build-tsan
 cmake -S . -B "$dir" -G Ninja -DQUILLMOOR_TSAN=ON -DQUILLMOOR_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$dir" -j "$(nproc)" --target kit_threaded_tests engine_threaded_tests
+cmake --build "$dir" -j "$(nproc)" --target kit_threaded_tests engine_threaded_tests shell_threaded_tests
 export TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1"
 ctest --test-dir "$dir" -L threads --output-on-failure -j "$(nproc)"
 ctest --test-dir "$dir" -L threads -R '^ImageLoad\.' --repeat until-fail:5 --output-on-failure -j "$(nproc)"

@@ -2,10 +2,10 @@
 // the file hooks, synchronously and asynchronously; no loose copy of any file exists.
 #include <gtest/gtest.h>
 
-#include "engine/app_shell.h"
+#include "engine/dot_tables.h"
 #include "engine/file_mount.h"
 #include "engine/image_set.h"
-#include "gameflow/dot_tables.h"
+#include "engine/scene_frame.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"

@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
-#include "gameflow/dot_tables.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/images.h"

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/dot_tables.h"
 #include "engine/image_set.h"
-#include "gameflow/dot_tables.h"
 #include "kit/dx_graphics.h"
 
 namespace {

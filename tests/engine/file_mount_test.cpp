@@ -11,7 +11,7 @@
 #include <memory>
 #include <thread>
 
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"

@@ -7,11 +7,11 @@
 #include <iterator>
 #include <string>
 
-#include "engine/app_shell.h"
 #include "engine/async_loader.h"
 #include "engine/draw_queue.h"
 #include "engine/file_mount.h"
 #include "engine/image_set.h"
+#include "engine/scene_frame.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"

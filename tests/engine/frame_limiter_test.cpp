@@ -2,8 +2,8 @@
 // of a headless frame.
 #include <gtest/gtest.h>
 
-#include "engine/app_shell.h"
 #include "engine/frame_pump.h"
+#include "engine/scene_frame.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/clock.h"
@@ -114,18 +114,5 @@ TEST(Letterbox, BarsOfAHeadlessFrame) {
     EXPECT_EQ(kit::testing::PresentedPixel(c.x, c.y), c.bar ? 0xFF000000u : 0xFFFFFFFFu);
     DxShutdown();
   }
-  testsupport::ResetGameState();
-}
-
-TEST(ShellStart, FailedKitInitWritesNothing) {
-  testsupport::ResetGameState();
-  kit::testing::EnableHeadless();
-  kit::testing::FailNextInit(true);
-  SetShellStepRecording(true);
-  EXPECT_EQ(ApplicationMain(), 0);
-  EXPECT_EQ(g_EngineReady, 0);
-  // Neither save file, nor any other step of the shutdown or teardown, ran.
-  EXPECT_TRUE(RecordedShellSteps().empty());
-  SetShellStepRecording(false);
   testsupport::ResetGameState();
 }

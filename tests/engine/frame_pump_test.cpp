@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "support/game_state.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // bounds. Every test ends with as many live image handles as it started with.
 #include <gtest/gtest.h>
 
+#include "engine/dot_tables.h"
 #include "engine/image_set.h"
-#include "gameflow/dot_tables.h"
 #include "kit/dx_graphics.h"
 #include "kit/testing/handles.h"
 #include "support/image_fixtures.h"

@@ -2,7 +2,6 @@
 // sampling sees a press on the very frame it is injected.
 #include <gtest/gtest.h>
 
-#include "engine/app_shell.h"
 #include "engine/frame_pump.h"
 #include "engine/input.h"
 #include "gameflow/key_map.h"
@@ -10,6 +9,7 @@
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/input.h"
+#include "shell/app_shell.h"
 #include "support/main_loop_fixture.h"
 
 namespace {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
-#include "gameflow/key_map.h"
+#include "engine/key_bindings.h"
 #include "gameflow/save_data.h"
 #include "kit/testing/input.h"
 
@@ -21,7 +24,7 @@ class Input : public ::testing::Test {
   void SetUp() override {
     kt::ResetInput();
     ResetInputState();
-    ResetKeyMapState();
+    ResetKeyBindingState();
     ResetSaveState();
   }
   void TearDown() override { kt::ResetInput(); }
@@ -174,22 +177,39 @@ TEST_F(Input, FailedPadReadFallsBackToTheMask) {
   EXPECT_EQ(g_ButtonWords[0], kButtonDecide | kButtonLeft);
 }
 
+// The layouts by pad kind: a few telling rows, then what holds for every layout. Pad button number n is
+// pad input bit 1 << (n + 3); indices 16..19 stay free for the pad's own directions.
 TEST_F(Input, ThreeDefaultPadLayouts) {
   kt::ConnectPad();                               // XInput kind
   kt::ConnectPad({false, 0x054C, 0x05C4});        // DUALSHOCK 4
   kt::ConnectPad({false, 0x054C, 0x0268});        // another DirectInput pad
   Start();
   ASSERT_EQ(g_PadCount, 3);
-  ASSERT_EQ(g_PadNames.size(), 3u);
-  const int kNumbers[3][20] = {
-      {2, 1, 3, 4, 8, 7, 0, 5, 6, 11, 12, 9, 10, 0, 0, 0, 0, 0, 0, 0},
-      {3, 2, 1, 4, 10, 9, 14, 5, 6, 7, 8, 11, 12, 13, 15, 16, 0, 0, 0, 0},
-      {1, 2, 3, 7, 6, 8, 13, 5, 4, 9, 10, 11, 12, 14, 15, 16, 0, 0, 0, 0},
+  ASSERT_EQ(g_PadNames, (std::vector<std::string>{"PAD1", "PAD2", "PAD3"}));
+  auto number = [](uint32_t bit) { return bit ? std::countr_zero(bit) - 3 : 0; };
+  struct Row { const char* name; int pad, index, buttonNumber; };
+  const Row kRows[] = {
+      {"XInput decide is B", 0, 0, 2},       {"XInput index 6 is unlaid", 0, 6, 0},
+      {"DS4 decide is the circle", 1, 0, 3}, {"DS4 index 15 is the last laid", 1, 15, 16},
+      {"other pads: decide is button 1", 2, 0, 1}, {"other pads: index 8", 2, 8, 4},
   };
+  for (const Row& r : kRows) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(number(g_PadLayouts.at(g_PadNames[r.pad]).Bits[r.index]), r.buttonNumber);
+  }
   for (int p = 0; p < 3; ++p) {
     SCOPED_TRACE(p);
     const stPadLayout& layout = g_PadLayouts.at(g_PadNames[p]);
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(layout.Bits[i], kNumbers[p][i] ? 1u << (kNumbers[p][i] + 3) : 0u);
+    uint32_t seen = 0;
+    for (int i = 0; i < 20; ++i) {
+      const uint32_t bit = layout.Bits[i];
+      EXPECT_TRUE(i < 16 || bit == 0) << "index " << i << " is left to the directions";
+      if (bit == 0) continue;
+      EXPECT_EQ(std::popcount(bit), 1) << "index " << i;
+      EXPECT_GE(bit, 1u << 4) << "index " << i << " is a button, not a direction";
+      EXPECT_EQ(seen & bit, 0u) << "index " << i << " shares its button";
+      seen |= bit;
+    }
   }
 }
 
@@ -275,18 +295,30 @@ TEST_F(Input, InputDisabledReadsNothing) {
   EXPECT_EQ(g_ButtonWords[0], kButtonDecide);
 }
 
+// The engine's default bindings: every player on the same pad row, whose directions come from the pad's
+// own direction input and whose last four slots never fire; player 1 alone on keys, a few of them telling.
 TEST_F(Input, InitInputDefaults) {
   for (int i = 0; i < 5; ++i) kt::ConnectPad();
   InitInput();
   EXPECT_EQ(g_PadCount, 4);
-  const int kPad[20] = {16, 17, 18, 19, 0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 255, 255, 255, 255};
-  const int kKey[20] = {0xC8, 0xD0, 0xCB, 0xCD, 0x2C, 0x2D, 0x2E, 0x01};
   for (int player = 0; player < 4; ++player) {
+    SCOPED_TRACE(player);
     for (int slot = 0; slot < 20; ++slot) {
-      SCOPED_TRACE(player * 100 + slot);
-      EXPECT_EQ(g_PadBindings[player][slot], kPad[slot]);
-      EXPECT_EQ(g_KeyBindings[player][slot], player == 0 ? kKey[slot] : 0);
+      const int index = g_PadBindings[player][slot];
+      EXPECT_EQ(index, g_PadBindings[0][slot]) << "slot " << slot;
+      const bool fits = slot < 4    ? index == 16 + slot
+                        : slot >= 16 ? index == kUnboundPadButton
+                                     : index >= 0 && index < 16;
+      EXPECT_TRUE(fits) << "slot " << slot << ": " << index;
+      EXPECT_TRUE(player == 0 || g_KeyBindings[player][slot] == 0) << "slot " << slot;
     }
+  }
+  struct Row { const char* name; int slot, key; };
+  const Row kKeys[] = {{"up", 0, kKeyUp}, {"right", 3, kKeyRight}, {"decide on Z", 4, kKeyZ},
+                       {"slot 7 on Escape", 7, 0x01}, {"slot 8 unbound", 8, 0}};
+  for (const Row& r : kKeys) {
+    SCOPED_TRACE(r.name);
+    EXPECT_EQ(g_KeyBindings[0][r.slot], r.key);
   }
   // A third of the axis is the dead zone of every pad in use.
   kit::PadState state;

@@ -14,11 +14,11 @@
 
 #include "engine/file_mount.h"
 #include "engine/version_check.h"
-#include "game_folder_fixture.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
 #include "kit/process.h"
+#include "support/game_folder_fixture.h"
 
 namespace {
 

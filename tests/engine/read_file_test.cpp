@@ -7,8 +7,8 @@
 #include <climits>
 #include <memory>
 
-#include "engine/app_shell.h"
 #include "engine/file_mount.h"
+#include "engine/scene_frame.h"
 #include "support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
 

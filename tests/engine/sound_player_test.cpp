@@ -7,9 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "engine/app_shell.h"
 #include "engine/graphic_cache.h"
-#include "gameflow/bgm.h"
+#include "engine/scene_frame.h"
 #include "kit/dx_graphics.h"
 #include "kit/testing/handles.h"
 #include "support/sound_fixtures.h"
@@ -261,12 +260,9 @@ TEST_F(SoundPlayers, ShutdownReleasesPlayersBeforeTheirGroups) {
   CreateGameSoundGroups();
   g_SeCursor = LoadSound(half_, g_SeGroupe, false);
   g_SeDecide = LoadSound(half_, g_SeGroupe, false);
-  g_BgmPlayer = LoadSound(half_, nullptr, true);
   g_SeCursor->PlayLoop();
-  g_BgmPlayer->PlayLoop();
   ReleaseGameSounds();
   EXPECT_EQ(g_SeCursor, nullptr);
-  EXPECT_EQ(g_BgmPlayer, nullptr);
   EXPECT_EQ(g_SeGroupe, nullptr);
   EXPECT_EQ(g_VoiceGroupe, nullptr);
   EXPECT_TRUE(g_SoundPlayers.empty());

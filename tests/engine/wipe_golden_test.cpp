@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "engine/angles_random.h"
+#include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
 #include "engine/wipe.h"
-#include "gameflow/dot_tables.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"

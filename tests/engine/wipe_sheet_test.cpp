@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/dot_tables.h"
 #include "engine/image_set.h"
-#include "gameflow/dot_tables.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_file.h"
 #include "kit/dx_system.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "gameflow/save_data.h"
 #include "kit/dx_graphics.h"
@@ -187,6 +187,20 @@ TEST_F(Bgm, ReleaseStopsAndEmptiesTheLayersButKeepsTheIndex) {
   EXPECT_EQ(kit::testing::PullAudio(256).back(), 0.0f);
   DestroyBgmLayerList();  // nothing left: no kit call, only the storage goes
   EXPECT_EQ(g_BgmLayers.capacity(), 0u);
+}
+
+// The shutdown's music step: nothing of the music is left playing or allocated, whichever kind it was.
+TEST_F(Bgm, ShutdownReleaseLeavesNoMusicButKeepsTheId) {
+  for (int id : {1, 20}) {
+    SCOPED_TRACE(id);
+    PlayBgm(id);
+    ReleaseBgm();
+    EXPECT_EQ(g_BgmPlayer, nullptr);
+    EXPECT_TRUE(g_BgmLayers.empty());
+    EXPECT_TRUE(g_SoundPlayers.empty());
+    EXPECT_EQ(g_CurrentBgmId, id);
+    EXPECT_EQ(kit::testing::PullAudio(256).back(), 0.0f);
+  }
 }
 
 // The boss tracks loop back to a point in the middle: after the end, the tick written at the loop start is

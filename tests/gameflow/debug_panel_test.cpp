@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/app_shell.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"

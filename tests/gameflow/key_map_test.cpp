@@ -10,8 +10,9 @@
 
 #include "advtalk/ADVManager.h"
 #include "advtalk/layer/InputFunctionLayer.h"
+#include "engine/game_folders.h"
 #include "engine/input.h"
-#include "engine/startup.h"
+#include "engine/key_names.h"
 #include "kit/testing/file_write.h"
 #include "support/temp_folder.h"
 

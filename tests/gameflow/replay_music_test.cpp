@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_shell.h"
 #include "engine/frame_pump.h"
-#include "engine/input_replay_player.h"
+#include "shell/app_shell.h"
 #include "engine/sound_player.h"
 #include "gameflow/bgm.h"
 #include "gameflow/save_data.h"
 #include "kit/testing/audio.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/sound_log.h"
+#include "shell/input_replay_player.h"
 #include "support/replayed_game.h"
 
 namespace {

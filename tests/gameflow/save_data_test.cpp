@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/app_shell.h"
-#include "engine/startup.h"
+#include "engine/game_folders.h"
+#include "engine/scene_frame.h"
 #include "gameflow/game_state.h"
 #include "gameflow/key_map.h"
 #include "gameflow/save_files.h"

@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "gameflow/bgm.h"
 #include "gameflow/save_data.h"

@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "engine/app_shell.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
@@ -30,6 +29,7 @@
 #include "kit/testing/handles.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/input.h"
+#include "shell/app_shell.h"
 #include "stageworld/stage_play_state.h"
 #include "support/game_state.h"
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/game_folders.h"
 #include "engine/wipe.h"
 #include "gameflow/save_files.h"
-#include "engine/startup.h"
 #include "kit/testing/file_write.h"
 #include "stageworld/character_manager.h"
 #include "support/temp_folder.h"

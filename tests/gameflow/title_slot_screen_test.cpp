@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/startup.h"
+#include "engine/game_folders.h"
 #include "engine/wipe.h"
 #include "stageworld/character_manager.h"
 #include "support/temp_folder.h"

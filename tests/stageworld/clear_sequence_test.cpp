@@ -5,7 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "engine/startup.h"
+#include "engine/game_folders.h"
 #include "kit/testing/file_write.h"
 #include "clear_fixture.h"
 

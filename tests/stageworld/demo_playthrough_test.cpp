@@ -13,11 +13,12 @@
 #include <sstream>
 
 #include "engine/file_mount.h"
-#include "engine/startup.h"
+#include "engine/game_folders.h"
 #include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "kit/dx_file.h"
+#include "shell/startup.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
 #include "stageworld/stage_play_state.h"

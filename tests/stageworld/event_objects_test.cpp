@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/font.h"
-#include "engine/startup.h"
+#include "engine/game_folders.h"
 #include "kit/testing/file_write.h"
 #include "stageworld/objects/SecretMoonHintobj.h"
 #include "stageworld/objects/StaffRollEvent.h"

@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "board_print.h"
-#include "engine/startup.h"
+#include "engine/game_folders.h"
+#include "shell/startup.h"
 #include "puzzle_scene_fixture.h"
 
 namespace {

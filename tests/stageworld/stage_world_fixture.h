@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "gameflow/save_data.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/player.h"

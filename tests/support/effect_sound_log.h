@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "kit/testing/sound_log.h"
 #include "support/sound_fixtures.h"

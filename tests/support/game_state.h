@@ -4,26 +4,26 @@
 
 #include "advtalk/ADVManager.h"
 #include "advtalk/draw/IDrawEffectObject.h"
-#include "engine/app_shell.h"
 #include "engine/async_loader.h"
+#include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
 #include "engine/file_mount.h"
 #include "engine/frame_pump.h"
+#include "engine/game_folders.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
-#include "engine/input_replay_player.h"
-#include "engine/startup.h"
-#include "engine/update_check.h"
+#include "shell/app_shell.h"
+#include "shell/input_replay_player.h"
 #include "engine/version_check.h"
 #include "engine/wipe.h"
 #include "gameflow/cShopManager.h"
-#include "gameflow/dot_tables.h"
 #include "gameflow/key_map.h"
 #include "gameflow/options_overlay.h"
 #include "gameflow/save_data.h"
 #include "gameflow/talk_viewer.h"
 #include "gameflow/title_list.h"
 #include "gameflow/title_scene.h"
+#include "shell/update_check.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/player.h"
 
@@ -31,6 +31,7 @@ namespace testsupport {
 
 inline void ResetGameState() {
   ResetShellState();
+  ResetSceneFrameState();
   ResetFramePumpState();
   ResetDrawQueueState();
   ResetTitleState();  // before the image sets: its list's releases reach into them
@@ -45,7 +46,7 @@ inline void ResetGameState() {
   InitShopManager();
   ResetSaveState();
   ResetFileMountState();
-  ResetStartUpState();
+  ResetGameFolderState();
   ResetVersionCheckState();
   ResetUpdateCheckState();
   ResetDotTables();

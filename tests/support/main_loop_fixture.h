@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app_shell.h"
 #include "engine/frame_pump.h"
 #include "kit/dx_system.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/input.h"
+#include "shell/app_shell.h"
 #include "support/game_state.h"
 
 namespace testsupport {

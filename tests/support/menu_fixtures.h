@@ -1,6 +1,7 @@
 // What menu screens play and draw, for their tests: the shared effect players loaded with a short sound
 // (which of them played since the last look), and a font in slot 0 that records each string it is asked
-// to draw instead of queueing glyphs.
+// to draw instead of queueing glyphs. The sounds' release also releases the music a screen may have
+// started on its way out.
 #pragma once
 
 #include <string>
@@ -8,9 +9,10 @@
 #include <vector>
 
 #include "engine/CFontSprite2D.h"
-#include "engine/app_shell.h"
 #include "engine/font.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
+#include "gameflow/bgm.h"
 #include "kit/dx_sound.h"
 #include "support/sound_fixtures.h"
 
@@ -19,12 +21,14 @@ namespace testsupport {
 class EffectSounds {
  public:
   EffectSounds() {
+    ReleaseBgm();
     ReleaseGameSounds();
     g_SoundEnabled = 1;
     const std::u16string path = dir_.Write("se.wav", soundtest::ConstantWav(4800, 100));
     for (auto& [player, name] : Players()) *player = LoadSound(path, nullptr, false);
   }
   ~EffectSounds() {
+    ReleaseBgm();
     ReleaseGameSounds();
     g_SoundEnabled = 0;
   }

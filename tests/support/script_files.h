@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_shell.h"
 #include "engine/file_mount.h"
+#include "engine/scene_frame.h"
 #include "tests/support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
 

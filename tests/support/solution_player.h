@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/app_shell.h"
 #include "engine/async_loader.h"
 #include "engine/frame_pump.h"
 #include "gameflow/save_data.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/input.h"
+#include "shell/app_shell.h"
 #include "stageworld/stage_play_state.h"
 
 namespace testsupport {

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "gameflow/dot_tables.h"
+#include "engine/dot_tables.h"
 #include "tools/dotgen/dot_description.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
 #include "engine/engine_reset.h"
 #include "engine/font.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
-#include "gameflow/dot_tables.h"
 #include "gameflow/game_state.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"

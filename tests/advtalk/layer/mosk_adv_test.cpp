@@ -15,7 +15,7 @@
 #include "advtalk/talk_screen_fixture.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
-#include "engine/app_shell.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"

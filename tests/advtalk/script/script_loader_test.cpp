@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "advtalk/script/script_host.h"
-#include "engine/app_shell.h"
 #include "engine/file_mount.h"
+#include "engine/scene_frame.h"
 #include "support/script_files.h"
 #include "support/temp_folder.h"
 

@@ -2,8 +2,8 @@
 // malformed input giving false with all tables empty.
 #include <gtest/gtest.h>
 
+#include "engine/dot_tables.h"
 #include "engine/file_mount.h"
-#include "gameflow/dot_tables.h"
 #include "kit/dx_file.h"
 #include "support/temp_folder.h"
 #include "support/msgpack_bytes.h"

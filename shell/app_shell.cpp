@@ -1,6 +1,6 @@
 // The application shell: engine set-up, game set-up, the main loop with its scene switch, the game's
 // shutdown and the engine teardown, each in its fixed order.
-#include "engine/app_shell.h"
+#include "shell/app_shell.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 #include "advtalk/ADVManager.h"
 #include "engine/angles_random.h"
+#include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
 #include "engine/encoding.h"
 #include "engine/engine_reset.h"
@@ -16,14 +17,10 @@
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
-#include "engine/input_replay_player.h"
 #include "engine/sound_player.h"
-#include "engine/startup.h"
-#include "engine/update_check.h"
 #include "engine/version_check.h"
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"
-#include "gameflow/dot_tables.h"
 #include "gameflow/game_state.h"
 #include "gameflow/key_map.h"
 #include "gameflow/save_data.h"
@@ -35,41 +32,12 @@
 #include "kit/dx_system.h"
 #include "kit/dx_time.h"
 #include "kit/process.h"
+#include "shell/input_replay_player.h"
+#include "shell/startup.h"
+#include "shell/update_check.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/player.h"
 #include "stageworld/puzzle_stage_scene.h"
-
-namespace {
-
-// Start values of the configuration, written here once for the definitions and the reset.
-constexpr uint8_t kStartWindowed = 1;
-constexpr uint8_t kStartVSyncOn = 1;
-constexpr int kStartTargetFps = 60;
-constexpr uint32_t kStartClearColor = 0xFF000000u;
-constexpr int kStartGraphicsApi = 3;
-constexpr uint8_t kStartLogEnabled = 1;
-constexpr int kStartFpsDisplayMode = 1;
-constexpr const char16_t* kStartWindowTitle = u"Quillmoor ver1.03";
-
-}  // namespace
-
-int g_Scene = kSceneUpdateCheck;
-uint8_t g_QuitRequested = 0;
-uint8_t g_EngineReady = 0;
-uint8_t g_MainLoopRunning = 0;
-uint8_t g_SoundEnabled = 0;
-int g_PlayFrameCounter = 0;
-
-uint8_t g_Windowed = kStartWindowed;
-uint8_t g_VSyncOn = kStartVSyncOn;
-int g_TargetFps = kStartTargetFps;
-uint32_t g_ClearColor = kStartClearColor;
-int g_GraphicsApi = kStartGraphicsApi;
-int g_FullScreenResolutionMode = 0;
-int g_ScaleFilter = 0;
-uint8_t g_LogEnabled = kStartLogEnabled;
-int g_FpsDisplayMode = kStartFpsDisplayMode;
-std::u16string g_WindowTitle = kStartWindowTitle;
 
 namespace {
 
@@ -102,6 +70,7 @@ const ShellStep kShutDownSteps[] = {
     {"FinishTitleImageList", [] { FinishTitleImageList(); }},
     {"ReleaseImageSets", [] { for (int i = 0; i <= 137; ++i) ReleaseImageSet(i); }},
     {"ReleaseMainEffectRing", [] { ReleaseMainEffectRing(); }},
+    {"ReleaseBgm", [] { ReleaseBgm(); }},
     {"ReleaseGameSounds", [] { ReleaseGameSounds(); }},
     {"ADVManager::Release", [] { ADVManager::GetInstance()->Release(); }},
     {"DeleteFonts0And2", [] { DeleteFontSlot(0); DeleteFontSlot(2); }},
@@ -130,10 +99,6 @@ int FrameLimitFromEnvironment() {
   return text ? std::atoi(text) : 0;
 }
 
-void SetKitClearColor(uint32_t color) {
-  DxSetClearColor((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF, 0);
-}
-
 // The configured window size follows the screen mode the start-up chose.
 void RecordConfiguredWindowSize() {
   g_GlobalSaveData.ScreenWidth = g_WindowWidth;
@@ -146,22 +111,7 @@ void SetShellStepRecording(bool on) { stepLog = StepLog{on, {}}; }
 
 const std::vector<std::string>& RecordedShellSteps() { return stepLog.names; }
 
-void ResetShellState() {
-  g_Scene = kSceneUpdateCheck;
-  g_QuitRequested = g_EngineReady = g_MainLoopRunning = g_SoundEnabled = 0;
-  g_PlayFrameCounter = 0;
-  g_Windowed = kStartWindowed;
-  g_VSyncOn = kStartVSyncOn;
-  g_TargetFps = kStartTargetFps;
-  g_ClearColor = kStartClearColor;
-  g_GraphicsApi = kStartGraphicsApi;
-  g_FullScreenResolutionMode = 0;
-  g_ScaleFilter = 0;
-  g_LogEnabled = kStartLogEnabled;
-  g_FpsDisplayMode = kStartFpsDisplayMode;
-  g_WindowTitle = kStartWindowTitle;
-  stepLog = {};
-}
+void ResetShellState() { stepLog = {}; }
 
 int ApplicationMain() {
   // Every game-relative path (data, save, Version.dat) means the executable's folder; a run that cannot
@@ -262,6 +212,7 @@ void RunMainLoopTurn() {
 void ShutDownGame() { RunShellSteps(kShutDownSteps); }
 
 bool StartGame() {
+  ResetSceneFrameState();
   StartUpProcess();
   if (!InitEngine()) return false;
   // After the engine's own seeding, which a replay replaces with its fixed seed.
@@ -292,21 +243,4 @@ void TearDownEngine() {
   StopVersionCheck();
   if (!g_EngineReady) return;
   RunShellSteps(kTearDownSteps);
-}
-
-bool BeginSceneFrame(uint32_t sceneClearColor) {
-  if (sceneClearColor != g_ClearColor) {
-    g_ClearColor = sceneClearColor;
-    SetKitClearColor(sceneClearColor);
-  }
-  if (DxClearDrawTarget(nullptr) != 0) return false;
-  g_DrawQueue.clear();
-  return true;
-}
-
-void EndSceneFrame() {
-  DrawTransition();
-  SortDrawQueue();
-  ExecuteDrawQueue();
-  FlipScreen();
 }

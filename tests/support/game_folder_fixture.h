@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app_shell.h"
-#include "engine/startup.h"
+#include "engine/game_folders.h"
 #include "engine/version_check.h"
 #include "gameflow/bgm.h"
 #include "gameflow/save_data.h"
 #include "kit/testing/process.h"
+#include "shell/app_shell.h"
 #include "support/child_processes.h"
 #include "support/temp_folder.h"
 
@@ -18,9 +18,11 @@ class GameFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetShellState();
+  ResetSceneFrameState();
+    ResetSceneFrameState();
     ResetSaveState();
     ResetVersionCheckState();
-    ResetStartUpState();
+    ResetGameFolderState();
     kit::testing::SetExecutablePath(folder_.WideFile("quillmoor"));
   }
   void TearDown() override {

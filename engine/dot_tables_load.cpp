@@ -1,6 +1,6 @@
 // LoadDotTables: img/dot.bin read whole through the virtual file system, then handed to the reader.
+#include "engine/dot_tables.h"
 #include "engine/whole_file.h"
-#include "gameflow/dot_tables.h"
 #include "kit/dx_log.h"
 
 namespace {

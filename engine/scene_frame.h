@@ -1,10 +1,9 @@
-// The application shell: process entry, engine and game set-up, the main loop with its scene switch, and
-// the shutdown in its fixed order.
+// What every scene shares with the main loop: the scene ids and g_Scene, the process flags, the window
+// settings InitEngine reads, and the frame contract each drawing scene follows.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 // Scene the main loop runs; every other value pumps, samples input and draws nothing.
 extern int g_Scene;
@@ -33,22 +32,8 @@ extern uint8_t g_LogEnabled;
 extern int g_FpsDisplayMode;
 extern std::u16string g_WindowTitle;
 
-// Every second counter stops here (999:59:59).
-inline constexpr int kMaxPlaySeconds = 3599999;
-
-// The whole program: enters the executable's folder (1, with a line on stderr, when it cannot), then
-// GameMain and the engine teardown; 0 otherwise.
-int ApplicationMain();
-int GameMain();
-// GameMain up to its loop: the start-up, the engine, the replay of QUILLMOOR_INPUT and the game's set-up;
-// false when the engine cannot start.
-bool StartGame();
-bool InitEngine();
-void SetUpGame();
-// One main-loop turn after the pump: play-time counters, SampleInput, the scene of g_Scene.
-void RunMainLoopTurn();
-void ShutDownGame();
-void TearDownEngine();
+// Hands the RGB of an ARGB colour to the kit as its clear colour.
+void SetKitClearColor(uint32_t color);
 
 // The frame contract every drawing scene follows. BeginSceneFrame sets the clear colour, clears and
 // empties the draw queue; it returns false when the clear failed and the frame draws nothing more.
@@ -56,10 +41,5 @@ void TearDownEngine();
 bool BeginSceneFrame(uint32_t sceneClearColor);
 void EndSceneFrame();
 
-// Returns every global of this file to its start value.
-void ResetShellState();
-
-// While switched on, the shutdown and the teardown log the name of each step they run, from the same table
-// row that runs it, so a test sees their real order.
-void SetShellStepRecording(bool on);
-const std::vector<std::string>& RecordedShellSteps();
+// The one place the globals of this file get their start values: run once at start-up, and by tests.
+void ResetSceneFrameState();

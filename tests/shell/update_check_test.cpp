@@ -1,6 +1,6 @@
 // The remote version fetch and the update-check scene frame by frame, against a server of the test's own
 // on 127.0.0.1 and a stand-in updater in a temporary game folder.
-#include "engine/update_check.h"
+#include "shell/update_check.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,17 +9,17 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "engine/app_shell.h"
 #include "engine/exception.h"
-#include "engine/startup.h"
+#include "engine/game_folders.h"
 #include "engine/input.h"
 #include "engine/version_check.h"
 #include "engine/wipe.h"
 #include "gameflow/save_data.h"
 #include "kit/testing/process.h"
+#include "shell/app_shell.h"
+#include "support/game_folder_fixture.h"
 #include "support/loopback_http_server.h"
 #include "support/menu_fixtures.h"
-#include "game_folder_fixture.h"
 
 namespace {
 

@@ -1,21 +1,16 @@
 // Process start-up before the kit exists: updater hand-over switches, version files, engine configuration,
-// archive mount slots, save folder and the screen mode chosen from the desktop size.
+// archive mount slots, save folder and the screen mode chosen from the desktop size. Its folders and the
+// configuration it sets live below it, in engine/game_folders.h and engine/scene_frame.h.
 #pragma once
 
 #include <string>
 #include <vector>
-
-// The folder "save" beside the executable, with a trailing separator; every file the program writes.
-extern std::u16string g_SaveFolder;
 
 // Longest wait for the process named by "-pid" before the start-up goes on without it.
 inline constexpr int kPredecessorWaitMs = 30000;
 
 void StartUpProcess();
 
-// The executable's folder without a trailing separator ("." when it cannot be had).
-std::u16string GetExeFolder();
-std::u16string GetSaveFolderPath();
 // This process's id in decimal, as handed to "-pid".
 std::u16string ProcessIdText();
 
@@ -40,6 +35,3 @@ bool LaunchUnelevated(const std::u16string& program, const std::vector<std::u16s
 int ScreenModeForDesktop(int desktopWidth, int desktopHeight);
 // Stores that mode in the settings and sets the window and configured sizes to it.
 void ApplyScreenModeForDesktop(int desktopWidth, int desktopHeight);
-
-// Returns the globals of this file to their start values.
-void ResetStartUpState();

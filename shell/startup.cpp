@@ -1,23 +1,22 @@
 // Process start-up before the kit exists: the hand-over with the updater, the version check's start and
 // the configuration InitEngine reads.
-#include "engine/startup.h"
+#include "shell/startup.h"
 
 #include <charconv>
 #include <cstdlib>
 #include <string>
 
-#include "engine/app_shell.h"
 #include "engine/encoding.h"
 #include "engine/file_mount.h"
 #include "engine/frame_pump.h"
+#include "engine/game_folders.h"
 #include "engine/image_set.h"
+#include "engine/scene_frame.h"
 #include "engine/version_check.h"
 #include "gameflow/save_data.h"
 #include "kit/dx_log.h"
 #include "kit/dx_system.h"
 #include "kit/process.h"
-
-std::u16string g_SaveFolder;
 
 namespace {
 
@@ -45,15 +44,6 @@ int LeadingProcessId(const std::u16string& text) {
 }
 
 }  // namespace
-
-std::u16string GetExeFolder() {
-  const std::u16string path = kit::ExecutablePath();
-  const size_t slash = path.find_last_of(u"/\\");
-  if (path.empty() || slash == std::u16string::npos) return u".";
-  return slash == 0 ? u"/" : path.substr(0, slash);
-}
-
-std::u16string GetSaveFolderPath() { return GetExeFolder() + u"/save/"; }
 
 std::u16string ProcessIdText() { return AsciiToWide(std::to_string(kit::CurrentProcessId())); }
 
@@ -159,5 +149,3 @@ void StartUpProcess() {
   g_FpsDisplayMode = 1;
   DxSetRunInBackground(1);
 }
-
-void ResetStartUpState() { g_SaveFolder.clear(); }

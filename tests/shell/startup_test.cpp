@@ -1,6 +1,7 @@
 // Start-up: the "-pid" switch, Version.dat, the screen mode from the desktop, the updater's ".new"
 // replacement with the hand-over it may need, and a whole start-up in an empty game folder.
-#include "engine/startup.h"
+#include "engine/game_folders.h"
+#include "shell/startup.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,17 +10,17 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
-#include "engine/app_shell.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
+#include "engine/scene_frame.h"
 #include "engine/version_check.h"
 #include "gameflow/save_data.h"
 #include "kit/dx_log.h"
 #include "kit/process.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/process.h"
+#include "support/game_folder_fixture.h"
 #include "support/temp_folder.h"
-#include "game_folder_fixture.h"
 
 namespace {
 

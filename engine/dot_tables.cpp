@@ -1,7 +1,7 @@
 // The reader of img/dot.bin: a msgpack stream of the version (1), the table count (27) and 27 table
 // arrays in a fixed shuffled order. Every count, value and sheet index is checked before it is kept, and
 // a file that fails any check leaves every table empty.
-#include "gameflow/dot_tables.h"
+#include "engine/dot_tables.h"
 
 #include "engine/msgpack_view.h"
 

@@ -1,22 +1,23 @@
 // The update-check scene (scene 8).
-#include "engine/update_check.h"
+#include "shell/update_check.h"
 
 #include <string>
 
-#include "engine/app_shell.h"
+#include "engine/game_folders.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "engine/sound_player.h"
-#include "engine/startup.h"
 #include "engine/version_check.h"
 #include "engine/wipe.h"
 #include "gameflow/title_scene.h"
 #include "kit/dx_log.h"
 #include "kit/process.h"
+#include "shell/startup.h"
 
-int g_UpdatePromptState = 0;
-int g_UpdateSceneFrames = 0;
-int g_UpdateChoiceNo = 0;
-uint8_t g_NeedElevation = 0;
+int g_UpdatePromptState;
+int g_UpdateSceneFrames;
+int g_UpdateChoiceNo;
+uint8_t g_NeedElevation;
 Tarvo::Resource::AsyncLoadResourceList g_UpdateSceneList;
 CChoiceCount g_UpdateChoice;
 
@@ -130,6 +131,6 @@ void ResetUpdateCheckState() {
   g_UpdateChoiceNo = 0;
   g_NeedElevation = 0;
   g_UpdateSceneList.Abandon();
-  g_UpdateChoice.Count = g_UpdateChoice.Cursor = 0;
+  g_UpdateChoice = {};
   progress = {};
 }

@@ -1,7 +1,7 @@
 // The replay player in process, through the real pump and main-loop turn: events reach SampleInput on their
 // frame, `wait scene` holds the frame count, `quit` and a malformed file end the run at the pump, the clock
 // moves exactly one 60th of a second a turn, and virtual-screen pixels map into the window and back.
-#include "engine/input_replay_player.h"
+#include "shell/input_replay_player.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/app_shell.h"
 #include "engine/async_loader.h"
 #include "engine/frame_pump.h"
 #include "engine/input.h"
@@ -20,6 +19,7 @@
 #include "kit/testing/clock.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/input.h"
+#include "shell/app_shell.h"
 #include "support/game_state.h"
 #include "support/main_loop_fixture.h"
 #include "support/stdout_capture.h"

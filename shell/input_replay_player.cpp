@@ -1,6 +1,6 @@
 // The replay player: a cursor over the parsed events, the replay frame count that stands still during a
 // `wait scene`, and the injection of each event into the headless kit's input.
-#include "engine/input_replay_player.h"
+#include "shell/input_replay_player.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "engine/angles_random.h"
-#include "engine/app_shell.h"
 #include "engine/async_loader.h"
 #include "engine/encoding.h"
 #include "engine/frame_pump.h"
 #include "engine/input_replay.h"
+#include "engine/scene_frame.h"
 #include "gameflow/save_data.h"
 #include "kit/dx_file.h"
 #include "kit/dx_log.h"
@@ -202,6 +202,7 @@ bool StartInputReplay(std::string_view text) {
     return false;
   }
   run.active = true;
+  SetFramePumpFirstStep(StepInputReplay);
   run.loggedSubState = g_StagePlaySubState;
   kit::testing::UseManualClock(kClockStartUs, 0);
   SeedRandom(kReplayRandomSeed);
@@ -250,5 +251,6 @@ int ReplayVirtualToWindowY(int y) { return ToWindow(y, g_GlobalSaveData.ScreenHe
 
 void ResetInputReplay() {
   if (run.active) kit::testing::UseRealClock();
+  SetFramePumpFirstStep(nullptr);
   run = ReplayRun{};
 }
