@@ -4,11 +4,15 @@
 #include "engine/draw_queue.h"
 #include "engine/file_mount.h"
 #include "engine/frame_pump.h"
+#include "engine/game_folders.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
+#include "engine/scene_frame.h"
 #include "engine/version_check.h"
 
 void ResetEngineGlobals() {
+  ResetSceneFrameState();
+  ResetGameFolderState();
   ResetFramePumpState();
   ResetInputState();
   ResetDrawQueueState();
