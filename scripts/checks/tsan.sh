@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 dir=build-tsan
-cmake -S . -B "$dir" -G Ninja -DQUILLMOOR_TSAN=ON -DQUILLMOOR_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+source scripts/build_configs.sh
+configure_thread_sanitizer_build "$dir" >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target kit_threaded_tests engine_threaded_tests shell_threaded_tests
 export TSAN_OPTIONS="halt_on_error=1 abort_on_error=1 second_deadlock_stack=1"
 ctest --test-dir "$dir" -L threads --output-on-failure -j "$(nproc)"
