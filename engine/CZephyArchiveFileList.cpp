@@ -14,7 +14,11 @@
 
 namespace {
 
-size_t tableMemoryLimit = SIZE_MAX;
+// How much memory an archive's entry table may take; tests lower it. Its start value lives here, and
+// ResetArchiveTableMemoryLimit brings it back.
+struct TableMemoryLimit {
+  size_t bytes = SIZE_MAX;
+} tableMemoryLimit;
 
 constexpr int64_t kHeaderSize = 8;
 constexpr int64_t kEntrySize = 80;
@@ -102,7 +106,7 @@ bool CZephyArchiveFileList::ReadTable(kit::RawFile* file, uint32_t count) {
   for (uint32_t done = 0; done < count;) {
     const uint32_t ask = std::min(count - done, kChunkEntries);
     if (DxReadRawFile(chunk.data(), kEntrySize, ask, file) != ask) return false;
-    if ((entries_.size() + ask) * sizeof(stPackEntry) > tableMemoryLimit) throw std::bad_alloc();
+    if ((entries_.size() + ask) * sizeof(stPackEntry) > tableMemoryLimit.bytes) throw std::bad_alloc();
     // The cursor spans exactly the records read, so no field read below can fail.
     loader::ByteCursor cursor(chunk.data(), size_t(ask) * kEntrySize);
     for (uint32_t i = 0; i < ask; ++i) {
@@ -181,4 +185,6 @@ Tarvo::File::SyncLimitDirectReadFile* CZephyArchiveFileList::OpenEntry(const std
   return new Tarvo::File::SyncLimitDirectReadFile(std::move(archive), archivePath_, start, end);
 }
 
-void SetArchiveTableMemoryLimit(size_t bytes) { tableMemoryLimit = bytes; }
+void SetArchiveTableMemoryLimit(size_t bytes) { tableMemoryLimit.bytes = bytes; }
+
+void ResetArchiveTableMemoryLimit() { tableMemoryLimit = {}; }

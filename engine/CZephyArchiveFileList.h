@@ -78,3 +78,4 @@ class CZephyArchiveFileList {
 // failure does (the mount is refused). No limit but the allocator's by default; tests lower it to reach
 // that failure without a huge file. ResetFileMountState restores the default.
 void SetArchiveTableMemoryLimit(size_t bytes);
+void ResetArchiveTableMemoryLimit();

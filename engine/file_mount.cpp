@@ -173,7 +173,7 @@ void ResetFileMountState() {
   }
   g_BaseDir.clear();
   g_ArchiveOnly = 0;
-  SetArchiveTableMemoryLimit(SIZE_MAX);
+  ResetArchiveTableMemoryLimit();
 }
 
 void* FileHookOpen(const char16_t* path, int option1, int option2, int option3) {

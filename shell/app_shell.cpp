@@ -165,7 +165,6 @@ bool InitEngine() {
   InitImageSets();
   if (g_DrawQueue.capacity() < 1000) g_DrawQueue.reserve(1000);
   InitFontSlots();
-  g_AchievementsDirty = 0;
   InitInput();
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
   g_SoundEnabled = 1;

@@ -192,6 +192,6 @@ void ResetStageWorld() {
   PlayerBombCompanion = nullptr;
   InitObjectPools();
   InitStagePlayState();
-  SeedRand15(1);
+  ResetRand15();
   ResetStageHits();
 }

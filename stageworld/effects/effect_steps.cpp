@@ -9,7 +9,10 @@
 
 namespace {
 
-uint32_t rand15State = 1;
+// The effects' own random sequence; its start value lives here, and ResetRand15 brings it back.
+struct Rand15Sequence {
+  uint32_t state = 1;
+} rand15;
 
 }  // namespace
 
@@ -91,8 +94,10 @@ bool EndByLifeRule(cEffectRecord& record, int n) {
 }
 
 int Rand15() {
-  rand15State = rand15State * 214013u + 2531011u;
-  return static_cast<int>((rand15State >> 16) & 0x7FFFu);
+  rand15.state = rand15.state * 214013u + 2531011u;
+  return static_cast<int>((rand15.state >> 16) & 0x7FFFu);
 }
 
-void SeedRand15(uint32_t seed) { rand15State = seed; }
+void SeedRand15(uint32_t seed) { rand15.state = seed; }
+
+void ResetRand15() { rand15 = {}; }

@@ -52,3 +52,4 @@ bool EndByLifeRule(cEffectRecord& record, int n);
 // r15: x := x * 214013 + 2531011 (mod 2^32), value (x >> 16) & 0x7FFF; starts from 1.
 int Rand15();
 void SeedRand15(uint32_t seed);
+void ResetRand15();  // the sequence from its start, as every stage begins
