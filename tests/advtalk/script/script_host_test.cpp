@@ -10,6 +10,7 @@
 
 #include "advtalk/draw/CADVRect.h"
 #include "kit/dx_log.h"
+#include "script_dumped_chunk.h"
 #include "support/script_files.h"
 #include "support/script_probe.h"
 #include "support/stdout_capture.h"
@@ -228,23 +229,6 @@ TEST_F(ScriptHostTest, ALongPathIsShortenedTheRuntimesWay) {
   const std::string text = out.Text();
   EXPECT_NE(text.find(" in ...dddd"), std::string::npos) << text;
   EXPECT_NE(text.find("dddd/long.lua)\n"), std::string::npos) << text;
-}
-
-// The bytes of a precompiled chunk, as string.dump makes them.
-std::string DumpedChunk(const char* source) {
-  lua_State* L = luaL_newstate();
-  std::string bytes;
-  if (luaL_loadstring(L, source) == LUA_OK) {
-    lua_dump(
-        L,
-        [](lua_State*, const void* p, size_t n, void* out) {
-          static_cast<std::string*>(out)->append(static_cast<const char*>(p), n);
-          return 0;
-        },
-        &bytes, 0);
-  }
-  lua_close(L);
-  return bytes;
 }
 
 // A precompiled chunk with a byte of its code changed, as a hostile script would hand it over: the runtime

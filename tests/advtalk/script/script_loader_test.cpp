@@ -14,6 +14,7 @@
 #include "advtalk/script/script_host.h"
 #include "engine/file_mount.h"
 #include "engine/scene_frame.h"
+#include "script_dumped_chunk.h"
 #include "support/script_files.h"
 #include "support/temp_folder.h"
 
@@ -21,23 +22,6 @@ namespace {
 
 using testsupport::ScriptFiles;
 using testsupport::WithBom;
-
-// A precompiled chunk made the way the runtime writes them.
-std::string Dumped(const char* source) {
-  lua_State* L = luaL_newstate();
-  std::string bytes;
-  if (luaL_loadstring(L, source) == LUA_OK) {
-    lua_dump(
-        L,
-        [](lua_State*, const void* p, size_t n, void* out) {
-          static_cast<std::string*>(out)->append(static_cast<const char*>(p), n);
-          return 0;
-        },
-        &bytes, 0);
-  }
-  lua_close(L);
-  return bytes;
-}
 
 // A chunk of exactly `size` bytes returning "padded".
 std::string Padded(size_t size) {
@@ -64,7 +48,7 @@ const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"bin beside a broken lua", "talk/a.lua",
        {{"talk/a.bin", "return 'a.bin'"}, {"talk/a.lua", WithBom("x = = 1")}}, 0, "a.bin"},
-      {"precompiled bin", "talk/a.lua", {{"talk/a.bin", Dumped("return 'dumped'")}}, 0, "dumped"},
+      {"precompiled bin", "talk/a.lua", {{"talk/a.bin", DumpedChunk("return 'dumped'")}}, 0, "dumped"},
       {"mark skipped", "talk/a.lua", {{"talk/a.lua", WithBom("return 'marked'")}}, 0, "marked"},
       {"no mark", "talk/a.lua", {{"talk/a.lua", "return 1"}}, 7, "Error: talk/a.lua is not UTF-8(BOM)"},
       {"two bytes", "talk/a.lua", {{"talk/a.lua", "\xEF\xBB"}}, 7, "Error: talk/a.lua is not UTF-8(BOM)"},
@@ -78,10 +62,10 @@ const std::vector<Case>& Cases() {
        {{"talk/script/scenario/.bin", "return 'dot bin'"}}, 0, "dot bin"},
       {"name that is only an extension, missing", "talk/script/scenario/.lua", {}, 7,
        "Error: cannot fopen talk/script/scenario/.lua: "},
-      {"precompiled outside talk/", "x/a.lua", {{"x/a.bin", Dumped("return 'dumped'")}}, 3,
+      {"precompiled outside talk/", "x/a.lua", {{"x/a.bin", DumpedChunk("return 'dumped'")}}, 3,
        "attempt to load a binary chunk (mode is 't')"},
-      {"precompiled after the mark of a lua", "talk/a.lua", {{"talk/a.lua", WithBom(Dumped("return 'dumped'"))}}, 0,
-       "dumped"},
+      {"precompiled after the mark of a lua", "talk/a.lua",
+       {{"talk/a.lua", WithBom(DumpedChunk("return 'dumped'"))}}, 0, "dumped"},
       {"UTF-8 name", "talk/\xE3\x81\x82.lua", {{"talk/\xE3\x81\x82.lua", WithBom("return 'utf8'")}}, 0, "utf8", true},
       {"syntax error", "talk/a.lua", {{"talk/a.lua", WithBom("x = = 1")}}, 3, "talk/a.lua:1:"},
       {"4,093 bytes", "talk/a.lua", {{"talk/a.lua", WithBom(Padded(4093))}}, 0, "padded"},
@@ -207,8 +191,8 @@ TEST(LoadScriptFile, AFileThatCannotBeReadGivesItsReason) {
 // the fallback to the current folder loads as text, and is refused.
 TEST(LoadScriptFile, PrecompiledChunksComeOnlyFromTheMountedData) {
   GameDataFolder data;
-  data.Folder().Write("data/talk/m.bin", Dumped("return 'mounted'"));
-  data.Folder().Write("talk/f.bin", Dumped("return 'fallback'"));
+  data.Folder().Write("data/talk/m.bin", DumpedChunk("return 'mounted'"));
+  data.Folder().Write("talk/f.bin", DumpedChunk("return 'fallback'"));
   EXPECT_EQ(LoadMessage("talk/m.lua"), "loaded");
   EXPECT_EQ(LoadMessage("talk/f.lua"), "attempt to load a binary chunk (mode is 't')");
   lua_State* L = luaL_newstate();
