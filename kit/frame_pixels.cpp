@@ -12,6 +12,7 @@
 #include "kit/dx_log.h"
 #include "kit/internal/draw_batch.h"
 #include "kit/internal/frame_recording.h"
+#include "kit/internal/present_signal.h"
 #include "kit/internal/render_core.h"
 #include "kit/png_write.h"
 #include "kit/testing/direct_draw.h"
@@ -143,6 +144,7 @@ int DxFlipScreen() {
   kit::detail::FlushTexturedQuads();
   if (kit::detail::FrameRecordingOn()) {
     kit::detail::RecordPresent();  // a present shows nothing headless: the frame stays recorded
+    kit::detail::NoteFramePresented();
     return 0;
   }
   if (kit::detail::KeepPresentedFrames()) {
@@ -155,6 +157,7 @@ int DxFlipScreen() {
   SDL_RenderPresent(renderer);
   if (target) SDL_SetRenderTarget(renderer, target);
   state.backBufferIsPresented = true;
+  kit::detail::NoteFramePresented();
   return 0;
 }
 

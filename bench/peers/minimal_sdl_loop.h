@@ -1,10 +1,12 @@
-// The yardstick for headless frame costs: the least a headless SDL program does each frame, written in
-// plain SDL2 beside the kit (bench/peers/ measures SDL itself, so it alone in bench/ sees SDL's headers).
+// The yardstick for frame and start-up costs: the least an SDL program does each frame, written in plain
+// SDL2 beside the kit (bench/peers/ measures SDL itself, so it alone in bench/ sees SDL's headers).
 #pragma once
 
 namespace peers {
 
-// SDL's dummy video driver and software renderer on a hidden 1920 x 1080 window, as the kit runs headless.
+// A 1920 x 1080 window as the kit makes one: headless, SDL's dummy video driver and software renderer on a
+// hidden window; otherwise a shown window on SDL's own driver with an accelerated renderer and v-sync (the
+// software renderer when there is none).
 class MinimalSdlLoop {
  public:
   MinimalSdlLoop() = default;
@@ -13,7 +15,7 @@ class MinimalSdlLoop {
   MinimalSdlLoop& operator=(const MinimalSdlLoop&) = delete;
 
   // False (and nothing held) when SDL could not start the window or the renderer.
-  bool Start();
+  bool Start(bool headless = true);
   // One frame: pending events polled, the back buffer cleared, presented.
   void Frame();
 
