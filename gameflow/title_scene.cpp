@@ -10,6 +10,7 @@
 #include "engine/image_set.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
+#include "engine/startup_loads.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"
@@ -242,7 +243,8 @@ void UpdateTitle() {
   if (title.FrameCounter < kMaxFrameCounter) ++title.FrameCounter;
   DrawTitle();
   if (!flags.imagesLoaded) {
-    if (!g_TitleImageList.IsAllLoaded()) return;
+    // The set-up's wipe and effect images load in the background too; the title is their first screen.
+    if (!g_TitleImageList.IsAllLoaded() || !StartupImageSetsArrived()) return;
     flags.imagesLoaded = true;
     SetVolumesFromSettings();
   }

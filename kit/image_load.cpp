@@ -74,7 +74,8 @@ int DxLoadImageFile(const char16_t* path, int) {
     *pixels = kit::detail::DecodedImage{};
     return ok;
   };
-  int handle = kit::detail::SubmitLoad(object, work, finish);
+  auto finishBytes = [pixels] { return pixels->rgba.size(); };
+  int handle = kit::detail::SubmitLoad(object, work, finish, finishBytes);
   // A synchronous load that failed leaves no handle behind: the caller sees -1 at once.
   if (!async && object->LoadState() != 0) {
     kit::detail::RemoveHandle(handle);

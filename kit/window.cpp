@@ -224,7 +224,7 @@ void DxShutdown() {
 }
 
 int DxProcessMessages() {
-  kit::detail::PumpLoadCompletions();
+  kit::detail::PumpLoadCompletions(kit::detail::kFramePumpBudgetBytes);
   if (!session.renderer) return 0;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {

@@ -18,6 +18,7 @@
 #include "engine/image_set.h"
 #include "engine/input.h"
 #include "engine/sound_player.h"
+#include "engine/startup_loads.h"
 #include "engine/version_check.h"
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"
@@ -68,6 +69,7 @@ const ShellStep kShutDownSteps[] = {
     {"SaveGlobalSaveData", [] { SaveGlobalSaveData(); }},
     {"SaveData::Save", [] { g_SaveData.Save(); }},
     {"FinishTitleImageList", [] { FinishTitleImageList(); }},
+    {"ReleaseStartupImageSets", [] { ReleaseStartupImageSets(); }},
     {"ReleaseImageSets", [] { for (int i = 0; i <= 137; ++i) ReleaseImageSet(i); }},
     {"ReleaseMainEffectRing", [] { ReleaseMainEffectRing(); }},
     {"ReleaseBgm", [] { ReleaseBgm(); }},
@@ -179,8 +181,8 @@ void SetUpGame() {
   CreateGameSoundGroups();
   LoadTitleResources();
   g_TitleState.Init();
-  LoadStartupImageSets();
-  CreateGameFonts();
+  LoadStartupImageSetsInBackground();
+  LoadGameFontsInBackground();
   ResetPlayerState();
   g_Scene = kSceneUpdateCheck;
   RecordConfiguredWindowSize();

@@ -43,7 +43,10 @@ bool BasicADVLayer::InitLua() {
                     [this](lua_State* L) { RegisterLuaExtension(L); });
 }
 
+// The talk screen's pictures load here, not at set-up: the game sets the layer up before its first frame,
+// and a talk is the first thing to show them.
 void BasicADVLayer::RequestScenario(std::string_view path) {
+  LoadDeferredImages();
   scriptPath_.assign(path);
   control_.startRequest = true;
   control_.finished = false;

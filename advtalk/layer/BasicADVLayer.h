@@ -179,6 +179,14 @@ class BasicADVLayer : public ADVLayer {
   void clearSelectMessage();
   void playSE(int id);
   void* CreateImage(std::string_view path);
+  // Before the first talk is requested, a cache entry whose image loads only then (LoadDeferredImages) or
+  // when a script asks for the path: its record exists at once, empty (drawing nothing), so objects can be
+  // made over it. The talk screen's pictures and the characters the library scripts register are made
+  // this way, so setting the layer up (before the game's first frame) loads none of them. Afterwards, the
+  // same as CreateImage.
+  void* CreateDeferredImage(std::string_view path);
+  // Loads every deferred image into its record; from now on nothing is deferred.
+  void LoadDeferredImages();
   void ReleaseImage(void* image);
   void createCache(std::string_view path);
   DrawObjectPtr getCharDrawObjByPos(std::optional<int> position);
@@ -218,7 +226,15 @@ class BasicADVLayer : public ADVLayer {
   void EmptySlot(stCharaSlot& slot);
   int VoiceFrames(std::string_view speaker, int voice);
 
+  // The path with '/' separators (narrow, for the log) and as wide text, the cache's key; false when the
+  // path is not UTF-8.
+  static bool CacheKey(std::string_view path, std::string& slashed, std::u16string& key);
+  void LoadDeferredImage(const std::string& slashed, const std::u16string& key, stImageSet& record);
+
   std::unordered_map<std::u16string, stImageSet*> imageCache_;
+  // Cache entries still waiting for their load: the narrow path and the key.
+  std::vector<std::pair<std::string, std::u16string>> deferredImages_;
+  bool talkRequested_ = false;
   std::shared_ptr<ADVDrawLayer> drawLayer_;
   ScriptHost host_;
   std::string scriptPath_;

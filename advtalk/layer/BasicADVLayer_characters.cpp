@@ -13,6 +13,7 @@
 #include "advtalk/layer/chara_setting.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/encoding.h"
+#include "engine/image_set.h"
 #include "kit/dx_log.h"
 
 namespace {
@@ -51,14 +52,14 @@ DrawObjectPtr OldFormatObject(const stOldFormatCharaGraphicData& data, int64_t k
 std::shared_ptr<ICharaGraphicData> NewFormatRecord(BasicADVLayer& layer, const CharaPicture& p, int32_t start,
                                                    const std::string& base) {
   auto record = MakePooled<stNewFormatCharaGraphicData>();
-  record->BodyImage = static_cast<stImageSet*>(layer.CreateImage(base + "_template." + p.ext));
+  record->BodyImage = static_cast<stImageSet*>(layer.CreateDeferredImage(base + "_template." + p.ext));
   record->Width = p.width;
   record->Height = p.height;
   record->SideFaceNum = p.sideFaceNum;
   record->CenterX = p.centerX;
   record->FaceNum = p.faceNum;
   record->FaceStartNum = start;
-  record->FaceImage = static_cast<stImageSet*>(layer.CreateImage(base + "_face." + p.ext));
+  record->FaceImage = static_cast<stImageSet*>(layer.CreateDeferredImage(base + "_face." + p.ext));
   record->FaceX = p.faceX;
   record->FaceY = p.faceY;
   record->FaceWidth = p.faceWidth;
@@ -70,7 +71,7 @@ std::shared_ptr<ICharaGraphicData> NewFormatRecord(BasicADVLayer& layer, const C
 std::shared_ptr<ICharaGraphicData> OldFormatRecord(BasicADVLayer& layer, const CharaPicture& p, int32_t start,
                                                    const std::string& base) {
   auto record = MakePooled<stOldFormatCharaGraphicData>();
-  record->Image = static_cast<stImageSet*>(layer.CreateImage(base + "." + p.ext));
+  record->Image = static_cast<stImageSet*>(layer.CreateDeferredImage(base + "." + p.ext));
   record->Width = p.width;
   record->Height = p.height;
   record->SideFaceNum = p.sideFaceNum;
@@ -152,21 +153,70 @@ DrawObjectPtr BasicADVLayer::drawImage(int priority, std::string_view path, cons
   return object;
 }
 
-void* BasicADVLayer::CreateImage(std::string_view path) {
-  std::string slashed(path);
+bool BasicADVLayer::CacheKey(std::string_view path, std::string& slashed, std::u16string& key) {
+  slashed.assign(path);
   std::replace(slashed.begin(), slashed.end(), '\\', '/');
-  std::u16string wide;
-  Utf8ToWide(slashed, wide);
-  if (wide.empty() && !slashed.empty()) {
-    kit::LogAddUtf8("The image path " + slashed + " is not UTF-8; no image is loaded.");
-    return nullptr;
-  }
-  auto [entry, inserted] = imageCache_.try_emplace(wide, nullptr);
+  Utf8ToWide(slashed, key);
+  if (!key.empty() || slashed.empty()) return true;
+  kit::LogAddUtf8("The image path " + slashed + " is not UTF-8; no image is loaded.");
+  return false;
+}
+
+void* BasicADVLayer::CreateImage(std::string_view path) {
+  std::string slashed;
+  std::u16string key;
+  if (!CacheKey(path, slashed, key)) return nullptr;
+  auto [entry, inserted] = imageCache_.try_emplace(key, nullptr);
   if (inserted) {
-    entry->second = drawList_->GetDrawLayer()->LoadImage(wide.c_str());
+    entry->second = drawList_->GetDrawLayer()->LoadImage(key.c_str());
     if (!entry->second) kit::LogAddUtf8("The talk image " + slashed + " did not load; it is cached as empty.");
+    return entry->second;
+  }
+  const auto deferred = std::find_if(deferredImages_.begin(), deferredImages_.end(),
+                                     [&key](const auto& waiting) { return waiting.second == key; });
+  if (deferred != deferredImages_.end()) {
+    deferredImages_.erase(deferred);
+    LoadDeferredImage(slashed, key, *entry->second);
   }
   return entry->second;
+}
+
+void* BasicADVLayer::CreateDeferredImage(std::string_view path) {
+  if (talkRequested_) return CreateImage(path);
+  std::string slashed;
+  std::u16string key;
+  if (!CacheKey(path, slashed, key)) return nullptr;
+  auto [entry, inserted] = imageCache_.try_emplace(key, nullptr);
+  if (!inserted) return entry->second;
+  entry->second = new stImageSet;
+  InitImageSet(*entry->second);
+  deferredImages_.emplace_back(std::move(slashed), std::move(key));
+  return entry->second;
+}
+
+void BasicADVLayer::LoadDeferredImages() {
+  talkRequested_ = true;
+  if (deferredImages_.empty()) return;
+  std::vector<std::pair<std::string, std::u16string>> waiting;
+  waiting.swap(deferredImages_);
+  for (const auto& [slashed, key] : waiting) {
+    const auto entry = imageCache_.find(key);
+    if (entry != imageCache_.end() && entry->second) LoadDeferredImage(slashed, key, *entry->second);
+  }
+}
+
+// The record keeps its address (objects hold it): the loaded image's content moves into it. A failed load
+// leaves it empty, drawing nothing, as a failed image does.
+void BasicADVLayer::LoadDeferredImage(const std::string& slashed, const std::u16string& key, stImageSet& record) {
+  IDrawPhysicalLayer* drawLayer = drawList_->GetDrawLayer().get();
+  stImageSet* loaded = drawLayer->LoadImage(key.c_str());
+  if (!loaded) {
+    kit::LogAddUtf8("The talk image " + slashed + " did not load; it is cached as empty.");
+    return;
+  }
+  record = *loaded;
+  InitImageSet(*loaded);
+  drawLayer->ReleaseImage(loaded);
 }
 
 // Cached images live until the talk manager releases them.
@@ -179,6 +229,7 @@ void BasicADVLayer::ReleaseImages() {
     if (image) drawList_->GetDrawLayer()->ReleaseImage(image);
   }
   imageCache_.clear();
+  deferredImages_.clear();
 }
 
 DrawObjectPtr BasicADVLayer::getCharDrawObjByPos(std::optional<int> position) {

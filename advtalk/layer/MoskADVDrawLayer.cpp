@@ -43,8 +43,10 @@ MoskADVDrawLayer::MoskADVDrawLayer(std::shared_ptr<ADVDrawList> drawList, BasicA
 
 MoskADVDrawLayer::~MoskADVDrawLayer() = default;
 
+// The pictures load when the first talk is requested (BasicADVLayer::CreateDeferredImage).
 void MoskADVDrawLayer::Init() {
-  for (size_t i = 0; i < images_.size(); ++i) images_[i] = static_cast<stImageSet*>(talk_->CreateImage(kImagePaths[i]));
+  for (size_t i = 0; i < images_.size(); ++i)
+    images_[i] = static_cast<stImageSet*>(talk_->CreateDeferredImage(kImagePaths[i]));
   Reset();
 }
 

@@ -18,6 +18,7 @@ struct Job {
   std::shared_ptr<HandleObject> object;
   std::function<bool()> work;
   std::function<bool()> finish;
+  std::function<size_t()> finishBytes;
   bool workOk = false;
 };
 
@@ -81,11 +82,11 @@ bool AsyncLoadEnabled() { return ThePool().asyncOn.load(); }
 void SetAsyncLoadEnabled(bool on) { ThePool().asyncOn.store(on); }
 
 int SubmitLoad(std::shared_ptr<HandleObject> object, std::function<bool()> work,
-               std::function<bool()> finish) {
+               std::function<bool()> finish, std::function<size_t()> finishBytes) {
   Pool& p = ThePool();
   object->SetLoadState(1);
   int handle = AddHandle(object);
-  Job job{handle, object, std::move(work), std::move(finish), false};
+  Job job{handle, object, std::move(work), std::move(finish), std::move(finishBytes), false};
   if (!p.asyncOn.load()) {
     job.workOk = job.work();
     Finish(job);
@@ -100,8 +101,9 @@ int SubmitLoad(std::shared_ptr<HandleObject> object, std::function<bool()> work,
 }
 
 // Runs every frame: a frame with nothing finished allocates nothing (a new deque allocates at once). Only
-// this thread takes from the finished list, so what was there is still there at the swap.
-void PumpLoadCompletions() {
+// this thread takes from the finished list, so what was there is still there at the swap; what the budget
+// leaves goes back in front of anything finished meanwhile, keeping the order the work ended in.
+void PumpLoadCompletions(size_t budgetBytes) {
   Pool& p = ThePool();
   {
     std::lock_guard<std::mutex> lock(p.mutex);
@@ -112,9 +114,21 @@ void PumpLoadCompletions() {
     std::lock_guard<std::mutex> lock(p.mutex);
     done.swap(p.done);
   }
-  for (Job& job : done) {
+  size_t spent = 0;
+  while (!done.empty() && spent < budgetBytes) {
+    Job job = std::move(done.front());
+    done.pop_front();
+    // Only a finish that will run hands anything over: a failed or deleted load costs nothing.
+    if (job.finishBytes && job.workOk) spent += job.finishBytes();
     Finish(job);
   }
+  if (done.empty()) return;
+  std::lock_guard<std::mutex> lock(p.mutex);
+  while (!p.done.empty()) {
+    done.push_back(std::move(p.done.front()));
+    p.done.pop_front();
+  }
+  p.done.swap(done);
 }
 
 void DrainLoads() {

@@ -12,6 +12,7 @@
 #include "engine/game_folders.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
+#include "engine/startup_loads.h"
 #include "shell/app_shell.h"
 #include "shell/input_replay_player.h"
 #include "engine/version_check.h"
@@ -35,6 +36,7 @@ inline void ResetGameState() {
   ResetFramePumpState();
   ResetDrawQueueState();
   ResetTitleState();  // before the image sets: its list's releases reach into them
+  ReleaseStartupImageSets();  // the same
   ResetOptionsOverlay();
   ResetTitleListScreen();
   ResetTalkViewer();
