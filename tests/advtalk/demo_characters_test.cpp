@@ -76,6 +76,7 @@ class DemoCharactersTest : public TalkLayerTest {
         files_.Add(fs::relative(entry.path(), kData).generic_string(), ReadWhole(entry.path()));
     }
     ASSERT_TRUE(layer_.Setup());
+    layer_.LoadDeferredImages();  // as a talk's request does
   }
   void TearDown() override {
     kit::testing::StopDrawLog();

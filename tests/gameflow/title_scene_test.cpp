@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_folders.h"
+#include "engine/startup_loads.h"
 #include "engine/wipe.h"
 #include "gameflow/save_files.h"
 #include "kit/testing/file_write.h"
+#include "kit/testing/handles.h"
 #include "stageworld/character_manager.h"
 #include "support/temp_folder.h"
 #include "title_fixture.h"
@@ -198,6 +200,23 @@ TEST_F(Title, VolumesFromTheSettingsOnTheFirstLoadedFrameAndAfterComingBack) {
   EXPECT_FLOAT_EQ(g_SeCursor->Volume(), 0.30f);
   EXPECT_FLOAT_EQ(voice->Volume(), 0.40f);
   voice->Release();
+}
+
+// The set-up's wipe and effect sets load in the background; the title shows its art (and takes input)
+// only once they have arrived with its own images.
+TEST_F(Title, TheArtWaitsForTheSetUpsBackgroundSets) {
+  const int pending = kt::AddTestHandle(kt::HandleKind::Image, 1);
+  g_StartupLoadList.Add(InitGraphicRequest(pending, nullptr, nullptr));
+  LoadTitleResources();
+  g_TitleState.Init();
+  kt::FinishPendingLoads();
+  Turns(3);
+  EXPECT_FALSE(TitleImagesLoaded());
+  EXPECT_TRUE(CommandsOfSet(3).empty()) << "the background drawn before the wipe and effects arrived";
+  kt::SetTestHandleState(pending, 0);
+  Turns(2);
+  EXPECT_TRUE(TitleImagesLoaded());
+  EXPECT_FALSE(CommandsOfSet(3).empty());
 }
 
 TEST_F(Title, SharedEffectPlayersAreQueuedOnce) {

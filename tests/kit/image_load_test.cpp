@@ -2,12 +2,14 @@
 // the colour key, deleting a loading handle, and many loads at once (also run under ThreadSanitizer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "kit/dx_graphics.h"
-#include "kit/testing/images.h"
+#include "kit/dx_system.h"
 #include "kit/testing/handles.h"
+#include "kit/testing/images.h"
 #include "support/image_fixtures.h"
 #include "support/memory_files.h"
 #include "support/temp_folder.h"
@@ -181,6 +183,30 @@ TEST_F(ImageLoad, HundredConcurrentLoadsAllFinish) {
     EXPECT_EQ(WaitForState(handles[i]), i % 5 == 4 ? -1 : 0);
   }
   // Half are deleted while others may still be finishing.
+  for (int handle : handles) DxDeleteHandle(handle, 0);
+}
+
+// A frame's pump finishes uploads until 4 MiB have gone to the renderer, so loads that all end at once spread
+// over frames instead of stalling one: three 4 MiB images take three frames; a drain finishes them all.
+TEST_F(ImageLoad, AFramePumpFinishesAboutFourMiBOfUploads) {
+  files_.Add(u"big.png", SmallPng(1024, 1024));
+  DxSetAsyncLoad(1);
+  std::vector<int> handles;
+  for (int i = 0; i < 3; ++i) handles.push_back(DxLoadImageFile(u"big.png", 0));
+  const auto ready = [&handles] {
+    return std::count_if(handles.begin(), handles.end(), [](int h) { return DxGetAsyncLoadState(h) == 0; });
+  };
+  ASSERT_TRUE(kit::testing::WaitForLoadingThreadsIdle(60000));
+  for (int frame = 1; frame <= 3; ++frame) {
+    SCOPED_TRACE(frame);
+    DxProcessMessages();
+    EXPECT_EQ(ready(), frame);
+  }
+
+  handles.push_back(DxLoadImageFile(u"big.png", 0));
+  handles.push_back(DxLoadImageFile(u"big.png", 0));
+  kit::testing::FinishPendingLoads();
+  EXPECT_EQ(ready(), 5);
   for (int handle : handles) DxDeleteHandle(handle, 0);
 }
 

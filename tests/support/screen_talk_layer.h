@@ -23,9 +23,12 @@ class ScreenTalkLayer : public BasicADVLayer {
 
   std::shared_ptr<ADVDrawLayer> GetDrawLayer() override { return layout; }
   // The game's message-window values, then Setup; false when the script state failed.
+  // Set up as the game does, with the pictures loaded as a talk's request loads them.
   bool SetUpAsGame() {
     SetGameMessageWindowValues(GetSetting());
-    return Setup();
+    if (!Setup()) return false;
+    LoadDeferredImages();
+    return true;
   }
   // Closes the script and frees what the layer drew with: its draw list and its cached images.
   void CloseAndRelease() {

@@ -20,7 +20,9 @@
 #include "engine/wipe.h"
 #include "gameflow/bgm.h"
 #include "gameflow/save_data.h"
+#include "kit/dx_graphics.h"
 #include "kit/ogg_encode.h"
+#include "kit/testing/handles.h"
 #include "kit/testing/sound_log.h"
 #include "stageworld/cEnemyObjectBase.h"
 #include "stageworld/character_manager.h"
@@ -288,3 +290,25 @@ TEST_F(MoskADVTest, ScriptsStartTheWipeAndSpawnEffects) {
 }
 
 }  // namespace
+
+// The game sets the talk layer up before its first frame; the talk screen's pictures wait for the first
+// talk's request, loading into the records the layout already holds, and later images load at once.
+TEST_F(MoskADVTest, TalkPicturesLoadAtTheFirstRequestIntoTheRecordsAlreadyHeld) {
+  const int before = kit::testing::LiveHandles(kit::testing::HandleKind::Image);
+  auto* window = static_cast<stImageSet*>(layer_.CreateDeferredImage("talk/talksystem.png"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->Handles.empty()) << "loaded by the set-up";
+
+  files_.Add("talk/probe.lua", testsupport::WithBom(""));
+  layer_.RequestScenario("talk/probe.lua");
+  EXPECT_EQ(kit::testing::LiveHandles(kit::testing::HandleKind::Image) - before, int(std::size(kLayoutImagePaths)));
+  ASSERT_EQ(window->Handles.size(), 1u);
+  EXPECT_EQ(DxGetAsyncLoadState(window->Handles[0]), 0);
+  EXPECT_EQ(layer_.CreateImage("talk/talksystem.png"), window);
+
+  const auto png = fixtures::FlatRgbaPng(4, 4, 9);
+  files_.Add("talk/late.png", std::string(png.begin(), png.end()));
+  auto* late = static_cast<stImageSet*>(layer_.CreateDeferredImage("talk/late.png"));
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->Handles.size(), 1u) << "deferred after a talk was requested";
+}
