@@ -5,6 +5,7 @@
 
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
+#include "stageworld/object_grid.h"
 #include "stageworld/piece_support.h"
 
 namespace {
@@ -137,7 +138,15 @@ void CharacterManager::InteractObjects() {
   }
 }
 
+void CharacterManager::InteractBullets() {
+  const PassGridScope grid;
+  for (size_t i = 0; i < BulletPool.size(); ++i) {
+    if (BulletPool[i].Active) BulletPool[i].Interact();
+  }
+}
+
 void CharacterManager::UpdateCoins() {
+  const PassGridScope grid;
   for (size_t i = 0; i < CoinPool.size(); ++i) {
     Coin& coin = CoinPool[i];
     if (!coin.Active) continue;

@@ -70,8 +70,10 @@ int HandOverCarried(int serial, int state) {
 
 void NormalKarakuriRobo::PiecePass() {
   auto& objects = cCharacterManagerObj.StageObjects;
+  // Every meeting asks first for a running robot: a robot that is not running, or stops on the way, meets
+  // nothing more.
   // By index: a delivery or a destruction may change this robot but never the list.
-  for (size_t i = 0; i < objects.size(); ++i) {
+  for (size_t i = 0; i < objects.size() && RunState == run_state::kRunning; ++i) {
     cEnemyObjectBase& other = *objects[i];
     if (other.Serial == Serial) continue;
     switch (other.KindNumber) {
