@@ -3,6 +3,7 @@
 #include "stageworld/object_grid.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "stageworld/character_manager.h"
 
@@ -190,4 +191,160 @@ PassGridScope::~PassGridScope() {
 
 void UseObjectGrid(bool on) {
   gridsOn = on;
+}
+
+namespace {
+
+// The box around an object's draw position and its hit box, from the coordinates that are numbers (a
+// NaN one meets nothing); `empty` when none is.
+struct Reach {
+  ObjectBox box;
+  bool empty = true;
+};
+
+void Widen(float& low, float& high, float v, bool& first) {
+  if (!IsNumber(v)) return;
+  low = first ? v : std::min(low, v);
+  high = first ? v : std::max(high, v);
+  first = false;
+}
+
+Reach ReachOf(const cEnemyObjectBase& o) {
+  Reach r;
+  bool firstX = true, firstY = true;
+  for (float x : {o.DrawPosition.x, o.Box.left, o.Box.right}) Widen(r.box.left, r.box.right, x, firstX);
+  for (float y : {o.DrawPosition.y, o.Box.top, o.Box.bottom}) Widen(r.box.top, r.box.bottom, y, firstY);
+  r.empty = firstX || firstY;
+  return r;
+}
+
+bool SameReach(const Reach& a, const Reach& b) {
+  return a.empty == b.empty && std::memcmp(&a.box, &b.box, sizeof(ObjectBox)) == 0;
+}
+
+class PieceIndex {
+ public:
+  bool open = false, givenUp = false, built = false;
+
+  void Build(const ObjectGrid::ObjectList& objects);
+  void NoteUpdated(size_t position);
+  const std::vector<int>& Near(const ObjectBox& area);
+
+ private:
+  struct Span {
+    int first = 0, last = -1;
+  };
+  Span Along(float a, float b, float origin, float size, int count) const;
+
+  size_t count_ = 0;
+  std::vector<Reach> reach_;
+  std::vector<uint8_t> moved_;
+  std::vector<int> movedList_;
+  float left_ = 0, top_ = 0, cellWidth_ = kCellSize, cellHeight_ = kCellSize;
+  int columns_ = 1, rows_ = 1;
+  std::vector<int> cellStart_, cellObjects_, fill_, near_;
+};
+
+PieceIndex::Span PieceIndex::Along(float a, float b, float origin, float size, int count) const {
+  if (!IsNumber(a) || !IsNumber(b)) return {};
+  return {CellOf(std::min(a, b), origin, size, count), CellOf(std::max(a, b), origin, size, count)};
+}
+
+void PieceIndex::Build(const ObjectGrid::ObjectList& objects) {
+  built = true;
+  count_ = objects.size();
+  reach_.resize(count_);
+  moved_.assign(count_, 0);
+  movedList_.clear();
+  Extent across, down;
+  for (size_t i = 0; i < count_; ++i) {
+    reach_[i] = ReachOf(*objects[i]);
+    if (reach_[i].empty) continue;
+    across.Add(reach_[i].box.left, reach_[i].box.right);
+    down.Add(reach_[i].box.top, reach_[i].box.bottom);
+  }
+  Fit(across, left_, cellWidth_, columns_);
+  Fit(down, top_, cellHeight_, rows_);
+  cellStart_.assign(size_t(columns_) * size_t(rows_) + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < count_; ++i) {
+      if (reach_[i].empty) continue;
+      const ObjectBox& b = reach_[i].box;
+      const Span cs = Along(b.left, b.right, left_, cellWidth_, columns_);
+      const Span rs = Along(b.top, b.bottom, top_, cellHeight_, rows_);
+      for (int r = rs.first; r <= rs.last; ++r) {
+        for (int c = cs.first; c <= cs.last; ++c) {
+          const size_t cell = size_t(r) * size_t(columns_) + size_t(c);
+          if (pass == 0) {
+            ++cellStart_[cell + 1];
+          } else {
+            cellObjects_[size_t(fill_[cell]++)] = static_cast<int>(i);
+          }
+        }
+      }
+    }
+    if (pass == 0) {
+      Accumulate(cellStart_, fill_);
+      cellObjects_.resize(size_t(cellStart_.back()));
+    }
+  }
+}
+
+void PieceIndex::NoteUpdated(size_t position) {
+  if (!built || position >= count_ || moved_[position]) return;
+  if (SameReach(reach_[position], ReachOf(*cCharacterManagerObj.StageObjects[position]))) return;
+  moved_[position] = 1;
+  movedList_.push_back(static_cast<int>(position));
+}
+
+const std::vector<int>& PieceIndex::Near(const ObjectBox& area) {
+  near_.clear();
+  const Span cs = Along(area.left, area.right, left_, cellWidth_, columns_);
+  const Span rs = Along(area.top, area.bottom, top_, cellHeight_, rows_);
+  for (int r = rs.first; r <= rs.last; ++r) {
+    for (int c = cs.first; c <= cs.last; ++c) {
+      const size_t cell = size_t(r) * size_t(columns_) + size_t(c);
+      near_.insert(near_.end(), cellObjects_.begin() + cellStart_[cell], cellObjects_.begin() + cellStart_[cell + 1]);
+    }
+  }
+  near_.insert(near_.end(), movedList_.begin(), movedList_.end());
+  // Objects added since the index was taken are in no cell.
+  for (size_t i = count_; i < cCharacterManagerObj.StageObjects.size(); ++i) near_.push_back(static_cast<int>(i));
+  std::sort(near_.begin(), near_.end());
+  near_.erase(std::unique(near_.begin(), near_.end()), near_.end());
+  return near_;
+}
+
+PieceIndex& ThePieceIndex() {
+  static PieceIndex index;
+  return index;
+}
+
+}  // namespace
+
+UpdatePassIndexScope::UpdatePassIndexScope() {
+  PieceIndex& index = ThePieceIndex();
+  index.open = true;
+  index.givenUp = !gridsOn;
+  index.built = false;
+}
+
+UpdatePassIndexScope::~UpdatePassIndexScope() {
+  PieceIndex& index = ThePieceIndex();
+  index.open = index.built = false;
+}
+
+void UpdatePassIndexScope::BeforeUpdate() {
+  if (g_StagePlaySubState == kStageEdit) ThePieceIndex().givenUp = true;
+}
+
+void UpdatePassIndexScope::AfterUpdate(size_t position) {
+  ThePieceIndex().NoteUpdated(position);
+}
+
+const std::vector<int>* ObjectsNear(const ObjectBox& area) {
+  PieceIndex& index = ThePieceIndex();
+  if (!index.open || index.givenUp) return nullptr;
+  if (!index.built) index.Build(cCharacterManagerObj.StageObjects);
+  return &index.Near(area);
 }

@@ -98,3 +98,23 @@ bool ObjectGrid::AnyInColumnsAfter(float left, float right, int after, Test test
   }
   return false;
 }
+
+// The update pass's index of the stage objects for the robots' piece passes. Objects move during the
+// update pass, so the pass reports each object it has updated, and one whose draw position or box has
+// changed since the index was taken is visited by every later query. An object's update moves only itself,
+// except the robot's jump onto its base in the edit sub-state, which sends pieces back to their tool slots:
+// once an object updates in the edit sub-state the index is given up for the rest of the pass.
+class UpdatePassIndexScope {
+ public:
+  UpdatePassIndexScope();
+  ~UpdatePassIndexScope();
+  UpdatePassIndexScope(const UpdatePassIndexScope&) = delete;
+  UpdatePassIndexScope& operator=(const UpdatePassIndexScope&) = delete;
+  void BeforeUpdate();
+  void AfterUpdate(size_t position);
+};
+
+// The list positions, in order, of the stage objects whose draw position or box may lie in `area`; null
+// when no update pass is open or its index was given up (the caller then walks the whole list). The list
+// stays valid until the next call.
+const std::vector<int>* ObjectsNear(const ObjectBox& area);
