@@ -71,8 +71,7 @@ void RunWorldFrame() {
   for (Coin& coin : w.CoinPool)
     if (coin.Active) coin.Update();
   w.InteractObjects();
-  for (EnemyBullet& bullet : w.BulletPool)
-    if (bullet.Active) bullet.Interact();
+  w.InteractBullets();
   w.UpdateCoins();
   for (size_t i = 0; i < w.StageObjects.size(); ++i)
     if (w.StageObjects[i]->Active) w.StageObjects[i]->CommonStep();

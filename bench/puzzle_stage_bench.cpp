@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 #include "bench/alloc_counter.h"
 #include "bench/atlas.h"
+#include "bench/percentile.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
@@ -231,6 +234,117 @@ void BM_SceneFrameWithExecuteRunningRobots(benchmark::State& state) {
   DxShutdown();
 }
 BENCHMARK(BM_SceneFrameWithExecuteRunningRobots)->Unit(benchmark::kMillisecond);
+
+// The busiest puzzle frame: the running board above repeated `copies` times side by side (1, 4, 16: the
+// object count is the parameter), every main and second effect record live, all 600 bullets flying over
+// the board and all 500 coins moving through it. The pools are armed again before every frame, outside
+// the timing, so each timed frame does the same work. Reports the update + queue + sort CPU time per frame
+// (median and p90), the same without the sort, and the sprites queued.
+void BuildBusiestBoard(int copies) {
+  BuildRunningBoard();
+  const int across = copies >= 16 ? 4 : copies >= 4 ? 2 : 1;
+  std::vector<std::unique_ptr<cEnemyObjectBase>> first;
+  for (int copy = 1; copy < copies; ++copy) {
+    const float dx = float(copy % across) * 1040.0f, dy = float(copy / across) * 800.0f;
+    const size_t before = cCharacterManagerObj.StageObjects.size();
+    for (size_t i = 0; i < 108; ++i) {
+      const cEnemyObjectBase& o = *cCharacterManagerObj.StageObjects[i];
+      CreationValues values;
+      values.state = static_cast<float>(o.HomeState);
+      cCharacterManagerObj.CreateObject(o.KindNumber, values, o.SpawnPoint.x - g_MapOrigin[0] + dx,
+                                        o.SpawnPoint.y - g_MapOrigin[1] + dy);
+    }
+    for (size_t i = before; i < cCharacterManagerObj.StageObjects.size(); ++i) {
+      cEnemyObjectBase& o = *cCharacterManagerObj.StageObjects[i];
+      if (o.KindNumber == 1) o.RunState = 1;
+    }
+  }
+}
+
+void ArmPools() {
+  CharacterManager& w = cCharacterManagerObj;
+  int i = 0;
+  for (auto* pool : {&w.MainEffects, &w.SecondEffects}) {
+    for (cEffectRecord& record : *pool) {
+      record = cEffectRecord{};
+      record.Active = 1;
+      record.Kind = eEffectKind(1 + i % 300);
+      record.X = float(i * 37 % 1900);
+      record.Y = float(i * 53 % 1060);
+      record.HalfWidth = record.HalfHeight = 40;
+      record.Alpha = 255;
+      record.ScaleX = 1.0f;
+      record.Speed = float(i % 7);
+      record.Angle = float(i * 6553 % 65536);
+      ++i;
+    }
+  }
+  for (size_t b = 0; b < w.BulletPool.size(); ++b) {
+    EnemyBullet& bullet = w.BulletPool[b];
+    bullet.Active = 1;
+    bullet.RunState = 1;
+    bullet.Facing = 40;  // the fragment design, which draws
+    bullet.OffScreenCull = 1;
+    bullet.FrameTimer = 1;
+    bullet.Position = bullet.DrawPosition = {100.0f + float(b * 37 % 960), 100.0f + float(b * 53 % 720)};
+    bullet.Speed = 3.0f;
+    bullet.Heading = int(b * 6553 % 65536);
+    bullet.TravelledDistance = 200.0f;  // far enough from the gun for walls to count
+    bullet.BulletDamage = 4;
+  }
+  for (size_t c = 0; c < w.CoinPool.size(); ++c) {
+    Coin& coin = w.CoinPool[c];
+    coin.State = 0;  // moving, so it collides
+    coin.FrameTimer = 0;
+    coin.Active = 1;
+    coin.SetPosition(100.0f + float(c * 41 % 960), 100.0f + float(c * 59 % 720));
+    coin.Speed = float(int(c % 5) - 2);
+    coin.VerticalSpeed = -2.0f;
+  }
+}
+
+void BM_BusiestFrameUpdateQueueSort(benchmark::State& state) {
+  const int copies = int(state.range(0));
+  const bool pools = state.range(1) != 0;
+  DxShutdown();
+  g_ImageSetCount = 138;
+  InitImageSets();
+  for (int set : {11, 28, 29, 33, 46}) g_ImageSets[size_t(set)].Handles = {1};
+  BuildBusiestBoard(copies);
+  std::vector<double> total, withoutSort;
+  total.reserve(1 << 16);
+  withoutSort.reserve(1 << 16);
+  const auto frame = [&](bool timed) {
+    if (pools) ArmPools();
+    const double t0 = ThreadCpuMs();
+    UpdatePuzzleStageScene();
+    g_DrawQueue.clear();
+    QueuePuzzleStageScene();
+    const double t1 = ThreadCpuMs();
+    SortDrawQueue();
+    const double t2 = ThreadCpuMs();
+    if (timed && total.size() < total.capacity()) {
+      total.push_back(t2 - t0);
+      withoutSort.push_back(t1 - t0);
+    }
+  };
+  for (int i = 0; i < 600; ++i) frame(false);
+  const long before = HeapAllocations();
+  for (auto _ : state) frame(true);
+  state.counters["allocs_per_frame"] = double(HeapAllocations() - before) / double(state.iterations());
+  state.counters["p50_ms"] = Percentile(total, 0.5);
+  state.counters["p90_ms"] = Percentile(total, 0.9);
+  state.counters["p50_no_sort_ms"] = Percentile(withoutSort, 0.5);
+  state.counters["p90_no_sort_ms"] = Percentile(withoutSort, 0.9);
+  state.counters["objects"] = double(cCharacterManagerObj.StageObjects.size());
+  state.counters["queued_sprites"] = double(g_DrawQueue.size());
+  state.counters["robots_running"] = RunningRobots();
+  ResetStageWorld();
+}
+BENCHMARK(BM_BusiestFrameUpdateQueueSort)
+    ->ArgNames({"copies", "pools"})
+    ->ArgsProduct({{1, 4, 16}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // Restarts demo stage 1-1 from the generated data folder and reports how long the image list grew.
 void BM_ImageLoadListAfter1000Restarts(benchmark::State& state) {

@@ -51,9 +51,6 @@ const int* const g_AtanTable = Tables().atan;
 uint32_t g_Mt[624];
 int g_MtIndex = 625;  // above 624: not seeded yet; the first draw seeds with the published default
 
-float Sin16(int angle) { return g_SinTable[static_cast<uint32_t>(angle) & 0xFFFF]; }
-float Cos16(int angle) { return g_SinTable[(static_cast<uint32_t>(angle) + 0x4000) & 0xFFFF]; }
-
 int Atan2Int(int x, int y) {
   // 64-bit so that |INT_MIN| and n x 8192 cannot overflow.
   return Atan2Quadrants<long long>(x, y, [](long long n, long long d) {

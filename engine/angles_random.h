@@ -9,8 +9,9 @@ extern const int* const g_AtanTable;    // 8,193 entries
 extern uint32_t g_Mt[624];
 extern int g_MtIndex;
 
-float Sin16(int angle);
-float Cos16(int angle);
+// Inline: the effects, bullets and movers look angles up thousands of times a frame.
+inline float Sin16(int angle) { return g_SinTable[static_cast<uint32_t>(angle) & 0xFFFF]; }
+inline float Cos16(int angle) { return g_SinTable[(static_cast<uint32_t>(angle) + 0x4000) & 0xFFFF]; }
 int Atan2Int(int x, int y);
 int Atan2Float(float x, float y);
 

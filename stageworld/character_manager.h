@@ -73,6 +73,9 @@ class CharacterManager {
   void ActivateInView();
   void UpdateObjects();
   void InteractObjects();
+  // The bullets' and the coins' passes read the stage objects through a grid built at their start: neither
+  // moves, adds or removes a stage object (object_grid.h).
+  void InteractBullets();
   void UpdateCoins();
   void EraseRemovedObjects();
   void DeactivateBullets();

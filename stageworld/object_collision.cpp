@@ -10,6 +10,7 @@
 
 #include "engine/angles_random.h"
 #include "stageworld/character_manager.h"
+#include "stageworld/object_grid.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ bool TakenNear(const SolidSurface& s, int dColumn, int dRow) {
   const int v = CellNear(s, dColumn, dRow);
   return v == 1 || v == 3;
 }
+
+// Wider than the five pixels the test allows, so the column query holds whatever the rounding of a sum.
+constexpr float kColumnMargin = 8.0f;
 
 bool WithinFiveHorizontally(const ObjectBox& a, const ObjectBox& b) {
   return a.left <= b.right + 5.0f && b.left <= a.right + 5.0f;
@@ -124,23 +128,51 @@ SolidSurface SurfaceOf(const cMapHitObjectBase& hit) {
   return s;
 }
 
+// What one other object does to o in the push-out walk; true when it called the push-out.
+bool CollideWithOne(cEnemyObjectBase& o, const cEnemyObjectBase& other) {
+  if (other.Serial == o.Serial) return false;
+  bool called = false;
+  if ((other.Solid || other.OneWay || other.Solid2) && WithinFiveHorizontally(o.Box, other.Box)) {
+    PushOut(o, SurfaceOf(other));
+    called = true;
+  }
+  // Robots are solid to every other object whatever their own collision bytes say.
+  if (other.KindNumber < 5) {
+    SolidSurface robot = SurfaceOf(other);
+    robot.solid = true;
+    robot.oneWay = robot.solid2 = false;
+    PushOut(o, robot);
+    called = true;
+  }
+  return called;
+}
+
+// The walk over the grid's objects near o's box, in list order, asking again after each object since a
+// push moves o. A skipped object meets no box there, so its push-out call would only have cleared
+// Touching[0]: cleared here when such a call would have come after the last one made.
+void CollideWithObjectsNear(cEnemyObjectBase& o, const ObjectGrid& grid) {
+  const auto& objects = cCharacterManagerObj.StageObjects;
+  int lastCall = -1;
+  for (int i = grid.NextNear(o.Box, -1); i >= 0; i = grid.NextNear(o.Box, i)) {
+    if (CollideWithOne(o, *objects[size_t(i)])) lastCall = i;
+  }
+  const auto other = [&o, &objects](int i) -> const cEnemyObjectBase& { return *objects[size_t(i)]; };
+  const bool callFollows =
+      grid.AnySolidToAllAfter(lastCall, [&](int i) { return other(i).Serial != o.Serial; }) ||
+      grid.AnyInColumnsAfter(o.Box.left - kColumnMargin, o.Box.right + kColumnMargin, lastCall, [&](int i) {
+        return other(i).Serial != o.Serial && WithinFiveHorizontally(o.Box, other(i).Box);
+      });
+  if (callFollows) o.Touching[0] = 0;
+}
+
 void CollideWithObjects(cEnemyObjectBase& o) {
   auto& objects = cCharacterManagerObj.StageObjects;
-  // By index: a push-out calls into the object (LandWithBounce, SnapToFloor), which may add objects.
-  for (size_t i = 0; i < objects.size(); ++i) {
-    const cEnemyObjectBase& other = *objects[i];
-    if (other.Serial == o.Serial) continue;
-    if ((other.Solid || other.OneWay || other.Solid2) && WithinFiveHorizontally(o.Box, other.Box)) {
-      PushOut(o, SurfaceOf(other));
-    }
-    // Robots are solid to every other object whatever their own collision bytes say.
-    if (other.KindNumber < 5) {
-      SolidSurface robot = SurfaceOf(other);
-      robot.solid = true;
-      robot.oneWay = robot.solid2 = false;
-      PushOut(o, robot);
-    }
+  if (const ObjectGrid* grid = PassGrid(); grid && grid->Covers(objects)) {
+    CollideWithObjectsNear(o, *grid);
+    return;
   }
+  // By index: a push-out calls into the object (LandWithBounce, SnapToFloor), which may add objects.
+  for (size_t i = 0; i < objects.size(); ++i) CollideWithOne(o, *objects[i]);
 }
 
 float DistanceToBox(float x, float y, float halfWidth, float halfHeight) {

@@ -119,11 +119,7 @@ void WorldPasses() {
     if (coin.Active) coin.Update();
   }
   world.InteractObjects();
-  if (g_FreezeFrames <= 0) {
-    for (EnemyBullet& bullet : world.BulletPool) {
-      if (bullet.Active) bullet.Interact();
-    }
-  }
+  if (g_FreezeFrames <= 0) world.InteractBullets();
   world.UpdateCoins();
   PlayerFrameStep();
   CommonStepOfActiveObjects(true);

@@ -5,6 +5,7 @@
 
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
+#include "stageworld/object_grid.h"
 #include "stageworld/piece_support.h"
 
 namespace {
@@ -108,12 +109,15 @@ void CharacterManager::ActivateInView() {
 
 void CharacterManager::UpdateObjects() {
   if (g_FreezeFrames > 0) return;
+  UpdatePassIndexScope index;  // for the robots' piece passes
   for (size_t i = 0; i < StageObjects.size(); ++i) {
     cEnemyObjectBase& object = *StageObjects[i];
     if (!object.Active) continue;
     const bool waiting = object.Respawner && object.FrameTimer <= 0;
     if (!waiting && object.StunFrames <= 0 && object.HitPoints > 0.0f) {
+      index.BeforeUpdate();
       object.Update();
+      index.AfterUpdate(i);
     } else if (waiting && object.FrameTimer == -60) {
       // One second before the respawn.
       CreateEffect(object.DrawPosition.x, object.DrawPosition.y, kEffect104Whirl, 0.0f, 0, 0, 255, 0, 1.0f, 0.0f, 0);
@@ -137,7 +141,15 @@ void CharacterManager::InteractObjects() {
   }
 }
 
+void CharacterManager::InteractBullets() {
+  const PassGridScope grid;
+  for (size_t i = 0; i < BulletPool.size(); ++i) {
+    if (BulletPool[i].Active) BulletPool[i].Interact();
+  }
+}
+
 void CharacterManager::UpdateCoins() {
+  const PassGridScope grid;
   for (size_t i = 0; i < CoinPool.size(); ++i) {
     Coin& coin = CoinPool[i];
     if (!coin.Active) continue;

@@ -7,6 +7,7 @@
 #include "engine/angles_random.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
+#include "stageworld/object_grid.h"
 
 namespace {
 
@@ -89,11 +90,18 @@ void EnemyBullet::Interact() {
 void EnemyBullet::CollideWithSolids() {
   bool hit = false;
   const auto& objects = cCharacterManagerObj.StageObjects;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    cEnemyObjectBase& other = *objects[i];
-    if (!other.Solid || !Overlaps(*this, other.Box)) continue;
+  // Every solid object met takes the same damage, so the order they are met in does not matter.
+  const auto meet = [this, &hit](cEnemyObjectBase& other) {
+    if (!other.Solid || !Overlaps(*this, other.Box)) return;
     other.LastHitDamage = BulletDamage;
     hit = true;
+  };
+  if (const ObjectGrid* grid = PassGrid(); grid && grid->Covers(objects)) {
+    const Vec2f& c = DrawPosition;
+    grid->ForEachNear({c.y - Radius, c.x - Radius, c.x + Radius, c.y + Radius},
+                      [&](int i) { meet(*objects[size_t(i)]); });
+  } else {
+    for (size_t i = 0; i < objects.size(); ++i) meet(*objects[i]);
   }
   const auto& boxes = cCharacterManagerObj.HitBoxes;
   for (size_t i = 0; i < boxes.size() && !hit; ++i) {

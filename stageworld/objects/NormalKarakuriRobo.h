@@ -40,6 +40,8 @@ class NormalKarakuriRobo : public cEnemyObjectBase {
   void FollowTrail();      // places the carried onigiri on the trail
   // The piece pass: what each other object does to a running robot.
   void PiecePass();
+  ObjectBox PassArea() const;
+  void Meet(cEnemyObjectBase& other);
   void MeetGear(cEnemyObjectBase& gear);
   void MeetTouchBrake(cEnemyObjectBase& block);
   void MeetOnigiri(cEnemyObjectBase& onigiri);

@@ -1,9 +1,14 @@
 // The karakuri robot's piece pass: what the gears, touch-brake blocks, onigiri, Ottilie, spiked balls,
 // bombs, warp points, belts and bound floors do to a running robot, tested in that order per object.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/sound_player.h"
 #include "gameflow/portrait_decoration.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
+#include "stageworld/object_grid.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
 #include "stageworld/objects/Onigiri.h"
 #include "stageworld/stage_sounds.h"
@@ -69,23 +74,57 @@ int HandOverCarried(int serial, int state) {
 }  // namespace
 
 void NormalKarakuriRobo::PiecePass() {
+  if (RunState != run_state::kRunning) return;
   auto& objects = cCharacterManagerObj.StageObjects;
-  // By index: a delivery or a destruction may change this robot but never the list.
-  for (size_t i = 0; i < objects.size(); ++i) {
-    cEnemyObjectBase& other = *objects[i];
-    if (other.Serial == Serial) continue;
-    switch (other.KindNumber) {
-      case kGearKind: MeetGear(other); break;
-      case kTouchBrakeKind: MeetTouchBrake(other); break;
-      case kOnigiriKind: MeetOnigiri(other); break;
-      case kOttilieKind: MeetOttilie(other); break;
-      case kSpikedBallKind:
-      case kBombKind: MeetHazard(other); break;
-      case kWarpKind: MeetWarp(other); break;
-      case kBeltKind: MeetBelt(other); break;
-      case kBoundFloorKind: MeetBoundFloor(other); break;
-      default: break;
-    }
+  // Every meeting asks first for a running robot, so the walk ends when the robot stops. By index: a
+  // delivery or a destruction may change this robot but never the list.
+  if (const std::vector<int>* near = ObjectsNear(PassArea())) {
+    for (size_t k = 0; k < near->size() && RunState == run_state::kRunning; ++k) Meet(*objects[size_t((*near)[k])]);
+    return;
+  }
+  for (size_t i = 0; i < objects.size() && RunState == run_state::kRunning; ++i) Meet(*objects[i]);
+}
+
+// Where the pass can meet anything: around the draw position and the box, widened by the nearest reach
+// (kNear), a belt's and a warp point's pull of kCentred each (a pass takes at most one of each, and the
+// box follows the pull), and the half size the box is rebuilt with after a pull.
+ObjectBox NormalKarakuriRobo::PassArea() const {
+  constexpr float kEverywhere = std::numeric_limits<float>::infinity();
+  const auto size = [](float v) { return std::isnan(v) ? 0.0f : std::fabs(v); };
+  const float margin = kNear + 2 * kCentred + 16.0f + std::max(size(HalfWidth), size(HalfHeight));
+  if (std::isinf(margin)) return {-kEverywhere, -kEverywhere, kEverywhere, kEverywhere};
+  // A NaN coordinate meets nothing, so only the others count; with none, the area names no cell.
+  float left = kEverywhere, right = -kEverywhere, top = kEverywhere, bottom = -kEverywhere;
+  for (float x : {DrawPosition.x, Box.left, Box.right}) {
+    if (std::isnan(x)) continue;
+    left = std::min(left, x);
+    right = std::max(right, x);
+  }
+  for (float y : {DrawPosition.y, Box.top, Box.bottom}) {
+    if (std::isnan(y)) continue;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  if (left > right || top > bottom) {
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    return {none, none, none, none};
+  }
+  return {top - margin, left - margin, right + margin, bottom + margin};
+}
+
+void NormalKarakuriRobo::Meet(cEnemyObjectBase& other) {
+  if (other.Serial == Serial) return;
+  switch (other.KindNumber) {
+    case kGearKind: MeetGear(other); break;
+    case kTouchBrakeKind: MeetTouchBrake(other); break;
+    case kOnigiriKind: MeetOnigiri(other); break;
+    case kOttilieKind: MeetOttilie(other); break;
+    case kSpikedBallKind:
+    case kBombKind: MeetHazard(other); break;
+    case kWarpKind: MeetWarp(other); break;
+    case kBeltKind: MeetBelt(other); break;
+    case kBoundFloorKind: MeetBoundFloor(other); break;
+    default: break;
   }
 }
 

@@ -1,0 +1,350 @@
+// The spatial index of the stage objects for the coin and bullet passes: a counting sort of list positions
+// into cells of at least a board cell, so each cell's positions stay in list order.
+#include "stageworld/object_grid.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "stageworld/character_manager.h"
+
+namespace {
+
+constexpr float kCellSize = 80.0f;
+constexpr int kMostCells = 128;       // a side; a wider spread makes the cells larger
+constexpr float kReach = 16384.0f;  // positions beyond fold into the edge cells
+
+bool IsNumber(float v) {
+  return v == v;
+}
+
+bool PushesCoins(const cEnemyObjectBase& o) {
+  return o.Solid || o.OneWay || o.Solid2;
+}
+
+// Kinds below 5 are solid to every other object whatever their collision bytes say (see the push-out).
+bool SolidToAll(const cEnemyObjectBase& o) {
+  return o.KindNumber < 5;
+}
+
+bool InCells(const cEnemyObjectBase& o) {
+  const ObjectBox& b = o.Box;
+  return (PushesCoins(o) || SolidToAll(o)) && IsNumber(b.left) && IsNumber(b.right) && IsNumber(b.top) &&
+         IsNumber(b.bottom);
+}
+
+bool InColumns(const cEnemyObjectBase& o) {
+  return PushesCoins(o) && IsNumber(o.Box.left) && IsNumber(o.Box.right);
+}
+
+// The cell of a coordinate: monotonic in v (subtraction and division by a positive size keep order), so
+// two ranges that share a point share a cell; out-of-reach and infinite values land in the edge cells.
+int CellOf(float v, float origin, float size, int count) {
+  const float c = (v - origin) / size;
+  if (!(c >= 0.0f)) return 0;
+  if (c >= static_cast<float>(count - 1)) return count - 1;
+  return static_cast<int>(c);
+}
+
+struct Extent {
+  float low = kReach, high = -kReach;
+  void Add(float a, float b) {
+    low = std::min({low, a, b});
+    high = std::max({high, a, b});
+  }
+};
+
+// Fits the cells over an extent: origin, cell size and count.
+void Fit(const Extent& e, float& origin, float& size, int& count) {
+  const float low = std::clamp(e.low, -kReach, kReach), high = std::clamp(e.high, -kReach, kReach);
+  const float width = std::max(high - low, 0.0f);
+  origin = low;
+  size = std::max(kCellSize, width / static_cast<float>(kMostCells - 1));
+  count = std::min(static_cast<int>(width / size) + 1, kMostCells);
+}
+
+// Turns per-bucket counts (at start[b + 1]) into starts, and copies the starts into `fill`.
+void Accumulate(std::vector<int>& start, std::vector<int>& fill) {
+  for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+  fill.assign(start.begin(), start.end() - 1);
+}
+
+bool passOpen = false, gridBuilt = false;
+bool gridsOn = true;
+
+ObjectGrid& TheGrid() {
+  static ObjectGrid grid;
+  return grid;
+}
+
+}  // namespace
+
+ObjectGrid::Span ObjectGrid::Columns(float a, float b) const {
+  if (!IsNumber(a) || !IsNumber(b)) return {};
+  return {CellOf(std::min(a, b), left_, cellWidth_, columns_), CellOf(std::max(a, b), left_, cellWidth_, columns_)};
+}
+
+ObjectGrid::Span ObjectGrid::Rows(float a, float b) const {
+  if (!IsNumber(a) || !IsNumber(b)) return {};
+  return {CellOf(std::min(a, b), top_, cellHeight_, rows_), CellOf(std::max(a, b), top_, cellHeight_, rows_)};
+}
+
+void ObjectGrid::Build(const ObjectList& objects) {
+  list_ = &objects;
+  storage_ = objects.data();
+  count_ = objects.size();
+  Extent across, down;
+  solidToAll_.clear();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const cEnemyObjectBase& o = *objects[i];
+    if (SolidToAll(o)) solidToAll_.push_back(static_cast<int>(i));
+    if (InColumns(o) || InCells(o)) across.Add(o.Box.left, o.Box.right);
+    if (InCells(o)) down.Add(o.Box.top, o.Box.bottom);
+  }
+  Fit(across, left_, cellWidth_, columns_);
+  Fit(down, top_, cellHeight_, rows_);
+  PlaceInCells(objects);
+  PlaceInColumns(objects);
+}
+
+void ObjectGrid::PlaceInCells(const ObjectList& objects) {
+  cellStart_.assign(size_t(columns_) * size_t(rows_) + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+      const cEnemyObjectBase& o = *objects[i];
+      if (!InCells(o)) continue;
+      const Span cs = Columns(o.Box.left, o.Box.right), rs = Rows(o.Box.top, o.Box.bottom);
+      for (int r = rs.first; r <= rs.last; ++r) {
+        for (int c = cs.first; c <= cs.last; ++c) {
+          const size_t cell = size_t(r) * size_t(columns_) + size_t(c);
+          if (pass == 0) {
+            ++cellStart_[cell + 1];
+          } else {
+            cellObjects_[size_t(fill_[cell]++)] = static_cast<int>(i);
+          }
+        }
+      }
+    }
+    if (pass == 0) {
+      Accumulate(cellStart_, fill_);
+      cellObjects_.resize(size_t(cellStart_.back()));
+    }
+  }
+}
+
+void ObjectGrid::PlaceInColumns(const ObjectList& objects) {
+  columnStart_.assign(size_t(columns_) + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+      const cEnemyObjectBase& o = *objects[i];
+      if (!InColumns(o)) continue;
+      const Span cs = Columns(o.Box.left, o.Box.right);
+      for (int c = cs.first; c <= cs.last; ++c) {
+        if (pass == 0) {
+          ++columnStart_[size_t(c) + 1];
+        } else {
+          columnObjects_[size_t(fill_[size_t(c)]++)] = static_cast<int>(i);
+        }
+      }
+    }
+    if (pass == 0) {
+      Accumulate(columnStart_, fill_);
+      columnObjects_.resize(size_t(columnStart_.back()));
+    }
+  }
+}
+
+bool ObjectGrid::Covers(const ObjectList& objects) const {
+  return list_ == &objects && storage_ == objects.data() && count_ == objects.size();
+}
+
+int ObjectGrid::NextNear(const ObjectBox& box, int after) const {
+  int next = -1;
+  const Span cs = Columns(box.left, box.right), rs = Rows(box.top, box.bottom);
+  for (int r = rs.first; r <= rs.last; ++r) {
+    for (int c = cs.first; c <= cs.last; ++c) {
+      const size_t cell = size_t(r) * size_t(columns_) + size_t(c);
+      const auto begin = cellObjects_.begin() + cellStart_[cell], end = cellObjects_.begin() + cellStart_[cell + 1];
+      const auto found = std::upper_bound(begin, end, after);
+      if (found != end && (next < 0 || *found < next)) next = *found;
+    }
+  }
+  return next;
+}
+
+const ObjectGrid* PassGrid() {
+  if (!passOpen || !gridsOn) return nullptr;
+  if (!gridBuilt) {
+    TheGrid().Build(cCharacterManagerObj.StageObjects);
+    gridBuilt = true;
+  }
+  return &TheGrid();
+}
+
+PassGridScope::PassGridScope() {
+  passOpen = true;
+  gridBuilt = false;
+}
+
+PassGridScope::~PassGridScope() {
+  passOpen = gridBuilt = false;
+}
+
+void UseObjectGrid(bool on) {
+  gridsOn = on;
+}
+
+namespace {
+
+// The box around an object's draw position and its hit box, from the coordinates that are numbers (a
+// NaN one meets nothing); `empty` when none is.
+struct Reach {
+  ObjectBox box;
+  bool empty = true;
+};
+
+void Widen(float& low, float& high, float v, bool& first) {
+  if (!IsNumber(v)) return;
+  low = first ? v : std::min(low, v);
+  high = first ? v : std::max(high, v);
+  first = false;
+}
+
+Reach ReachOf(const cEnemyObjectBase& o) {
+  Reach r;
+  bool firstX = true, firstY = true;
+  for (float x : {o.DrawPosition.x, o.Box.left, o.Box.right}) Widen(r.box.left, r.box.right, x, firstX);
+  for (float y : {o.DrawPosition.y, o.Box.top, o.Box.bottom}) Widen(r.box.top, r.box.bottom, y, firstY);
+  r.empty = firstX || firstY;
+  return r;
+}
+
+bool SameReach(const Reach& a, const Reach& b) {
+  return a.empty == b.empty && std::memcmp(&a.box, &b.box, sizeof(ObjectBox)) == 0;
+}
+
+class PieceIndex {
+ public:
+  bool open = false, givenUp = false, built = false;
+
+  void Build(const ObjectGrid::ObjectList& objects);
+  void NoteUpdated(size_t position);
+  const std::vector<int>& Near(const ObjectBox& area);
+
+ private:
+  struct Span {
+    int first = 0, last = -1;
+  };
+  Span Along(float a, float b, float origin, float size, int count) const;
+
+  size_t count_ = 0;
+  std::vector<Reach> reach_;
+  std::vector<uint8_t> moved_;
+  std::vector<int> movedList_;
+  float left_ = 0, top_ = 0, cellWidth_ = kCellSize, cellHeight_ = kCellSize;
+  int columns_ = 1, rows_ = 1;
+  std::vector<int> cellStart_, cellObjects_, fill_, near_;
+};
+
+PieceIndex::Span PieceIndex::Along(float a, float b, float origin, float size, int count) const {
+  if (!IsNumber(a) || !IsNumber(b)) return {};
+  return {CellOf(std::min(a, b), origin, size, count), CellOf(std::max(a, b), origin, size, count)};
+}
+
+void PieceIndex::Build(const ObjectGrid::ObjectList& objects) {
+  built = true;
+  count_ = objects.size();
+  reach_.resize(count_);
+  moved_.assign(count_, 0);
+  movedList_.clear();
+  Extent across, down;
+  for (size_t i = 0; i < count_; ++i) {
+    reach_[i] = ReachOf(*objects[i]);
+    if (reach_[i].empty) continue;
+    across.Add(reach_[i].box.left, reach_[i].box.right);
+    down.Add(reach_[i].box.top, reach_[i].box.bottom);
+  }
+  Fit(across, left_, cellWidth_, columns_);
+  Fit(down, top_, cellHeight_, rows_);
+  cellStart_.assign(size_t(columns_) * size_t(rows_) + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t i = 0; i < count_; ++i) {
+      if (reach_[i].empty) continue;
+      const ObjectBox& b = reach_[i].box;
+      const Span cs = Along(b.left, b.right, left_, cellWidth_, columns_);
+      const Span rs = Along(b.top, b.bottom, top_, cellHeight_, rows_);
+      for (int r = rs.first; r <= rs.last; ++r) {
+        for (int c = cs.first; c <= cs.last; ++c) {
+          const size_t cell = size_t(r) * size_t(columns_) + size_t(c);
+          if (pass == 0) {
+            ++cellStart_[cell + 1];
+          } else {
+            cellObjects_[size_t(fill_[cell]++)] = static_cast<int>(i);
+          }
+        }
+      }
+    }
+    if (pass == 0) {
+      Accumulate(cellStart_, fill_);
+      cellObjects_.resize(size_t(cellStart_.back()));
+    }
+  }
+}
+
+void PieceIndex::NoteUpdated(size_t position) {
+  if (!built || position >= count_ || moved_[position]) return;
+  if (SameReach(reach_[position], ReachOf(*cCharacterManagerObj.StageObjects[position]))) return;
+  moved_[position] = 1;
+  movedList_.push_back(static_cast<int>(position));
+}
+
+const std::vector<int>& PieceIndex::Near(const ObjectBox& area) {
+  near_.clear();
+  const Span cs = Along(area.left, area.right, left_, cellWidth_, columns_);
+  const Span rs = Along(area.top, area.bottom, top_, cellHeight_, rows_);
+  for (int r = rs.first; r <= rs.last; ++r) {
+    for (int c = cs.first; c <= cs.last; ++c) {
+      const size_t cell = size_t(r) * size_t(columns_) + size_t(c);
+      near_.insert(near_.end(), cellObjects_.begin() + cellStart_[cell], cellObjects_.begin() + cellStart_[cell + 1]);
+    }
+  }
+  near_.insert(near_.end(), movedList_.begin(), movedList_.end());
+  // Objects added since the index was taken are in no cell.
+  for (size_t i = count_; i < cCharacterManagerObj.StageObjects.size(); ++i) near_.push_back(static_cast<int>(i));
+  std::sort(near_.begin(), near_.end());
+  near_.erase(std::unique(near_.begin(), near_.end()), near_.end());
+  return near_;
+}
+
+PieceIndex& ThePieceIndex() {
+  static PieceIndex index;
+  return index;
+}
+
+}  // namespace
+
+UpdatePassIndexScope::UpdatePassIndexScope() {
+  PieceIndex& index = ThePieceIndex();
+  index.open = true;
+  index.givenUp = !gridsOn;
+  index.built = false;
+}
+
+UpdatePassIndexScope::~UpdatePassIndexScope() {
+  PieceIndex& index = ThePieceIndex();
+  index.open = index.built = false;
+}
+
+void UpdatePassIndexScope::BeforeUpdate() {
+  if (g_StagePlaySubState == kStageEdit) ThePieceIndex().givenUp = true;
+}
+
+void UpdatePassIndexScope::AfterUpdate(size_t position) {
+  ThePieceIndex().NoteUpdated(position);
+}
+
+const std::vector<int>* ObjectsNear(const ObjectBox& area) {
+  PieceIndex& index = ThePieceIndex();
+  if (!index.open || index.givenUp) return nullptr;
+  if (!index.built) index.Build(cCharacterManagerObj.StageObjects);
+  return &index.Near(area);
+}
