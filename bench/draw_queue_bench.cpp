@@ -59,12 +59,12 @@ void BM_QueueSortExecute(benchmark::State& state) {
   const int sprites = int(state.range(0));
   QueueFrame(sprites);
   SortDrawQueue();
-  for (const stDrawCommand& c : g_DrawQueue) ExecuteDrawCommand(c);
+  ExecuteDrawQueue();
   const long before = HeapAllocations();
   for (auto _ : state) {
     QueueFrame(sprites);
     SortDrawQueue();
-    for (const stDrawCommand& c : g_DrawQueue) ExecuteDrawCommand(c);
+    ExecuteDrawQueue();
   }
   state.counters["allocs/frame"] = double(HeapAllocations() - before) / double(state.iterations());
 }

@@ -1,11 +1,13 @@
 // The CPU to issue a frame of queued sprites through the kit against the same quads sent straight to
-// SDL_RenderGeometry one by one, on the software renderer (headless) and, when a display is there (run
-// under xvfb-run), on the accelerated renderer of a window. The two sides take turns each iteration and
-// are timed on this thread's CPU clock, so the ratio comes from one run.
+// SDL_RenderGeometry one by one (direct), and merged into one call per run of equal texture, blend and scale
+// mode in order (batched, bench/peers/batched_quads.h), on the software renderer (headless) and, when a display is there (run
+// under xvfb-run), on the accelerated renderer of a window. The three sides take turns each iteration and
+// are timed on this thread's CPU clock, so the ratios come from one run.
 //
 // Arguments: sprites, size on screen in pixels, and 1 when each sprite changes image set (the worst case
-// for runs) or 0 when sprites come in layers of 64 sharing one set. Counters, per frame: kit_us and
-// direct_us to issue the quads to SDL (ratio = kit / direct), the same with the renderer's queue run
+// for runs) or 0 when sprites come in layers of 64 sharing one set. Counters, per frame: kit_us, direct_us
+// and batched_us to issue the quads to SDL (ratio_vs_direct = kit / direct, ratio_vs_batched = kit /
+// batched; ratio is ratio_vs_direct under its older name), the same with the renderer's queue run
 // (SDL_RenderFlush: on OpenGL the driver's vertex work lands on this thread) as kit_all_us, direct_all_us
 // and ratio_all; the kit's SDL_RenderGeometry batches and its heap allocations.
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 
 #include "bench/alloc_counter.h"
 #include "bench/atlas.h"
+#include "bench/peers/batched_quads.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
@@ -114,7 +117,8 @@ void TimeFrame(Side& side, Issue issue) {
   kit::testing::FlushRenderer();
 }
 
-void ExecuteQueue() {
+// Kept a function of its own, so a profile shows each frame's issue under this name.
+[[gnu::noinline]] void ExecuteQueue() {
   ExecuteDrawQueue();
   kit::testing::SendPendingQuads();
 }
@@ -131,14 +135,21 @@ void RunFrameCost(benchmark::State& state, Renderer renderer) {
   const std::shared_ptr<kit::testing::DirectQuads> direct = kit::testing::PrepareDirectQuads(kit::testing::DrawLog());
   kit::testing::ClearDrawLog();
   auto submitDirect = [&] { kit::testing::SubmitDirectQuads(*direct); };
+  const std::vector<kit::testing::PlainQuad> plainQuads = kit::testing::PlainQuadsOf(*direct);
+  peers::BatchedQuads batchedPeer;
+  auto submitBatched = [&] {
+    kit::testing::ForgetTextureModes();
+    batchedPeer.Submit(kit::testing::RendererPointer(), plainQuads);
+  };
   // Warm-up: the driver builds its state (and, on Mesa, compiles shader variants) on first use.
   Side warm;
   for (int i = 0; i < 3; ++i) {
     TimeFrame(warm, ExecuteQueue);
     TimeFrame(warm, submitDirect);
+    TimeFrame(warm, submitBatched);
   }
   kit::testing::TakeQuadBatchCount();
-  Side kit, plain;
+  Side kit, plain, batched;
   long batches = 0, allocations = 0;
   for (auto _ : state) {
     const long allocationsBefore = HeapAllocations();
@@ -146,11 +157,15 @@ void RunFrameCost(benchmark::State& state, Renderer renderer) {
     allocations += HeapAllocations() - allocationsBefore;
     batches += kit::testing::TakeQuadBatchCount();
     TimeFrame(plain, submitDirect);
+    TimeFrame(batched, submitBatched);
   }
   const double frames = double(state.iterations());
   state.counters["kit_us"] = kit.issueUs / frames;
   state.counters["direct_us"] = plain.issueUs / frames;
+  state.counters["batched_us"] = batched.issueUs / frames;
   state.counters["ratio"] = plain.issueUs > 0 ? kit.issueUs / plain.issueUs : 0;
+  state.counters["ratio_vs_direct"] = state.counters["ratio"];
+  state.counters["ratio_vs_batched"] = batched.issueUs > 0 ? kit.issueUs / batched.issueUs : 0;
   state.counters["kit_all_us"] = kit.allUs / frames;
   state.counters["direct_all_us"] = plain.allUs / frames;
   state.counters["ratio_all"] = plain.allUs > 0 ? kit.allUs / plain.allUs : 0;

@@ -67,7 +67,7 @@ class Screen {
     layer->GetDrawList()->StepObjects(false);
     layer->Draw();
     SortDrawQueue();
-    for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+    ExecuteDrawQueue();
     g_DrawQueue.clear();
   }
 

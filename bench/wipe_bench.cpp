@@ -55,11 +55,11 @@ void BM_TileZoomQueueSortExecute(benchmark::State& state) {
   StartKit();
   const int f = int(state.range(0));
   TileZoomFrame(f);
-  for (const stDrawCommand& c : g_DrawQueue) ExecuteDrawCommand(c);
+  ExecuteDrawQueue();
   const long before = HeapAllocations();
   for (auto _ : state) {
     TileZoomFrame(f);
-    for (const stDrawCommand& c : g_DrawQueue) ExecuteDrawCommand(c);
+    ExecuteDrawQueue();
   }
   state.counters["allocs/frame"] = double(HeapAllocations() - before) / double(state.iterations());
 }

@@ -1,5 +1,6 @@
-// Drawing one queued command: draw state from the image set and colour, then the sprite's four corners on
-// the virtual screen (flip, scale, rotation about the sprite's middle), mapped into the window.
+// Drawing one queued command: the sprite's four corners on the virtual screen (flip, scale, rotation about the
+// sprite's middle), mapped into the window, sent to the kit as one record with the draw state from the image
+// set and colour.
 #include <algorithm>
 
 #include "engine/angles_random.h"
@@ -33,21 +34,27 @@ void Rotate(Corners& c, int angle) {
   }
 }
 
-// Offsets the corners by (dx, dy), maps them into the window and draws the rectangle of image `source`
-// straight from its texture (no sub-image handle per sprite).
-void DrawQuad(Corners c, float dx, float dy, int source, int sx, int sy, int sw, int sh) {
-  if (source == -1) return;
+// Offsets the corners by (dx, dy), maps them into the window and aims the sprite at the rectangle of image
+// `source`, drawn straight from its texture (no sub-image handle per sprite). False for no image.
+bool PlaceQuad(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, int source, int sx, int sy, int sw,
+               int sh) {
+  if (source == -1) return false;
   const float k = float(g_RenderWidthFactor * g_ScreenScale);
   for (int i = 0; i < 4; ++i) {
-    c.x[i] = (c.x[i] + dx) * k + g_LetterboxX;
-    c.y[i] = (c.y[i] + dy) * k + g_LetterboxY;
+    sprite.x[i] = (c.x[i] + dx) * k + g_LetterboxX;
+    sprite.y[i] = (c.y[i] + dy) * k + g_LetterboxY;
   }
-  kit::DrawImageRectQuad(c.x[0], c.y[0], c.x[1], c.y[1], c.x[2], c.y[2], c.x[3], c.y[3], source, sx, sy, sw, sh);
+  sprite.image = source;
+  sprite.srcX = sx;
+  sprite.srcY = sy;
+  sprite.srcWidth = sw;
+  sprite.srcHeight = sh;
+  return true;
 }
 
-void ExecuteWholeImage(const stDrawCommand& command) {
+bool PlaceWholeImage(const stDrawCommand& command, kit::SpriteRecord& sprite) {
   const WholeImageBody& body = command.Image;
-  if (command.ImageSet->Handles.empty()) return;
+  if (command.ImageSet->Handles.empty()) return false;
   const float w = body.Source.w, h = body.Source.h;
   float left = -w / 2, right = w - w / 2, top = -h / 2, bottom = h - h / 2;
   ApplyFlip(left, top, right, bottom, body.Flip);
@@ -57,30 +64,30 @@ void ExecuteWholeImage(const stDrawCommand& command) {
   if (body.Angle != 0) Rotate(c, body.Angle);
   const float midX = float(body.Destination.x + scaleX * w / 2);
   const float midY = float(body.Destination.y + scaleY * h / 2);
-  DrawQuad(c, midX, midY, command.ImageSet->Handles[0], int(body.Source.x), int(body.Source.y),
-           int(body.Source.w), int(body.Source.h));
+  return PlaceQuad(sprite, c, midX, midY, command.ImageSet->Handles[0], int(body.Source.x), int(body.Source.y),
+                   int(body.Source.w), int(body.Source.h));
 }
 
-// Draws the visible piece of a cell: the w x h source rectangle at (x, y) of image `source`, which sits at
+// Places the visible piece of a cell: the w x h source rectangle at (x, y) of image `source`, which sits at
 // (ox, oy) in the cell's fw x fh frame; the frame is flipped, scaled and turned about its centre, which lands
 // on the body's position (or the frame's top-left does, when the body is not centred).
-void DrawCellPiece(const SheetCellBody& body, int fw, int fh, int ox, int oy, int source, int x, int y, int w,
-                   int h) {
+bool PlaceCellPiece(kit::SpriteRecord& sprite, const SheetCellBody& body, int fw, int fh, int ox, int oy, int source,
+                    int x, int y, int w, int h) {
   float left = ox - fw / 2.0f, top = oy - fh / 2.0f, right = left + w, bottom = top + h;
   ApplyFlip(left, top, right, bottom, body.Flip);
   Corners c = FromEdges(left * body.ScaleX, top * body.ScaleY, right * body.ScaleX, bottom * body.ScaleY);
   if (body.Angle != 0) Rotate(c, body.Angle);
   float dx = body.X, dy = body.Y;
   if (!body.Centered) { dx += body.ScaleX * fw / 2.0f; dy += body.ScaleY * fh / 2.0f; }
-  DrawQuad(c, dx, dy, source, x, y, w, h);
+  return PlaceQuad(sprite, c, dx, dy, source, x, y, w, h);
 }
 
 // A cell of a set without a cell table: the cell's whole image at the position, clipped by the fractions
 // of its own size, scaled and placed like a sheet cell with no trim.
-void ExecuteUncutCell(const stDrawCommand& command) {
+bool PlaceUncutCell(const stDrawCommand& command, kit::SpriteRecord& sprite) {
   const SheetCellBody& body = command.Cell;
   int fw = 0, fh = 0;
-  if (DxGetImageSize(command.ImageSet->Handles[body.Cell], &fw, &fh) != 0) return;
+  if (DxGetImageSize(command.ImageSet->Handles[body.Cell], &fw, &fh) != 0) return false;
   int x = 0, y = 0, w = fw, h = fh;
   if (body.ClipLeft > 0 || body.ClipTop > 0 || body.ClipRight < 1 || body.ClipBottom < 1) {
     x = std::max(0, int(body.ClipLeft * fw));
@@ -88,16 +95,16 @@ void ExecuteUncutCell(const stDrawCommand& command) {
     w = std::min(fw, int(body.ClipRight * fw)) - x;
     h = std::min(fh, int(body.ClipBottom * fh)) - y;
   }
-  if (w <= 0 || h <= 0) return;
-  DrawCellPiece(body, fw, fh, x, y, command.ImageSet->Handles[0], x, y, w, h);
+  if (w <= 0 || h <= 0) return false;
+  return PlaceCellPiece(sprite, body, fw, fh, x, y, command.ImageSet->Handles[0], x, y, w, h);
 }
 
-void ExecuteSheetCell(const stDrawCommand& command) {
+bool PlaceSheetCell(const stDrawCommand& command, kit::SpriteRecord& sprite) {
   const stImageSet& set = *command.ImageSet;
   const SheetCellBody& body = command.Cell;
-  if (size_t(unsigned(body.Cell)) >= set.Handles.size()) return;
-  if (!set.CellTable) return ExecuteUncutCell(command);
-  if (size_t(unsigned(body.Cell)) >= set.CellTable->Cells.size()) return;
+  if (size_t(unsigned(body.Cell)) >= set.Handles.size()) return false;
+  if (!set.CellTable) return PlaceUncutCell(command, sprite);
+  if (size_t(unsigned(body.Cell)) >= set.CellTable->Cells.size()) return false;
   const stSpriteCell& cell = set.CellTable->Cells[body.Cell];
   int x = cell.X, y = cell.Y, w = cell.Width, h = cell.Height, ox = cell.OffsetX, oy = cell.OffsetY;
   const int fw = cell.FrameWidth, fh = cell.FrameHeight;
@@ -111,12 +118,12 @@ void ExecuteSheetCell(const stDrawCommand& command) {
     h = std::min(h, b);
   }
   // Clipped away entirely, or a sheet the set does not hold.
-  if (w <= 0 || h <= 0 || cell.Sheet >= set.Sources.size()) return;
-  DrawCellPiece(body, fw, fh, ox, oy, set.Sources[cell.Sheet], x, y, w, h);
+  if (w <= 0 || h <= 0 || cell.Sheet >= set.Sources.size()) return false;
+  return PlaceCellPiece(sprite, body, fw, fh, ox, oy, set.Sources[cell.Sheet], x, y, w, h);
 }
 
 // Positions are window pixels offset by the letterbox only: gauges are not scaled.
-void ExecuteCircleGauge(const stDrawCommand& command) {
+void DrawCircleGauge(const stDrawCommand& command) {
   const CircleGaugeBody& body = command.Gauge;
   const stImageSet& set = *command.ImageSet;
   if (!body.Enabled || set.Handles.empty() || set.Handles[0] == -1) return;
@@ -125,26 +132,69 @@ void ExecuteCircleGauge(const stDrawCommand& command) {
                                 int(body.Source.h), body.StartPercent, 1.0);
 }
 
+// The state a command sets (filter, blend mode with the alpha as its parameter, brightness, depth), which the
+// kit takes with the quad in one record. A blend kind with no kit mode leaves the mode in force, as a skipped
+// DxSetBlendMode would.
+void SetState(const stDrawCommand& command, kit::SpriteRecord& sprite) {
+  sprite.filter = command.ImageSet->Filter ? 1 : 0;
+  sprite.blendMode = BlendKindToKitMode(command.ImageSet->BlendKind);
+  sprite.color = command.Color;
+  sprite.depth = float(command.Priority / 65535.0);
+}
+
+// Places a whole image or a cell into the record; a command that draws nothing keeps image -1, so the kit
+// sets its state only, as the calls it stands for did.
+void Place(const stDrawCommand& command, kit::SpriteRecord& sprite) {
+  bool placed = false;
+  if (command.Type == kDrawWholeImage) placed = PlaceWholeImage(command, sprite);
+  if (command.Type == kDrawSheetCell) placed = PlaceSheetCell(command, sprite);
+  if (!placed) sprite.image = -1;
+}
+
+// Records gathered for the kit, sent in one call a batch.
+struct SpriteBatch {
+  static constexpr int kSize = 64;
+  kit::SpriteRecord sprites[kSize];
+  int count = 0;
+
+  void Send() {
+    kit::DrawSprites(sprites, count);
+    count = 0;
+  }
+};
+
 }  // namespace
 
 void ExecuteDrawCommand(const stDrawCommand& command) {
   if (!command.ImageSet) return;
-  const stImageSet& set = *command.ImageSet;
-  DxSetDrawFilter(set.Filter ? 1 : 0);
-  const int mode = BlendKindToKitMode(set.BlendKind);
-  if (mode >= 0) DxSetBlendMode(mode, int(command.Color >> 24));
-  DxSetDrawBrightness(int(command.Color >> 16 & 0xFF), int(command.Color >> 8 & 0xFF), int(command.Color & 0xFF));
-  DxSetDrawDepth(float(command.Priority / 65535.0));
-  switch (command.Type) {
-    case kDrawWholeImage: return ExecuteWholeImage(command);
-    case kDrawSheetCell: return ExecuteSheetCell(command);
-    case kDrawCircleGauge: return ExecuteCircleGauge(command);
-    default: return;
+  kit::SpriteRecord sprite;
+  SetState(command, sprite);
+  if (command.Type == kDrawCircleGauge) {
+    kit::SetSpriteState(sprite);
+    return DrawCircleGauge(command);
   }
+  Place(command, sprite);
+  kit::DrawSprite(sprite);
 }
 
+// As ExecuteDrawCommand for each command in DrawOrder, the sprites sent to the kit in batches; a gauge sends
+// the batch before it, so the draw order holds.
 void ExecuteDrawQueue() {
   kit::StartImageCache();
-  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  SpriteBatch batch;
+  for (uint32_t index : DrawOrder()) {
+    const stDrawCommand& command = g_DrawQueue[index];
+    if (!command.ImageSet) continue;
+    if (command.Type == kDrawCircleGauge) {
+      batch.Send();
+      ExecuteDrawCommand(command);
+      continue;
+    }
+    kit::SpriteRecord& sprite = batch.sprites[batch.count];
+    SetState(command, sprite);
+    Place(command, sprite);
+    if (++batch.count == SpriteBatch::kSize) batch.Send();
+  }
+  batch.Send();
   kit::StopImageCache();
 }

@@ -15,14 +15,23 @@ namespace {
 
 constexpr uint32_t kMinVisibleColor = 0x01000000;  // alpha byte at least 1
 
-// Keeps its storage across frames so sorting allocates nothing once the queue has reached its size.
-std::vector<stDrawCommand> sortScratch;
+// The drawing order and what it was made for; kept with their storage across frames, so sorting allocates
+// nothing once the queue has reached its size. ResetDrawQueueState empties the order.
+struct DrawOrderState {
+  std::vector<uint64_t> keys;   // sort keys: the order in the high half, the queue index in the low half
+  std::vector<uint32_t> order;  // queue indices in drawing order
+  size_t orderedSize = 0;       // the queue's size when the order last covered it
+  uint64_t queued = 0;          // commands queued, ever
+  uint64_t queuedWhenOrdered = 0;
+};
+DrawOrderState drawOrder;
 
 void Submit(const stDrawCommand& command) {
   if (g_DrawImmediately) {
     ExecuteDrawCommand(command);
   } else {
     g_DrawQueue.push_back(command);
+    ++drawOrder.queued;
   }
 }
 
@@ -43,27 +52,14 @@ stImageSet* SetAt(int setIndex) {
   return &g_ImageSets[setIndex];
 }
 
-bool GoesBefore(const stDrawCommand& a, const stDrawCommand& b) {
-  if (a.Priority != b.Priority) return a.Priority > b.Priority;
-  return a.TieFlag == 0 && b.TieFlag != 0;
-}
-
-void InsertionSort(stDrawCommand* first, stDrawCommand* last) {
-  for (stDrawCommand* i = first + 1; i < last; ++i) {
-    if (!GoesBefore(*i, *(i - 1))) continue;
-    stDrawCommand moving = *i;
-    stDrawCommand* j = i;
-    for (; j > first && GoesBefore(moving, *(j - 1)); --j) *j = *(j - 1);
-    *j = moving;
-  }
+// Ascending keys draw first: higher priority, then tie flag 0, then queue order (the index makes each key
+// unique, so any sort of the keys is stable for the commands).
+uint64_t SortKey(const stDrawCommand& command, size_t index) {
+  const uint32_t rank = uint32_t(0xFFFFu - command.Priority) << 1 | (command.TieFlag != 0 ? 1u : 0u);
+  return uint64_t(rank) << 32 | uint32_t(index);
 }
 
 }  // namespace
-
-int BlendKindToKitMode(int blendKind) {
-  static constexpr int kKitModes[12] = {0, 1, 2, 3, 11, 10, 12, 13, 8, 9, 14, 15};
-  return blendKind >= 0 && blendKind < 12 ? kKitModes[blendKind] : -1;
-}
 
 void DrawImage(int setIndex, const SpriteRect& source, const SpriteRect& destination, uint16_t priority,
                uint32_t color) {
@@ -119,32 +115,37 @@ void DrawCellOfSetEx(stImageSet* set, int cell, float x, float y, uint16_t prior
   Submit(command);
 }
 
-// A merge sort over a scratch buffer kept between frames: stable like std::stable_sort, but without the
-// temporary buffer that one allocates on every call.
-void SortDrawQueue(stDrawCommand* first, stDrawCommand* last) {
-  const size_t n = size_t(last - first);
-  constexpr size_t kRun = 16;
-  for (size_t i = 0; i < n; i += kRun) InsertionSort(first + i, first + std::min(n, i + kRun));
-  if (n <= kRun) return;
-  if (sortScratch.size() < n) sortScratch.resize(n);
-  stDrawCommand* from = first;
-  stDrawCommand* to = sortScratch.data();
-  for (size_t width = kRun; width < n; width *= 2) {
-    for (size_t lo = 0; lo < n; lo += 2 * width) {
-      const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
-      size_t a = lo, b = mid, out = lo;
-      while (a < mid && b < hi) to[out++] = GoesBefore(from[b], from[a]) ? from[b++] : from[a++];
-      while (a < mid) to[out++] = from[a++];
-      while (b < hi) to[out++] = from[b++];
-    }
-    std::swap(from, to);
-  }
-  if (from != first) std::copy(from, from + n, first);
+// Moves 8-byte keys, not the commands.
+void SortDrawQueue() {
+  const size_t n = g_DrawQueue.size();
+  std::vector<uint64_t>& keys = drawOrder.keys;
+  keys.resize(n);
+  for (size_t i = 0; i < n; ++i) keys[i] = SortKey(g_DrawQueue[i], i);
+  std::sort(keys.begin(), keys.end());
+  drawOrder.order.resize(n);
+  for (size_t i = 0; i < n; ++i) drawOrder.order[i] = uint32_t(keys[i]);
+  drawOrder.orderedSize = n;
+  drawOrder.queuedWhenOrdered = drawOrder.queued;
 }
 
-void SortDrawQueue() { SortDrawQueue(g_DrawQueue.data(), g_DrawQueue.data() + g_DrawQueue.size()); }
+// The order covers the queue as long as commands were only queued after it was made; anything else since (an
+// emptied queue refilled, a cut) leaves an order that no longer names these commands, so the queue's own order
+// is used, as an unsorted queue is drawn.
+const std::vector<uint32_t>& DrawOrder() {
+  DrawOrderState& s = drawOrder;
+  const size_t n = g_DrawQueue.size();
+  const bool onlyQueuedSince = n >= s.orderedSize && s.queued - s.queuedWhenOrdered == n - s.orderedSize;
+  if (!onlyQueuedSince) s.order.clear();
+  for (size_t i = s.order.size(); i < n; ++i) s.order.push_back(uint32_t(i));
+  s.orderedSize = n;
+  s.queuedWhenOrdered = s.queued;
+  return s.order;
+}
 
 void ResetDrawQueueState() {
   g_DrawQueue.clear();
+  drawOrder.order.clear();
+  drawOrder.orderedSize = 0;
+  drawOrder.queuedWhenOrdered = drawOrder.queued;
   g_DrawImmediately = 0;
 }

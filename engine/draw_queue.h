@@ -1,5 +1,6 @@
 // The sprite draw queue: scenes queue sprites with a 16-bit priority during a frame; at its end the queue is
-// sorted (higher priority first, stable) and each command is drawn as a textured quad on the 1920x1080
+// sorted (higher priority first, stable; the order is sorted, the commands stay where they were queued) and
+// each command is drawn as a textured quad on the 1920x1080
 // virtual screen, mapped into the window by the screen scale and the letterbox offsets.
 #pragma once
 
@@ -66,7 +67,10 @@ extern std::vector<stDrawCommand> g_DrawQueue;
 extern uint8_t g_DrawImmediately;
 
 // Kit blend mode for an image set's blend kind 0..11; -1 for any other kind (the previous mode stays).
-int BlendKindToKitMode(int blendKind);
+inline int BlendKindToKitMode(int blendKind) {
+  static constexpr int kKitModes[12] = {0, 1, 2, 3, 11, 10, 12, 13, 8, 9, 14, 15};
+  return blendKind >= 0 && blendKind < 12 ? kKitModes[blendKind] : -1;
+}
 
 void DrawImage(int setIndex, const SpriteRect& source, const SpriteRect& destination, uint16_t priority,
                uint32_t color);
@@ -86,12 +90,15 @@ void DrawCellOfSetEx(stImageSet* set, int cell, float x, float y, uint16_t prior
                      float centerX, float centerY, float scaleX, float scaleY, uint32_t color, int unused,
                      bool centered, float clipLeft, float clipTop, float clipRight, float clipBottom);
 
-// Stable: higher priority first; at equal priority a command with tie flag 0 goes before one without.
-void SortDrawQueue(stDrawCommand* first, stDrawCommand* last);
+// Sorts the drawing order of g_DrawQueue, not its commands: higher priority first; at equal priority a command
+// with tie flag 0 goes before one without; queue order among equals.
 void SortDrawQueue();
+// Queue indices in drawing order: the order SortDrawQueue made, followed by the commands queued since in
+// queue order. A queue emptied (or cut short, or written to other than by queueing) since is in queue order.
+const std::vector<uint32_t>& DrawOrder();
 void ExecuteDrawCommand(const stDrawCommand& command);
-// Executes g_DrawQueue in order, looking each image up once for the whole queue.
+// Executes g_DrawQueue in DrawOrder, looking each image up once for the whole queue.
 void ExecuteDrawQueue();
 
-// Empties the queue (keeping its storage) and clears immediate mode.
+// Empties the queue and its order (keeping their storage) and clears immediate mode.
 void ResetDrawQueueState();

@@ -170,6 +170,6 @@ void DrawStageSelect() {
     DrawBySubState();
   }
   SortDrawQueue();
-  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  ExecuteDrawQueue();
   FlipScreen();
 }

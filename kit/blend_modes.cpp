@@ -21,53 +21,40 @@ SDL_BlendMode Custom(SDL_BlendFactor src, SDL_BlendFactor dst, SDL_BlendOperatio
   return BlendModeSupported(mode) ? mode : fallback;
 }
 
-Uint8 Clamp255(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
-
 }  // namespace
 
-bool IsKitBlendMode(int mode) {
-  return (mode >= 0 && mode <= 4) || (mode >= 8 && mode <= 15);
+ResolvedBlend ResolveBlend(int mode, int param, int red, int green, int blue) {
+  return ResolvedBlend{ResolveBlendMode(mode), BlendColor(mode, param, red, green, blue)};
 }
 
-ResolvedBlend ResolveBlend(int mode, int param, int red, int green, int blue) {
-  ResolvedBlend out;
-  int scale = 1;
-  int alpha = param;
+SDL_BlendMode ResolveBlendMode(int mode) {
   switch (mode) {
-    case 0: out.mode = SDL_BLENDMODE_NONE; break;
-    case 1: out.mode = SDL_BLENDMODE_BLEND; break;
-    case 2: out.mode = SDL_BLENDMODE_ADD; break;
+    case 0: return SDL_BLENDMODE_NONE;
+    case 1: return SDL_BLENDMODE_BLEND;
+    case 2: return SDL_BLENDMODE_ADD;
     // Subtractive, 9 and 10: without custom modes (software renderer) the nearest is multiply, which
     // darkens the destination as they do.
     case 3:
-      out.mode = Custom(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_REV_SUBTRACT,
-                        SDL_BLENDMODE_MOD);
-      break;
+      return Custom(SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_REV_SUBTRACT, SDL_BLENDMODE_MOD);
     case 4:
-    case 8: out.mode = SDL_BLENDMODE_MOD; break;  // source x destination colour, exact everywhere
+    case 8: return SDL_BLENDMODE_MOD;  // source x destination colour, exact everywhere
     case 9:
-      out.mode = Custom(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD,
-                        SDL_BLENDMODE_MOD);
-      break;
+      return Custom(SDL_BLENDFACTOR_ONE_MINUS_DST_COLOR, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD,
+                    SDL_BLENDMODE_MOD);
     case 10:
-      out.mode = Custom(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
-                        SDL_BLENDMODE_MOD);
-      break;
+      return Custom(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+                    SDL_BLENDMODE_MOD);
     // SDL's multiply keeps the destination where the source is transparent: dst x src + dst x (1 - a).
-    case 11: out.mode = SDL_BLENDMODE_MUL; break;
-    case 12: out.mode = SDL_BLENDMODE_BLEND; scale = 4; break;
-    case 13: out.mode = SDL_BLENDMODE_ADD; scale = 4; break;
+    case 11: return SDL_BLENDMODE_MUL;
+    case 12: return SDL_BLENDMODE_BLEND;  // colour x4 in the vertex colour
+    case 13: return SDL_BLENDMODE_ADD;
     // Without custom modes the nearest is alpha blending.
     case 14:
-      out.mode = Custom(SDL_BLENDFACTOR_SRC_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
-                        SDL_BLENDMODE_BLEND);
-      break;
-    case 15: out.mode = SDL_BLENDMODE_ADD; alpha = param / 2; break;
-    default: out.mode = SDL_BLENDMODE_BLEND; break;
+      return Custom(SDL_BLENDFACTOR_SRC_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR, SDL_BLENDOPERATION_ADD,
+                    SDL_BLENDMODE_BLEND);
+    case 15: return SDL_BLENDMODE_ADD;  // half the parameter in the vertex colour
+    default: return SDL_BLENDMODE_BLEND;
   }
-  // Colour x4 saturates at 255: exact up to brightness 64, where x4 is the whole range.
-  out.color = SDL_Color{Clamp255(red * scale), Clamp255(green * scale), Clamp255(blue * scale), Clamp255(alpha)};
-  return out;
 }
 
 }  // namespace kit::detail

@@ -11,6 +11,7 @@
 #include "kit/internal/image_object.h"
 #include "kit/internal/render_core.h"
 #include "kit/internal/render_ops.h"
+#include "kit/internal/sprite_image.h"
 #include "kit/testing/draw_log.h"
 
 namespace {
@@ -31,6 +32,22 @@ struct DrawState {
 
 DrawState drawState;
 bool logging = false;
+
+// The SDL blend modes of the kit modes for the current renderer (which custom modes it takes), worked out
+// on first use rather than for every sprite; emptied with the draw state, so a new renderer asks again.
+struct BlendModeTable {
+  bool filled = false;
+  SDL_BlendMode modes[16];
+};
+BlendModeTable blendModes;
+
+SDL_BlendMode SdlBlendMode(int mode) {
+  if (!blendModes.filled) {
+    for (int m = 0; m < 16; ++m) blendModes.modes[m] = kit::detail::ResolveBlendMode(m);
+    blendModes.filled = true;
+  }
+  return blendModes.modes[mode & 15];
+}
 std::vector<kit::testing::DrawCall> drawLog;
 
 const kit::detail::ResolvedBlend& CurrentBlend() {
@@ -84,7 +101,7 @@ int QueueImageQuad(const float (&xs)[4], const float (&ys)[4], int handle, const
   // The rectangle's edges in texture units: the values TexCoord gives at its corners, four divisions a quad.
   const float tw = static_cast<float>(image.texture->Width()), th = static_cast<float>(image.texture->Height());
   const float u0 = rect.x / tw, u1 = (rect.x + rect.w) / tw, v0 = rect.y / th, v1 = (rect.y + rect.h) / th;
-  SDL_Vertex* quad = kit::detail::AddTexturedQuad(image.texture, texture, blend.mode, CurrentScaleMode());
+  SDL_Vertex* quad = kit::detail::AddTexturedQuad(image.texture.get(), texture, blend.mode, CurrentScaleMode());
   quad[0] = {SDL_FPoint{xs[0], ys[0]}, blend.color, SDL_FPoint{u0, v0}};
   quad[1] = {SDL_FPoint{xs[1], ys[1]}, blend.color, SDL_FPoint{u1, v0}};
   quad[2] = {SDL_FPoint{xs[2], ys[2]}, blend.color, SDL_FPoint{u1, v1}};
@@ -107,6 +124,7 @@ void ResetDrawState() {
   DiscardTexturedQuads();
   DropImageCache();
   drawState = DrawState();
+  blendModes = BlendModeTable();
 }
 
 }  // namespace kit::detail
@@ -217,6 +235,104 @@ int DrawImageRectQuad(float x1, float y1, float x2, float y2, float x3, float y3
   if (!kit::detail::TheRenderer() || !object || !RectWithin(*object, srcX, srcY, srcWidth, srcHeight, rect)) return -1;
   const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
   return QueueImageQuad(xs, ys, image, *object, rect);
+}
+
+namespace {
+
+inline void ApplySpriteState(const SpriteRecord& sprite) {
+  if (kit::detail::IsKitBlendMode(sprite.blendMode)) {
+    drawState.blendMode = sprite.blendMode;
+    drawState.blendParam = static_cast<int>(sprite.color >> 24);
+  }
+  drawState.red = static_cast<int>(sprite.color >> 16 & 0xFF);
+  drawState.green = static_cast<int>(sprite.color >> 8 & 0xFF);
+  drawState.blue = static_cast<int>(sprite.color & 0xFF);
+  drawState.filter = sprite.filter != 0 ? 1 : 0;
+  drawState.depth = sprite.depth;
+  drawState.resolvedValid = false;  // worked out again only when a box or gauge asks
+}
+
+// The images of one DrawSprites call, by handle: a frame's sprites come from a few images, so each is looked
+// up once a call. Nothing deletes a handle during the call, and `held` keeps an image the cache does not.
+struct SpriteImageMemo {
+  struct Entry {
+    int handle = 0;  // 0: empty (handles are positive)
+    bool found = false;
+    kit::detail::SpriteImage image;
+    std::shared_ptr<kit::detail::ImageObject> held;
+  };
+  Entry entries[8];
+
+  const Entry& Find(int handle) {
+    Entry& e = entries[static_cast<unsigned>(handle) & 7];
+    if (e.handle != handle) {
+      e.handle = handle;
+      e.held.reset();
+      e.found = kit::detail::FindSpriteImage(handle, e.held, e.image);
+    }
+    return e;
+  }
+};
+
+// The draw state as this sprite leaves it is logged with it; mode and param are the blend in force.
+void LogSprite(const SpriteRecord& sprite, int mode, int param, const kit::detail::ImageObject& image,
+               const SDL_Rect& rect) {
+  ApplySpriteState(sprite);
+  drawState.blendMode = mode;
+  drawState.blendParam = param;
+  auto call = StateCall("quad", sprite.image);
+  std::copy(sprite.x, sprite.x + 4, call.x);
+  std::copy(sprite.y, sprite.y + 4, call.y);
+  LogImageCall(std::move(call), image, rect);
+}
+
+}  // namespace
+
+void SetSpriteState(const SpriteRecord& sprite) { ApplySpriteState(sprite); }
+
+int DrawSprite(const SpriteRecord& sprite) { return DrawSprites(&sprite, 1) == 1 ? 0 : -1; }
+
+// QueueImageQuad for each sprite with the state kept in locals: the image comes from the memo with its
+// texture, the blend's SDL mode from the table and the vertex colour straight from the record, and the draw
+// state is written back once, as the last sprite leaves it (the draw log, written per sprite, reads it).
+int DrawSprites(const SpriteRecord* sprites, int count) {
+  if (count <= 0) return 0;
+  if (!kit::detail::TheRenderer()) {
+    for (int i = 0; i < count; ++i) ApplySpriteState(sprites[i]);
+    return 0;
+  }
+  SpriteImageMemo memo;
+  int mode = drawState.blendMode, param = drawState.blendParam, drawn = 0;
+  for (int i = 0; i < count; ++i) {
+    const SpriteRecord& s = sprites[i];
+    if (kit::detail::IsKitBlendMode(s.blendMode)) {
+      mode = s.blendMode;
+      param = static_cast<int>(s.color >> 24);
+    }
+    if (s.image == -1) continue;
+    const SpriteImageMemo::Entry& found = memo.Find(s.image);
+    SDL_Rect rect;
+    if (!found.found || !RectWithin(*found.image.image, s.srcX, s.srcY, s.srcWidth, s.srcHeight, rect)) continue;
+    const kit::detail::SpriteImage& image = found.image;
+    const SDL_Color color = kit::detail::BlendColor(mode, param, static_cast<int>(s.color >> 16 & 0xFF),
+                                                    static_cast<int>(s.color >> 8 & 0xFF), static_cast<int>(s.color & 0xFF));
+    // The rectangle's edges in texture units, divided as QueueImageQuad divides them.
+    const float u0 = rect.x / image.width, u1 = (rect.x + rect.w) / image.width;
+    const float v0 = rect.y / image.height, v1 = (rect.y + rect.h) / image.height;
+    SDL_Vertex* quad = kit::detail::AddTexturedQuad(image.image->texture.get(), image.texture, SdlBlendMode(mode),
+                                                    s.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    quad[0] = {SDL_FPoint{s.x[0], s.y[0]}, color, SDL_FPoint{u0, v0}};
+    quad[1] = {SDL_FPoint{s.x[1], s.y[1]}, color, SDL_FPoint{u1, v0}};
+    quad[2] = {SDL_FPoint{s.x[2], s.y[2]}, color, SDL_FPoint{u1, v1}};
+    quad[3] = {SDL_FPoint{s.x[3], s.y[3]}, color, SDL_FPoint{u0, v1}};
+    kit::detail::EndTexturedQuad();
+    ++drawn;
+    if (logging) LogSprite(s, mode, param, *image.image, rect);
+  }
+  drawState.blendMode = mode;
+  drawState.blendParam = param;
+  ApplySpriteState(sprites[count - 1]);
+  return drawn;
 }
 
 }  // namespace kit

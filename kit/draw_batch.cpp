@@ -10,89 +10,87 @@
 #include "kit/internal/software_quads.h"
 
 namespace kit::detail {
+
+QuadRun quadRun;
+
 namespace {
 
-struct Run {
-  std::shared_ptr<TextureObject> owner;  // keeps the texture alive until the run is sent
-  SDL_Texture* texture = nullptr;
-  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  SDL_ScaleMode scale = SDL_ScaleModeNearest;
-  // 4 per quad, room for kMaxQuadsPerRun made once (160 KiB), so no frame allocates; count of them in use.
+// The run's vertices, made once (160 KiB) so no frame allocates. Torn down with the program's statics, it
+// drops the pending run unsent (nothing is presented any more), so a texture released after it finds no run
+// to send from storage already freed.
+struct RunStorage {
   std::unique_ptr<SDL_Vertex[]> vertices;
-  int count = 0;
-  long calls = 0;
-
-  // Torn down with the program's statics: the pending run is dropped, not sent (nothing is presented any
-  // more), before the last reference to its texture goes, whose release would otherwise send the run from
-  // members already destroyed.
-  ~Run() {
-    count = 0;
-    texture = nullptr;
-    owner.reset();
-  }
+  ~RunStorage() { quadRun = QuadRun(); }
 };
+RunStorage storage;
 
-Run batch;
+SDL_Renderer* softwareChecked = nullptr;  // the renderer quadRun.software was asked of
 
 }  // namespace
 
 bool FlushTexturedQuads() {
-  if (batch.count == 0) return true;
+  QuadRun& run = quadRun;
+  if (run.count == 0) return true;
   bool ok = TheRenderer() != nullptr;
   if (ok) {
     NoteDrawing();
-    ok = DrawQuadRun(batch.owner->Hold(), batch.blend, batch.scale, batch.vertices.get(), batch.count);
-    ++batch.calls;
+    ok = DrawQuadRun(run.owner->Hold(), run.blend, run.scale, run.vertices, run.count);
+    ++run.calls;
   }
   if (!ok) ReportDrawingFailure();
-  batch.count = 0;
-  batch.texture = nullptr;
-  batch.owner.reset();
+  run.count = 0;
+  run.texture = nullptr;
+  run.owner = nullptr;
   return ok;
 }
 
-SDL_Vertex* AddTexturedQuad(const std::shared_ptr<TextureObject>& owner, SDL_Texture* texture, SDL_BlendMode blend,
-                            SDL_ScaleMode scale) {
-  if (texture != batch.texture || blend != batch.blend || scale != batch.scale ||
-      batch.count == kMaxQuadsPerRun * 4) {
-    FlushTexturedQuads();
-    if (!batch.vertices) batch.vertices.reset(new SDL_Vertex[kMaxQuadsPerRun * 4]);
-    batch.owner = owner;
-    batch.texture = texture;
-    batch.blend = blend;
-    batch.scale = scale;
+SDL_Vertex* StartTexturedRun(TextureObject* owner, SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale) {
+  FlushTexturedQuads();
+  QuadRun& run = quadRun;
+  if (!storage.vertices) storage.vertices.reset(new SDL_Vertex[kMaxQuadsPerRun * 4]);
+  run.vertices = storage.vertices.get();
+  run.owner = owner;
+  run.texture = texture;
+  run.blend = blend;
+  run.scale = scale;
+  SDL_Renderer* renderer = TheRenderer();
+  if (renderer != softwareChecked) {
+    softwareChecked = renderer;
+    run.software = IsSoftwareRenderer(renderer);
   }
-  SDL_Vertex* quad = batch.vertices.get() + batch.count;
-  batch.count += 4;
-  return quad;
+  run.count = 4;
+  return run.vertices;
 }
 
-void EndTexturedQuad() {
-  // Only the software renderer cuts quads; others take every quad as written, with no copy made.
-  if (batch.count < 4 || !IsSoftwareRenderer(TheRenderer())) return;
+void EndSoftwareQuad() {
+  QuadRun& run = quadRun;
+  if (run.count < 4) return;
   SDL_Vertex corners[4];
-  std::copy_n(batch.vertices.get() + batch.count - 4, 4, corners);
+  std::copy_n(run.vertices + run.count - 4, 4, corners);
   if (!NeedsSoftwarePieces(TheRenderer(), TargetView(), corners)) return;
   // Taken out of the run: the quads before it go first, so the call order holds.
-  batch.count -= 4;
-  const std::shared_ptr<TextureObject> owner = batch.owner;  // alive while its pieces are sent
+  run.count -= 4;
+  TextureObject* const owner = run.owner;  // the caller's quad's: alive while its pieces are sent
+  const SDL_BlendMode blend = run.blend;
+  const SDL_ScaleMode scale = run.scale;
   FlushTexturedQuads();
   NoteDrawing();
-  ++batch.calls;
-  if (!DrawPieces(owner->Hold(), batch.blend, batch.scale, corners)) ReportDrawingFailure();
+  ++run.calls;
+  if (!DrawPieces(owner->Hold(), blend, scale, corners)) ReportDrawingFailure();
 }
 
 void DiscardTexturedQuads() {
-  batch.count = 0;
-  batch.texture = nullptr;
-  batch.owner.reset();
+  quadRun.count = 0;
+  quadRun.texture = nullptr;
+  quadRun.owner = nullptr;
+  softwareChecked = nullptr;
   ResetDrawingFailure();
   ResetSoftwarePieces();
 }
 
 long TakeBatchCount() {
-  const long calls = batch.calls;
-  batch.calls = 0;
+  const long calls = quadRun.calls;
+  quadRun.calls = 0;
   return calls;
 }
 

@@ -1,11 +1,14 @@
 // Quads of a draw log sent straight to the SDL renderer, for benchmarks; see kit/testing/direct_draw.h.
 #include <SDL.h>
 
+#include <cstddef>
+
 #include "kit/internal/blend_modes.h"
 #include "kit/internal/draw_batch.h"
 #include "kit/internal/frame_recording.h"
 #include "kit/internal/image_object.h"
 #include "kit/internal/render_core.h"
+#include "kit/internal/render_ops.h"
 #include "kit/testing/direct_draw.h"
 
 namespace kit::testing {
@@ -56,6 +59,7 @@ int SubmitDirectQuads(const DirectQuads& quads) {
   SDL_Renderer* renderer = detail::TheRenderer();
   if (!renderer) return 0;
   detail::RenderRecordedBeforeChange();  // drawn after what the kit recorded, as called
+  detail::ForgetTextureModes();          // set here around the kit's runs
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   int drawn = 0;
   for (const DirectQuads::Quad& q : quads.quads) {
@@ -66,6 +70,27 @@ int SubmitDirectQuads(const DirectQuads& quads) {
   }
   return drawn;
 }
+
+static_assert(sizeof(PlainVertex) == sizeof(SDL_Vertex) && offsetof(PlainVertex, r) == offsetof(SDL_Vertex, color) &&
+              offsetof(PlainVertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+std::vector<PlainQuad> PlainQuadsOf(const DirectQuads& quads) {
+  std::vector<PlainQuad> out;
+  for (const DirectQuads::Quad& q : quads.quads) {
+    PlainQuad plain{q.texture, static_cast<int>(q.blend), static_cast<int>(q.scale), {}};
+    for (int i = 0; i < 4; ++i) {
+      const SDL_Vertex& v = q.vertices[i];
+      plain.vertices[i] = {v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a, v.tex_coord.x,
+                           v.tex_coord.y};
+    }
+    out.push_back(plain);
+  }
+  return out;
+}
+
+void* RendererPointer() { return detail::TheRenderer(); }
+
+void ForgetTextureModes() { detail::ForgetTextureModes(); }
 
 void SendPendingQuads() { detail::FlushTexturedQuads(); }
 

@@ -83,6 +83,26 @@ int DrawImageRectQuad(float x1, float y1, float x2, float y2, float x3, float y3
 int DrawImageRectCircleGauge(int x, int y, double endPercent, int image, int srcX, int srcY, int srcWidth,
                              int srcHeight, double startPercent, double scale);
 
+/// One sprite: the draw state DxSetDrawFilter, DxSetBlendMode, DxSetDrawBrightness and DxSetDrawDepth would
+/// set before it, and the rectangle of an image drawn into a quadrilateral as DrawImageRectQuad draws it.
+struct SpriteRecord {
+  float x[4] = {}, y[4] = {};  // window pixels: top-left, top-right, bottom-right, bottom-left
+  int image = -1;
+  int srcX = 0, srcY = 0, srcWidth = 0, srcHeight = 0;  // in the image's own pixels
+  uint32_t color = 0xFFFFFFFF;  // 0xAARRGGBB: the brightness, and the alpha as the blend mode's parameter
+  int blendMode = -1;           // a kit blend mode; any other value keeps the mode and parameter in force
+  int filter = 0;               // 0 nearest, 1 linear
+  float depth = 0;              // recorded only
+};
+/// Sets the sprite's draw state as the four calls would, then draws it as DrawImageRectQuad would, without
+/// the calls: the state stays in force after it, as theirs does. -1 (the state set all the same) where
+/// DrawImageRectQuad refuses; an image of -1 sets the state only. The draw log records it as the calls would.
+int DrawSprite(const SpriteRecord& sprite);
+/// DrawSprite for each of count sprites in order, in one call. Returns the number drawn.
+int DrawSprites(const SpriteRecord* sprites, int count);
+/// The state part of DrawSprite only: a sprite that draws nothing leaves its state as the calls do.
+void SetSpriteState(const SpriteRecord& sprite);
+
 /// From StartImageCache to StopImageCache (on the calling thread: the main thread's draw queue of a frame)
 /// the drawing calls and DxGetImageSize look each image handle up once and reuse it, instead of taking the handle table's lock on
 /// every call. Deleting any handle in between empties the cache, so a deleted image is never drawn; a

@@ -37,7 +37,6 @@ Presentation state;
 
 // The benchmarks' count of the renderer's time (kit/testing/direct_draw.h).
 struct RendererTime {
-  bool counting = false;
   int depth = 0;
   double totalUs = 0;
 };
@@ -91,12 +90,13 @@ uint32_t PixelAt(const std::vector<uint32_t>& pixels, int width, int height, int
 namespace kit::detail {
 
 // Inner scopes only raise the depth; the outermost one's end counts the time and lowers it again.
-RendererTimeScope::RendererTimeScope() {
-  if (rendererTime.counting && rendererTime.depth++ == 0) startUs_ = ThreadCpuUs();
+bool RendererTimeScope::countingRendererTime = false;
+
+void RendererTimeScope::Start() {
+  if (rendererTime.depth++ == 0) startUs_ = ThreadCpuUs();
 }
 
-RendererTimeScope::~RendererTimeScope() {
-  if (startUs_ < 0) return;
+void RendererTimeScope::Stop() {
   rendererTime.totalUs += ThreadCpuUs() - startUs_;
   rendererTime.depth = 0;
 }
@@ -164,7 +164,7 @@ int DxFlipScreen() {
 namespace kit::testing {
 
 void CountRendererTime(bool on) {
-  rendererTime.counting = on;
+  kit::detail::RendererTimeScope::countingRendererTime = on;
   rendererTime.depth = 0;
 }
 

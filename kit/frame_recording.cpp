@@ -97,14 +97,14 @@ void Run(const Frame& frame, const Op& op, const TextureHold*& chosen) {
   switch (op.kind) {
     case OpKind::Clear: RunClear(op.color); break;
     case OpKind::Box: RunBox(op.blend, op.color, op.rect, op.fill); break;
-    case OpKind::QuadRun: ok = RunQuadRun(op.texture->Texture(), op.blend, op.scale, vertices, op.vertexCount); break;
+    case OpKind::QuadRun: ok = RunQuadRun(*op.texture, op.blend, op.scale, vertices, op.vertexCount); break;
     case OpKind::Fan:
-      ok = RunFan(op.texture->Texture(), op.blend, op.scale, vertices, op.vertexCount,
+      ok = RunFan(*op.texture, op.blend, op.scale, vertices, op.vertexCount,
                   frame.indices.data() + op.firstIndex, op.indexCount);
       break;
     case OpKind::Pieces: {
       const SDL_Vertex corners[4] = {vertices[0], vertices[1], vertices[2], vertices[3]};
-      ok = RunPieces(op.texture->Texture(), op.blend, op.scale, corners);
+      ok = RunPieces(*op.texture, op.blend, op.scale, corners);
       break;
     }
   }

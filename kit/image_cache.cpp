@@ -4,6 +4,7 @@
 
 #include "kit/dx_graphics.h"
 #include "kit/internal/image_object.h"
+#include "kit/internal/sprite_image.h"
 
 namespace kit::detail {
 namespace {
@@ -15,6 +16,8 @@ constexpr size_t kSlots = 64;
 struct Slot {
   int handle = 0;  // handles are positive: 0 marks an empty slot
   std::shared_ptr<ImageObject> image;
+  SDL_Texture* texture = nullptr;  // the image's texture, once a sprite asked for it
+  float width = 0, height = 0;
 };
 
 // The file's state, reset with = {}. One per thread: the cache is the drawing thread's, and a loading thread
@@ -46,6 +49,36 @@ ImageObject* FindImageForDrawing(int handle, std::shared_ptr<ImageObject>& held)
   if (!image) return nullptr;  // not cached: a handle still loading may be ready on its next use
   slot = Slot{handle, std::move(image)};
   return slot.image.get();
+}
+
+namespace {
+
+// FindSpriteImage past its slot: the image looked up, and its texture kept in the slot when the cache is on.
+[[gnu::noinline]] bool FindSpriteImageSlowly(int handle, std::shared_ptr<ImageObject>& held, SpriteImage& out) {
+  Slot& slot = cache.slots[static_cast<unsigned>(handle) % kSlots];
+  ImageObject* image = FindImageForDrawing(handle, held);
+  if (!image) return false;
+  SDL_Texture* texture = image->texture->Texture();
+  if (!texture) return false;
+  out = SpriteImage{image, texture, static_cast<float>(image->texture->Width()),
+                    static_cast<float>(image->texture->Height())};
+  if (cache.on && slot.image.get() == image) {
+    slot.texture = texture;
+    slot.width = out.width;
+    slot.height = out.height;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FindSpriteImage(int handle, std::shared_ptr<ImageObject>& held, SpriteImage& out) {
+  const Slot& slot = cache.slots[static_cast<unsigned>(handle) % kSlots];
+  if (cache.on && slot.texture && slot.handle == handle && RemovalCount() == cache.removals) {
+    out = SpriteImage{slot.image.get(), slot.texture, slot.width, slot.height};
+    return true;
+  }
+  return FindSpriteImageSlowly(handle, held, out);
 }
 
 void DropImageCache() { cache = {}; }

@@ -12,6 +12,21 @@ namespace kit::detail {
 namespace {
 
 bool failureLogged = false;
+uint32_t textureModesEpoch = 1;  // a TextureHold starts at 0: modes unknown
+
+// Sets the texture's blend and scale modes where they differ from those it was last given; a refused one is
+// tried again next time.
+[[gnu::always_inline]] inline void SetTextureModes(TextureHold& hold, SDL_BlendMode blend, SDL_ScaleMode scale) {
+  const bool known = hold.modesEpoch == textureModesEpoch;
+  if (known && hold.blendSet == blend && hold.scaleSet == scale) return;
+  bool ok = true;
+  if (!known || hold.blendSet != blend) ok = SDL_SetTextureBlendMode(hold.Texture(), blend) == 0;
+  // On the OpenGL renderer a scale mode change is an immediate texture call.
+  if (!known || hold.scaleSet != scale) ok = SDL_SetTextureScaleMode(hold.Texture(), scale) == 0 && ok;
+  hold.blendSet = blend;
+  hold.scaleSet = scale;
+  hold.modesEpoch = ok ? textureModesEpoch : 0;
+}
 
 }  // namespace
 
@@ -45,7 +60,7 @@ bool DrawQuadRun(const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode s
     RecordQuadRun(texture, blend, scale, vertices, vertexCount);
     return true;
   }
-  return RunQuadRun(texture->Texture(), blend, scale, vertices, vertexCount);
+  return RunQuadRun(*texture, blend, scale, vertices, vertexCount);
 }
 
 bool DrawFan(const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
@@ -54,7 +69,7 @@ bool DrawFan(const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode scale
     RecordFan(texture, blend, scale, vertices, vertexCount, indices, indexCount);
     return true;
   }
-  return RunFan(texture->Texture(), blend, scale, vertices, vertexCount, indices, indexCount);
+  return RunFan(*texture, blend, scale, vertices, vertexCount, indices, indexCount);
 }
 
 bool DrawPieces(const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]) {
@@ -62,7 +77,7 @@ bool DrawPieces(const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode sc
     RecordPieces(texture, blend, scale, corners);
     return true;
   }
-  return RunPieces(texture->Texture(), blend, scale, corners);
+  return RunPieces(*texture, blend, scale, corners);
 }
 
 void LeaveTarget(const TextureHold& texture) {
@@ -104,30 +119,28 @@ bool RunBox(SDL_BlendMode blend, SDL_Color color, const SDL_Rect& rect, bool fil
   return (fill ? SDL_RenderFillRect(renderer, &rect) : SDL_RenderDrawRect(renderer, &rect)) == 0;
 }
 
-bool RunQuadRun(SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
+bool RunQuadRun(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
                 int vertexCount) {
-  // Set only on change: on the OpenGL renderer a scale mode change is an immediate texture call.
-  SDL_BlendMode current;
-  if (SDL_GetTextureBlendMode(texture, &current) != 0 || current != blend) SDL_SetTextureBlendMode(texture, blend);
-  SDL_ScaleMode currentScale;
-  if (SDL_GetTextureScaleMode(texture, &currentScale) != 0 || currentScale != scale)
-    SDL_SetTextureScaleMode(texture, scale);
+  SetTextureModes(texture, blend, scale);
   const RendererTimeScope timed;
-  return SDL_RenderGeometry(TheRenderer(), texture, vertices, vertexCount, kQuadIndices.data(),
+  return SDL_RenderGeometry(TheRenderer(), texture.Texture(), vertices, vertexCount, kQuadIndices.data(),
                             vertexCount / 4 * 6) == 0;
 }
 
-bool RunFan(SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
+bool RunFan(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
             int vertexCount, const int* indices, int indexCount) {
-  SDL_SetTextureBlendMode(texture, blend);
-  SDL_SetTextureScaleMode(texture, scale);
+  SetTextureModes(texture, blend, scale);
   const RendererTimeScope timed;
-  return SDL_RenderGeometry(TheRenderer(), texture, vertices, vertexCount, indices, indexCount) == 0;
+  return SDL_RenderGeometry(TheRenderer(), texture.Texture(), vertices, vertexCount, indices, indexCount) == 0;
 }
 
-bool RunPieces(SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]) {
-  return SendSoftwarePieces(TheRenderer(), texture, blend, scale, corners);
+// The pieces set the same modes themselves; set here first, the texture's record stays true.
+bool RunPieces(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]) {
+  SetTextureModes(texture, blend, scale);
+  return SendSoftwarePieces(TheRenderer(), texture.Texture(), blend, scale, corners);
 }
+
+void ForgetTextureModes() { ++textureModesEpoch; }
 
 void ReportDrawingFailure() {
   if (failureLogged) return;

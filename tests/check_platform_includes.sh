@@ -30,7 +30,7 @@ forbid() {
 
 # The v-sync check's reference program and the benchmarks' peers (bench/peers/) measure SDL itself, beside
 # the kit.
-forbid platform 'SDL2?/|SDL[_.]|png\.h|pngconf|zlib\.h|vorbis/|ogg/|curl/|iconv\.h' '^(kit/|scripts/checks/vsync_reference\.cpp$|bench/peers/minimal_sdl_loop\.cpp$)'
+forbid platform 'SDL2?/|SDL[_.]|png\.h|pngconf|zlib\.h|vorbis/|ogg/|curl/|iconv\.h' '^(kit/|scripts/checks/vsync_reference\.cpp$|bench/peers/[a-z_]+\.cpp$)'
 # The script host's own tests and benchmark drive the Lua state it hands them.
 forbid Lua 'lua\.h|lua\.hpp|lauxlib\.h|lualib\.h|luaconf\.h' '^(advtalk/|tests/advtalk/script/script_|bench/script_host_bench\.cpp$)'
 forbid msgpack-cxx 'msgpack' "$msgpack_files"

@@ -7,22 +7,52 @@
 
 #include <SDL.h>
 
-#include <memory>
+#include "kit/internal/render_ops.h"
 
 namespace kit::detail {
 
 class TextureObject;
 
+// The run being gathered; draw_batch.cpp owns it (and the storage `vertices` points into), the inline
+// functions below read it so that a quad joining the run costs no call.
+struct QuadRun {
+  TextureObject* owner = nullptr;  // alive until the run is sent: its release sends the run first
+  SDL_Texture* texture = nullptr;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  bool software = false;  // the renderer is the software one, which may take a quad in pieces
+  SDL_Vertex* vertices = nullptr;  // 4 per quad, room for kMaxQuadsPerRun; count of them in use
+  int count = 0;
+  long calls = 0;
+};
+extern QuadRun quadRun;
+
+// AddTexturedQuad when the quad starts a run: the run so far is sent first.
+SDL_Vertex* StartTexturedRun(TextureObject* owner, SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale);
+// EndTexturedQuad on the software renderer.
+void EndSoftwareQuad();
+
 // Adds a quad to the run, flushing the run first when its texture, blend mode or scale mode differs, and
 // returns its four vertices (corners top-left, top-right, bottom-right, bottom-left) for the caller to fill
-// before anything else touches the run. The run keeps the texture object alive until it is flushed, so
-// deleting the image meanwhile is safe.
+// before anything else touches the run. The run holds no reference to the texture object: a texture object
+// flushes the run as it goes (TextureObject::Release), so deleting the image meanwhile is safe, and the
+// caller holds it alive for the call.
 // texture is owner's SDL texture for the current renderer (never null).
-SDL_Vertex* AddTexturedQuad(const std::shared_ptr<TextureObject>& owner, SDL_Texture* texture, SDL_BlendMode blend,
-                            SDL_ScaleMode scale);
+inline SDL_Vertex* AddTexturedQuad(TextureObject* owner, SDL_Texture* texture, SDL_BlendMode blend,
+                                   SDL_ScaleMode scale) {
+  QuadRun& run = quadRun;
+  if (texture != run.texture || blend != run.blend || scale != run.scale || run.count == kMaxQuadsPerRun * 4)
+    return StartTexturedRun(owner, texture, blend, scale);
+  SDL_Vertex* quad = run.vertices + run.count;
+  run.count += 4;
+  return quad;
+}
 // Called once the quad AddTexturedQuad returned is filled: a quad the software renderer cannot draw whole
 // (large and turned, or reaching past the target) leaves the run and is sent at once in clipped pieces.
-void EndTexturedQuad();
+inline void EndTexturedQuad() {
+  // Only the software renderer cuts quads; others take every quad as written, with no copy made.
+  if (quadRun.software) EndSoftwareQuad();
+}
 // Sends the run to the renderer. Returns false (and logs the first failure of a session) when SDL refused it.
 bool FlushTexturedQuads();
 // Drops the run unsent and forgets the session's state (DxShutdown, before the renderer goes).

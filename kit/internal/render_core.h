@@ -39,12 +39,21 @@ bool CopyPresentedFrame();
 // cost (kit/testing/direct_draw.h). Only the outermost of nested scopes counts; free while not counting.
 class RendererTimeScope {
  public:
-  RendererTimeScope();
-  ~RendererTimeScope();
+  RendererTimeScope() {
+    if (countingRendererTime) Start();
+  }
+  ~RendererTimeScope() {
+    if (startUs_ >= 0) Stop();
+  }
   RendererTimeScope(const RendererTimeScope&) = delete;
   RendererTimeScope& operator=(const RendererTimeScope&) = delete;
 
+  // Whether scopes count (kit::testing::CountRendererTime), read inline: every run of quads opens a scope.
+  static bool countingRendererTime;
+
  private:
+  void Start();
+  void Stop();
   double startUs_ = -1;
 };
 

@@ -48,11 +48,14 @@ SDL_FRect TargetView();
 bool RunSelectTarget(const TextureHold* target);
 bool RunClear(SDL_Color color);
 bool RunBox(SDL_BlendMode blend, SDL_Color color, const SDL_Rect& rect, bool fill);
-bool RunQuadRun(SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
+bool RunQuadRun(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
                 int vertexCount);
-bool RunFan(SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
+bool RunFan(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
             int vertexCount, const int* indices, int indexCount);
-bool RunPieces(SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]);
+bool RunPieces(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]);
+// Textures' blend or scale modes were set around these operations (a benchmark's peer in plain SDL): each
+// texture has them set again on its next use.
+void ForgetTextureModes();
 
 // Logs the first failure of drawing images in a session, with SDL's reason.
 void ReportDrawingFailure();

@@ -2,6 +2,7 @@
 // renderer, one SDL_RenderGeometry call each, as a plain SDL program would draw them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,26 @@ std::shared_ptr<DirectQuads> PrepareDirectQuads(const std::vector<DrawCall>& cal
 /// Submits every quad on its own: the texture's blend mode, its scale mode when it changes, and one
 /// SDL_RenderGeometry call of two triangles. Returns the number of quads drawn.
 int SubmitDirectQuads(const DirectQuads& quads);
+/// A vertex laid out as SDL_Vertex (position, colour, texture coordinate), for peers written in plain SDL.
+struct PlainVertex {
+  float x, y;
+  uint8_t r, g, b, a;
+  float u, v;
+};
+/// A quad of DirectQuads for those peers: texture an SDL_Texture*, blend an SDL_BlendMode, scale an
+/// SDL_ScaleMode. Valid while the DirectQuads it came from lives.
+struct PlainQuad {
+  void* texture;
+  int blend;
+  int scale;
+  PlainVertex vertices[4];
+};
+std::vector<PlainQuad> PlainQuadsOf(const DirectQuads& quads);
+/// The kit's SDL_Renderer*, null before DxInit.
+void* RendererPointer();
+/// Tells the kit that textures' blend or scale modes were set around it (as those peers do), so it sets them
+/// again on each texture's next use. SubmitDirectQuads does so itself.
+void ForgetTextureModes();
 /// Sends the kit's pending quads to the renderer (which may still only queue them; headless, record them).
 void SendPendingQuads();
 /// Sends the kit's pending quads and runs every command the renderer has queued (SDL_RenderFlush); headless,

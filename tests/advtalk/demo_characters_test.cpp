@@ -95,7 +95,7 @@ class DemoCharactersTest : public TalkLayerTest {
     layer_.GetDrawList()->StepObjects(false);
     layer_.GetDrawList()->Draw();
     SortDrawQueue();
-    for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+    ExecuteDrawQueue();
     g_DrawQueue.clear();
   }
 };

@@ -71,7 +71,7 @@ class DrawExecuteTest : public ::testing::Test {
   std::vector<DrawCall> Run() {
     kit::testing::StartDrawLog();
     SortDrawQueue();
-    for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+    ExecuteDrawQueue();
     std::vector<DrawCall> calls = DrawLog();
     kit::testing::StopDrawLog();
     g_DrawQueue.clear();

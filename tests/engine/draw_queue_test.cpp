@@ -120,8 +120,9 @@ TEST_F(DrawQueueTest, SortIsStableWithHigherPriorityFirst) {
     g_DrawQueue.back().TieFlag = e.tie;
   }
   SortDrawQueue();
-  ASSERT_EQ(g_DrawQueue.size(), 10u);
-  for (size_t i = 0; i < 10; ++i) EXPECT_EQ(int(g_DrawQueue[i].Image.Destination.x), kExpected[i]) << "at " << i;
+  ASSERT_EQ(DrawOrder().size(), 10u);
+  for (size_t i = 0; i < 10; ++i)
+    EXPECT_EQ(int(g_DrawQueue[DrawOrder()[i]].Image.Destination.x), kExpected[i]) << "at " << i;
 }
 
 // Past the insertion-sorted runs: the merge passes must keep queue order among equals too.
@@ -139,9 +140,42 @@ TEST_F(DrawQueueTest, LargeSortMatchesStableSort) {
   }
   std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.first > b.first; });
   SortDrawQueue();
+  const std::vector<uint32_t>& order = DrawOrder();
+  ASSERT_EQ(order.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_EQ(int(g_DrawQueue[i].Image.Destination.x), expected[i].second) << "at " << i;
+    ASSERT_EQ(int(g_DrawQueue[order[i]].Image.Destination.x), expected[i].second) << "at " << i;
   }
+}
+
+// The order names the commands it sorted: commands queued after the sort follow it in queue order, and a
+// queue emptied and refilled since (even to more commands) is drawn in queue order, never by that order.
+TEST_F(DrawQueueTest, DrawOrderAfterTheQueueChanges) {
+  stImageSet set = WholeImageSet();
+  auto queue = [&](uint16_t priority, int id) {
+    DrawImageOfSet(&set, kSource, {float(id), 0, 1, 1}, priority, 0xFFFFFFFF, 0);
+  };
+  auto ids = [] {
+    std::vector<int> out;
+    for (uint32_t i : DrawOrder()) out.push_back(int(g_DrawQueue[i].Image.Destination.x));
+    return out;
+  };
+  queue(1, 0);
+  queue(3, 1);
+  queue(2, 2);
+  SortDrawQueue();
+  EXPECT_EQ(ids(), (std::vector<int>{1, 2, 0}));
+  queue(9, 3);
+  EXPECT_EQ(ids(), (std::vector<int>{1, 2, 0, 3})) << "queued after the sort";
+  SortDrawQueue();
+  g_DrawQueue.clear();
+  for (int id = 4; id < 9; ++id) queue(uint16_t(id % 3), id);
+  EXPECT_EQ(ids(), (std::vector<int>{4, 5, 6, 7, 8})) << "emptied and refilled";
+  SortDrawQueue();
+  g_DrawQueue.pop_back();
+  queue(0, 9);
+  EXPECT_EQ(ids(), (std::vector<int>{4, 5, 6, 7, 9})) << "cut, then queued";
+  ResetDrawQueueState();
+  EXPECT_TRUE(DrawOrder().empty());
 }
 
 // The kinds the game's own image sets use, and the edges of the table: a kind outside 0..11 sets no mode.

@@ -76,7 +76,7 @@ class WipeGoldenTest : public ::testing::Test {
     DxSetClearColor(60, 100, 140, 0);
     ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
     SortDrawQueue();
-    for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+    ExecuteDrawQueue();
     g_DrawQueue.clear();
   }
 

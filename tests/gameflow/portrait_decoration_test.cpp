@@ -141,7 +141,7 @@ TEST(PortraitPixels, BodyShowsThePicturesOwnColour) {
   ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
   DrawPortraitDecoration();
   SortDrawQueue();
-  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  ExecuteDrawQueue();
   const uint32_t pixel = kit::testing::BackBufferPixel(1000, 300);  // on the body, clear of the face
   EXPECT_NEAR(int((pixel >> 16) & 0xFF), 0xA0, 2);
   EXPECT_NEAR(int((pixel >> 8) & 0xFF), 0x78, 2);

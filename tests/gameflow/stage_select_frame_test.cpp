@@ -92,11 +92,13 @@ TEST_F(StageSelectFrame, EightClearedDrawnLayerByLayer) {
     }
   }
   EXPECT_EQ(layered, g_DrawQueue.size()) << "nothing else is drawn";
-  for (size_t i = 1; i < g_DrawQueue.size(); ++i)
-    EXPECT_GE(g_DrawQueue[i - 1].Priority, g_DrawQueue[i].Priority) << "drawn back to front";
+  const std::vector<uint32_t>& order = DrawOrder();
+  ASSERT_EQ(order.size(), g_DrawQueue.size());
+  for (size_t i = 1; i < order.size(); ++i)
+    EXPECT_GE(g_DrawQueue[order[i - 1]].Priority, g_DrawQueue[order[i]].Priority) << "drawn back to front";
 
   ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
-  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  ExecuteDrawQueue();
   testsupport::ExpectBackBufferMatchesGolden(std::string(QUILLMOOR_GOLDEN_DATA) + "/stage_select/eight_cleared.png", 8,
                                              64);
 }

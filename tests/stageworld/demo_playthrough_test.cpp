@@ -24,6 +24,7 @@
 #include "stageworld/stage_play_state.h"
 #include "support/main_loop_fixture.h"
 #include "support/solution_player.h"
+#include "support/state_call_draw.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -173,6 +174,24 @@ TEST_P(DemoPlaythrough, StartAloneClearsOnlyTheFirstStage) {
   }
   EXPECT_NE(g_StagePlaySubState, kStageClear) << "cleared by start alone after " << frame << " frames";
   EXPECT_GT(frame, 1) << "the run never started";
+}
+
+// The frames of a stage's solved run, drawn again from their queues: the sprite records give the pixels and
+// the draw log the state calls gave.
+TEST_P(DemoPlaythrough, RunDrawsTheSameThroughSpriteRecords) {
+  const int stage = GetParam();
+  testsupport::state_calls::ExpectRecordsDrawAsStateCalls();
+  ASSERT_TRUE(testsupport::PlaySolutionFrames(Frames(SolutionText(stage))));
+  for (int i = 0; i < kRunBudget && g_StagePlaySubState == kStageRunning; ++i) {
+    Idle(1);
+    if (i % 15 == 0) {
+      SCOPED_TRACE("run frame " + std::to_string(i));
+      testsupport::state_calls::ExpectRecordsDrawAsStateCalls();
+    }
+  }
+  Idle(30);
+  SCOPED_TRACE("clear");
+  testsupport::state_calls::ExpectRecordsDrawAsStateCalls();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, DemoPlaythrough, ::testing::Range(1, kDemoStages + 1),

@@ -44,7 +44,7 @@ class EffectPixels : public EffectTest {
     ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
     Step(record);
     SortDrawQueue();
-    for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+    ExecuteDrawQueue();
   }
   static int Channel(uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
   int sheet_ = -1;

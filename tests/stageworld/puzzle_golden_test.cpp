@@ -13,6 +13,7 @@
 #include "kit/testing/pixels.h"
 #include "puzzle_scene_fixture.h"
 #include "support/golden_image.h"
+#include "support/state_call_draw.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(PuzzleGolden, EditModeWithPanelWallsTooltipAndCursor) {
   g_DrawQueue.clear();
   QueuePuzzleStageScene();
   SortDrawQueue();
-  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  ExecuteDrawQueue();
 
   // A wall cell (column 0, row 3) drawn at colour 0x404040 shows the sheet's own colour.
   const uint32_t wall = kit::testing::BackBufferPixel(140, 100 + 3 * 80 + 50);
@@ -120,8 +121,40 @@ TEST_F(PuzzleGolden, ClearAtFullZoomWithTheFirstCaption) {
   g_DrawQueue.clear();
   QueuePuzzleStageScene();
   SortDrawQueue();
-  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  ExecuteDrawQueue();
   testsupport::ExpectBackBufferMatchesGolden(std::string(QUILLMOOR_GOLDEN_DATA) + "/puzzle/clear_full_zoom.png", 8, 64);
+}
+
+// Stage 1-5 in edit mode with sprites over it that turn, flip, stretch past the screen and filter, one for
+// each blend kind (and kinds with no kit mode, which keep the mode before them), drawn through the sprite
+// records and through the state calls: the same pixels and draw log.
+TEST_F(PuzzleGolden, SpriteRecordsDrawAsTheStateCalls) {
+  ASSERT_TRUE(LoadImageSet(u"img/dot/object.png", 28, 0, 6, 0));
+  ASSERT_TRUE(CreateSpriteFont(u"font_shortm.lfw", 1));
+  LoadStageResources();
+  g_CurrentWorld = 1;
+  g_CurrentStage = 5;
+  g_StagePlayState.RestartStage();
+  WaitForImages();
+  for (int frame = 0; frame < 12; ++frame) UpdatePuzzleStageScene();
+  g_DrawQueue.clear();
+  QueuePuzzleStageScene();
+
+  int width = 0, height = 0;
+  ASSERT_EQ(DxGetImageSize(g_ImageSets[28].Handles[0], &width, &height), 0);
+  std::vector<stImageSet> kinds(15);
+  for (size_t k = 0; k < kinds.size(); ++k) {
+    kinds[k].Handles = g_ImageSets[28].Handles;
+    kinds[k].BlendKind = int(k) - 2;  // -2 and -1, 12 and past: no kit mode
+    kinds[k].Filter = k % 2;
+    const float x = float(k % 5) * 380, y = float(k / 5) * 330;
+    const uint32_t color = uint32_t(0x30 + k * 13) << 24 | uint32_t(0x40 + k * 11) << 16 | 0x80FF;
+    DrawImageOfSetEx(&kinds[k], {float(k), 0, float(width) - float(k), float(height) / 2}, {x - 200, y, 900, 600},
+                     uint16_t(1000 + k % 3), int(k) * 4000, 0.5f, 0.5f, color, int(k % 4));
+  }
+  DrawCellOfSetEx(&g_ImageSets[99], 0, 960, 540, 500, 9000, 1, 0.5f, 0.5f, 6, 4, 0xC0FFFFFF, 0, true, 0.1f, 0.2f,
+                  0.9f, 0.7f);
+  testsupport::state_calls::ExpectRecordsDrawAsStateCalls();
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ gallery::Screen ReadScreen() {
 void ExecuteQueue() {
   DxClearDrawTarget(nullptr);
   SortDrawQueue();
-  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  ExecuteDrawQueue();
 }
 
 void DrawCaption(const std::string& text) {

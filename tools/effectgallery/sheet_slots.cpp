@@ -60,7 +60,7 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 void ExecuteQueue() {
   DxClearDrawTarget(nullptr);
   SortDrawQueue();
-  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  ExecuteDrawQueue();
 }
 
 Screen ReadScreen() {

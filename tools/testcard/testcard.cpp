@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
   g_DrawQueue.clear();
   QueueCard();
   SortDrawQueue();
-  for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+  ExecuteDrawQueue();
   FlipScreen();
   std::ofstream log(outPath + ".txt");
   for (const kit::testing::DrawCall& call : kit::testing::DrawLog()) {
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
   if (window) {
     for (int frame = 0; frame < 300 && DxProcessMessages() == 0; ++frame) {
       DxClearDrawTarget(nullptr);
-      for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+      ExecuteDrawQueue();
       FlipScreen();
       DxWaitMs(16);
     }

@@ -88,7 +88,7 @@ class ADVDrawListTest : public PoolBaselineTest {
       DrawImageOfSetEx(&sheet_, {56, 0, 8, 8}, {0, 0, 8, 8}, priority, 0, 0.5f, 0.5f, 0xFFFFFFFF, 0);
     kit::testing::StartDrawLog();
     SortDrawQueue();
-    for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+    ExecuteDrawQueue();
     std::string names;
     for (const kit::testing::DrawCall& call : kit::testing::DrawLog())
       if (call.op == "quad") names += call.srcX == 56 ? 'w' : char('a' + call.srcX / kCell);

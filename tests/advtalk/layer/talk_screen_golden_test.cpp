@@ -20,6 +20,7 @@
 #include "support/read_whole.h"
 #include "support/screen_talk_layer.h"
 #include "support/script_files.h"
+#include "support/state_call_draw.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ class TalkScreenGoldenTest : public ::testing::Test {
     layer_->GetDrawList()->StepObjects(finish);
     layer_->Draw();
     SortDrawQueue();
-    for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+    ExecuteDrawQueue();
     g_DrawQueue.clear();
   }
   void ExpectGolden(const char* name) {
@@ -95,6 +96,23 @@ TEST_F(TalkScreenGoldenTest, SpeakerLitListenerDimmedMirroredMessageRevealedAuto
   Frame(true);
   Frame(true);
   ExpectGolden("screen_a");
+}
+
+// The talk screen of the first golden drawn through the sprite records and through the state calls: the same
+// pixels and draw log.
+TEST_F(TalkScreenGoldenTest, SpriteRecordsDrawAsTheStateCalls) {
+  Layout().OnScriptStart();
+  Layout().ShowBackground(4);
+  layer_->setMirror(2, true);
+  layer_->inactive("Ottilie", 2, 0);
+  layer_->active("Varnette", 0, 0);
+  Layout().ShowAutoIndicator(true);
+  Layout().ShowMessage(0, kMessage, 0, 0);
+  Frame(true);
+  layer_->GetDrawList()->StepObjects(true);
+  layer_->Draw();
+  testsupport::state_calls::ExpectRecordsDrawAsStateCalls();
+  g_DrawQueue.clear();
 }
 
 TEST_F(TalkScreenGoldenTest, BacklogOverFiveEntriesScrolledOnceShowsBothArrows) {

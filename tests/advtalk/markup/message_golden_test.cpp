@@ -70,7 +70,7 @@ class MessageGoldenTest : public ::testing::Test {
     ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
     list_->Draw();
     SortDrawQueue();
-    for (const stDrawCommand& command : g_DrawQueue) ExecuteDrawCommand(command);
+    ExecuteDrawQueue();
     g_DrawQueue.clear();
   }
 
