@@ -88,6 +88,7 @@ bool LoadSound(SoundObject& s, const std::u16string& path) {
   }
   SetDeclaredLoop(s, decoder->Loop(), path);
   if (s.streamed) s.decoder = std::move(decoder);
+  s.heldBytes = CountedBytes(TheMemoryCounters().soundBytes, (s.pcm.capacity() + s.ring.capacity()) * sizeof(float));
   return true;
 }
 
