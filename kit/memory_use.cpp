@@ -10,6 +10,12 @@
 #include "kit/testing/memory.h"
 
 namespace kit::detail {
+namespace {
+
+// Blocks from this size on are mapped for themselves.
+constexpr int kMappedBlockBytes = 256 * 1024;
+
+}  // namespace
 
 MemoryCounters& TheMemoryCounters() {
   // Never destroyed: holders released while the program's statics are torn down still count down.
@@ -18,6 +24,12 @@ MemoryCounters& TheMemoryCounters() {
 }
 
 int64_t LogHeldBytes();  // kit/log.cpp
+
+// glibc raises its mapping threshold to the size of each mapped block freed, up to 32 MiB. After the first
+// decoded image was freed, later ones came from the heaps instead and stayed there once freed: the pixels of
+// every image decoded stayed resident beside its texture (some 40-50 MiB in a stage). A threshold that is
+// set stays where it is, and the heap trim threshold with it.
+void SetUpAllocator() { mallopt(M_MMAP_THRESHOLD, kMappedBlockBytes); }
 
 }  // namespace kit::detail
 

@@ -18,6 +18,10 @@ struct MemoryCounters {
 
 MemoryCounters& TheMemoryCounters();
 
+// Sets the C allocator up for a program whose big blocks (decoded images, whole files) are short-lived: each
+// goes straight to the system and back (DxInit; once is enough, again is harmless).
+void SetUpAllocator();
+
 // Adds bytes to a counter for as long as it lives; moving hands the bytes over.
 class CountedBytes {
  public:
