@@ -15,26 +15,19 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "bench/peers/minimal_sdl_loop.h"
-#include "engine/encoding.h"
-#include "engine/engine_reset.h"
-#include "engine/frame_pump.h"
-#include "shell/app_shell.h"
-#include "gameflow/game_state.h"
-#include "kit/testing/handles.h"
-#include "kit/testing/process.h"
-#include "shell/input_replay_player.h"
+#include "bench/replayed_game.h"
+#include "engine/scene_frame.h"
 #include "stageworld/stage_play_state.h"
-#include "tests/support/game_state.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using benchsupport::ReplayedGame;
 
 double ProcessCpuMs() {
   timespec t{};
@@ -44,65 +37,6 @@ double ProcessCpuMs() {
 
 // The title with nothing pressed, far longer than any case plays it.
 constexpr const char* kIdleTitleReplay = "2 wait scene 0\n30000 quit\n";
-
-// The whole game in process, playing a replay file, from a scratch folder whose entries link to the built
-// game folder's (the executable's place and the save folder its own).
-class ReplayedGame {
- public:
-  explicit ReplayedGame(const std::string& replayFile) {
-    testsupport::ResetGameState();
-    folder_ = fs::temp_directory_path() / ("quillmoor_headless_frame_bench_" + std::to_string(getpid()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-    for (const auto& entry : fs::directory_iterator(QUILLMOOR_GAME_DIR)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "save" || name == "quillmoor") continue;
-      if (entry.is_directory()) fs::create_directory_symlink(entry.path(), folder_ / name);
-      else fs::create_symlink(entry.path(), folder_ / name);
-    }
-    kit::testing::SetExecutablePath((folder_ / "quillmoor").u16string());
-    setenv("QUILLMOOR_HEADLESS", "1", 1);
-    setenv("QUILLMOOR_INPUT", replayFile.c_str(), 1);
-    ResetEngineGlobals();
-    InitGameState();
-    g_CharsetNarrow = 2;
-    g_CharsetWide = 6;
-    ready_ = StartGame() && InputReplayActive();
-  }
-  ~ReplayedGame() {
-    ShutDownGame();
-    TearDownEngine();
-    testsupport::ResetGameState();
-    kit::testing::ClearProcessOverrides();
-    unsetenv("QUILLMOOR_INPUT");
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    fs::remove_all(folder_, ignored);
-  }
-  ReplayedGame(const ReplayedGame&) = delete;
-  ReplayedGame& operator=(const ReplayedGame&) = delete;
-
-  bool Ready() const { return ready_; }
-  // One main-loop turn as GameMain runs it; false once the game stops.
-  static bool Turn() {
-    if (!UpdateFrame()) return false;
-    RunMainLoopTurn();
-    return true;
-  }
-  // Turns until `done` holds (false when the game stops first or the bound runs out).
-  template <class Done>
-  static bool TurnUntil(Done done, int bound = 5000) {
-    for (int i = 0; i < bound; ++i) {
-      if (done()) return true;
-      if (!Turn()) return false;
-    }
-    return done();
-  }
-
- private:
-  fs::path folder_;
-  bool ready_ = false;
-};
 
 void BM_MinimalSdlLoop(benchmark::State& state) {
   peers::MinimalSdlLoop loop;

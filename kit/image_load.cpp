@@ -12,6 +12,7 @@
 #include "kit/internal/async_jobs.h"
 #include "kit/internal/hooked_file.h"
 #include "kit/internal/image_store.h"
+#include "kit/internal/memory_counters.h"
 #include "kit/internal/paths.h"
 #include "kit/internal/png_decode.h"
 #include "kit/internal/tga_decode.h"
@@ -27,6 +28,12 @@ std::atomic<uint32_t> transparentColor{0};
 void LogLoadFailure(const std::u16string& path, const char* reason) {
   kit::LogAddUtf8("image " + kit::detail::Utf16ToUtf8(path) + " could not be loaded: " + reason);
 }
+
+// Pixels decoded on a worker until the main thread makes them a texture, counted as a CPU copy meanwhile.
+struct PendingPixels {
+  kit::detail::DecodedImage image;
+  kit::detail::CountedBytes counted;
+};
 
 bool ReadAndDecode(const std::u16string& path, uint32_t key, kit::detail::DecodedImage& out) {
   std::vector<uint8_t> bytes;
@@ -64,14 +71,20 @@ bool DecodeImageData(const uint8_t* data, size_t size, uint32_t colorKey, Decode
 int DxLoadImageFile(const char16_t* path, int) {
   if (!path) return -1;
   std::shared_ptr<kit::detail::HandleObject> object = kit::detail::NewImageObject();
-  auto pixels = std::make_shared<kit::detail::DecodedImage>();
+  auto pixels = std::make_shared<PendingPixels>();
   const bool async = kit::detail::AsyncLoadEnabled();
   const uint32_t key = transparentColor.load();
-  auto work = [file = std::u16string(path), key, pixels] { return ReadAndDecode(file, key, *pixels); };
+  auto work = [file = std::u16string(path), key, pixels] {
+    if (!ReadAndDecode(file, key, pixels->image)) return false;
+    pixels->counted =
+        kit::detail::CountedBytes(kit::detail::TheMemoryCounters().decodedImageBytes, pixels->image.rgba.capacity());
+    return true;
+  };
   // The object outlives the job that holds this finish, so a plain pointer is safe here.
   auto finish = [image = object.get(), pixels] {
-    bool ok = kit::detail::UploadImagePixels(*image, *pixels);
-    *pixels = kit::detail::DecodedImage{};
+    bool ok = kit::detail::UploadImagePixels(*image, pixels->image);
+    pixels->image = kit::detail::DecodedImage{};
+    pixels->counted.Reset();
     return ok;
   };
   auto finishBytes = [pixels] { return pixels->rgba.size(); };

@@ -15,10 +15,12 @@ std::shared_ptr<TextureObject> TextureObject::FromPixels(const DecodedImage& pix
   std::shared_ptr<TextureObject> object(new TextureObject());
   object->width_ = pixels.width;
   object->height_ = pixels.height;
-  if (TheRenderer())
+  if (TheRenderer()) {
     object->MakeTexture(pixels.rgba.data());
-  else
+  } else {
     object->pendingRgba_ = pixels.rgba;
+    object->pendingBytes_ = CountedBytes(TheMemoryCounters().decodedImageBytes, object->pendingRgba_.capacity());
+  }
   return object;
 }
 
@@ -33,7 +35,12 @@ std::shared_ptr<TextureObject> TextureObject::RenderTarget(int width, int height
 }
 
 TextureHold::TextureHold(SDL_Texture* texture, int width, int height)
-    : texture_(texture), width_(width), height_(height), generation_(RendererGeneration()) {}
+    : texture_(texture),
+      width_(width),
+      height_(height),
+      generation_(RendererGeneration()),
+      pixelBytes_(TheMemoryCounters().textureBytes, size_t(width) * size_t(height) * 4),
+      counted_(TheMemoryCounters().textureCount, 1) {}
 
 TextureHold::~TextureHold() {
   SDL_Renderer* renderer = TheRenderer();
@@ -86,6 +93,7 @@ SDL_Texture* TextureObject::MakeTexture(const uint8_t* rgba) {
   }
   pendingRgba_.clear();
   pendingRgba_.shrink_to_fit();
+  pendingBytes_.Reset();
   hold_ = std::make_shared<TextureHold>(texture, width_, height_);
   return texture;
 }

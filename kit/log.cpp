@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -160,6 +161,21 @@ int DxSetLogFolder(const char16_t* folder) {
   log.folderSet = folder != nullptr;
   return 0;
 }
+
+namespace kit::detail {
+
+// The log keeps no lines in memory: what it holds is its paths and the open file's stdio buffer.
+int64_t LogHeldBytes() {
+  LogState& log = TheLog();
+  std::lock_guard<std::mutex> lock(log.mutex);
+  int64_t bytes = static_cast<int64_t>(log.folder.capacity());
+  for (const auto* paths : {&log.openedPaths, &log.failedPaths})
+    for (const std::string& path : *paths) bytes += static_cast<int64_t>(sizeof(path) + path.capacity());
+  if (log.file) bytes += BUFSIZ;
+  return bytes;
+}
+
+}  // namespace kit::detail
 
 void kit::LogAdd(const char16_t* text) { Write(kit::detail::Utf16ToUtf8(text ? text : u"")); }
 

@@ -37,17 +37,19 @@ bool DecodeWhole(SoundObject& s, SoundDecoder& decoder, const std::u16string& pa
   // claim far more than the file holds.
   const int64_t firstGuess = std::min<int64_t>(decoder.LengthFrames(), int64_t(60) * decoder.Rate());
   if (firstGuess > 0) source.reserve(2 * static_cast<size_t>(firstGuess));
+  // Decoded a block aside and appended, so a reservation of the true length is never outgrown.
+  std::vector<float> block(2 * kDecodeBlock);
   for (;;) {
-    size_t at = source.size();
-    source.resize(at + 2 * kDecodeBlock);
-    int got = decoder.Read(source.data() + at, kDecodeBlock);
-    source.resize(at + 2 * static_cast<size_t>(got));
+    const int got = decoder.Read(block.data(), kDecodeBlock);
     if (got == 0) break;
+    source.insert(source.end(), block.begin(), block.begin() + 2 * got);
     if (static_cast<int64_t>(source.size() / 2) > maxFrames) return LogLoadError(path, "too long to decode whole"), false;
   }
   s.sourceFrames = static_cast<int64_t>(source.size() / 2);
   if (decoder.Rate() == kMixRate) {
     s.pcm = std::move(source);
+    // Held for as long as the sound is loaded: no room left over from growing past a short guess.
+    s.pcm.shrink_to_fit();
   } else {
     RateConverter converter;
     converter.Reset(decoder.Rate());
@@ -88,6 +90,7 @@ bool LoadSound(SoundObject& s, const std::u16string& path) {
   }
   SetDeclaredLoop(s, decoder->Loop(), path);
   if (s.streamed) s.decoder = std::move(decoder);
+  s.heldBytes = CountedBytes(TheMemoryCounters().soundBytes, (s.pcm.capacity() + s.ring.capacity()) * sizeof(float));
   return true;
 }
 

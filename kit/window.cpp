@@ -19,6 +19,7 @@
 #include "kit/internal/draw_batch.h"
 #include "kit/internal/frame_recording.h"
 #include "kit/internal/handle_table.h"
+#include "kit/internal/memory_counters.h"
 #include "kit/internal/paths.h"
 #include "kit/internal/render_core.h"
 #include "kit/internal/subsystems.h"
@@ -166,6 +167,7 @@ int DxInit() {
     kit::LogAddUtf8("DxInit: start-up refused by the test switch");
     return -1;
   }
+  kit::detail::SetUpAllocator();
   const bool headless = kit::detail::IsHeadless();
   if (headless) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);

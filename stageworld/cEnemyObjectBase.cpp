@@ -10,6 +10,11 @@ stUndoHistory::stUndoHistory() {
   std::fill(std::begin(ToolSlot), std::end(ToolSlot), 1);
 }
 
+const stUndoHistory& UndoHistoryHold::History() const {
+  static const stUndoHistory start;
+  return history_ ? *history_ : start;
+}
+
 void cEnemyObjectBase::ReservedHook1() {}
 void cEnemyObjectBase::ReservedHook30(int) {}
 void cEnemyObjectBase::ReservedHook51() {}

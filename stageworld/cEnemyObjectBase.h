@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/draw_queue.h"
 #include "stageworld/stage_play_state.h"
@@ -52,6 +53,31 @@ struct stUndoHistory {
   stUndoHistory();
 };
 
+// An object's undo history, made on first use: steps are recorded for the stage's objects only, so pooled
+// bullets and coins never need one, and 16 KB held inline in each came to 18 MB for the pools alone.
+// Copies are deep.
+class UndoHistoryHold {
+ public:
+  UndoHistoryHold() = default;
+  UndoHistoryHold(const UndoHistoryHold& other) { *this = other; }
+  UndoHistoryHold& operator=(const UndoHistoryHold& other) {
+    if (this != &other) history_ = other.history_ ? std::make_unique<stUndoHistory>(*other.history_) : nullptr;
+    return *this;
+  }
+  UndoHistoryHold(UndoHistoryHold&&) noexcept = default;
+  UndoHistoryHold& operator=(UndoHistoryHold&&) noexcept = default;
+
+  // The history, holding its start values until a step is recorded.
+  stUndoHistory& History() {
+    if (!history_) history_ = std::make_unique<stUndoHistory>();
+    return *history_;
+  }
+  const stUndoHistory& History() const;
+
+ private:
+  std::unique_ptr<stUndoHistory> history_;
+};
+
 class cEnemyObjectBase {
  public:
   // Pixels of the 1920x1080 virtual screen; angles in 65,536 units a turn; directions as numpad codes.
@@ -84,7 +110,7 @@ class cEnemyObjectBase {
   // Pieces and the robot: the facing, facing::kDown 2, kLeft 4, kRight 6, kUp 8. The onigiri: its
   // onigiri_state, kOnBoard 0, kCarried 1, kDelivered 2, kEaten 3, kBurnt 4.
   int State = 0;
-  stUndoHistory Undo;
+  UndoHistoryHold Undo;
   CellPos PreviousCell;
   CellPos BoardCell;
   CellPos CellAtPlacement;

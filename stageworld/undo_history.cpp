@@ -22,7 +22,7 @@ void DropOldest(T (&steps)[kUndoSteps]) {
 // Every history moves down by one step, freeing the last entry.
 void DropOldestStep() {
   for (const auto& o : cCharacterManagerObj.StageObjects) {
-    stUndoHistory& u = o->Undo;
+    stUndoHistory& u = o->Undo.History();
     DropOldest(u.State);
     DropOldest(u.RunState);
     DropOldest(u.ParameterA);
@@ -46,7 +46,7 @@ void MarkBoardCell(float x, float y) {
 }
 
 void RestoreObject(cEnemyObjectBase& o, int k) {
-  const stUndoHistory& u = o.Undo;
+  const stUndoHistory& u = o.Undo.History();
   o.RunState = u.RunState[k];
   o.State = u.State[k];
   o.ParameterA = static_cast<float>(u.ParameterA[k]);
@@ -71,7 +71,7 @@ void RecordUndoStep() {
   }
   const int k = ++g_UndoStepCounter;
   for (const auto& o : cCharacterManagerObj.StageObjects) {
-    stUndoHistory& u = o->Undo;
+    stUndoHistory& u = o->Undo.History();
     u.State[k] = o->State;
     u.RunState[k] = o->RunState;
     u.ParameterA[k] = TruncateToInt(o->ParameterA);

@@ -30,6 +30,8 @@ constexpr size_t kAllocBytesPerUnit = 64;
 constexpr size_t kMaxStringBytes = 64u << 10;
 // A refused allocation makes the runtime collect everything before failing; that sweep is charged.
 constexpr size_t kHeapBytesPerUnit = 16;
+// Bytes held by every host's state together (hosts live on the main thread only).
+size_t allHostsBytes = 0;
 
 struct SetupCall {
   const ScriptHost::Hook* hook;
@@ -138,12 +140,15 @@ ScriptHost::Meter* ScriptHost::MeterOf(lua_State* L) {
   return meter;
 }
 
+size_t ScriptHost::AllHostsBytes() { return allHostsBytes; }
+
 void* ScriptHost::MeteredAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
   auto* m = static_cast<Meter*>(ud);
   const size_t held = ptr ? oldSize : 0;  // without a block, oldSize tells the kind of object
   if (newSize == 0) {
     std::free(ptr);
     m->used -= held;
+    allHostsBytes -= held;
     return nullptr;
   }
   if (newSize > held) {
@@ -164,6 +169,7 @@ void* ScriptHost::MeteredAlloc(void* ud, void* ptr, size_t oldSize, size_t newSi
   void* block = std::realloc(ptr, newSize);
   if (!block) return nullptr;
   m->used = m->used - held + newSize;
+  allHostsBytes = allHostsBytes - held + newSize;
   return block;
 }
 

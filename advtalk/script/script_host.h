@@ -99,6 +99,8 @@ class ScriptHost {
 
   /// Bytes the state holds.
   size_t AllocatedBytes() const { return meter_.used; }
+  /// Bytes the states of every host hold together.
+  static size_t AllHostsBytes();
   /// Work units the last resume (or library script) used.
   int64_t WorkSpent() const { return meter_.spent; }
 

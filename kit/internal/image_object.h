@@ -12,6 +12,7 @@
 
 #include "kit/internal/handle_table.h"
 #include "kit/internal/image_store.h"
+#include "kit/internal/memory_counters.h"
 
 namespace kit::detail {
 
@@ -41,6 +42,8 @@ class TextureHold {
   int width_;
   int height_;
   uint64_t generation_;
+  CountedBytes pixelBytes_;
+  CountedBytes counted_;
 };
 using TextureRef = std::shared_ptr<TextureHold>;
 
@@ -75,6 +78,7 @@ class TextureObject {
   bool renderTarget_ = false;
   bool alpha_ = true;
   std::vector<uint8_t> pendingRgba_;  // pixels waiting for a renderer
+  CountedBytes pendingBytes_;
 };
 
 // An image, sub-image or render target handle. A sub-image shares its source's texture and keeps it

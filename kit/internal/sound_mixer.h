@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kit/internal/handle_table.h"
+#include "kit/internal/memory_counters.h"
 #include "kit/internal/sound_decoder.h"
 
 namespace kit::detail {
@@ -49,6 +50,7 @@ class SoundObject : public HandleObject {
   int64_t sourceFrames = 0;                 // may be 0 for a stream whose length is unknown
   std::vector<float> pcm;                   // memory sounds: 48 kHz stereo
   std::unique_ptr<SoundDecoder> decoder;    // streamed sounds
+  CountedBytes heldBytes;                   // pcm and ring, counted once loaded
 
   // Loop part in source frames [loopStart, loopEnd); read and written under both locks.
   int64_t loopStart = 0;

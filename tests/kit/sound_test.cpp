@@ -10,6 +10,7 @@
 #include "kit/dx_graphics.h"
 #include "kit/dx_sound.h"
 #include "kit/testing/handles.h"
+#include "kit/testing/memory.h"
 #include "kit/testing/audio.h"
 #include "kit/testing/sound_log.h"
 #include "support/sound_fixtures.h"
@@ -232,6 +233,35 @@ TEST_F(KitSound, StreamedMusicKeepsBoundedMemoryOverTenMinutes) {
   EXPECT_GT(pullSeconds(540), 0.45f);
   const size_t after = HeapInUse();
   EXPECT_LT(after, warm + 256 * 1024) << "heap grew from " << warm << " to " << after;
+}
+
+// A sound decoded whole is held as long as it stays loaded, so it keeps its samples and no spare room (growing
+// past the declared length once left the buffer near twice the sound).
+TEST_F(KitSound, SoundsHoldTheirSamplesAndNoMore) {
+  constexpr int kFrames = 30000;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    const char* fileName;
+    int mode;
+    int64_t bytes;
+  };
+  const std::vector<float> tone = soundtest::LoopPiece(kFrames / 2, kFrames / 2, 0);
+  const std::vector<uint8_t> ogg = kit::EncodeOggVorbis(tone.data(), int64_t(tone.size()), 1, 48000, 0.6f, {});
+  const Case kCases[] = {
+      {"WAV in memory", ConstantWav(kFrames, 1000), "a.wav", 0, int64_t(kFrames) * 2 * 4},
+      {"OGG in memory", ogg, "b.ogg", 0, int64_t(kFrames) * 2 * 4},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const int64_t before = kit::testing::KitMemoryUse().soundBytes;
+    const int h = LoadBytes(c.file, c.fileName, c.mode);
+    ASSERT_NE(h, -1);
+    EXPECT_EQ(kit::testing::KitMemoryUse().soundBytes - before, c.bytes);
+    DxDeleteHandle(h, 0);
+    handles_.pop_back();
+    EXPECT_EQ(kit::testing::KitMemoryUse().soundBytes, before);
+  }
 }
 
 TEST_F(KitSound, AsynchronousLoadIsNotPlayableUntilReady) {

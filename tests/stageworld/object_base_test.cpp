@@ -35,9 +35,9 @@ TEST(ObjectBase, DefaultsOfANewObject) {
   // An undo step recorded before the object existed holds these values; the tool slot reads 1.
   for (int step : {0, 1, 250, kUndoSteps - 1}) {
     SCOPED_TRACE(step);
-    EXPECT_EQ(o.Undo.ToolSlot[step], 1);
-    EXPECT_EQ(o.Undo.State[step], 0);
-    EXPECT_EQ(o.Undo.DrawX[step], 0.0f);
+    EXPECT_EQ(o.Undo.History().ToolSlot[step], 1);
+    EXPECT_EQ(o.Undo.History().State[step], 0);
+    EXPECT_EQ(o.Undo.History().DrawX[step], 0.0f);
   }
 }
 
