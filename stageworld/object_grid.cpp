@@ -258,7 +258,7 @@ void PieceIndex::Build(const ObjectGrid::ObjectList& objects) {
   movedList_.clear();
   Extent across, down;
   for (size_t i = 0; i < count_; ++i) {
-    reach_[i] = ReachOf(*objects[i]);
+    reach_[i] = RobotMeetsKind(objects[i]->KindNumber) ? ReachOf(*objects[i]) : Reach{};
     if (reach_[i].empty) continue;
     across.Add(reach_[i].box.left, reach_[i].box.right);
     down.Add(reach_[i].box.top, reach_[i].box.bottom);
@@ -292,7 +292,8 @@ void PieceIndex::Build(const ObjectGrid::ObjectList& objects) {
 
 void PieceIndex::NoteUpdated(size_t position) {
   if (!built || position >= count_ || moved_[position]) return;
-  if (SameReach(reach_[position], ReachOf(*cCharacterManagerObj.StageObjects[position]))) return;
+  const cEnemyObjectBase& o = *cCharacterManagerObj.StageObjects[position];
+  if (!RobotMeetsKind(o.KindNumber) || SameReach(reach_[position], ReachOf(o))) return;
   moved_[position] = 1;
   movedList_.push_back(static_cast<int>(position));
 }

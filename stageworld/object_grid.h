@@ -114,7 +114,11 @@ class UpdatePassIndexScope {
   void AfterUpdate(size_t position);
 };
 
-// The list positions, in order, of the stage objects whose draw position or box may lie in `area`; null
+// Whether a running robot's piece pass acts on objects of this kind (the only ones the index holds).
+bool RobotMeetsKind(int kind);
+
+// The list positions, in order, of the stage objects a robot meets whose draw position or box may lie in
+// `area`; null
 // when no update pass is open or its index was given up (the caller then walks the whole list). The list
 // stays valid until the next call.
 const std::vector<int>* ObjectsNear(const ObjectBox& area);

@@ -112,6 +112,16 @@ ObjectBox NormalKarakuriRobo::PassArea() const {
   return {top - margin, left - margin, right + margin, bottom + margin};
 }
 
+bool RobotMeetsKind(int kind) {
+  switch (kind) {
+    case kGearKind: case kTouchBrakeKind: case kOnigiriKind: case kOttilieKind: case kSpikedBallKind:
+    case kBombKind: case kWarpKind: case kBeltKind: case kBoundFloorKind:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void NormalKarakuriRobo::Meet(cEnemyObjectBase& other) {
   if (other.Serial == Serial) return;
   switch (other.KindNumber) {

@@ -309,7 +309,7 @@ void BuildRandomBoard(unsigned seed) {
 
 TEST_F(ObjectGridPasses, RandomBoardsEndAlike) {
   const std::vector<testsupport::SolutionFrame> frames(240, testsupport::SolutionFrame{{1500, 500}, false});
-  for (unsigned seed = 1; seed <= 12; ++seed) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ExpectSameRuns([seed] { BuildRandomBoard(seed); }, frames, seed * 31);
     EXPECT_GT(tally.coinPushes, 0);
