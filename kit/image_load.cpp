@@ -87,7 +87,7 @@ int DxLoadImageFile(const char16_t* path, int) {
     pixels->counted.Reset();
     return ok;
   };
-  auto finishBytes = [pixels] { return pixels->rgba.size(); };
+  auto finishBytes = [pixels] { return pixels->image.rgba.size(); };
   int handle = kit::detail::SubmitLoad(object, work, finish, finishBytes);
   // A synchronous load that failed leaves no handle behind: the caller sees -1 at once.
   if (!async && object->LoadState() != 0) {
