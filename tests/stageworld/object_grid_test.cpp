@@ -41,7 +41,7 @@ void PutObject(std::string& out, const cEnemyObjectBase& o) {
   Put(out, o.SourceRect, o.DestRect, o.FragileState, o.Held, o.ToolSlot, o.ClickFrames, o.DragFrames, o.DrawOffsetY,
       o.HighlightAngle, o.HighlightScale, o.RemovalFlag, o.Active, o.Serial, o.DefeatFrames, o.Restitution);
   Put(out, o.IgnoresSolidObjects, o.Respawner, o.DropsOnigiri, o.BigDefeat, o.FrameTimer, o.AnimationCounter, o.Alpha,
-      o.Red, o.Green, o.Blue, o.ColorHold, o.StunFrames, o.CarriedCount, o.State, o.Undo, o.PreviousCell, o.BoardCell);
+      o.Red, o.Green, o.Blue, o.ColorHold, o.StunFrames, o.CarriedCount, o.State, o.Undo.History(), o.PreviousCell, o.BoardCell);
   Put(out, o.CellAtPlacement, o.Facing, o.HomeState, o.Radius, o.HalfWidth, o.HalfHeight, o.Scale, o.KindNumber,
       o.HitPoints, o.MaxHitPoints, o.ExperienceValue, o.Heading, o.ParameterA, o.ParameterB, o.SpriteCell, o.KindInts,
       o.KindFloats, o.DropCounts, o.DrawAngle, o.Position, o.DrawPosition, o.SpawnPoint, o.SpriteOffset, o.SolidCell);
