@@ -321,6 +321,19 @@ PieceIndex& ThePieceIndex() {
   return index;
 }
 
+// One kind's list positions for the update pass now open; its storage is kept from pass to pass.
+struct KindList {
+  bool open = false, built = false;
+  int kind = 0;
+  size_t count = 0;  // the list positions scanned so far
+  std::vector<int> positions;
+};
+
+KindList& TheKindList() {
+  static KindList list;
+  return list;
+}
+
 }  // namespace
 
 UpdatePassIndexScope::UpdatePassIndexScope() {
@@ -328,11 +341,16 @@ UpdatePassIndexScope::UpdatePassIndexScope() {
   index.open = true;
   index.givenUp = !gridsOn;
   index.built = false;
+  KindList& kinds = TheKindList();
+  kinds.open = true;
+  kinds.built = false;
 }
 
 UpdatePassIndexScope::~UpdatePassIndexScope() {
   PieceIndex& index = ThePieceIndex();
   index.open = index.built = false;
+  KindList& kinds = TheKindList();
+  kinds.open = kinds.built = false;
 }
 
 void UpdatePassIndexScope::BeforeUpdate() {
@@ -348,4 +366,20 @@ const std::vector<int>* ObjectsNear(const ObjectBox& area) {
   if (!index.open || index.givenUp) return nullptr;
   if (!index.built) index.Build(cCharacterManagerObj.StageObjects);
   return &index.Near(area);
+}
+
+const std::vector<int>* ObjectsOfKind(int kind) {
+  KindList& list = TheKindList();
+  if (!list.open || !gridsOn) return nullptr;
+  const auto& objects = cCharacterManagerObj.StageObjects;
+  if (!list.built || list.kind != kind || objects.size() < list.count) {
+    list.built = true;
+    list.kind = kind;
+    list.count = 0;
+    list.positions.clear();
+  }
+  for (; list.count < objects.size(); ++list.count) {
+    if (objects[list.count]->KindNumber == kind) list.positions.push_back(static_cast<int>(list.count));
+  }
+  return &list.positions;
 }

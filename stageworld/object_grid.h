@@ -122,3 +122,9 @@ bool RobotMeetsKind(int kind);
 // when no update pass is open or its index was given up (the caller then walks the whole list). The list
 // stays valid until the next call.
 const std::vector<int>* ObjectsNear(const ObjectBox& area);
+
+// The list positions, in order, of the stage objects of this kind, for passes that act on one kind (the
+// robots' trail of carried onigiri); null when no update pass is open or the grids are off (the caller
+// then walks the whole list). Taken once per update pass and extended by the objects added since (an
+// object's kind never changes and the pass removes none); the list stays valid until the next call.
+const std::vector<int>* ObjectsOfKind(int kind);

@@ -8,6 +8,7 @@
 #include "engine/input.h"
 #include "engine/sound_player.h"
 #include "stageworld/character_manager.h"
+#include "stageworld/object_grid.h"
 #include "stageworld/objects/Onigiri.h"
 #include "stageworld/stage_sounds.h"
 
@@ -198,21 +199,26 @@ void NormalKarakuriRobo::RecordTrail() {
 }
 
 // The k-th carried onigiri follows 8k records behind; the trail is 100 records long, so the thirteenth
-// and later ones share its last record.
+// and later ones share its last record. In an update pass only the onigiri are visited, in list order.
 void NormalKarakuriRobo::FollowTrail() {
   const bool facingUp = DrawAngle >= 40960 && DrawAngle <= 57344;
   int k = 0;
-  for (const auto& object : cCharacterManagerObj.StageObjects) {
-    cEnemyObjectBase& onigiri = *object;
+  const auto place = [&](cEnemyObjectBase& onigiri) {
     if (onigiri.KindNumber != kOnigiriKind || onigiri.State != onigiri_state::kCarried ||
         onigiri.KindFloats[0] != float(Serial))
-      continue;
+      return;
     ++k;
     const int entry = std::min(kTrailSpacing * k, kTrailLength - 1);
     onigiri.Position = {TrailX[entry], TrailY[entry]};
     onigiri.DrawOffsetY = TrailOffset[entry];
     onigiri.KindFloats[2] = static_cast<float>(facingUp ? k : -k);
+  };
+  auto& objects = cCharacterManagerObj.StageObjects;
+  if (const std::vector<int>* onigiri = ObjectsOfKind(kOnigiriKind)) {
+    for (const int i : *onigiri) place(*objects[size_t(i)]);
+    return;
   }
+  for (const auto& object : objects) place(*object);
 }
 
 void NormalKarakuriRobo::Reverse() {

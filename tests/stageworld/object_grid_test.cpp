@@ -25,6 +25,7 @@
 #include "stageworld/object_grid.h"
 #include "stageworld/path_points.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
+#include "stageworld/objects/Onigiri.h"
 #include "stageworld/puzzle_stage_scene.h"
 #include "support/solution_player.h"
 
@@ -178,6 +179,7 @@ void Rain(std::mt19937& rng, int coins, int bullets) {
 struct Tally {
   int coinPushes = 0;   // coin frames with a push-out contact
   int shotObjects = 0;  // objects a bullet has hit
+  int carriedOnigiri = 0;  // onigiri-frames spent following a robot's trail
   bool cleared = false;
 };
 Tally tally;
@@ -227,6 +229,8 @@ class ObjectGridPasses : public StageFileTest {
       states.push_back(HashWorld());
       for (const Coin& coin : cCharacterManagerObj.CoinPool) tally.coinPushes += coin.Active && coin.Touching[1];
       tally.cleared = tally.cleared || g_StagePlaySubState == kStageClear;
+      for (const auto& o : cCharacterManagerObj.StageObjects)
+        tally.carriedOnigiri += o->KindNumber == 6 && o->State == onigiri_state::kCarried;  // kind 6: onigiri
     }
     for (const auto& o : cCharacterManagerObj.StageObjects) tally.shotObjects += o->LastHitDamage != 0;
     UseObjectGrid(true);
@@ -246,7 +250,7 @@ class ObjectGridPasses : public StageFileTest {
 };
 
 TEST_F(ObjectGridPasses, DemoStagesPlayedByTheirSolutionsEndAlike) {
-  int stages = 0, cleared = 0;
+  int stages = 0, cleared = 0, carried = 0;
   for (int stage = 1; stage <= 50; ++stage) {
     const std::string name = "1_" + std::to_string(stage);
     if (!std::filesystem::exists(std::filesystem::path(QUILLMOOR_STAGE_SOURCES) / (name + ".solution"))) continue;
@@ -268,10 +272,12 @@ TEST_F(ObjectGridPasses, DemoStagesPlayedByTheirSolutionsEndAlike) {
         },
         frames, unsigned(stage));
     cleared += tally.cleared;
+    carried += tally.carriedOnigiri;
     EXPECT_GT(tally.coinPushes, 0);
   }
   EXPECT_GE(stages, 14);
   EXPECT_GE(cleared, stages / 2) << "the solutions should clear most stages here too";
+  EXPECT_GT(carried, 0) << "the robots should carry onigiri along their trails";
 }
 
 // Running robots among random pieces, on and off the board, with wide, falling and solid-to-all objects.
