@@ -243,6 +243,16 @@ class PieceIndex {
   float left_ = 0, top_ = 0, cellWidth_ = kCellSize, cellHeight_ = kCellSize;
   int columns_ = 1, rows_ = 1;
   std::vector<int> cellStart_, cellObjects_, fill_, near_;
+  // seen_[p] == stamp_ when the query now running has gathered position p.
+  std::vector<uint32_t> seen_;
+  uint32_t stamp_ = 0;
+  // The draw position and box each reach was taken from: an object whose six numbers are bitwise the same
+  // has the same reach.
+  struct Taken {
+    Vec2f draw;
+    ObjectBox box;
+  };
+  std::vector<Taken> taken_;
 };
 
 PieceIndex::Span PieceIndex::Along(float a, float b, float origin, float size, int count) const {
@@ -254,11 +264,15 @@ void PieceIndex::Build(const ObjectGrid::ObjectList& objects) {
   built = true;
   count_ = objects.size();
   reach_.resize(count_);
+  taken_.resize(count_);
   moved_.assign(count_, 0);
+  if (seen_.size() < count_) seen_.resize(count_, 0u);
   movedList_.clear();
   Extent across, down;
   for (size_t i = 0; i < count_; ++i) {
-    reach_[i] = RobotMeetsKind(objects[i]->KindNumber) ? ReachOf(*objects[i]) : Reach{};
+    const cEnemyObjectBase& o = *objects[i];
+    taken_[i] = {o.DrawPosition, o.Box};
+    reach_[i] = RobotMeetsKind(o.KindNumber) ? ReachOf(o) : Reach{};
     if (reach_[i].empty) continue;
     across.Add(reach_[i].box.left, reach_[i].box.right);
     down.Add(reach_[i].box.top, reach_[i].box.bottom);
@@ -293,7 +307,11 @@ void PieceIndex::Build(const ObjectGrid::ObjectList& objects) {
 void PieceIndex::NoteUpdated(size_t position) {
   if (!built || position >= count_ || moved_[position]) return;
   const cEnemyObjectBase& o = *cCharacterManagerObj.StageObjects[position];
-  if (!RobotMeetsKind(o.KindNumber) || SameReach(reach_[position], ReachOf(o))) return;
+  if (!RobotMeetsKind(o.KindNumber)) return;
+  const Taken& t = taken_[position];
+  if (std::memcmp(&t.draw, &o.DrawPosition, sizeof(Vec2f)) == 0 && std::memcmp(&t.box, &o.Box, sizeof(ObjectBox)) == 0)
+    return;
+  if (SameReach(reach_[position], ReachOf(o))) return;
   moved_[position] = 1;
   movedList_.push_back(static_cast<int>(position));
 }
@@ -302,17 +320,61 @@ const std::vector<int>& PieceIndex::Near(const ObjectBox& area) {
   near_.clear();
   const Span cs = Along(area.left, area.right, left_, cellWidth_, columns_);
   const Span rs = Along(area.top, area.bottom, top_, cellHeight_, rows_);
+  // Each cell holds its positions in list order, once each. A lone run (the common case: one cell with
+  // anything in it and nothing moved) is the answer as it stands; otherwise the positions are gathered
+  // once each by a stamp per position, and put in order by a sort when few or by a sweep over the stamps
+  // when many.
+  int runs = 0;
+  bool ordered = true;
+  if (++stamp_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0u);
+    stamp_ = 1;
+  }
   for (int r = rs.first; r <= rs.last; ++r) {
     for (int c = cs.first; c <= cs.last; ++c) {
       const size_t cell = size_t(r) * size_t(columns_) + size_t(c);
-      near_.insert(near_.end(), cellObjects_.begin() + cellStart_[cell], cellObjects_.begin() + cellStart_[cell + 1]);
+      const int begin = cellStart_[cell], end = cellStart_[cell + 1];
+      if (begin == end) continue;
+      if (++runs == 1) {
+        near_.insert(near_.end(), cellObjects_.begin() + begin, cellObjects_.begin() + end);
+        continue;
+      }
+      if (runs == 2) {
+        for (const int p : near_) seen_[size_t(p)] = stamp_;
+      }
+      for (int i = begin; i < end; ++i) {
+        const int p = cellObjects_[size_t(i)];
+        if (seen_[size_t(p)] == stamp_) continue;
+        seen_[size_t(p)] = stamp_;
+        ordered = ordered && p > near_.back();
+        near_.push_back(p);
+      }
     }
   }
-  near_.insert(near_.end(), movedList_.begin(), movedList_.end());
-  // Objects added since the index was taken are in no cell.
+  if (!movedList_.empty()) {
+    if (runs == 1) {
+      for (const int p : near_) seen_[size_t(p)] = stamp_;
+    }
+    for (const int p : movedList_) {
+      if (seen_[size_t(p)] == stamp_) continue;
+      seen_[size_t(p)] = stamp_;
+      ordered = ordered && (near_.empty() || p > near_.back());
+      near_.push_back(p);
+    }
+  }
+  if (!ordered) {
+    // A sort costs about n log n; the sweep reads every indexed position once.
+    const size_t n = near_.size();
+    if (n * 8 < count_) {
+      std::sort(near_.begin(), near_.end());
+    } else {
+      near_.clear();
+      for (size_t i = 0; i < count_; ++i)
+        if (seen_[i] == stamp_) near_.push_back(static_cast<int>(i));
+    }
+  }
+  // Objects added since the index was taken are in no cell, and come after every indexed one.
   for (size_t i = count_; i < cCharacterManagerObj.StageObjects.size(); ++i) near_.push_back(static_cast<int>(i));
-  std::sort(near_.begin(), near_.end());
-  near_.erase(std::unique(near_.begin(), near_.end()), near_.end());
   return near_;
 }
 
