@@ -63,6 +63,8 @@ class Canvas {
 
 // Shapes: each builds a path (and leaves it for the caller) unless it says it fills.
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double radius);
+// An ellipse around (cx, cy) with radii rx and ry, as a new sub-path.
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void SetColor(cairo_t* cr, const Rgba& c);
 // Fills the current path, then outlines it (width 0: no outline). The path is consumed.
 void FillAndStroke(cairo_t* cr, const Rgba& fill, const Rgba& line, double lineWidth);

@@ -10,15 +10,6 @@ using namespace palette;
 
 namespace {
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
-
 // boardframe <rect> <board left> <board top> <columns> <rows> <cell>: a wooden frame around a board of
 // translucent cells with a visible grid; the board offsets are from the rectangle's corner.
 void PaintBoardFrame(Canvas& c, const Command& k) {

@@ -11,15 +11,6 @@ using namespace palette;
 
 namespace {
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
-
 void Flash(cairo_t* cr, const Command& k, const Rgba& color) {
   SoftGlow(cr, k.cx(), k.cy(), k.w / 2, k.h / 2, color);
   SoftGlow(cr, k.cx(), k.cy(), k.w / 5, k.h / 5, kWhite);

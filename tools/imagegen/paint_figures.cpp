@@ -17,15 +17,6 @@ const Rgba kVarnetteDress = Hex(0x5B3F86FF);
 const Rgba kOttilieHair = Hex(0xE0843AFF);
 const Rgba kOttilieOveralls = Hex(0x3F78B8FF);
 
-void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_restore(cr);
-}
-
 double Ink(double r) { return std::max(2.0, r / 28); }
 
 // The face features of an expression, centred on the head (cx, cy) of radius r.
