@@ -70,14 +70,29 @@ void SeedRandom(uint32_t seed) {
   g_MtIndex = 624;
 }
 
+namespace {
+
+inline uint32_t Twist(uint32_t upper, uint32_t lower, uint32_t far) {
+  const uint32_t y = (upper & 0x80000000u) | (lower & 0x7FFFFFFFu);
+  return far ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
+}
+
+// The next 624 states. Entry i takes entries i + 1 and i + 397 around the ring; the loops are split where
+// those wrap, so no index is reduced modulo 624.
+[[gnu::noinline]] void RefillRandom() {
+  int i = 0;
+  for (; i < 624 - 397; ++i) g_Mt[i] = Twist(g_Mt[i], g_Mt[i + 1], g_Mt[i + 397]);
+  for (; i < 623; ++i) g_Mt[i] = Twist(g_Mt[i], g_Mt[i + 1], g_Mt[i + 397 - 624]);
+  g_Mt[623] = Twist(g_Mt[623], g_Mt[0], g_Mt[396]);
+  g_MtIndex = 0;
+}
+
+}  // namespace
+
 uint32_t RandomU32() {
-  if (g_MtIndex > 624) SeedRandom(5489u);
-  if (g_MtIndex >= 624) {
-    for (int i = 0; i < 624; ++i) {
-      uint32_t y = (g_Mt[i] & 0x80000000u) | (g_Mt[(i + 1) % 624] & 0x7FFFFFFFu);
-      g_Mt[i] = g_Mt[(i + 397) % 624] ^ (y >> 1) ^ ((y & 1u) ? 0x9908B0DFu : 0u);
-    }
-    g_MtIndex = 0;
+  if (g_MtIndex >= 624) [[unlikely]] {
+    if (g_MtIndex > 624) SeedRandom(5489u);
+    RefillRandom();
   }
   uint32_t y = g_Mt[g_MtIndex++];
   y ^= y >> 11;
