@@ -10,7 +10,17 @@
 // batched; ratio is ratio_vs_direct under its older name), the same with the renderer's queue run
 // (SDL_RenderFlush: on OpenGL the driver's vertex work lands on this thread) as kit_all_us, direct_all_us
 // and ratio_all; the kit's SDL_RenderGeometry batches and its heap allocations.
+//
+// Under callgrind (bench/frame_cost_callgrind.sh) only the timed frames' issuing is instrumented, so the
+// renderer's queue runs and the warm-up go by uninstrumented and the instruction counts per sprite of the
+// three sides come from their entry functions alone.
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <cstdlib>
 #include <ctime>
@@ -103,10 +113,13 @@ struct Side {
 };
 
 // Times one side's frame: issue, then the renderer's queue run; the frame is presented and cleared after.
+// Only a measured frame's issuing is instrumented under callgrind (a no-op otherwise).
 template <class Issue>
-void TimeFrame(Side& side, Issue issue) {
+void TimeFrame(Side& side, Issue issue, bool measured = true) {
   const double t0 = ThreadCpuUs();
+  if (measured) CALLGRIND_START_INSTRUMENTATION;
   issue();
+  if (measured) CALLGRIND_STOP_INSTRUMENTATION;
   const double t1 = ThreadCpuUs();
   kit::testing::FlushRenderer();
   const double t2 = ThreadCpuUs();
@@ -130,7 +143,8 @@ void RunFrameCost(benchmark::State& state, Renderer renderer) {
   }
   QueueSprites(int(state.range(0)), float(state.range(1)), state.range(2) != 0);
   kit::testing::StartDrawLog();
-  ExecuteQueue();
+  ExecuteDrawQueue();
+  kit::testing::SendPendingQuads();
   kit::testing::StopDrawLog();
   const std::shared_ptr<kit::testing::DirectQuads> direct = kit::testing::PrepareDirectQuads(kit::testing::DrawLog());
   kit::testing::ClearDrawLog();
@@ -144,9 +158,9 @@ void RunFrameCost(benchmark::State& state, Renderer renderer) {
   // Warm-up: the driver builds its state (and, on Mesa, compiles shader variants) on first use.
   Side warm;
   for (int i = 0; i < 3; ++i) {
-    TimeFrame(warm, ExecuteQueue);
-    TimeFrame(warm, submitDirect);
-    TimeFrame(warm, submitBatched);
+    TimeFrame(warm, ExecuteQueue, false);
+    TimeFrame(warm, submitDirect, false);
+    TimeFrame(warm, submitBatched, false);
   }
   kit::testing::TakeQuadBatchCount();
   Side kit, plain, batched;

@@ -34,15 +34,24 @@ void Rotate(Corners& c, int angle) {
   }
 }
 
+// Virtual-screen pixels to window pixels: scaled by k, then offset by the letterbox. Read once a queue
+// (nothing the queue runs changes them) rather than once a sprite.
+struct WindowMap {
+  float k, x, y;
+};
+
+WindowMap CurrentWindowMap() {
+  return WindowMap{float(g_RenderWidthFactor * g_ScreenScale), g_LetterboxX, g_LetterboxY};
+}
+
 // Offsets the corners by (dx, dy), maps them into the window and aims the sprite at the rectangle of image
 // `source`, drawn straight from its texture (no sub-image handle per sprite). False for no image.
-bool PlaceQuad(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, int source, int sx, int sy, int sw,
-               int sh) {
+bool PlaceQuad(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, const WindowMap& map, int source,
+               int sx, int sy, int sw, int sh) {
   if (source == -1) return false;
-  const float k = float(g_RenderWidthFactor * g_ScreenScale);
   for (int i = 0; i < 4; ++i) {
-    sprite.x[i] = (c.x[i] + dx) * k + g_LetterboxX;
-    sprite.y[i] = (c.y[i] + dy) * k + g_LetterboxY;
+    sprite.x[i] = (c.x[i] + dx) * map.k + map.x;
+    sprite.y[i] = (c.y[i] + dy) * map.k + map.y;
   }
   sprite.image = source;
   sprite.srcX = sx;
@@ -52,39 +61,38 @@ bool PlaceQuad(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, 
   return true;
 }
 
-bool PlaceWholeImage(const stDrawCommand& command, kit::SpriteRecord& sprite) {
+bool PlaceWholeImage(const stDrawCommand& command, kit::SpriteRecord& sprite, const WindowMap& map) {
   const WholeImageBody& body = command.Image;
   if (command.ImageSet->Handles.empty()) return false;
   const float w = body.Source.w, h = body.Source.h;
   float left = -w / 2, right = w - w / 2, top = -h / 2, bottom = h - h / 2;
   ApplyFlip(left, top, right, bottom, body.Flip);
   const double scaleX = double(body.Destination.w) / w, scaleY = double(body.Destination.h) / h;
-  Corners c = FromEdges(float(left * scaleX), float(top * scaleY), float(right * scaleX),
-                        float(bottom * scaleY));
+  Corners c = FromEdges(float(left * scaleX), float(top * scaleY), float(right * scaleX), float(bottom * scaleY));
   if (body.Angle != 0) Rotate(c, body.Angle);
   const float midX = float(body.Destination.x + scaleX * w / 2);
   const float midY = float(body.Destination.y + scaleY * h / 2);
-  return PlaceQuad(sprite, c, midX, midY, command.ImageSet->Handles[0], int(body.Source.x), int(body.Source.y),
+  return PlaceQuad(sprite, c, midX, midY, map, command.ImageSet->Handles[0], int(body.Source.x), int(body.Source.y),
                    int(body.Source.w), int(body.Source.h));
 }
 
 // Places the visible piece of a cell: the w x h source rectangle at (x, y) of image `source`, which sits at
 // (ox, oy) in the cell's fw x fh frame; the frame is flipped, scaled and turned about its centre, which lands
 // on the body's position (or the frame's top-left does, when the body is not centred).
-bool PlaceCellPiece(kit::SpriteRecord& sprite, const SheetCellBody& body, int fw, int fh, int ox, int oy, int source,
-                    int x, int y, int w, int h) {
+bool PlaceCellPiece(kit::SpriteRecord& sprite, const SheetCellBody& body, const WindowMap& map, int fw, int fh, int ox,
+                    int oy, int source, int x, int y, int w, int h) {
   float left = ox - fw / 2.0f, top = oy - fh / 2.0f, right = left + w, bottom = top + h;
   ApplyFlip(left, top, right, bottom, body.Flip);
   Corners c = FromEdges(left * body.ScaleX, top * body.ScaleY, right * body.ScaleX, bottom * body.ScaleY);
   if (body.Angle != 0) Rotate(c, body.Angle);
   float dx = body.X, dy = body.Y;
   if (!body.Centered) { dx += body.ScaleX * fw / 2.0f; dy += body.ScaleY * fh / 2.0f; }
-  return PlaceQuad(sprite, c, dx, dy, source, x, y, w, h);
+  return PlaceQuad(sprite, c, dx, dy, map, source, x, y, w, h);
 }
 
 // A cell of a set without a cell table: the cell's whole image at the position, clipped by the fractions
 // of its own size, scaled and placed like a sheet cell with no trim.
-bool PlaceUncutCell(const stDrawCommand& command, kit::SpriteRecord& sprite) {
+bool PlaceUncutCell(const stDrawCommand& command, kit::SpriteRecord& sprite, const WindowMap& map) {
   const SheetCellBody& body = command.Cell;
   int fw = 0, fh = 0;
   if (DxGetImageSize(command.ImageSet->Handles[body.Cell], &fw, &fh) != 0) return false;
@@ -96,14 +104,14 @@ bool PlaceUncutCell(const stDrawCommand& command, kit::SpriteRecord& sprite) {
     h = std::min(fh, int(body.ClipBottom * fh)) - y;
   }
   if (w <= 0 || h <= 0) return false;
-  return PlaceCellPiece(sprite, body, fw, fh, x, y, command.ImageSet->Handles[0], x, y, w, h);
+  return PlaceCellPiece(sprite, body, map, fw, fh, x, y, command.ImageSet->Handles[0], x, y, w, h);
 }
 
-bool PlaceSheetCell(const stDrawCommand& command, kit::SpriteRecord& sprite) {
+bool PlaceSheetCell(const stDrawCommand& command, kit::SpriteRecord& sprite, const WindowMap& map) {
   const stImageSet& set = *command.ImageSet;
   const SheetCellBody& body = command.Cell;
   if (size_t(unsigned(body.Cell)) >= set.Handles.size()) return false;
-  if (!set.CellTable) return PlaceUncutCell(command, sprite);
+  if (!set.CellTable) return PlaceUncutCell(command, sprite, map);
   if (size_t(unsigned(body.Cell)) >= set.CellTable->Cells.size()) return false;
   const stSpriteCell& cell = set.CellTable->Cells[body.Cell];
   int x = cell.X, y = cell.Y, w = cell.Width, h = cell.Height, ox = cell.OffsetX, oy = cell.OffsetY;
@@ -119,7 +127,7 @@ bool PlaceSheetCell(const stDrawCommand& command, kit::SpriteRecord& sprite) {
   }
   // Clipped away entirely, or a sheet the set does not hold.
   if (w <= 0 || h <= 0 || cell.Sheet >= set.Sources.size()) return false;
-  return PlaceCellPiece(sprite, body, fw, fh, ox, oy, set.Sources[cell.Sheet], x, y, w, h);
+  return PlaceCellPiece(sprite, body, map, fw, fh, ox, oy, set.Sources[cell.Sheet], x, y, w, h);
 }
 
 // Positions are window pixels offset by the letterbox only: gauges are not scaled.
@@ -144,10 +152,12 @@ void SetState(const stDrawCommand& command, kit::SpriteRecord& sprite) {
 
 // Places a whole image or a cell into the record; a command that draws nothing keeps image -1, so the kit
 // sets its state only, as the calls it stands for did.
-void Place(const stDrawCommand& command, kit::SpriteRecord& sprite) {
+void Place(const stDrawCommand& command, kit::SpriteRecord& sprite, const WindowMap& map) {
   bool placed = false;
-  if (command.Type == kDrawWholeImage) placed = PlaceWholeImage(command, sprite);
-  if (command.Type == kDrawSheetCell) placed = PlaceSheetCell(command, sprite);
+  if (command.Type == kDrawWholeImage)
+    placed = PlaceWholeImage(command, sprite, map);
+  else if (command.Type == kDrawSheetCell)
+    placed = PlaceSheetCell(command, sprite, map);
   if (!placed) sprite.image = -1;
 }
 
@@ -173,7 +183,7 @@ void ExecuteDrawCommand(const stDrawCommand& command) {
     kit::SetSpriteState(sprite);
     return DrawCircleGauge(command);
   }
-  Place(command, sprite);
+  Place(command, sprite, CurrentWindowMap());
   kit::DrawSprite(sprite);
 }
 
@@ -182,6 +192,7 @@ void ExecuteDrawCommand(const stDrawCommand& command) {
 void ExecuteDrawQueue() {
   kit::StartImageCache();
   SpriteBatch batch;
+  const WindowMap map = CurrentWindowMap();
   for (uint32_t index : DrawOrder()) {
     const stDrawCommand& command = g_DrawQueue[index];
     if (!command.ImageSet) continue;
@@ -192,7 +203,7 @@ void ExecuteDrawQueue() {
     }
     kit::SpriteRecord& sprite = batch.sprites[batch.count];
     SetState(command, sprite);
-    Place(command, sprite);
+    Place(command, sprite, map);
     if (++batch.count == SpriteBatch::kSize) batch.Send();
   }
   batch.Send();

@@ -3,7 +3,11 @@
 // kit/internal/render_ops.h, with the draw log of kit/testing/draw_log.h.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kit/dx_graphics.h"
 #include "kit/internal/blend_modes.h"
@@ -252,25 +256,83 @@ inline void ApplySpriteState(const SpriteRecord& sprite) {
   drawState.resolvedValid = false;  // worked out again only when a box or gauge asks
 }
 
-// The images of one DrawSprites call, by handle: a frame's sprites come from a few images, so each is looked
-// up once a call. Nothing deletes a handle during the call, and `held` keeps an image the cache does not.
+// The images of one DrawSprites call, by handle, with what a quad needs of each: a frame's sprites come from
+// a few images, so each is looked up once a call. Nothing deletes a handle during the call, and `held` keeps
+// an image the cache does not. Only the handles are set up front: an entry is filled when first asked for.
 struct SpriteImageMemo {
   struct Entry {
-    int handle = 0;  // 0: empty (handles are positive)
-    bool found = false;
-    kit::detail::SpriteImage image;
-    std::shared_ptr<kit::detail::ImageObject> held;
+    int handle;  // 0: empty (handles are positive)
+    bool found;
+    SDL_Rect rect;  // the image's own rectangle in its texture
+    kit::detail::TextureObject* owner;
+    SDL_Texture* texture;
+    float width, height;  // the texture's, for texture coordinates
+#if defined(__SSE2__)
+    __m128 size;  // width, width, height, height
+#endif
+    kit::detail::ImageObject* image;
   };
   Entry entries[8];
+  std::shared_ptr<kit::detail::ImageObject> held[8];
+
+  SpriteImageMemo() {
+    for (Entry& e : entries) e.handle = 0;
+  }
 
   const Entry& Find(int handle) {
-    Entry& e = entries[static_cast<unsigned>(handle) & 7];
-    if (e.handle != handle) {
-      e.handle = handle;
-      e.held.reset();
-      e.found = kit::detail::FindSpriteImage(handle, e.held, e.image);
-    }
+    const unsigned slot = static_cast<unsigned>(handle) & 7;
+    Entry& e = entries[slot];
+    if (e.handle != handle) Fill(e, held[slot], handle);
     return e;
+  }
+
+  [[gnu::noinline]] static void Fill(Entry& e, std::shared_ptr<kit::detail::ImageObject>& held, int handle) {
+    e.handle = handle;
+    held.reset();
+    kit::detail::SpriteImage image;
+    e.found = kit::detail::FindSpriteImage(handle, held, image);
+    if (!e.found) return;
+    e.rect = image.image->rect;
+    e.owner = image.image->texture.get();
+    e.texture = image.texture;
+    e.width = image.width;
+    e.height = image.height;
+#if defined(__SSE2__)
+    e.size = _mm_setr_ps(image.width, image.width, image.height, image.height);
+#endif
+    e.image = image.image;
+  }
+};
+
+// The blend in force while DrawSprites runs, with its SDL mode (the table is filled before the loop).
+struct SpriteBlend {
+  int mode, param;
+  SDL_BlendMode sdlMode;
+
+  void Set(int newMode, int newParam) {
+    mode = newMode;
+    param = newParam;
+    sdlMode = blendModes.modes[newMode & 15];
+  }
+  // BlendColor of the blend and the brightness in 0xRRGGBB, as the bytes of an SDL_Color; its clamps act
+  // only on the x4 modes, so the others take the bytes as they are.
+  uint32_t ColorBits(uint32_t rgb) const {
+    SDL_Color color;
+    if (mode == 12 || mode == 13) {
+      color = kit::detail::BlendColor(mode, param, static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
+                                      static_cast<int>(rgb & 0xFF));
+    } else {
+      const auto alpha = static_cast<uint32_t>(mode == 15 ? param / 2 : param);
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+      return (rgb >> 16 & 0xFFu) | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16 | alpha << 24;
+#else
+      color = SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
+                        static_cast<Uint8>(alpha)};
+#endif
+    }
+    uint32_t bits;
+    std::memcpy(&bits, &color, sizeof bits);
+    return bits;
   }
 };
 
@@ -292,45 +354,87 @@ void SetSpriteState(const SpriteRecord& sprite) { ApplySpriteState(sprite); }
 
 int DrawSprite(const SpriteRecord& sprite) { return DrawSprites(&sprite, 1) == 1 ? 0 : -1; }
 
+namespace {
+
+// The sprite's four vertices: its corners, the colour, and the rectangle's edges in texture units divided as
+// QueueImageQuad divides them (one packed division of the same four values gives the same bits).
+inline void WriteQuad(SDL_Vertex* quad, const SpriteRecord& s, uint32_t colorBits,
+                      const SpriteImageMemo::Entry& image, int x, int y, int w, int h) {
+#if defined(__SSE2__)
+  static_assert(sizeof(SDL_Vertex) == 20 && sizeof(SDL_Color) == 4);
+  const __m128 edges = _mm_div_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + w, y, y + h)), image.size);  // u0 u1 v0 v1
+  const __m128 u = _mm_shuffle_ps(edges, edges, _MM_SHUFFLE(0, 1, 1, 0));                          // u0 u1 u1 u0
+  const __m128 v = _mm_shuffle_ps(edges, edges, _MM_SHUFFLE(3, 3, 2, 2));                          // v0 v0 v1 v1
+  const __m128 uv01 = _mm_unpacklo_ps(u, v), uv23 = _mm_unpackhi_ps(u, v);
+  const __m128 xs = _mm_loadu_ps(s.x), ys = _mm_loadu_ps(s.y);
+  const __m128 xy01 = _mm_unpacklo_ps(xs, ys), xy23 = _mm_unpackhi_ps(xs, ys);
+  auto* out = reinterpret_cast<float*>(quad);
+  for (int i = 0; i < 4; ++i) std::memcpy(out + i * 5 + 2, &colorBits, 4);
+  _mm_storel_pi(reinterpret_cast<__m64*>(out + 0), xy01);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(out + 5), xy01);
+  _mm_storel_pi(reinterpret_cast<__m64*>(out + 10), xy23);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(out + 15), xy23);
+  _mm_storel_pi(reinterpret_cast<__m64*>(out + 3), uv01);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(out + 8), uv01);
+  _mm_storel_pi(reinterpret_cast<__m64*>(out + 13), uv23);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(out + 18), uv23);
+#else
+  SDL_Color color;
+  std::memcpy(&color, &colorBits, sizeof color);
+  const float u0 = x / image.width, u1 = (x + w) / image.width;
+  const float v0 = y / image.height, v1 = (y + h) / image.height;
+  quad[0] = {SDL_FPoint{s.x[0], s.y[0]}, color, SDL_FPoint{u0, v0}};
+  quad[1] = {SDL_FPoint{s.x[1], s.y[1]}, color, SDL_FPoint{u1, v0}};
+  quad[2] = {SDL_FPoint{s.x[2], s.y[2]}, color, SDL_FPoint{u1, v1}};
+  quad[3] = {SDL_FPoint{s.x[3], s.y[3]}, color, SDL_FPoint{u0, v1}};
+#endif
+}
+
+// DrawSprites past its checks, with logging fixed for the whole call so the loop does not ask per sprite.
+template <bool kLogging>
+int DrawSpriteRecords(const SpriteRecord* sprites, int count) {
+  SpriteImageMemo memo;
+  SdlBlendMode(0);  // fills the table SpriteBlend reads
+  SpriteBlend blend;
+  blend.Set(drawState.blendMode, drawState.blendParam);
+  int drawn = 0;
+  for (int i = 0; i < count; ++i) {
+    const SpriteRecord& s = sprites[i];
+    if (kit::detail::IsKitBlendMode(s.blendMode)) blend.Set(s.blendMode, static_cast<int>(s.color >> 24));
+    if (s.image == -1) continue;
+    const SpriteImageMemo::Entry& image = memo.Find(s.image);
+    if (!image.found) continue;
+    const SDL_Rect& r = image.rect;
+    const int w = s.srcWidth, h = s.srcHeight;
+    // RectWithin: an empty rectangle, or one reaching outside the image, would sample its atlas neighbours.
+    if (w <= 0 || h <= 0 || s.srcX < 0 || s.srcY < 0 || s.srcX > r.w - w || s.srcY > r.h - h) continue;
+    const int x = r.x + s.srcX, y = r.y + s.srcY;
+    const uint32_t color = blend.ColorBits(s.color);
+    SDL_Vertex* quad = kit::detail::AddTexturedQuad(image.owner, image.texture, blend.sdlMode,
+                                                    s.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    WriteQuad(quad, s, color, image, x, y, w, h);
+    kit::detail::EndTexturedQuad();
+    ++drawn;
+    if (kLogging) LogSprite(s, blend.mode, blend.param, *image.image, SDL_Rect{x, y, w, h});
+  }
+  drawState.blendMode = blend.mode;
+  drawState.blendParam = blend.param;
+  return drawn;
+}
+
+}  // namespace
+
 // QueueImageQuad for each sprite with the state kept in locals: the image comes from the memo with its
-// texture, the blend's SDL mode from the table and the vertex colour straight from the record, and the draw
-// state is written back once, as the last sprite leaves it (the draw log, written per sprite, reads it).
+// texture, the blend's SDL mode and colour rules from SpriteBlend and the brightness straight from the
+// record, and the draw state is written back once, as the last sprite leaves it (the draw log, written per
+// sprite, reads it).
 int DrawSprites(const SpriteRecord* sprites, int count) {
   if (count <= 0) return 0;
   if (!kit::detail::TheRenderer()) {
     for (int i = 0; i < count; ++i) ApplySpriteState(sprites[i]);
     return 0;
   }
-  SpriteImageMemo memo;
-  int mode = drawState.blendMode, param = drawState.blendParam, drawn = 0;
-  for (int i = 0; i < count; ++i) {
-    const SpriteRecord& s = sprites[i];
-    if (kit::detail::IsKitBlendMode(s.blendMode)) {
-      mode = s.blendMode;
-      param = static_cast<int>(s.color >> 24);
-    }
-    if (s.image == -1) continue;
-    const SpriteImageMemo::Entry& found = memo.Find(s.image);
-    SDL_Rect rect;
-    if (!found.found || !RectWithin(*found.image.image, s.srcX, s.srcY, s.srcWidth, s.srcHeight, rect)) continue;
-    const kit::detail::SpriteImage& image = found.image;
-    const SDL_Color color = kit::detail::BlendColor(mode, param, static_cast<int>(s.color >> 16 & 0xFF),
-                                                    static_cast<int>(s.color >> 8 & 0xFF), static_cast<int>(s.color & 0xFF));
-    // The rectangle's edges in texture units, divided as QueueImageQuad divides them.
-    const float u0 = rect.x / image.width, u1 = (rect.x + rect.w) / image.width;
-    const float v0 = rect.y / image.height, v1 = (rect.y + rect.h) / image.height;
-    SDL_Vertex* quad = kit::detail::AddTexturedQuad(image.image->texture.get(), image.texture, SdlBlendMode(mode),
-                                                    s.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    quad[0] = {SDL_FPoint{s.x[0], s.y[0]}, color, SDL_FPoint{u0, v0}};
-    quad[1] = {SDL_FPoint{s.x[1], s.y[1]}, color, SDL_FPoint{u1, v0}};
-    quad[2] = {SDL_FPoint{s.x[2], s.y[2]}, color, SDL_FPoint{u1, v1}};
-    quad[3] = {SDL_FPoint{s.x[3], s.y[3]}, color, SDL_FPoint{u0, v1}};
-    kit::detail::EndTexturedQuad();
-    ++drawn;
-    if (logging) LogSprite(s, mode, param, *image.image, rect);
-  }
-  drawState.blendMode = mode;
-  drawState.blendParam = param;
+  const int drawn = logging ? DrawSpriteRecords<true>(sprites, count) : DrawSpriteRecords<false>(sprites, count);
   ApplySpriteState(sprites[count - 1]);
   return drawn;
 }

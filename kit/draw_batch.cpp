@@ -24,17 +24,13 @@ struct RunStorage {
 };
 RunStorage storage;
 
-SDL_Renderer* softwareChecked = nullptr;  // the renderer quadRun.software was asked of
-
-}  // namespace
-
-bool FlushTexturedQuads() {
-  QuadRun& run = quadRun;
-  if (run.count == 0) return true;
-  bool ok = TheRenderer() != nullptr;
+// Sends the run (count above 0) and empties it; false when SDL refused it. Inlined into both callers, so a
+// run that a quad of another texture ends is sent with no further call layer before SDL's.
+[[gnu::always_inline]] inline bool SendRun(QuadRun& run) {
+  bool ok = run.renderer != nullptr;
   if (ok) {
     NoteDrawing();
-    ok = DrawQuadRun(run.owner->Hold(), run.blend, run.scale, run.vertices, run.count);
+    ok = DrawQuadRun(run.renderer, run.owner->Hold(), run.blend, run.scale, run.vertices, run.count);
     ++run.calls;
   }
   if (!ok) ReportDrawingFailure();
@@ -44,18 +40,27 @@ bool FlushTexturedQuads() {
   return ok;
 }
 
-SDL_Vertex* StartTexturedRun(TextureObject* owner, SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale) {
-  FlushTexturedQuads();
+}  // namespace
+
+bool FlushTexturedQuads() {
   QuadRun& run = quadRun;
-  if (!storage.vertices) storage.vertices.reset(new SDL_Vertex[kMaxQuadsPerRun * 4]);
-  run.vertices = storage.vertices.get();
+  return run.count == 0 || SendRun(run);
+}
+
+SDL_Vertex* StartTexturedRun(TextureObject* owner, SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale) {
+  QuadRun& run = quadRun;
+  if (run.count != 0) SendRun(run);
+  if (!run.vertices) {
+    if (!storage.vertices) storage.vertices.reset(new SDL_Vertex[kMaxQuadsPerRun * 4]);
+    run.vertices = storage.vertices.get();
+  }
   run.owner = owner;
   run.texture = texture;
   run.blend = blend;
   run.scale = scale;
   SDL_Renderer* renderer = TheRenderer();
-  if (renderer != softwareChecked) {
-    softwareChecked = renderer;
+  if (renderer != run.renderer) {
+    run.renderer = renderer;
     run.software = IsSoftwareRenderer(renderer);
   }
   run.count = 4;
@@ -83,7 +88,7 @@ void DiscardTexturedQuads() {
   quadRun.count = 0;
   quadRun.texture = nullptr;
   quadRun.owner = nullptr;
-  softwareChecked = nullptr;
+  quadRun.renderer = nullptr;
   ResetDrawingFailure();
   ResetSoftwarePieces();
 }

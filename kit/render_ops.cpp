@@ -28,6 +28,18 @@ uint32_t textureModesEpoch = 1;  // a TextureHold starts at 0: modes unknown
   hold.modesEpoch = ok ? textureModesEpoch : 0;
 }
 
+// A run of quads sent to SDL: the texture's modes where they changed, then SDL_RenderGeometry's own call made
+// straight to SDL_RenderGeometryRaw (the same strides and indices SDL_RenderGeometry passes, one layer less).
+[[gnu::always_inline]] inline bool SendQuadRun(SDL_Renderer* renderer, TextureHold& texture, SDL_BlendMode blend,
+                                               SDL_ScaleMode scale, const SDL_Vertex* vertices, int vertexCount) {
+  SetTextureModes(texture, blend, scale);
+  const RendererTimeScope timed;
+  constexpr int kStride = sizeof(SDL_Vertex);
+  return SDL_RenderGeometryRaw(renderer, texture.Texture(), &vertices->position.x, kStride, &vertices->color, kStride,
+                               &vertices->tex_coord.x, kStride, vertexCount, kQuadIndices.data(),
+                               vertexCount / 4 * 6, sizeof(int)) == 0;
+}
+
 }  // namespace
 
 bool SelectTarget(const TextureRef& target) {
@@ -54,13 +66,13 @@ bool DrawBox(SDL_BlendMode blend, SDL_Color color, const SDL_Rect& rect, bool fi
   return RunBox(blend, color, rect, fill);
 }
 
-bool DrawQuadRun(const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
-                 int vertexCount) {
+bool DrawQuadRun(SDL_Renderer* renderer, const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode scale,
+                 const SDL_Vertex* vertices, int vertexCount) {
   if (FrameRecordingOn()) {
     RecordQuadRun(texture, blend, scale, vertices, vertexCount);
     return true;
   }
-  return RunQuadRun(*texture, blend, scale, vertices, vertexCount);
+  return SendQuadRun(renderer, *texture, blend, scale, vertices, vertexCount);
 }
 
 bool DrawFan(const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
@@ -121,10 +133,7 @@ bool RunBox(SDL_BlendMode blend, SDL_Color color, const SDL_Rect& rect, bool fil
 
 bool RunQuadRun(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
                 int vertexCount) {
-  SetTextureModes(texture, blend, scale);
-  const RendererTimeScope timed;
-  return SDL_RenderGeometry(TheRenderer(), texture.Texture(), vertices, vertexCount, kQuadIndices.data(),
-                            vertexCount / 4 * 6) == 0;
+  return SendQuadRun(TheRenderer(), texture, blend, scale, vertices, vertexCount);
 }
 
 bool RunFan(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,

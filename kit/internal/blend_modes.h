@@ -12,7 +12,8 @@ struct ResolvedBlend {
   SDL_Color color{255, 255, 255, 255};  // brightness (scaled as the mode says) and param as alpha
 };
 
-inline bool IsKitBlendMode(int mode) { return (mode >= 0 && mode <= 4) || (mode >= 8 && mode <= 15); }
+// 0..4 and 8..15, as a mask of the sixteen values.
+inline bool IsKitBlendMode(int mode) { return static_cast<unsigned>(mode) < 16 && (0xFF1Fu >> mode & 1u) != 0; }
 // A mode that needs a custom SDL blend mode the renderer refuses falls back to the nearest built-in one.
 ResolvedBlend ResolveBlend(int mode, int param, int red, int green, int blue);
 // The SDL half of ResolveBlend: it depends on the mode and the renderer only.

@@ -20,7 +20,8 @@ struct QuadRun {
   SDL_Texture* texture = nullptr;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
   SDL_ScaleMode scale = SDL_ScaleModeNearest;
-  bool software = false;  // the renderer is the software one, which may take a quad in pieces
+  SDL_Renderer* renderer = nullptr;  // the session's, asked when a run starts; null after DiscardTexturedQuads
+  bool software = false;  // that renderer is the software one, which may take a quad in pieces
   SDL_Vertex* vertices = nullptr;  // 4 per quad, room for kMaxQuadsPerRun; count of them in use
   int count = 0;
   long calls = 0;
