@@ -68,6 +68,19 @@ void Accumulate(std::vector<int>& start, std::vector<int>& fill) {
   fill.assign(start.begin(), start.end() - 1);
 }
 
+// A counting sort of list positions 0..count-1 into buckets, so each bucket's positions stay in list order.
+// `forBuckets(i, put)` calls put(bucket) for every bucket position i stands in (none leaves it out); it runs
+// twice per position, to count and to place. `start` ends holding each bucket's first entry, then the total.
+template <class ForBuckets>
+void FillBuckets(size_t count, size_t buckets, ForBuckets forBuckets, std::vector<int>& start,
+                 std::vector<int>& fill, std::vector<int>& entries) {
+  start.assign(buckets + 1, 0);
+  for (size_t i = 0; i < count; ++i) forBuckets(i, [&](size_t b) { ++start[b + 1]; });
+  Accumulate(start, fill);
+  entries.resize(size_t(start.back()));
+  for (size_t i = 0; i < count; ++i) forBuckets(i, [&](size_t b) { entries[size_t(fill[b]++)] = static_cast<int>(i); });
+}
+
 bool passOpen = false, gridBuilt = false;
 bool gridsOn = true;
 
@@ -107,50 +120,24 @@ void ObjectGrid::Build(const ObjectList& objects) {
 }
 
 void ObjectGrid::PlaceInCells(const ObjectList& objects) {
-  cellStart_.assign(size_t(columns_) * size_t(rows_) + 1, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < objects.size(); ++i) {
-      const cEnemyObjectBase& o = *objects[i];
-      if (!InCells(o)) continue;
-      const Span cs = Columns(o.Box.left, o.Box.right), rs = Rows(o.Box.top, o.Box.bottom);
-      for (int r = rs.first; r <= rs.last; ++r) {
-        for (int c = cs.first; c <= cs.last; ++c) {
-          const size_t cell = size_t(r) * size_t(columns_) + size_t(c);
-          if (pass == 0) {
-            ++cellStart_[cell + 1];
-          } else {
-            cellObjects_[size_t(fill_[cell]++)] = static_cast<int>(i);
-          }
-        }
-      }
-    }
-    if (pass == 0) {
-      Accumulate(cellStart_, fill_);
-      cellObjects_.resize(size_t(cellStart_.back()));
-    }
-  }
+  const auto forCells = [&](size_t i, auto put) {
+    const cEnemyObjectBase& o = *objects[i];
+    if (!InCells(o)) return;
+    const Span cs = Columns(o.Box.left, o.Box.right), rs = Rows(o.Box.top, o.Box.bottom);
+    for (int r = rs.first; r <= rs.last; ++r)
+      for (int c = cs.first; c <= cs.last; ++c) put(size_t(r) * size_t(columns_) + size_t(c));
+  };
+  FillBuckets(objects.size(), size_t(columns_) * size_t(rows_), forCells, cellStart_, fill_, cellObjects_);
 }
 
 void ObjectGrid::PlaceInColumns(const ObjectList& objects) {
-  columnStart_.assign(size_t(columns_) + 1, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < objects.size(); ++i) {
-      const cEnemyObjectBase& o = *objects[i];
-      if (!InColumns(o)) continue;
-      const Span cs = Columns(o.Box.left, o.Box.right);
-      for (int c = cs.first; c <= cs.last; ++c) {
-        if (pass == 0) {
-          ++columnStart_[size_t(c) + 1];
-        } else {
-          columnObjects_[size_t(fill_[size_t(c)]++)] = static_cast<int>(i);
-        }
-      }
-    }
-    if (pass == 0) {
-      Accumulate(columnStart_, fill_);
-      columnObjects_.resize(size_t(columnStart_.back()));
-    }
-  }
+  const auto forColumns = [&](size_t i, auto put) {
+    const cEnemyObjectBase& o = *objects[i];
+    if (!InColumns(o)) return;
+    const Span cs = Columns(o.Box.left, o.Box.right);
+    for (int c = cs.first; c <= cs.last; ++c) put(size_t(c));
+  };
+  FillBuckets(objects.size(), size_t(columns_), forColumns, columnStart_, fill_, columnObjects_);
 }
 
 bool ObjectGrid::Covers(const ObjectList& objects) const {
@@ -279,29 +266,15 @@ void PieceIndex::Build(const ObjectGrid::ObjectList& objects) {
   }
   Fit(across, left_, cellWidth_, columns_);
   Fit(down, top_, cellHeight_, rows_);
-  cellStart_.assign(size_t(columns_) * size_t(rows_) + 1, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < count_; ++i) {
-      if (reach_[i].empty) continue;
-      const ObjectBox& b = reach_[i].box;
-      const Span cs = Along(b.left, b.right, left_, cellWidth_, columns_);
-      const Span rs = Along(b.top, b.bottom, top_, cellHeight_, rows_);
-      for (int r = rs.first; r <= rs.last; ++r) {
-        for (int c = cs.first; c <= cs.last; ++c) {
-          const size_t cell = size_t(r) * size_t(columns_) + size_t(c);
-          if (pass == 0) {
-            ++cellStart_[cell + 1];
-          } else {
-            cellObjects_[size_t(fill_[cell]++)] = static_cast<int>(i);
-          }
-        }
-      }
-    }
-    if (pass == 0) {
-      Accumulate(cellStart_, fill_);
-      cellObjects_.resize(size_t(cellStart_.back()));
-    }
-  }
+  const auto forCells = [&](size_t i, auto put) {
+    if (reach_[i].empty) return;
+    const ObjectBox& b = reach_[i].box;
+    const Span cs = Along(b.left, b.right, left_, cellWidth_, columns_);
+    const Span rs = Along(b.top, b.bottom, top_, cellHeight_, rows_);
+    for (int r = rs.first; r <= rs.last; ++r)
+      for (int c = cs.first; c <= cs.last; ++c) put(size_t(r) * size_t(columns_) + size_t(c));
+  };
+  FillBuckets(count_, size_t(columns_) * size_t(rows_), forCells, cellStart_, fill_, cellObjects_);
 }
 
 void PieceIndex::NoteUpdated(size_t position) {
