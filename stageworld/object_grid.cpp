@@ -36,15 +36,6 @@ bool InColumns(const cEnemyObjectBase& o) {
   return PushesCoins(o) && IsNumber(o.Box.left) && IsNumber(o.Box.right);
 }
 
-// The cell of a coordinate: monotonic in v (subtraction and division by a positive size keep order), so
-// two ranges that share a point share a cell; out-of-reach and infinite values land in the edge cells.
-int CellOf(float v, float origin, float size, int count) {
-  const float c = (v - origin) / size;
-  if (!(c >= 0.0f)) return 0;
-  if (c >= static_cast<float>(count - 1)) return count - 1;
-  return static_cast<int>(c);
-}
-
 struct Extent {
   float low = kReach, high = -kReach;
   void Add(float a, float b) {
@@ -84,22 +75,10 @@ void FillBuckets(size_t count, size_t buckets, ForBuckets forBuckets, std::vecto
 bool passOpen = false, gridBuilt = false;
 bool gridsOn = true;
 
-ObjectGrid& TheGrid() {
-  static ObjectGrid grid;
-  return grid;
-}
+// At namespace scope: PassGrid runs for every coin and bullet, and a local static would be guarded.
+ObjectGrid theGrid;
 
 }  // namespace
-
-ObjectGrid::Span ObjectGrid::Columns(float a, float b) const {
-  if (!IsNumber(a) || !IsNumber(b)) return {};
-  return {CellOf(std::min(a, b), left_, cellWidth_, columns_), CellOf(std::max(a, b), left_, cellWidth_, columns_)};
-}
-
-ObjectGrid::Span ObjectGrid::Rows(float a, float b) const {
-  if (!IsNumber(a) || !IsNumber(b)) return {};
-  return {CellOf(std::min(a, b), top_, cellHeight_, rows_), CellOf(std::max(a, b), top_, cellHeight_, rows_)};
-}
 
 void ObjectGrid::Build(const ObjectList& objects) {
   list_ = &objects;
@@ -161,10 +140,10 @@ int ObjectGrid::NextNear(const ObjectBox& box, int after) const {
 const ObjectGrid* PassGrid() {
   if (!passOpen || !gridsOn) return nullptr;
   if (!gridBuilt) {
-    TheGrid().Build(cCharacterManagerObj.StageObjects);
+    theGrid.Build(cCharacterManagerObj.StageObjects);
     gridBuilt = true;
   }
-  return &TheGrid();
+  return &theGrid;
 }
 
 PassGridScope::PassGridScope() {
@@ -218,10 +197,7 @@ class PieceIndex {
   const std::vector<int>& Near(const ObjectBox& area);
 
  private:
-  struct Span {
-    int first = 0, last = -1;
-  };
-  Span Along(float a, float b, float origin, float size, int count) const;
+  using Span = ObjectGrid::Span;
 
   size_t count_ = 0;
   std::vector<Reach> reach_;
@@ -241,11 +217,6 @@ class PieceIndex {
   };
   std::vector<Taken> taken_;
 };
-
-PieceIndex::Span PieceIndex::Along(float a, float b, float origin, float size, int count) const {
-  if (!IsNumber(a) || !IsNumber(b)) return {};
-  return {CellOf(std::min(a, b), origin, size, count), CellOf(std::max(a, b), origin, size, count)};
-}
 
 void PieceIndex::Build(const ObjectGrid::ObjectList& objects) {
   built = true;
@@ -269,8 +240,8 @@ void PieceIndex::Build(const ObjectGrid::ObjectList& objects) {
   const auto forCells = [&](size_t i, auto put) {
     if (reach_[i].empty) return;
     const ObjectBox& b = reach_[i].box;
-    const Span cs = Along(b.left, b.right, left_, cellWidth_, columns_);
-    const Span rs = Along(b.top, b.bottom, top_, cellHeight_, rows_);
+    const Span cs = ObjectGrid::Along(b.left, b.right, left_, cellWidth_, columns_);
+    const Span rs = ObjectGrid::Along(b.top, b.bottom, top_, cellHeight_, rows_);
     for (int r = rs.first; r <= rs.last; ++r)
       for (int c = cs.first; c <= cs.last; ++c) put(size_t(r) * size_t(columns_) + size_t(c));
   };
@@ -291,8 +262,8 @@ void PieceIndex::NoteUpdated(size_t position) {
 
 const std::vector<int>& PieceIndex::Near(const ObjectBox& area) {
   near_.clear();
-  const Span cs = Along(area.left, area.right, left_, cellWidth_, columns_);
-  const Span rs = Along(area.top, area.bottom, top_, cellHeight_, rows_);
+  const Span cs = ObjectGrid::Along(area.left, area.right, left_, cellWidth_, columns_);
+  const Span rs = ObjectGrid::Along(area.top, area.bottom, top_, cellHeight_, rows_);
   // Each cell holds its positions in list order, once each. A lone run (the common case: one cell with
   // anything in it and nothing moved) is the answer as it stands; otherwise the positions are gathered
   // once each by a stamp per position, and put in order by a sort when few or by a sweep over the stamps
