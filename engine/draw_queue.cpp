@@ -2,8 +2,6 @@
 // rectangle, a cell out of range) are dropped here, so execution never sees them.
 #include "engine/draw_queue.h"
 
-#include <algorithm>
-
 #include "engine/dot_tables.h"
 #include "engine/image_set.h"
 
@@ -18,7 +16,8 @@ constexpr uint32_t kMinVisibleColor = 0x01000000;  // alpha byte at least 1
 // The drawing order and what it was made for; kept with their storage across frames, so sorting allocates
 // nothing once the queue has reached its size. ResetDrawQueueState empties the order.
 struct DrawOrderState {
-  std::vector<uint64_t> keys;   // sort keys: the order in the high half, the queue index in the low half
+  std::vector<uint32_t> ranks;  // each command's sort rank, by queue index
+  std::vector<uint32_t> spare;  // queue indices between the two sorting passes
   std::vector<uint32_t> order;  // queue indices in drawing order
   size_t orderedSize = 0;       // the queue's size when the order last covered it
   uint64_t queued = 0;          // commands queued, ever
@@ -52,11 +51,32 @@ stImageSet* SetAt(int setIndex) {
   return &g_ImageSets[setIndex];
 }
 
-// Ascending keys draw first: higher priority, then tie flag 0, then queue order (the index makes each key
-// unique, so any sort of the keys is stable for the commands).
-uint64_t SortKey(const stDrawCommand& command, size_t index) {
-  const uint32_t rank = uint32_t(0xFFFFu - command.Priority) << 1 | (command.TieFlag != 0 ? 1u : 0u);
-  return uint64_t(rank) << 32 | uint32_t(index);
+// Ascending ranks draw first: higher priority, then tie flag 0. 17 bits.
+uint32_t SortRank(const stDrawCommand& command) {
+  return uint32_t(0xFFFFu - command.Priority) << 1 | (command.TieFlag != 0 ? 1u : 0u);
+}
+
+// The rank's two digits for the radix sort: 9 low bits, then the 8 above them.
+constexpr uint32_t kLowBuckets = 512, kHighBuckets = 256;
+uint32_t LowDigit(uint32_t rank) { return rank & (kLowBuckets - 1); }
+uint32_t HighDigit(uint32_t rank) { return rank >> 9; }
+
+// One stable counting-sort pass: writes the queue indices `from` names (null: 0..n-1), in their order, to
+// `to` grouped by digit in ascending digit order. `counts` holds each digit's count and is used up.
+template <class Digit>
+void ScatterByDigit(const uint32_t* ranks, const uint32_t* from, size_t n, uint32_t* counts, uint32_t buckets,
+                    Digit digit, uint32_t* to) {
+  uint32_t start = 0;
+  for (uint32_t b = 0; b < buckets; ++b) {
+    const uint32_t count = counts[b];
+    counts[b] = start;
+    start += count;
+  }
+  if (from) {
+    for (size_t k = 0; k < n; ++k) to[counts[digit(ranks[from[k]])]++] = from[k];
+  } else {
+    for (size_t i = 0; i < n; ++i) to[counts[digit(ranks[i])]++] = uint32_t(i);
+  }
 }
 
 }  // namespace
@@ -115,17 +135,37 @@ void DrawCellOfSetEx(stImageSet* set, int cell, float x, float y, uint16_t prior
   Submit(command);
 }
 
-// Moves 8-byte keys, not the commands.
+// Moves 4-byte queue indices, not the commands: a least-significant-digit radix sort of the ranks, each pass
+// stable, so queue order holds among equal ranks. A pass whose digit is the same for every command (the usual
+// case for the high digit) is skipped.
 void SortDrawQueue() {
+  DrawOrderState& s = drawOrder;
   const size_t n = g_DrawQueue.size();
-  std::vector<uint64_t>& keys = drawOrder.keys;
-  keys.resize(n);
-  for (size_t i = 0; i < n; ++i) keys[i] = SortKey(g_DrawQueue[i], i);
-  std::sort(keys.begin(), keys.end());
-  drawOrder.order.resize(n);
-  for (size_t i = 0; i < n; ++i) drawOrder.order[i] = uint32_t(keys[i]);
-  drawOrder.orderedSize = n;
-  drawOrder.queuedWhenOrdered = drawOrder.queued;
+  s.ranks.resize(n);
+  s.spare.resize(n);
+  s.order.resize(n);
+  uint32_t low[kLowBuckets] = {}, high[kHighBuckets] = {};
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t rank = SortRank(g_DrawQueue[i]);
+    s.ranks[i] = rank;
+    ++low[LowDigit(rank)];
+    ++high[HighDigit(rank)];
+  }
+  const bool lowPass = n > 0 && low[LowDigit(s.ranks[0])] != n;
+  const bool highPass = n > 0 && high[HighDigit(s.ranks[0])] != n;
+  uint32_t* const order = s.order.data();
+  if (lowPass && highPass) {
+    ScatterByDigit(s.ranks.data(), nullptr, n, low, kLowBuckets, LowDigit, s.spare.data());
+    ScatterByDigit(s.ranks.data(), s.spare.data(), n, high, kHighBuckets, HighDigit, order);
+  } else if (lowPass) {
+    ScatterByDigit(s.ranks.data(), nullptr, n, low, kLowBuckets, LowDigit, order);
+  } else if (highPass) {
+    ScatterByDigit(s.ranks.data(), nullptr, n, high, kHighBuckets, HighDigit, order);
+  } else {
+    for (size_t i = 0; i < n; ++i) order[i] = uint32_t(i);
+  }
+  s.orderedSize = n;
+  s.queuedWhenOrdered = s.queued;
 }
 
 // The order covers the queue as long as commands were only queued after it was made; anything else since (an

@@ -26,9 +26,11 @@ void StepRing(int& cursor, int ringSize) {
 template <typename Pool>
 int FindRingSlot(Pool& pool, int& cursor, int ringSize, int maxSkips) {
   if (ringSize <= 0 || pool.size() < static_cast<size_t>(ringSize)) return -1;
-  if (cursor < 0 || cursor >= ringSize) cursor = 0;
-  for (int i = 0; i < maxSkips && pool[cursor].Active; ++i) StepRing(cursor, ringSize);
-  return cursor;
+  // Stepped in a local: the pool's byte flags may alias the cursor, which would be stored at every step.
+  int at = cursor >= 0 && cursor < ringSize ? cursor : 0;
+  for (int i = 0; i < maxSkips && pool[size_t(at)].Active; ++i) StepRing(at, ringSize);
+  cursor = at;
+  return at;
 }
 
 // The screen wipe's motes and risers, spawned into the main effect ring as any other effect.

@@ -156,7 +156,7 @@ void CollideWithObjectsNear(cEnemyObjectBase& o, const ObjectGrid& grid) {
   for (int i = grid.NextNear(o.Box, -1); i >= 0; i = grid.NextNear(o.Box, i)) {
     if (CollideWithOne(o, *objects[size_t(i)])) lastCall = i;
   }
-  const auto other = [&o, &objects](int i) -> const cEnemyObjectBase& { return *objects[size_t(i)]; };
+  const auto other = [&](int i) -> const cEnemyObjectBase& { return *objects[size_t(i)]; };
   const bool callFollows =
       grid.AnySolidToAllAfter(lastCall, [&](int i) { return other(i).Serial != o.Serial; }) ||
       grid.AnyInColumnsAfter(o.Box.left - kColumnMargin, o.Box.right + kColumnMargin, lastCall, [&](int i) {

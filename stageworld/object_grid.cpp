@@ -36,15 +36,6 @@ bool InColumns(const cEnemyObjectBase& o) {
   return PushesCoins(o) && IsNumber(o.Box.left) && IsNumber(o.Box.right);
 }
 
-// The cell of a coordinate: monotonic in v (subtraction and division by a positive size keep order), so
-// two ranges that share a point share a cell; out-of-reach and infinite values land in the edge cells.
-int CellOf(float v, float origin, float size, int count) {
-  const float c = (v - origin) / size;
-  if (!(c >= 0.0f)) return 0;
-  if (c >= static_cast<float>(count - 1)) return count - 1;
-  return static_cast<int>(c);
-}
-
 struct Extent {
   float low = kReach, high = -kReach;
   void Add(float a, float b) {
@@ -68,25 +59,26 @@ void Accumulate(std::vector<int>& start, std::vector<int>& fill) {
   fill.assign(start.begin(), start.end() - 1);
 }
 
+// A counting sort of list positions 0..count-1 into buckets, so each bucket's positions stay in list order.
+// `forBuckets(i, put)` calls put(bucket) for every bucket position i stands in (none leaves it out); it runs
+// twice per position, to count and to place. `start` ends holding each bucket's first entry, then the total.
+template <class ForBuckets>
+void FillBuckets(size_t count, size_t buckets, ForBuckets forBuckets, std::vector<int>& start,
+                 std::vector<int>& fill, std::vector<int>& entries) {
+  start.assign(buckets + 1, 0);
+  for (size_t i = 0; i < count; ++i) forBuckets(i, [&](size_t b) { ++start[b + 1]; });
+  Accumulate(start, fill);
+  entries.resize(size_t(start.back()));
+  for (size_t i = 0; i < count; ++i) forBuckets(i, [&](size_t b) { entries[size_t(fill[b]++)] = static_cast<int>(i); });
+}
+
 bool passOpen = false, gridBuilt = false;
 bool gridsOn = true;
 
-ObjectGrid& TheGrid() {
-  static ObjectGrid grid;
-  return grid;
-}
+// At namespace scope: PassGrid runs for every coin and bullet, and a local static would be guarded.
+ObjectGrid theGrid;
 
 }  // namespace
-
-ObjectGrid::Span ObjectGrid::Columns(float a, float b) const {
-  if (!IsNumber(a) || !IsNumber(b)) return {};
-  return {CellOf(std::min(a, b), left_, cellWidth_, columns_), CellOf(std::max(a, b), left_, cellWidth_, columns_)};
-}
-
-ObjectGrid::Span ObjectGrid::Rows(float a, float b) const {
-  if (!IsNumber(a) || !IsNumber(b)) return {};
-  return {CellOf(std::min(a, b), top_, cellHeight_, rows_), CellOf(std::max(a, b), top_, cellHeight_, rows_)};
-}
 
 void ObjectGrid::Build(const ObjectList& objects) {
   list_ = &objects;
@@ -107,50 +99,24 @@ void ObjectGrid::Build(const ObjectList& objects) {
 }
 
 void ObjectGrid::PlaceInCells(const ObjectList& objects) {
-  cellStart_.assign(size_t(columns_) * size_t(rows_) + 1, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < objects.size(); ++i) {
-      const cEnemyObjectBase& o = *objects[i];
-      if (!InCells(o)) continue;
-      const Span cs = Columns(o.Box.left, o.Box.right), rs = Rows(o.Box.top, o.Box.bottom);
-      for (int r = rs.first; r <= rs.last; ++r) {
-        for (int c = cs.first; c <= cs.last; ++c) {
-          const size_t cell = size_t(r) * size_t(columns_) + size_t(c);
-          if (pass == 0) {
-            ++cellStart_[cell + 1];
-          } else {
-            cellObjects_[size_t(fill_[cell]++)] = static_cast<int>(i);
-          }
-        }
-      }
-    }
-    if (pass == 0) {
-      Accumulate(cellStart_, fill_);
-      cellObjects_.resize(size_t(cellStart_.back()));
-    }
-  }
+  const auto forCells = [&](size_t i, auto put) {
+    const cEnemyObjectBase& o = *objects[i];
+    if (!InCells(o)) return;
+    const Span cs = Columns(o.Box.left, o.Box.right), rs = Rows(o.Box.top, o.Box.bottom);
+    for (int r = rs.first; r <= rs.last; ++r)
+      for (int c = cs.first; c <= cs.last; ++c) put(size_t(r) * size_t(columns_) + size_t(c));
+  };
+  FillBuckets(objects.size(), size_t(columns_) * size_t(rows_), forCells, cellStart_, fill_, cellObjects_);
 }
 
 void ObjectGrid::PlaceInColumns(const ObjectList& objects) {
-  columnStart_.assign(size_t(columns_) + 1, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < objects.size(); ++i) {
-      const cEnemyObjectBase& o = *objects[i];
-      if (!InColumns(o)) continue;
-      const Span cs = Columns(o.Box.left, o.Box.right);
-      for (int c = cs.first; c <= cs.last; ++c) {
-        if (pass == 0) {
-          ++columnStart_[size_t(c) + 1];
-        } else {
-          columnObjects_[size_t(fill_[size_t(c)]++)] = static_cast<int>(i);
-        }
-      }
-    }
-    if (pass == 0) {
-      Accumulate(columnStart_, fill_);
-      columnObjects_.resize(size_t(columnStart_.back()));
-    }
-  }
+  const auto forColumns = [&](size_t i, auto put) {
+    const cEnemyObjectBase& o = *objects[i];
+    if (!InColumns(o)) return;
+    const Span cs = Columns(o.Box.left, o.Box.right);
+    for (int c = cs.first; c <= cs.last; ++c) put(size_t(c));
+  };
+  FillBuckets(objects.size(), size_t(columns_), forColumns, columnStart_, fill_, columnObjects_);
 }
 
 bool ObjectGrid::Covers(const ObjectList& objects) const {
@@ -174,10 +140,10 @@ int ObjectGrid::NextNear(const ObjectBox& box, int after) const {
 const ObjectGrid* PassGrid() {
   if (!passOpen || !gridsOn) return nullptr;
   if (!gridBuilt) {
-    TheGrid().Build(cCharacterManagerObj.StageObjects);
+    theGrid.Build(cCharacterManagerObj.StageObjects);
     gridBuilt = true;
   }
-  return &TheGrid();
+  return &theGrid;
 }
 
 PassGridScope::PassGridScope() {
@@ -231,10 +197,7 @@ class PieceIndex {
   const std::vector<int>& Near(const ObjectBox& area);
 
  private:
-  struct Span {
-    int first = 0, last = -1;
-  };
-  Span Along(float a, float b, float origin, float size, int count) const;
+  using Span = ObjectGrid::Span;
 
   size_t count_ = 0;
   std::vector<Reach> reach_;
@@ -255,11 +218,6 @@ class PieceIndex {
   std::vector<Taken> taken_;
 };
 
-PieceIndex::Span PieceIndex::Along(float a, float b, float origin, float size, int count) const {
-  if (!IsNumber(a) || !IsNumber(b)) return {};
-  return {CellOf(std::min(a, b), origin, size, count), CellOf(std::max(a, b), origin, size, count)};
-}
-
 void PieceIndex::Build(const ObjectGrid::ObjectList& objects) {
   built = true;
   count_ = objects.size();
@@ -279,29 +237,15 @@ void PieceIndex::Build(const ObjectGrid::ObjectList& objects) {
   }
   Fit(across, left_, cellWidth_, columns_);
   Fit(down, top_, cellHeight_, rows_);
-  cellStart_.assign(size_t(columns_) * size_t(rows_) + 1, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (size_t i = 0; i < count_; ++i) {
-      if (reach_[i].empty) continue;
-      const ObjectBox& b = reach_[i].box;
-      const Span cs = Along(b.left, b.right, left_, cellWidth_, columns_);
-      const Span rs = Along(b.top, b.bottom, top_, cellHeight_, rows_);
-      for (int r = rs.first; r <= rs.last; ++r) {
-        for (int c = cs.first; c <= cs.last; ++c) {
-          const size_t cell = size_t(r) * size_t(columns_) + size_t(c);
-          if (pass == 0) {
-            ++cellStart_[cell + 1];
-          } else {
-            cellObjects_[size_t(fill_[cell]++)] = static_cast<int>(i);
-          }
-        }
-      }
-    }
-    if (pass == 0) {
-      Accumulate(cellStart_, fill_);
-      cellObjects_.resize(size_t(cellStart_.back()));
-    }
-  }
+  const auto forCells = [&](size_t i, auto put) {
+    if (reach_[i].empty) return;
+    const ObjectBox& b = reach_[i].box;
+    const Span cs = ObjectGrid::Along(b.left, b.right, left_, cellWidth_, columns_);
+    const Span rs = ObjectGrid::Along(b.top, b.bottom, top_, cellHeight_, rows_);
+    for (int r = rs.first; r <= rs.last; ++r)
+      for (int c = cs.first; c <= cs.last; ++c) put(size_t(r) * size_t(columns_) + size_t(c));
+  };
+  FillBuckets(count_, size_t(columns_) * size_t(rows_), forCells, cellStart_, fill_, cellObjects_);
 }
 
 void PieceIndex::NoteUpdated(size_t position) {
@@ -318,8 +262,8 @@ void PieceIndex::NoteUpdated(size_t position) {
 
 const std::vector<int>& PieceIndex::Near(const ObjectBox& area) {
   near_.clear();
-  const Span cs = Along(area.left, area.right, left_, cellWidth_, columns_);
-  const Span rs = Along(area.top, area.bottom, top_, cellHeight_, rows_);
+  const Span cs = ObjectGrid::Along(area.left, area.right, left_, cellWidth_, columns_);
+  const Span rs = ObjectGrid::Along(area.top, area.bottom, top_, cellHeight_, rows_);
   // Each cell holds its positions in list order, once each. A lone run (the common case: one cell with
   // anything in it and nothing moved) is the answer as it stands; otherwise the positions are gathered
   // once each by a stamp per position, and put in order by a sort when few or by a sweep over the stamps

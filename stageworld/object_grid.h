@@ -8,6 +8,7 @@
 // finds every indexed object whose box may meet it (it may also name some that do not).
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -32,12 +33,19 @@ class ObjectGrid {
   template <typename Test>
   bool AnyInColumnsAfter(float left, float right, int after, Test test) const;
 
- private:
+  // A run of cells along one axis, first..last (empty when last < first).
   struct Span {
     int first = 0, last = -1;
   };
-  Span Columns(float a, float b) const;
-  Span Rows(float a, float b) const;
+  // The cell of a coordinate: monotonic in v (subtraction and division by a positive size keep order), so
+  // two ranges that share a point share a cell; out-of-reach and infinite values land in the edge cells.
+  static int CellOf(float v, float origin, float size, int count);
+  // The cells from a to b (either order) among `count` cells of `size` from `origin`; none when either is NaN.
+  static Span Along(float a, float b, float origin, float size, int count);
+
+ private:
+  Span Columns(float a, float b) const { return Along(a, b, left_, cellWidth_, columns_); }
+  Span Rows(float a, float b) const { return Along(a, b, top_, cellHeight_, rows_); }
   void PlaceInCells(const ObjectList& objects);
   void PlaceInColumns(const ObjectList& objects);
 
@@ -70,6 +78,19 @@ class PassGridScope {
 // Off, the passes walk every object for every coin and bullet as the plain reference does (tests compare
 // the two); on by default.
 void UseObjectGrid(bool on);
+
+// Inline: every coin and bullet asks for its cells several times a frame.
+inline int ObjectGrid::CellOf(float v, float origin, float size, int count) {
+  const float c = (v - origin) / size;
+  if (!(c >= 0.0f)) return 0;
+  if (c >= static_cast<float>(count - 1)) return count - 1;
+  return static_cast<int>(c);
+}
+
+inline ObjectGrid::Span ObjectGrid::Along(float a, float b, float origin, float size, int count) {
+  if (a != a || b != b) return {};
+  return {CellOf(std::min(a, b), origin, size, count), CellOf(std::max(a, b), origin, size, count)};
+}
 
 template <typename Visit>
 void ObjectGrid::ForEachNear(const ObjectBox& box, Visit visit) const {

@@ -16,6 +16,8 @@ constexpr float kFarAway = 9999.0f;
 
 // A float angle as a 16-bit turn: truncated, then wrapped; NaN and infinities give 0.
 int AngleOf(float angle) {
+  // Below 2^62 the truncation is exact, and % keeps the dividend's sign as fmod does.
+  if (std::fabs(angle) < 0x1p62f) return static_cast<int>(static_cast<long long>(angle) % 65536);
   if (!std::isfinite(angle)) return 0;
   return static_cast<int>(std::fmod(std::trunc(static_cast<double>(angle)), 65536.0));
 }

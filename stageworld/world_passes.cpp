@@ -41,7 +41,11 @@ void ActivateHitBoxes(std::vector<std::unique_ptr<cMapHitObjectBase>>& boxes, co
 }
 
 // Effects test their bottom edge without the half height, as the game always has.
+// The view's edges are taken once, each sum in the order the test has always added it (the byte stores below
+// could alias the view, so the compiler would otherwise read it again for every record).
 void ActivateEffects(std::vector<cEffectRecord>& pool, const ViewArea& view) {
+  const float left = view.left - 40, right = view.left + view.width + 120;
+  const float top = view.top - 40, bottom = view.top + view.height + 120;
   for (cEffectRecord& record : pool) {
     if (record.Persistent) {
       record.Active = 1;
@@ -49,8 +53,7 @@ void ActivateEffects(std::vector<cEffectRecord>& pool, const ViewArea& view) {
     }
     const float hw = static_cast<float>(record.HalfWidth);
     const float hh = static_cast<float>(record.HalfHeight);
-    const bool inside = record.X >= view.left - 40 - hw && record.X < view.left + view.width + 120 + hw &&
-                        record.Y >= view.top - 40 - hh && record.Y < view.top + view.height + 120;
+    const bool inside = record.X >= left - hw && record.X < right + hw && record.Y >= top - hh && record.Y < bottom;
     record.Active = inside ? 1 : 0;
     if (!inside) record.Kind = kEffectNone;
   }

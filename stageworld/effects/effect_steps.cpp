@@ -17,6 +17,8 @@ struct Rand15Sequence {
 }  // namespace
 
 int TurnOf(float angle) {
+  // Below 2^62 the truncated integer is exact, and its low 16 bits are what the wrap below keeps.
+  if (std::fabs(angle) < 0x1p62f) return WrapTurn(static_cast<long long>(angle));
   if (!std::isfinite(angle)) return 0;
   // fmod keeps the integer part exact for any float, so huge angles wrap instead of saturating.
   const double turns = std::fmod(std::trunc(static_cast<double>(angle)), 65536.0);

@@ -10,7 +10,7 @@ namespace {
 
 struct KindTable {
   EffectKindFn rows[kEffectKindRows] = {};
-  KindTable() {
+  constexpr KindTable() {
     rows[1] = Kind1Flash;
     rows[2] = Kind2ScreenLine;
     rows[3] = Kind3WideBand;
@@ -157,15 +157,13 @@ struct KindTable {
   }
 };
 
-const KindTable& Table() {
-  static const KindTable table;
-  return table;
-}
+// Built at compile time: the frame step looks a kind up for every live record, with no start-up guard.
+constexpr KindTable kTable;
 
 }  // namespace
 
 EffectKindFn EffectKindBehaviour(int kind) {
   // Row 0 stays empty: kind 0 is a finished or never used record.
   if (kind < 1 || kind >= kEffectKindRows) return nullptr;
-  return Table().rows[kind];
+  return kTable.rows[kind];
 }

@@ -125,25 +125,38 @@ TEST_F(DrawQueueTest, SortIsStableWithHigherPriorityFirst) {
     EXPECT_EQ(int(g_DrawQueue[DrawOrder()[i]].Image.Destination.x), kExpected[i]) << "at " << i;
 }
 
-// Past the insertion-sorted runs: the merge passes must keep queue order among equals too.
+// Larger queues against a stable sort, with priority spreads that need both radix passes, one of them or
+// neither: queue order among equals must hold in every case.
 TEST_F(DrawQueueTest, LargeSortMatchesStableSort) {
+  struct Case { const char* name; uint16_t base; uint32_t spread, step; bool ties; };
+  const Case kCases[] = {
+      {"wide: both digits differ", 0x7FFF, 40, 1, true},
+      {"low digit only", 0x1000, 100, 1, true},
+      {"high digit only", 0x2000, 30, 256, false},
+      {"one priority, no ties: no pass", 0x4000, 1, 1, false},
+      {"every priority", 0, 65536, 1, true},
+  };
   stImageSet set = WholeImageSet();
-  std::vector<std::pair<uint32_t, int>> expected;
-  uint32_t seed = 12345;
-  for (int i = 0; i < 3001; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    const uint16_t priority = uint16_t(0x7FFF + (seed >> 16) % 40);
-    DrawImageOfSet(&set, kSource, {float(i), 0, 1, 1}, priority, 0xFFFFFFFF, 0);
-    g_DrawQueue.back().TieFlag = uint8_t(seed >> 8 & 1);
-    // Key: priority, then tie flag 0 before 1.
-    expected.push_back({uint32_t(priority * 2 + 1 - g_DrawQueue.back().TieFlag), i});
-  }
-  std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.first > b.first; });
-  SortDrawQueue();
-  const std::vector<uint32_t>& order = DrawOrder();
-  ASSERT_EQ(order.size(), expected.size());
-  for (size_t i = 0; i < expected.size(); ++i) {
-    ASSERT_EQ(int(g_DrawQueue[order[i]].Image.Destination.x), expected[i].second) << "at " << i;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ResetDrawQueueState();
+    std::vector<std::pair<uint32_t, int>> expected;
+    uint32_t seed = 12345;
+    for (int i = 0; i < 3001; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const uint16_t priority = uint16_t(c.base + (seed >> 8) % c.spread * c.step);
+      DrawImageOfSet(&set, kSource, {float(i), 0, 1, 1}, priority, 0xFFFFFFFF, 0);
+      g_DrawQueue.back().TieFlag = c.ties ? uint8_t(seed >> 4 & 1) : 0;
+      // Key: priority, then tie flag 0 before 1.
+      expected.push_back({uint32_t(priority * 2 + 1 - g_DrawQueue.back().TieFlag), i});
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    SortDrawQueue();
+    const std::vector<uint32_t>& order = DrawOrder();
+    ASSERT_EQ(order.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(int(g_DrawQueue[order[i]].Image.Destination.x), expected[i].second) << "at " << i;
+    }
   }
 }
 

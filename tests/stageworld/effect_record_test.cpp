@@ -55,6 +55,7 @@ TEST(EffectTurns, FloatAnglesBecomeSixteenBitTurns) {
       {"plain", 1100.7f, 1100},  {"negative", -1.0f, 65535},   {"a full turn", 65536.0f, 0},
       {"huge", 1e10f, 58368},    {"NaN", std::nanf(""), 0},    {"infinity", inf, 0},
       {"minus infinity", -inf, 0}, {"below minus a turn", -70000.0f, 61072},
+      {"past the 64-bit range", 1e19f, 0}, {"below it", -3e19f, 0}, {"just inside it", -0x1.fffffep61f, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
