@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/frame_pump.h"
+#include "engine/graphic_cache.h"
 #include "engine/scene_frame.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
@@ -12,11 +13,14 @@
 
 namespace testsupport {
 
-// Shuts the kit down (whatever an earlier test left running) and starts it headless. The scenes hand the kit
-// their clear colour only when it differs from the one they last gave (g_ClearColor); a restarted kit has
-// forgotten it, so both go back to the start value, as in a program that has drawn nothing yet.
+// Shuts the kit down (whatever an earlier test left running) and starts it headless. What the engine keeps
+// of the kit it talked to goes with it: the graphic cache's handles (an earlier test's talk pictures would
+// otherwise be found there, dead), and the clear colour, which the scenes hand the kit only when it differs
+// from the one they gave last (g_ClearColor); both go back to their start values, as in a program that has
+// drawn nothing yet.
 inline ::testing::AssertionResult StartHeadlessKit(int width, int height) {
   DxShutdown();
+  ClearGraphicCache();
   kit::testing::EnableHeadless();
   if (DxSetScreenMode(width, height, 32, 60) != 0) return ::testing::AssertionFailure() << "screen mode refused";
   if (DxInit() != 0) return ::testing::AssertionFailure() << "the kit did not start";
