@@ -51,6 +51,10 @@ class ADVManagerTest : public ::testing::Test {
   void TearDown() override {
     ResetTalkState();
     ResetInputState();
+    // The process's manager, made by Manager(), holds its talk pictures in the graphic cache: they go with
+    // this test's kit, or a later test would be handed their dead handles.
+    delete g_ADVManager;
+    g_ADVManager = nullptr;
     DxShutdown();
   }
 

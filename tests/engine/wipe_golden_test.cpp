@@ -39,7 +39,6 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 class WipeGoldenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DxShutdown();
     ASSERT_TRUE(testsupport::StartHeadlessScreen(kWidth, kHeight));
     ResetDrawQueueState();
     ResetStageWorld();
@@ -74,15 +73,11 @@ class WipeGoldenTest : public ::testing::Test {
       DrawTransition();
     }
     DxSetClearColor(60, 100, 140, 0);
-    ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
-    SortDrawQueue();
-    ExecuteDrawQueue();
-    g_DrawQueue.clear();
+    testsupport::DrawFrame([] {});  // the queue filled above
   }
 
   static void ExpectGolden(const std::string& name) {
-    testsupport::ExpectBackBufferGolden(std::string(QUILLMOOR_GOLDEN_DATA) + "/wipe/" + name + ".png", kWidth,
-                                        kHeight);
+    testsupport::ExpectBackBufferGolden(testsupport::GoldenFile("wipe/" + name), kWidth, kHeight);
   }
 
   std::u16string oldDir_;

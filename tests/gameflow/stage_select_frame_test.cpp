@@ -99,8 +99,7 @@ TEST_F(StageSelectFrame, EightClearedDrawnLayerByLayer) {
 
   ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
   ExecuteDrawQueue();
-  testsupport::ExpectBackBufferMatchesGolden(std::string(QUILLMOOR_GOLDEN_DATA) + "/stage_select/eight_cleared.png", 8,
-                                             64);
+  testsupport::ExpectBackBufferMatchesGolden(testsupport::GoldenFile("stage_select/eight_cleared"), 8, 64);
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ class CellEffects : public ::testing::Test {
   void SetUp() override {
     ResetStageWorld();
     ResetDrawQueueState();
+    // The player as the program starts, with no hit points (kind 110 glows stronger under 2), whatever an
+    // earlier test made of it.
+    g_Player = cPlayer{};
     ResetPlayerState();
     SeedRandom(kSeed);
     SeedRand15(1);

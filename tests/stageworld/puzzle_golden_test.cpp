@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <utility>
 
 #include "engine/angles_random.h"
 #include "engine/font.h"
@@ -13,6 +15,7 @@
 #include "kit/testing/pixels.h"
 #include "puzzle_scene_fixture.h"
 #include "support/golden_image.h"
+#include "support/headless_screen.h"
 #include "support/state_call_draw.h"
 
 namespace {
@@ -22,10 +25,7 @@ class PuzzleGolden : public ::testing::Test {
   void SetUp() override {
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(QUILLMOOR_GAME_DATA);
-    DxShutdown();
-    kit::testing::EnableHeadless();
-    ASSERT_EQ(DxSetScreenMode(1920, 1080, 32, 60), 0);
-    ASSERT_EQ(DxInit(), 0);
+    ASSERT_TRUE(testsupport::StartHeadlessKit(1920, 1080));
     ResetStageWorld();
     ResetDrawQueueState();
     g_ImageSetCount = 138;
@@ -52,33 +52,41 @@ class PuzzleGolden : public ::testing::Test {
     std::filesystem::current_path(previous_);
     DxShutdown();
   }
-  static void WaitForImages() {
+  // Demo stage 1-`stage` restarted with its images loaded, over the object sheet and the sprite fonts given
+  // as file and slot.
+  static void StartStage(int stage, std::initializer_list<std::pair<const char16_t*, int>> fonts) {
+    ASSERT_TRUE(LoadImageSet(u"img/dot/object.png", 28, 0, 6, 0));
+    for (const auto& [file, slot] : fonts) ASSERT_TRUE(CreateSpriteFont(file, slot));
+    LoadStageResources();
+    g_CurrentWorld = 1;
+    g_CurrentStage = stage;
+    g_StagePlayState.RestartStage();
     for (int i = 0; i < 5000 && !g_StagePlayState.ImageLoadList.IsAllLoaded(); ++i) kit::testing::FinishPendingLoads();
     ASSERT_TRUE(g_StagePlayState.ImageLoadList.IsAllLoaded());
+  }
+  static void PlaceMouse(float x, float y) {
+    g_MouseVirtualX = x;
+    g_MouseVirtualY = y;
+    g_MouseHoldFrames[0] = g_MouseHoldFrames[1] = 0;
+  }
+  // The scene alone drawn over the back buffer cleared to the scene's colour.
+  static void DrawScene() {
+    testsupport::DrawFrame([] {
+      g_DrawQueue.clear();
+      QueuePuzzleStageScene();
+    });
   }
 
   std::filesystem::path previous_;
 };
 
 TEST_F(PuzzleGolden, EditModeWithPanelWallsTooltipAndCursor) {
-  ASSERT_TRUE(LoadImageSet(u"img/dot/object.png", 28, 0, 6, 0));
-  ASSERT_TRUE(CreateSpriteFont(u"font_shortm.lfw", 1));
-  LoadStageResources();
-  g_CurrentWorld = 1;
-  g_CurrentStage = 5;
-  g_StagePlayState.RestartStage();
-  WaitForImages();
-  g_MouseVirtualX = 660;  // over the restart button
-  g_MouseVirtualY = 974;
-  g_MouseHoldFrames[0] = g_MouseHoldFrames[1] = 0;
+  ASSERT_NO_FATAL_FAILURE(StartStage(5, {{u"font_shortm.lfw", 1}}));
+  PlaceMouse(660, 974);  // over the restart button
   for (int frame = 0; frame < 12; ++frame) UpdatePuzzleStageScene();
   ASSERT_EQ(g_StagePlayState.HoveredButton, kButtonRestart);
 
-  ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
-  g_DrawQueue.clear();
-  QueuePuzzleStageScene();
-  SortDrawQueue();
-  ExecuteDrawQueue();
+  ASSERT_NO_FATAL_FAILURE(DrawScene());
 
   // A wall cell (column 0, row 3) drawn at colour 0x404040 shows the sheet's own colour.
   const uint32_t wall = kit::testing::BackBufferPixel(140, 100 + 3 * 80 + 50);
@@ -88,25 +96,16 @@ TEST_F(PuzzleGolden, EditModeWithPanelWallsTooltipAndCursor) {
 
   int width = 0, height = 0;
   ASSERT_EQ(kit::testing::ReadBackBuffer(&width, &height).size(), size_t(1920) * 1080);
-  testsupport::ExpectBackBufferMatchesGolden(std::string(QUILLMOOR_GOLDEN_DATA) + "/puzzle/edit_mode.png", 8, 64);
+  testsupport::ExpectBackBufferMatchesGolden(testsupport::GoldenFile("puzzle/edit_mode"), 8, 64);
 }
 
 // Demo stage 1-1's clear at full zoom with the first caption: the panel with the stage name, the board,
 // the clear picture and its caption. The stage objects and effects are left out, so the picture does not
 // change with their sprites.
 TEST_F(PuzzleGolden, ClearAtFullZoomWithTheFirstCaption) {
-  ASSERT_TRUE(LoadImageSet(u"img/dot/object.png", 28, 0, 6, 0));
   SeedRandom(5489);
-  ASSERT_TRUE(CreateSpriteFont(u"font_stasel.lfw", 3));
-  ASSERT_TRUE(CreateSpriteFont(u"font_stasel_s.lfw", 4));
-  LoadStageResources();
-  g_CurrentWorld = 1;
-  g_CurrentStage = 1;
-  g_StagePlayState.RestartStage();
-  WaitForImages();
-  g_MouseVirtualX = 1500;
-  g_MouseVirtualY = 700;
-  g_MouseHoldFrames[0] = g_MouseHoldFrames[1] = 0;
+  ASSERT_NO_FATAL_FAILURE(StartStage(1, {{u"font_stasel.lfw", 3}, {u"font_stasel_s.lfw", 4}}));
+  PlaceMouse(1500, 700);
   UpdatePuzzleStageScene();
   g_StagePlaySubState = kStageClear;
   for (int frame = 0; frame < 80; ++frame) UpdatePuzzleStageScene();
@@ -117,25 +116,15 @@ TEST_F(PuzzleGolden, ClearAtFullZoomWithTheFirstCaption) {
 
   cCharacterManagerObj.StageObjects.clear();
   for (cEffectRecord& record : cCharacterManagerObj.MainEffects) record.Kill();
-  ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
-  g_DrawQueue.clear();
-  QueuePuzzleStageScene();
-  SortDrawQueue();
-  ExecuteDrawQueue();
-  testsupport::ExpectBackBufferMatchesGolden(std::string(QUILLMOOR_GOLDEN_DATA) + "/puzzle/clear_full_zoom.png", 8, 64);
+  ASSERT_NO_FATAL_FAILURE(DrawScene());
+  testsupport::ExpectBackBufferMatchesGolden(testsupport::GoldenFile("puzzle/clear_full_zoom"), 8, 64);
 }
 
 // Stage 1-5 in edit mode with sprites over it that turn, flip, stretch past the screen and filter, one for
 // each blend kind (and kinds with no kit mode, which keep the mode before them), drawn through the sprite
 // records and through the state calls: the same pixels and draw log.
 TEST_F(PuzzleGolden, SpriteRecordsDrawAsTheStateCalls) {
-  ASSERT_TRUE(LoadImageSet(u"img/dot/object.png", 28, 0, 6, 0));
-  ASSERT_TRUE(CreateSpriteFont(u"font_shortm.lfw", 1));
-  LoadStageResources();
-  g_CurrentWorld = 1;
-  g_CurrentStage = 5;
-  g_StagePlayState.RestartStage();
-  WaitForImages();
+  ASSERT_NO_FATAL_FAILURE(StartStage(5, {{u"font_shortm.lfw", 1}}));
   for (int frame = 0; frame < 12; ++frame) UpdatePuzzleStageScene();
   g_DrawQueue.clear();
   QueuePuzzleStageScene();

@@ -1,5 +1,6 @@
 // One call that returns every subsystem of the game library to its start values, for tests that run the
-// shell, the frame pump or a scene. Each subsystem's reset touches only its own file's state.
+// shell, the frame pump or a scene. Each subsystem's reset touches only its own file's state; the talk
+// manager, which the game keeps for the process, is destroyed.
 #pragma once
 
 #include "advtalk/ADVManager.h"
@@ -10,6 +11,7 @@
 #include "engine/file_mount.h"
 #include "engine/frame_pump.h"
 #include "engine/game_folders.h"
+#include "engine/graphic_cache.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
 #include "engine/startup_loads.h"
@@ -31,6 +33,11 @@
 namespace testsupport {
 
 inline void ResetGameState() {
+  // The talk manager is made at its first use and kept for the process; a game the next test starts makes its
+  // own, as a new process would, rather than finding one with no layer whose pictures and fonts belong to a
+  // kit that was shut down.
+  delete g_ADVManager;
+  g_ADVManager = nullptr;
   ResetShellState();
   ResetSceneFrameState();
   ResetFramePumpState();
@@ -57,6 +64,9 @@ inline void ResetGameState() {
   ResetDrawEffectState();
   ResetWipe();
   ResetTalkState();
+  // Last, after everything that gives its images back through it: an entry left names a handle of a kit that
+  // is shut down with the test, or a failed load (kept for its path), which a later test's folder may have.
+  ClearGraphicCache();
 }
 
 }  // namespace testsupport

@@ -1,5 +1,6 @@
-// Golden pictures: the back buffer compared with a PNG under tests/data, pixel by pixel with a small
-// tolerance, or written there when QUILLMOOR_UPDATE_GOLDEN is set (look at the file when it changes).
+// Golden pictures: a frame drawn from the draw queue, and the back buffer compared with a PNG under tests/data,
+// pixel by pixel with a small tolerance, or written there when QUILLMOOR_UPDATE_GOLDEN is set (look at the
+// file when it changes).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +12,28 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw_queue.h"
+#include "kit/dx_graphics.h"
 #include "kit/testing/images.h"
 #include "kit/testing/pixels.h"
 
 namespace testsupport {
+
+// tests/data/<name>.png, name holding its folder ("talk/screen_a").
+inline std::string GoldenFile(const std::string& name) {
+  return std::string(QUILLMOOR_GOLDEN_DATA) + "/" + name + ".png";
+}
+
+// One frame: the back buffer cleared to the kit's clear colour, `queue` run to fill the draw queue, and the
+// queue sorted, executed and emptied.
+template <typename Queue>
+void DrawFrame(Queue&& queue) {
+  ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
+  queue();
+  SortDrawQueue();
+  ExecuteDrawQueue();
+  g_DrawQueue.clear();
+}
 
 // A pixel differs when one of its channels is off by more than channelTolerance; at most maxDiffering may.
 inline void ExpectBackBufferMatchesGolden(const std::string& path, int channelTolerance, int maxDiffering) {

@@ -37,7 +37,6 @@ const char kMessage[] = "<rubi:かんじ>漢字</rubi>の<red>赤い字</red>と
 class TalkScreenGoldenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    DxShutdown();
     ASSERT_TRUE(testsupport::StartHeadlessScreen(kWidth, kHeight));
     ResetDrawQueueState();
     ResetStageWorld();
@@ -69,16 +68,24 @@ class TalkScreenGoldenTest : public ::testing::Test {
   // sorted and executed over a cleared screen.
   void Frame(bool finish) {
     DxSetClearColor(0, 0, 0, 0);
-    ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
-    layer_->GetDrawList()->StepObjects(finish);
-    layer_->Draw();
-    SortDrawQueue();
-    ExecuteDrawQueue();
-    g_DrawQueue.clear();
+    testsupport::DrawFrame([&] {
+      layer_->GetDrawList()->StepObjects(finish);
+      layer_->Draw();
+    });
   }
   void ExpectGolden(const char* name) {
-    testsupport::ExpectBackBufferGolden(std::string(QUILLMOOR_GOLDEN_DATA) + "/talk/" + name + ".png", kWidth,
-                                        kHeight);
+    testsupport::ExpectBackBufferGolden(testsupport::GoldenFile(std::string("talk/") + name), kWidth, kHeight);
+  }
+  // Varnette speaking and lit, Ottilie listening dimmed and mirrored, the auto indicator on and kMessage
+  // started over background 4.
+  void ShowTalk() {
+    Layout().OnScriptStart();
+    Layout().ShowBackground(4);
+    layer_->setMirror(2, true);
+    layer_->inactive("Ottilie", 2, 0);
+    layer_->active("Varnette", 0, 0);
+    Layout().ShowAutoIndicator(true);
+    Layout().ShowMessage(0, kMessage, 0, 0);
   }
 
   std::unique_ptr<testsupport::ScriptFiles> files_;
@@ -86,13 +93,7 @@ class TalkScreenGoldenTest : public ::testing::Test {
 };
 
 TEST_F(TalkScreenGoldenTest, SpeakerLitListenerDimmedMirroredMessageRevealedAuto) {
-  Layout().OnScriptStart();
-  Layout().ShowBackground(4);
-  layer_->setMirror(2, true);
-  layer_->inactive("Ottilie", 2, 0);
-  layer_->active("Varnette", 0, 0);
-  Layout().ShowAutoIndicator(true);
-  Layout().ShowMessage(0, kMessage, 0, 0);
+  ShowTalk();
   Frame(true);
   Frame(true);
   ExpectGolden("screen_a");
@@ -101,13 +102,7 @@ TEST_F(TalkScreenGoldenTest, SpeakerLitListenerDimmedMirroredMessageRevealedAuto
 // The talk screen of the first golden drawn through the sprite records and through the state calls: the same
 // pixels and draw log.
 TEST_F(TalkScreenGoldenTest, SpriteRecordsDrawAsTheStateCalls) {
-  Layout().OnScriptStart();
-  Layout().ShowBackground(4);
-  layer_->setMirror(2, true);
-  layer_->inactive("Ottilie", 2, 0);
-  layer_->active("Varnette", 0, 0);
-  Layout().ShowAutoIndicator(true);
-  Layout().ShowMessage(0, kMessage, 0, 0);
+  ShowTalk();
   Frame(true);
   layer_->GetDrawList()->StepObjects(true);
   layer_->Draw();

@@ -25,6 +25,7 @@
 #include "kit/testing/images.h"
 #include "kit/testing/pixels.h"
 #include "support/golden_image.h"
+#include "support/headless_screen.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ constexpr int kHeight = 720;
 class MessageGoldenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    goldenDir_ = std::string(QUILLMOOR_GOLDEN_DATA) + "/message/";
-    DxShutdown();
-    kit::testing::EnableHeadless();
-    ASSERT_EQ(DxSetScreenMode(kWidth, kHeight, 32, 60), 0);
-    ASSERT_EQ(DxInit(), 0);
+    ASSERT_TRUE(testsupport::StartHeadlessKit(kWidth, kHeight));
     ResetDrawQueueState();
     const std::string fonts = QUILLMOOR_GAME_DATA;
     ASSERT_TRUE(SetUpTalkText(AsciiToWide(fonts + "/font.lfw"), AsciiToWide(fonts + "/font_rubi.lfw"), font_, list_,
@@ -67,18 +64,13 @@ class MessageGoldenTest : public ::testing::Test {
   // Clears the screen, draws the list and executes the sorted sprite queue.
   void Render() {
     DxSetClearColor(24, 24, 48, 0);
-    ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
-    list_->Draw();
-    SortDrawQueue();
-    ExecuteDrawQueue();
-    g_DrawQueue.clear();
+    testsupport::DrawFrame([&] { list_->Draw(); });
   }
 
   void ExpectGolden(const std::string& name) {
-    testsupport::ExpectBackBufferGolden(goldenDir_ + name + ".png", kWidth, kHeight);
+    testsupport::ExpectBackBufferGolden(testsupport::GoldenFile("message/" + name), kWidth, kHeight);
   }
 
-  std::string goldenDir_;
   std::shared_ptr<FontPhysicalLayer> font_;
   std::unique_ptr<ADVDrawList> list_;
   stMessageWindowSetting setting_;
