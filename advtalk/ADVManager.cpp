@@ -80,6 +80,8 @@ void ADVManager::StartScript(const char* path) {
 
 void ADVManager::Start(const char* path) {
   if (!layer_) return;
+  // The fonts' sheets, like the talk pictures, have been loading since the set-up; the talk shows them.
+  if (fontLayer_) fontLayer_->FinishSheetLoads();
   layer_->RequestScenario(path);
   buttons_->Update();
 }

@@ -53,8 +53,8 @@ class ADVManager {
   const std::shared_ptr<InputFunctionLayer>& GetButtons() const { return buttons_; }
 
  private:
-  // Starts the path on the layer; the talk buttons are sampled once first, so a button already down
-  // counts as held, not as a fresh press, in the talk's first frame.
+  // Starts the path on the layer once the fonts' sheets have arrived; the talk buttons are sampled once
+  // first, so a button already down counts as held, not as a fresh press, in the talk's first frame.
   void Start(const char* path);
 
   std::unique_ptr<BasicADVLayer> layer_;

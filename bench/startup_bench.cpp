@@ -6,7 +6,9 @@
 // and links to the built data, so its save folder is its own.
 // Cases: headless (QUILLMOOR_HEADLESS=1, SDL's dummy driver and software renderer) and, when DISPLAY is set
 // (for example under xvfb-run), in a window. Counters: game_ms and minimal_ms (medians over the iterations)
-// and ratio (game / minimal). The goal is a ratio of at most 2.5 in both.
+// and ratio (game / minimal). The goal is a ratio of at most 2.5 in both. QUILLMOOR_BENCH_GAME_EXE names
+// another build of the game to time in place of this tree's (a before-and-after comparison in one state
+// of the machine); it runs over this tree's data.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -96,7 +98,8 @@ class ScratchGame {
       if (entry.is_directory()) fs::create_directory_symlink(entry.path(), folder_ / name);
       else fs::create_symlink(entry.path(), folder_ / name);
     }
-    fs::copy_file(QUILLMOOR_GAME_EXE, folder_ / "quillmoor");
+    const char* other = std::getenv("QUILLMOOR_BENCH_GAME_EXE");
+    fs::copy_file(other && *other ? other : QUILLMOOR_GAME_EXE, folder_ / "quillmoor");
   }
   ~ScratchGame() {
     std::error_code ignored;

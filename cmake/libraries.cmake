@@ -15,8 +15,10 @@ find_package(Threads REQUIRED)
 file(GLOB_RECURSE KIT_SOURCES CONFIGURE_DEPENDS ${quillmoor_root}/kit/*.cpp)
 add_library(kit STATIC ${KIT_SOURCES})
 target_include_directories(kit PUBLIC ${quillmoor_root})
+# libcurl is opened at run time by the first HTTP request (kit/http.cpp), so only its headers are used here.
+target_include_directories(kit PRIVATE ${CURL_INCLUDE_DIRS})
 target_link_libraries(kit
-  PRIVATE PkgConfig::SDL2 PkgConfig::PNG PkgConfig::VORBISFILE PkgConfig::CURL PkgConfig::ZLIB
+  PRIVATE PkgConfig::SDL2 PkgConfig::PNG PkgConfig::VORBISFILE PkgConfig::ZLIB ${CMAKE_DL_LIBS}
   PUBLIC Threads::Threads)
 
 # The game's own code, one library: the shell on top, which alone knows every scene; the stage world, the

@@ -155,13 +155,14 @@ bool CBaseFontSheet::CreateSheetTableFromMemory(const char16_t* name, const uint
   return true;
 }
 
-bool CBaseFontSheet::CreateSheetTableFromFile(const char16_t* path, const char16_t* sheetExtension) {
+bool CBaseFontSheet::CreateSheetTableFromFile(const char16_t* path, const char16_t* sheetExtension,
+                                              Resource::AsyncLoadResourceList* list) {
   const loader::WholeFile file = loader::ReadWholeFile(path, kMaxTableBytes);
   if (!file.Read()) {
     LogTableError(path, AsciiToWide(file.failure).c_str());
     return false;
   }
-  return CreateSheetTableFromMemory(path, file.bytes.data(), file.bytes.size(), sheetExtension);
+  return CreateSheetTableFromMemory(path, file.bytes.data(), file.bytes.size(), sheetExtension, list);
 }
 
 bool CBaseFontSheet::AsyncCreateSheetTableFromFile(Resource::AsyncLoadResourceList& list, const char16_t* path,

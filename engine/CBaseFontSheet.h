@@ -42,8 +42,10 @@ class CBaseFontSheet {
   CBaseFontSheet(const CBaseFontSheet&) = delete;
   CBaseFontSheet& operator=(const CBaseFontSheet&) = delete;
 
-  // Reads the table through the kit's file-read handles, then loads its sheets.
-  virtual bool CreateSheetTableFromFile(const char16_t* path, const char16_t* sheetExtension);
+  // Reads the table through the kit's file-read handles, then loads its sheets, in the background into
+  // `list` when one is given (the table itself is read at once either way).
+  virtual bool CreateSheetTableFromFile(const char16_t* path, const char16_t* sheetExtension,
+                                        Resource::AsyncLoadResourceList* list = nullptr);
   // Parses table bytes named `name`; with a sheet extension loads the sheets "<name stem>_NN<extension>",
   // in the background into `list` when one is given. A refused table leaves the font as it was.
   virtual bool CreateSheetTableFromMemory(const char16_t* name, const uint8_t* bytes, size_t size,

@@ -5,7 +5,7 @@
 
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/encoding.h"
-#include "engine/font.h"
+#include "kit/dx_graphics.h"
 
 namespace {
 
@@ -22,13 +22,28 @@ uint32_t ModulateColor(uint32_t layer, uint32_t color) {
 
 }  // namespace
 
+// The list goes first: giving a sheet back touches its font, which must still be here.
+FontPhysicalLayer::~FontPhysicalLayer() { sheetLoads_.Abandon(); }
+
 bool FontPhysicalLayer::RegisterFont(const char16_t* path, uint16_t size) {
   const uint32_t key = FontKey(size, 0);
   if (fonts_.count(key)) return true;
-  std::unique_ptr<Tarvo::CFontSprite2D> font = LoadSpriteFont(path);
-  if (!font) return false;
+  // The table through the synchronous read; the sheet loads switch asynchronous loading on themselves.
+  if (DxGetAsyncLoad()) DxSetAsyncLoad(0);
+  auto font = std::make_unique<Tarvo::CFontSprite2D>();
+  const size_t requestsBefore = sheetLoads_.Size();
+  const bool loaded = font->CreateSheetTableFromFile(path, u".tga", &sheetLoads_);
+  DxSetAsyncLoad(0);
+  sheetsPending_ = sheetsPending_ || sheetLoads_.Size() != requestsBefore;
+  if (!loaded) return false;
   fonts_.emplace(key, std::move(font));
   return true;
+}
+
+void FontPhysicalLayer::FinishSheetLoads() {
+  if (!sheetsPending_) return;
+  sheetsPending_ = false;
+  sheetLoads_.LoadAllNow();
 }
 
 bool FontPhysicalLayer::SelectFont(uint16_t size, uint16_t style) {
@@ -46,6 +61,7 @@ bool FontPhysicalLayer::SetColor(uint32_t color) {
 }
 
 void FontPhysicalLayer::DrawGlyph(const char* utf8, float x, float y, int layer, uint32_t color) {
+  FinishSheetLoads();
   char16_t text[2] = {0, 0};
   if (!(utf8 && Utf8ToUtf16Unit(utf8, &text[0])) || !selected_) return;
   int width = 0, height = 0;

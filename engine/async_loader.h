@@ -12,6 +12,7 @@
 
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
+#include "kit/load_wait.h"
 
 // The file contents a loader's steps collect.
 struct stLoadData {
@@ -36,6 +37,10 @@ class IAsyncLoader {
   virtual void Update() = 0;
   // 1 while steps remain, else 0 on success and -1 on failure.
   virtual int GetStatus() = 0;
+  // Runs the steps now instead of once a frame, finishing at once each kit load a step waits for. A step
+  // that asks to be retried stops the run: it waits for something else, and the frame pump carries on.
+  // A loader that cannot run ahead leaves everything to the pump.
+  virtual void RunToEnd() {}
 };
 
 template <class T>
@@ -57,6 +62,7 @@ class AsyncLoader : public IAsyncLoader {
   std::function<void()> GetOnFinished() override { return onFinished_; }
   void Update() override;
   int GetStatus() override { return !steps_.empty() ? 1 : (success_ ? 0 : -1); }
+  void RunToEnd() override;
 
  private:
   void Fail();
@@ -128,5 +134,16 @@ void Tarvo::Resource::AsyncLoader<T>::Update() {
     success_ = true;
     handle_ = -1;
     if (onFinished_) onFinished_();
+  }
+}
+
+template <class T>
+void Tarvo::Resource::AsyncLoader<T>::RunToEnd() {
+  while (handle_ != -1) {
+    if (waitForHandle_) kit::FinishLoadNow(handle_);
+    const size_t stepsBefore = steps_.size();
+    Update();
+    // A retried step left waitForHandle_ off and the steps as they were: another pass would spin.
+    if (handle_ != -1 && !waitForHandle_ && steps_.size() == stepsBefore) return;
   }
 }

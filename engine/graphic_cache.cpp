@@ -9,6 +9,7 @@
 
 #include "engine/async_loader.h"
 #include "kit/dx_graphics.h"
+#include "kit/load_wait.h"
 
 namespace {
 
@@ -171,6 +172,19 @@ bool AsyncLoadResourceList::IsAllLoaded() {
     if (onComplete) onComplete(state == 0);
   }
   return true;
+}
+
+bool AsyncLoadResourceList::LoadAllNow() {
+  // By index, copying what a request needs first: a loader's last step may add requests to this list.
+  for (size_t i = 0; i < requests_.size(); ++i) {
+    if (requests_[i].Finished) continue;
+    const int kind = requests_[i].Kind;
+    const int handle = requests_[i].Handle;
+    std::shared_ptr<IAsyncLoader> loader = requests_[i].Loader;
+    if (kind == kRequestGraphic) kit::FinishLoadNow(handle);
+    else if (kind == kRequestLoader && loader) loader->RunToEnd();
+  }
+  return IsAllLoaded();
 }
 
 void AsyncLoadResourceList::Finish() {

@@ -75,6 +75,10 @@ class AsyncLoadResourceList {
   // Polls the requests in order, stopping at the first that is still loading; runs each request's
   // on-complete callback once, as it arrives. True when every request has arrived.
   bool IsAllLoaded();
+  // The same, after finishing every image and step loader of the list at once on this thread rather than
+  // over the coming frames (a sound still loading is left to the frame pump). For a caller that is about
+  // to show what the list loads and must not show it half-loaded.
+  bool LoadAllNow();
   // Gives every request back and empties the list. Throws the integer 0, changing nothing, while any
   // request is still loading.
   void Finish();

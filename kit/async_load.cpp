@@ -2,6 +2,7 @@
 #include "kit/dx_graphics.h"
 #include "kit/internal/async_jobs.h"
 #include "kit/internal/handle_table.h"
+#include "kit/load_wait.h"
 
 int DxSetAsyncLoad(int on) {
   kit::detail::SetAsyncLoadEnabled(on != 0);
@@ -16,3 +17,8 @@ int DxGetAsyncLoadState(int handle) {
 }
 
 int DxDeleteHandle(int handle, int) { return kit::detail::RemoveHandle(handle) ? 0 : -1; }
+
+int kit::FinishLoadNow(int handle) {
+  kit::detail::FinishOneLoad(handle);
+  return DxGetAsyncLoadState(handle);
+}

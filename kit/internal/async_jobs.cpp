@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,19 @@ struct Pool {
   int busy = 0;
   bool stopping = false;
   std::atomic<bool> asyncOn{false};
+
+  // A program that ends without shutting the kit down (a test or benchmark that loaded in the background)
+  // still has its workers here: destroying a joinable thread would end it with std::terminate. Work not
+  // yet started is dropped; a worker inside a load finishes it first.
+  ~Pool() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stopping = true;
+      queue.clear();
+    }
+    wake.notify_all();
+    for (std::thread& t : threads) t.join();
+  }
 };
 
 Pool& ThePool() {
@@ -138,6 +152,23 @@ void DrainLoads() {
     p.idle.wait(lock, [&] { return p.queue.empty() && p.busy == 0; });
   }
   PumpLoadCompletions();
+}
+
+void FinishOneLoad(int handle) {
+  std::shared_ptr<HandleObject> object = FindAnyHandle(handle);
+  if (!object || object->LoadState() != 1) return;
+  // BeginWork ran at the submit, so this also waits for a load still queued behind others.
+  object->WaitForWork();
+  Pool& p = ThePool();
+  std::optional<Job> job;
+  {
+    std::lock_guard<std::mutex> lock(p.mutex);
+    const auto it = std::find_if(p.done.begin(), p.done.end(), [handle](const Job& j) { return j.handle == handle; });
+    if (it == p.done.end()) return;
+    job = std::move(*it);
+    p.done.erase(it);
+  }
+  Finish(*job);
 }
 
 bool WaitForWorkersIdle(int timeoutMs) {

@@ -34,6 +34,9 @@ inline constexpr size_t kFramePumpBudgetBytes = size_t(4) << 20;
 void PumpLoadCompletions(size_t budgetBytes = SIZE_MAX);
 // Waits for every worker and runs every pending finish (shutdown, tests).
 void DrainLoads();
+// Waits for the worker of one handle and runs that load's finish alone, out of turn (main thread); the
+// other finished loads keep their order for the pump.
+void FinishOneLoad(int handle);
 // Waits at most timeoutMs of real time until no load is queued or running on a worker; true when none is.
 // The finishes stay for the next DxProcessMessages.
 bool WaitForWorkersIdle(int timeoutMs);

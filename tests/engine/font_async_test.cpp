@@ -195,6 +195,28 @@ TEST_P(FontAsyncLoad, LoadsOverSeveralFramesAndDrawsLikeASynchronousLoad) {
   EXPECT_EQ(DxGetImageSize(sync.SheetSet(0)->Handles[0], &w, &h), 0);
 }
 
+// Loading the whole list at once, with no frame pumped: the table's steps run to their end, the sheets they
+// queue are finished too, and the font is complete. A second call finds nothing left to do.
+TEST_P(FontAsyncLoad, LoadAllNowCompletesTheTableAndItsSheetsWithoutAFrame) {
+  ProvideFont(MakeLfwTable(16, 2, kGlyphs));
+  DxSetAsyncLoad(1);
+  Tarvo::CFontSprite2D font;
+  Tarvo::Resource::AsyncLoadResourceList list;
+  ASSERT_TRUE(font.LoadAsync(list, u"font/test.lfw", u".tga"));
+  EXPECT_FALSE(list.IsAllLoaded());
+  ASSERT_TRUE(list.LoadAllNow());
+  ASSERT_EQ(list.Size(), 3u);
+  for (size_t i = 0; i < list.Size(); ++i) EXPECT_TRUE(list.At(i).Success) << i;
+  EXPECT_EQ(font.GlyphCount(), 4);
+  for (int sheet = 0; sheet < 2; ++sheet) {
+    SCOPED_TRACE(sheet);
+    ASSERT_EQ(font.SheetSet(sheet)->Handles.size(), 1u);
+    EXPECT_EQ(DxGetAsyncLoadState(font.SheetSet(sheet)->Handles[0]), 0);
+  }
+  EXPECT_TRUE(list.LoadAllNow());
+  list.Finish();
+}
+
 TEST_P(FontAsyncLoad, UnusableTablesLeaveTheFontAsItWasAndTheListFinishes) {
   const std::vector<FixtureGlyph> one = {{'A', 0, 0, 10, 0, 0, 10, 10}};
   std::vector<uint8_t> truncated = MakeLfwTable(16, 1, one);

@@ -17,6 +17,7 @@
 #include "engine/draw_queue.h"
 #include "engine/font.h"
 #include "engine/image_set.h"
+#include "kit/dx_graphics.h"
 #include "lfw_fixture.h"
 #include "support/temp_folder.h"
 
@@ -135,6 +136,20 @@ TEST_F(FontLayerTest, FontsBelongToTheLayerAlone) {
   layer->MeasureGlyph("\xE3\x81\x82", &advance, &height);
   EXPECT_EQ(advance, 30);
   layer.reset();
+}
+
+// The sheets load in the background and leave the kit's asynchronous loading off; the first glyph drawn
+// waits for them, so no glyph is ever queued over a sheet that has not arrived.
+TEST_F(FontLayerTest, SheetsHaveArrivedWhenTheFirstGlyphIsQueued) {
+  FontPhysicalLayer layer;
+  ASSERT_TRUE(layer.RegisterFont(path_.c_str(), 26));
+  EXPECT_EQ(DxGetAsyncLoad(), 0);
+  ASSERT_TRUE(layer.SelectFont(26, 0));
+  layer.DrawGlyph("A", 0, 0, 2, 0xFFFFFFFF);
+  ASSERT_EQ(g_DrawQueue.size(), 1u);
+  const stImageSet* sheet = g_DrawQueue[0].ImageSet;
+  ASSERT_TRUE(sheet && sheet->Handles.size() == 1u);
+  EXPECT_EQ(DxGetAsyncLoadState(sheet->Handles[0]), 0);
 }
 
 TEST_F(FontLayerTest, MeasureGlyph) {

@@ -8,6 +8,7 @@
 
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
+#include "kit/load_wait.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/images.h"
 #include "support/image_fixtures.h"
@@ -208,6 +209,26 @@ TEST_F(ImageLoad, AFramePumpFinishesAboutFourMiBOfUploads) {
   kit::testing::FinishPendingLoads();
   EXPECT_EQ(ready(), 5);
   for (int handle : handles) DxDeleteHandle(handle, 0);
+}
+
+// Finishing one load at once runs its upload alone, whether its worker is done or not, and leaves the other
+// finished loads to the frame pump; a failed, deleted or unknown handle answers -1.
+TEST_F(ImageLoad, FinishLoadNowFinishesOnlyTheHandleAsked) {
+  files_.Add(u"a.png", SmallPng(8, 8));
+  DxSetAsyncLoad(1);
+  const int first = DxLoadImageFile(u"a.png", 0);
+  const int second = DxLoadImageFile(u"a.png", 0);
+  const int missing = DxLoadImageFile(u"none.png", 0);
+  EXPECT_EQ(kit::FinishLoadNow(second), 0);
+  ASSERT_TRUE(kit::testing::WaitForLoadingThreadsIdle(60000));
+  EXPECT_EQ(DxGetAsyncLoadState(first), 1) << "a load not asked for waits for the pump";
+  EXPECT_EQ(kit::FinishLoadNow(second), 0);
+  EXPECT_EQ(kit::FinishLoadNow(missing), -1);
+  EXPECT_EQ(kit::FinishLoadNow(0), -1);
+  DxProcessMessages();
+  EXPECT_EQ(DxGetAsyncLoadState(first), 0);
+  for (int handle : {first, second, missing}) DxDeleteHandle(handle, 0);
+  EXPECT_EQ(kit::FinishLoadNow(first), -1);
 }
 
 }  // namespace
