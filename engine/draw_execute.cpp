@@ -2,6 +2,9 @@
 // sprite's middle), mapped into the window, sent to the kit as one record with the draw state from the image
 // set and colour.
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/angles_random.h"
 #include "engine/dot_tables.h"
@@ -44,15 +47,29 @@ WindowMap CurrentWindowMap() {
   return WindowMap{float(g_RenderWidthFactor * g_ScreenScale), g_LetterboxX, g_LetterboxY};
 }
 
+// The corners offset by (dx, dy) and mapped into the window, (c + d) * k + offset: four corners at a time
+// where SSE2 is there, the same float operations on the same values either way.
+void MapCorners(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, const WindowMap& map) {
+#if defined(__SSE2__)
+  const __m128 k = _mm_set1_ps(map.k);
+  const __m128 xs = _mm_add_ps(_mm_loadu_ps(c.x), _mm_set1_ps(dx));
+  const __m128 ys = _mm_add_ps(_mm_loadu_ps(c.y), _mm_set1_ps(dy));
+  _mm_storeu_ps(sprite.x, _mm_add_ps(_mm_mul_ps(xs, k), _mm_set1_ps(map.x)));
+  _mm_storeu_ps(sprite.y, _mm_add_ps(_mm_mul_ps(ys, k), _mm_set1_ps(map.y)));
+#else
+  for (int i = 0; i < 4; ++i) {
+    sprite.x[i] = (c.x[i] + dx) * map.k + map.x;
+    sprite.y[i] = (c.y[i] + dy) * map.k + map.y;
+  }
+#endif
+}
+
 // Offsets the corners by (dx, dy), maps them into the window and aims the sprite at the rectangle of image
 // `source`, drawn straight from its texture (no sub-image handle per sprite). False for no image.
 bool PlaceQuad(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, const WindowMap& map, int source,
                int sx, int sy, int sw, int sh) {
   if (source == -1) return false;
-  for (int i = 0; i < 4; ++i) {
-    sprite.x[i] = (c.x[i] + dx) * map.k + map.x;
-    sprite.y[i] = (c.y[i] + dy) * map.k + map.y;
-  }
+  MapCorners(sprite, c, dx, dy, map);
   sprite.image = source;
   sprite.srcX = sx;
   sprite.srcY = sy;
@@ -61,17 +78,50 @@ bool PlaceQuad(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, 
   return true;
 }
 
-bool PlaceWholeImage(const stDrawCommand& command, kit::SpriteRecord& sprite, const WindowMap& map) {
-  const WholeImageBody& body = command.Image;
-  if (command.ImageSet->Handles.empty()) return false;
+#if defined(__SSE2__)
+// The unturned corners and the middle of a whole image, both axes at once: the half sizes and edges in float,
+// the scale, the scaled edges and the middle in double, rounded to float where the scalar form rounds them.
+void WholeImageCorners(const WholeImageBody& body, Corners& c, float& midX, float& midY) {
+  const float w = body.Source.w, h = body.Source.h;
+  const __m128 size = _mm_setr_ps(w, h, w, h);
+  const __m128 half = _mm_div_ps(size, _mm_set1_ps(2.0f));
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  // left, top, right, bottom: -w / 2, -h / 2, w - w / 2, h - h / 2 (negating is exact either side of the division)
+  __m128 edges = _mm_shuffle_ps(_mm_xor_ps(half, sign), _mm_sub_ps(size, half), _MM_SHUFFLE(1, 0, 1, 0));
+  const bool flipX = body.Flip == 1 || body.Flip == 3, flipY = body.Flip == 2 || body.Flip == 3;
+  const __m128 flipXs = flipX ? sign : _mm_setzero_ps(), flipYs = flipY ? sign : _mm_setzero_ps();
+  edges = _mm_xor_ps(edges, _mm_unpacklo_ps(flipXs, flipYs));
+  const __m128d sizeD = _mm_cvtps_pd(size);
+  const __m128d scale = _mm_div_pd(_mm_setr_pd(body.Destination.w, body.Destination.h), sizeD);
+  const __m128 leftTop = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(edges), scale));
+  const __m128 rightBottom = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(edges, edges)), scale));
+  const __m128 ltrb = _mm_movelh_ps(leftTop, rightBottom);
+  _mm_storeu_ps(c.x, _mm_shuffle_ps(ltrb, ltrb, _MM_SHUFFLE(0, 2, 2, 0)));
+  _mm_storeu_ps(c.y, _mm_shuffle_ps(ltrb, ltrb, _MM_SHUFFLE(3, 3, 1, 1)));
+  const __m128d middle = _mm_add_pd(_mm_setr_pd(body.Destination.x, body.Destination.y),
+                                    _mm_div_pd(_mm_mul_pd(scale, sizeD), _mm_set1_pd(2.0)));
+  midX = float(_mm_cvtsd_f64(middle));
+  midY = float(_mm_cvtsd_f64(_mm_unpackhi_pd(middle, middle)));
+}
+#else
+void WholeImageCorners(const WholeImageBody& body, Corners& c, float& midX, float& midY) {
   const float w = body.Source.w, h = body.Source.h;
   float left = -w / 2, right = w - w / 2, top = -h / 2, bottom = h - h / 2;
   ApplyFlip(left, top, right, bottom, body.Flip);
   const double scaleX = double(body.Destination.w) / w, scaleY = double(body.Destination.h) / h;
-  Corners c = FromEdges(float(left * scaleX), float(top * scaleY), float(right * scaleX), float(bottom * scaleY));
+  c = FromEdges(float(left * scaleX), float(top * scaleY), float(right * scaleX), float(bottom * scaleY));
+  midX = float(body.Destination.x + scaleX * w / 2);
+  midY = float(body.Destination.y + scaleY * h / 2);
+}
+#endif
+
+bool PlaceWholeImage(const stDrawCommand& command, kit::SpriteRecord& sprite, const WindowMap& map) {
+  const WholeImageBody& body = command.Image;
+  if (command.ImageSet->Handles.empty()) return false;
+  Corners c;
+  float midX, midY;
+  WholeImageCorners(body, c, midX, midY);
   if (body.Angle != 0) Rotate(c, body.Angle);
-  const float midX = float(body.Destination.x + scaleX * w / 2);
-  const float midY = float(body.Destination.y + scaleY * h / 2);
   return PlaceQuad(sprite, c, midX, midY, map, command.ImageSet->Handles[0], int(body.Source.x), int(body.Source.y),
                    int(body.Source.w), int(body.Source.h));
 }

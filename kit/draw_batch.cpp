@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "kit/internal/frame_recording.h"
 #include "kit/internal/image_object.h"
 #include "kit/internal/render_core.h"
 #include "kit/internal/render_ops.h"
@@ -25,12 +26,14 @@ struct RunStorage {
 RunStorage storage;
 
 // Sends the run (count above 0) and empties it; false when SDL refused it. Inlined into both callers, so a
-// run that a quad of another texture ends is sent with no further call layer before SDL's.
+// run that a quad of another texture ends is sent with no further call layer before SDL's when drawing is not
+// recorded.
 [[gnu::always_inline]] inline bool SendRun(QuadRun& run) {
   bool ok = run.renderer != nullptr;
   if (ok) {
     NoteDrawing();
-    ok = DrawQuadRun(run.renderer, run.owner->Hold(), run.blend, run.scale, run.vertices, run.count);
+    ok = run.recording ? DrawQuadRun(run.renderer, run.owner->Hold(), run.blend, run.scale, run.vertices, run.count)
+                       : SendQuadRun(run.renderer, *run.owner->Hold(), run.blend, run.scale, run.vertices, run.count);
     ++run.calls;
   }
   if (!ok) ReportDrawingFailure();
@@ -62,6 +65,7 @@ SDL_Vertex* StartTexturedRun(TextureObject* owner, SDL_Texture* texture, SDL_Ble
   if (renderer != run.renderer) {
     run.renderer = renderer;
     run.software = IsSoftwareRenderer(renderer);
+    run.recording = FrameRecordingOn();
   }
   run.count = 4;
   return run.vertices;

@@ -12,33 +12,6 @@ namespace kit::detail {
 namespace {
 
 bool failureLogged = false;
-uint32_t textureModesEpoch = 1;  // a TextureHold starts at 0: modes unknown
-
-// Sets the texture's blend and scale modes where they differ from those it was last given; a refused one is
-// tried again next time.
-[[gnu::always_inline]] inline void SetTextureModes(TextureHold& hold, SDL_BlendMode blend, SDL_ScaleMode scale) {
-  const bool known = hold.modesEpoch == textureModesEpoch;
-  if (known && hold.blendSet == blend && hold.scaleSet == scale) return;
-  bool ok = true;
-  if (!known || hold.blendSet != blend) ok = SDL_SetTextureBlendMode(hold.Texture(), blend) == 0;
-  // On the OpenGL renderer a scale mode change is an immediate texture call.
-  if (!known || hold.scaleSet != scale) ok = SDL_SetTextureScaleMode(hold.Texture(), scale) == 0 && ok;
-  hold.blendSet = blend;
-  hold.scaleSet = scale;
-  hold.modesEpoch = ok ? textureModesEpoch : 0;
-}
-
-// A run of quads sent to SDL: the texture's modes where they changed, then SDL_RenderGeometry's own call made
-// straight to SDL_RenderGeometryRaw (the same strides and indices SDL_RenderGeometry passes, one layer less).
-[[gnu::always_inline]] inline bool SendQuadRun(SDL_Renderer* renderer, TextureHold& texture, SDL_BlendMode blend,
-                                               SDL_ScaleMode scale, const SDL_Vertex* vertices, int vertexCount) {
-  SetTextureModes(texture, blend, scale);
-  const RendererTimeScope timed;
-  constexpr int kStride = sizeof(SDL_Vertex);
-  return SDL_RenderGeometryRaw(renderer, texture.Texture(), &vertices->position.x, kStride, &vertices->color, kStride,
-                               &vertices->tex_coord.x, kStride, vertexCount, kQuadIndices.data(),
-                               vertexCount / 4 * 6, sizeof(int)) == 0;
-}
 
 }  // namespace
 

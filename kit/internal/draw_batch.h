@@ -22,6 +22,7 @@ struct QuadRun {
   SDL_ScaleMode scale = SDL_ScaleModeNearest;
   SDL_Renderer* renderer = nullptr;  // the session's, asked when a run starts; null after DiscardTexturedQuads
   bool software = false;  // that renderer is the software one, which may take a quad in pieces
+  bool recording = false;  // that renderer's session records its drawing (fixed from DxInit to DxShutdown)
   SDL_Vertex* vertices = nullptr;  // 4 per quad, room for kMaxQuadsPerRun; count of them in use
   int count = 0;
   long calls = 0;

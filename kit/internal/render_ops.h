@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "kit/internal/image_object.h"
+#include "kit/internal/render_core.h"
 
 namespace kit::detail {
 
@@ -54,6 +55,37 @@ bool RunQuadRun(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, 
 bool RunFan(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
             int vertexCount, const int* indices, int indexCount);
 bool RunPieces(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]);
+// The epoch of the texture modes a TextureHold records: ForgetTextureModes moves it on, and a hold starts at
+// 0, modes unknown.
+inline uint32_t textureModesEpoch = 1;
+
+// Sets the texture's blend and scale modes where they differ from those it was last given; a refused one is
+// tried again next time.
+[[gnu::always_inline]] inline void SetTextureModes(TextureHold& hold, SDL_BlendMode blend, SDL_ScaleMode scale) {
+  const bool known = hold.modesEpoch == textureModesEpoch;
+  if (known && hold.blendSet == blend && hold.scaleSet == scale) return;
+  bool ok = true;
+  if (!known || hold.blendSet != blend) ok = SDL_SetTextureBlendMode(hold.Texture(), blend) == 0;
+  // On the OpenGL renderer a scale mode change is an immediate texture call.
+  if (!known || hold.scaleSet != scale) ok = SDL_SetTextureScaleMode(hold.Texture(), scale) == 0 && ok;
+  hold.blendSet = blend;
+  hold.scaleSet = scale;
+  hold.modesEpoch = ok ? textureModesEpoch : 0;
+}
+
+// RunQuadRun on the given renderer, inline where a run is sent: the texture's modes where they changed, then
+// SDL_RenderGeometry's own call made straight to SDL_RenderGeometryRaw (the same strides and indices
+// SDL_RenderGeometry passes, one layer less).
+[[gnu::always_inline]] inline bool SendQuadRun(SDL_Renderer* renderer, TextureHold& texture, SDL_BlendMode blend,
+                                               SDL_ScaleMode scale, const SDL_Vertex* vertices, int vertexCount) {
+  SetTextureModes(texture, blend, scale);
+  const RendererTimeScope timed;
+  constexpr int kStride = sizeof(SDL_Vertex);
+  return SDL_RenderGeometryRaw(renderer, texture.Texture(), &vertices->position.x, kStride, &vertices->color, kStride,
+                               &vertices->tex_coord.x, kStride, vertexCount, kQuadIndices.data(),
+                               vertexCount / 4 * 6, sizeof(int)) == 0;
+}
+
 // Textures' blend or scale modes were set around these operations (a benchmark's peer in plain SDL): each
 // texture has them set again on its next use.
 void ForgetTextureModes();
