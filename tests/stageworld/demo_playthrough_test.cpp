@@ -21,6 +21,7 @@
 #include "shell/startup.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
+#include "stageworld/player.h"
 #include "stageworld/stage_play_state.h"
 #include "support/main_loop_fixture.h"
 #include "support/solution_player.h"
@@ -86,6 +87,8 @@ class DemoPlaythrough : public testsupport::HeadlessMainLoop, public ::testing::
     std::filesystem::create_directories(folder_.Path() + "/save");
     g_SaveFolder = folder_.WidePath() + u"/save/";
     kit::testing::UseManualClock(0, 1);
+    // The player as a program start has it, whatever an earlier test in this process made of it.
+    g_Player = cPlayer{};
     ASSERT_TRUE(InitEngine());
     // The engine moves to the executable's folder (the test binary's); the game folder is mounted anew.
     std::filesystem::current_path(QUILLMOOR_GAME_DIR);
