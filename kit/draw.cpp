@@ -218,10 +218,9 @@ int DxDrawImageQuad(float x1, float y1, float x2, float y2, float x3, float y3, 
 
 namespace {
 
-// The texture rectangle of (x, y, w, h) within an image's own rectangle; false when it is empty or reaches
+// The texture rectangle of (x, y, w, h) within an image's own rectangle r; false when it is empty or reaches
 // outside, where it would sample neighbouring atlas pixels or beyond the texture.
-bool RectWithin(const kit::detail::ImageObject& image, int x, int y, int w, int h, SDL_Rect& out) {
-  const SDL_Rect& r = image.rect;
+inline bool RectWithin(const SDL_Rect& r, int x, int y, int w, int h, SDL_Rect& out) {
   if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > r.w - w || y > r.h - h) return false;
   out = SDL_Rect{r.x + x, r.y + y, w, h};
   return true;
@@ -236,7 +235,7 @@ int DrawImageRectQuad(float x1, float y1, float x2, float y2, float x3, float y3
   std::shared_ptr<kit::detail::ImageObject> held;
   kit::detail::ImageObject* object = kit::detail::FindImageForDrawing(image, held);
   SDL_Rect rect;
-  if (!kit::detail::TheRenderer() || !object || !RectWithin(*object, srcX, srcY, srcWidth, srcHeight, rect)) return -1;
+  if (!kit::detail::TheRenderer() || !object || !RectWithin(object->rect, srcX, srcY, srcWidth, srcHeight, rect)) return -1;
   const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
   return QueueImageQuad(xs, ys, image, *object, rect);
 }
@@ -404,18 +403,15 @@ int DrawSpriteRecords(const SpriteRecord* sprites, int count) {
     if (s.image == -1) continue;
     const SpriteImageMemo::Entry& image = memo.Find(s.image);
     if (!image.found) continue;
-    const SDL_Rect& r = image.rect;
-    const int w = s.srcWidth, h = s.srcHeight;
-    // RectWithin: an empty rectangle, or one reaching outside the image, would sample its atlas neighbours.
-    if (w <= 0 || h <= 0 || s.srcX < 0 || s.srcY < 0 || s.srcX > r.w - w || s.srcY > r.h - h) continue;
-    const int x = r.x + s.srcX, y = r.y + s.srcY;
+    SDL_Rect rect;
+    if (!RectWithin(image.rect, s.srcX, s.srcY, s.srcWidth, s.srcHeight, rect)) continue;
     const uint32_t color = blend.ColorBits(s.color);
     SDL_Vertex* quad = kit::detail::AddTexturedQuad(image.owner, image.texture, blend.sdlMode,
                                                     s.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    WriteQuad(quad, s, color, image, x, y, w, h);
+    WriteQuad(quad, s, color, image, rect.x, rect.y, rect.w, rect.h);
     kit::detail::EndTexturedQuad();
     ++drawn;
-    if (kLogging) LogSprite(s, blend.mode, blend.param, *image.image, SDL_Rect{x, y, w, h});
+    if (kLogging) LogSprite(s, blend.mode, blend.param, *image.image, rect);
   }
   drawState.blendMode = blend.mode;
   drawState.blendParam = blend.param;
@@ -529,7 +525,7 @@ int kit::DrawImageRectCircleGauge(int x, int y, double endPercent, int image, in
   std::shared_ptr<kit::detail::ImageObject> held;
   kit::detail::ImageObject* object = kit::detail::FindImageForDrawing(image, held);
   SDL_Rect rect;
-  if (!kit::detail::TheRenderer() || !object || !RectWithin(*object, srcX, srcY, srcWidth, srcHeight, rect)) return -1;
+  if (!kit::detail::TheRenderer() || !object || !RectWithin(object->rect, srcX, srcY, srcWidth, srcHeight, rect)) return -1;
   return DrawGauge(x, y, endPercent, image, *object, rect, startPercent, scale);
 }
 
