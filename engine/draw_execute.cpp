@@ -2,6 +2,7 @@
 // sprite's middle), mapped into the window, sent to the kit as one record with the draw state from the image
 // set and colour.
 #include <algorithm>
+#include <iterator>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -41,21 +42,32 @@ void Rotate(Corners& c, int angle) {
 // (nothing the queue runs changes them) rather than once a sprite.
 struct WindowMap {
   float k, x, y;
+#if defined(__SSE2__)
+  __m128 ks, xs, ys;  // each of the three in every lane
+#endif
 };
 
 WindowMap CurrentWindowMap() {
-  return WindowMap{float(g_RenderWidthFactor * g_ScreenScale), g_LetterboxX, g_LetterboxY};
+  WindowMap map;
+  map.k = float(g_RenderWidthFactor * g_ScreenScale);
+  map.x = g_LetterboxX;
+  map.y = g_LetterboxY;
+#if defined(__SSE2__)
+  map.ks = _mm_set1_ps(map.k);
+  map.xs = _mm_set1_ps(map.x);
+  map.ys = _mm_set1_ps(map.y);
+#endif
+  return map;
 }
 
 // The corners offset by (dx, dy) and mapped into the window, (c + d) * k + offset: four corners at a time
 // where SSE2 is there, the same float operations on the same values either way.
 void MapCorners(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, const WindowMap& map) {
 #if defined(__SSE2__)
-  const __m128 k = _mm_set1_ps(map.k);
   const __m128 xs = _mm_add_ps(_mm_loadu_ps(c.x), _mm_set1_ps(dx));
   const __m128 ys = _mm_add_ps(_mm_loadu_ps(c.y), _mm_set1_ps(dy));
-  _mm_storeu_ps(sprite.x, _mm_add_ps(_mm_mul_ps(xs, k), _mm_set1_ps(map.x)));
-  _mm_storeu_ps(sprite.y, _mm_add_ps(_mm_mul_ps(ys, k), _mm_set1_ps(map.y)));
+  _mm_storeu_ps(sprite.x, _mm_add_ps(_mm_mul_ps(xs, map.ks), map.xs));
+  _mm_storeu_ps(sprite.y, _mm_add_ps(_mm_mul_ps(ys, map.ks), map.ys));
 #else
   for (int i = 0; i < 4; ++i) {
     sprite.x[i] = (c.x[i] + dx) * map.k + map.x;
@@ -81,7 +93,7 @@ bool PlaceQuad(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, 
 #if defined(__SSE2__)
 // The unturned corners and the middle of a whole image, both axes at once: the half sizes and edges in float,
 // the scale, the scaled edges and the middle in double, rounded to float where the scalar form rounds them.
-void WholeImageCorners(const WholeImageBody& body, Corners& c, float& midX, float& midY) {
+[[gnu::always_inline]] inline void WholeImageCorners(const WholeImageBody& body, Corners& c, float& midX, float& midY) {
   const float w = body.Source.w, h = body.Source.h;
   const __m128 size = _mm_setr_ps(w, h, w, h);
   const __m128 half = _mm_div_ps(size, _mm_set1_ps(2.0f));
@@ -104,7 +116,7 @@ void WholeImageCorners(const WholeImageBody& body, Corners& c, float& midX, floa
   midY = float(_mm_cvtsd_f64(_mm_unpackhi_pd(middle, middle)));
 }
 #else
-void WholeImageCorners(const WholeImageBody& body, Corners& c, float& midX, float& midY) {
+[[gnu::always_inline]] inline void WholeImageCorners(const WholeImageBody& body, Corners& c, float& midX, float& midY) {
   const float w = body.Source.w, h = body.Source.h;
   float left = -w / 2, right = w - w / 2, top = -h / 2, bottom = h - h / 2;
   ApplyFlip(left, top, right, bottom, body.Flip);
@@ -115,7 +127,9 @@ void WholeImageCorners(const WholeImageBody& body, Corners& c, float& midX, floa
 }
 #endif
 
-bool PlaceWholeImage(const stDrawCommand& command, kit::SpriteRecord& sprite, const WindowMap& map) {
+// Inlined into the queue's loop: most commands are whole images.
+[[gnu::always_inline]] inline bool PlaceWholeImage(const stDrawCommand& command, kit::SpriteRecord& sprite,
+                                                   const WindowMap& map) {
   const WholeImageBody& body = command.Image;
   if (command.ImageSet->Handles.empty()) return false;
   Corners c;
@@ -202,7 +216,8 @@ void SetState(const stDrawCommand& command, kit::SpriteRecord& sprite) {
 
 // Places a whole image or a cell into the record; a command that draws nothing keeps image -1, so the kit
 // sets its state only, as the calls it stands for did.
-void Place(const stDrawCommand& command, kit::SpriteRecord& sprite, const WindowMap& map) {
+[[gnu::always_inline]] inline void Place(const stDrawCommand& command, kit::SpriteRecord& sprite,
+                                         const WindowMap& map) {
   bool placed = false;
   if (command.Type == kDrawWholeImage)
     placed = PlaceWholeImage(command, sprite, map);
@@ -211,15 +226,15 @@ void Place(const stDrawCommand& command, kit::SpriteRecord& sprite, const Window
   if (!placed) sprite.image = -1;
 }
 
-// Records gathered for the kit, sent in one call a batch.
+// Records gathered for the kit, sent in one call a batch; next is the record to fill.
 struct SpriteBatch {
   static constexpr int kSize = 64;
   kit::SpriteRecord sprites[kSize];
-  int count = 0;
+  kit::SpriteRecord* next = sprites;
 
   void Send() {
-    kit::DrawSprites(sprites, count);
-    count = 0;
+    kit::DrawSprites(sprites, static_cast<int>(next - sprites));
+    next = sprites;
   }
 };
 
@@ -251,10 +266,10 @@ void ExecuteDrawQueue() {
       ExecuteDrawCommand(command);
       continue;
     }
-    kit::SpriteRecord& sprite = batch.sprites[batch.count];
+    kit::SpriteRecord& sprite = *batch.next;
     SetState(command, sprite);
     Place(command, sprite, map);
-    if (++batch.count == SpriteBatch::kSize) batch.Send();
+    if (++batch.next == std::end(batch.sprites)) batch.Send();
   }
   batch.Send();
   kit::StopImageCache();

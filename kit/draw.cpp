@@ -105,12 +105,15 @@ int QueueImageQuad(const float (&xs)[4], const float (&ys)[4], int handle, const
   // The rectangle's edges in texture units: the values TexCoord gives at its corners, four divisions a quad.
   const float tw = static_cast<float>(image.texture->Width()), th = static_cast<float>(image.texture->Height());
   const float u0 = rect.x / tw, u1 = (rect.x + rect.w) / tw, v0 = rect.y / th, v1 = (rect.y + rect.h) / th;
-  SDL_Vertex* quad = kit::detail::AddTexturedQuad(image.texture.get(), texture, blend.mode, CurrentScaleMode());
+  kit::detail::ReadyQuadRuns(kit::detail::TheRenderer());
+  SDL_Vertex* quad =
+      kit::detail::AddTexturedQuad(image.texture.get(), texture, kit::detail::RunModes(blend.mode, CurrentScaleMode()));
   quad[0] = {SDL_FPoint{xs[0], ys[0]}, blend.color, SDL_FPoint{u0, v0}};
   quad[1] = {SDL_FPoint{xs[1], ys[1]}, blend.color, SDL_FPoint{u1, v0}};
   quad[2] = {SDL_FPoint{xs[2], ys[2]}, blend.color, SDL_FPoint{u1, v1}};
   quad[3] = {SDL_FPoint{xs[3], ys[3]}, blend.color, SDL_FPoint{u0, v1}};
   kit::detail::EndTexturedQuad();
+  kit::detail::NoteDrawing();
   if (logging) {
     auto call = StateCall("quad", handle);
     std::copy(xs, xs + 4, call.x);
@@ -259,18 +262,17 @@ inline void ApplySpriteState(const SpriteRecord& sprite) {
 // a few images, so each is looked up once a call. Nothing deletes a handle during the call, and `held` keeps
 // an image the cache does not. Only the handles are set up front: an entry is filled when first asked for.
 struct SpriteImageMemo {
-  struct Entry {
-    int handle;  // 0: empty (handles are positive)
+  // 64 bytes, so an entry is found by a shift.
+  struct alignas(16) Entry {
+    float size[4];  // the texture's width, width, height, height, for texture coordinates
+    int handle;     // 0: empty (handles are positive)
     bool found;
     SDL_Rect rect;  // the image's own rectangle in its texture
     kit::detail::TextureObject* owner;
     SDL_Texture* texture;
-    float width, height;  // the texture's, for texture coordinates
-#if defined(__SSE2__)
-    __m128 size;  // width, width, height, height
-#endif
     kit::detail::ImageObject* image;
   };
+  static_assert(sizeof(Entry) == 64);
   Entry entries[8];
   std::shared_ptr<kit::detail::ImageObject> held[8];
 
@@ -294,11 +296,8 @@ struct SpriteImageMemo {
     e.rect = image.image->rect;
     e.owner = image.image->texture.get();
     e.texture = image.texture;
-    e.width = image.width;
-    e.height = image.height;
-#if defined(__SSE2__)
-    e.size = _mm_setr_ps(image.width, image.width, image.height, image.height);
-#endif
+    e.size[0] = e.size[1] = image.width;
+    e.size[2] = e.size[3] = image.height;
     e.image = image.image;
   }
 };
@@ -306,27 +305,35 @@ struct SpriteImageMemo {
 // The blend in force while DrawSprites runs, with its SDL mode (the table is filled before the loop).
 struct SpriteBlend {
   int mode, param;
-  SDL_BlendMode sdlMode;
+  uint64_t runModes;  // the SDL blend mode with nearest scaling, as the run compares them
+  bool x4;            // a mode whose colour BlendColor clamps
+  uint32_t alphaBits;  // otherwise, the colour's alpha byte in place
 
   void Set(int newMode, int newParam) {
     mode = newMode;
     param = newParam;
-    sdlMode = blendModes.modes[newMode & 15];
+    runModes = kit::detail::RunModes(blendModes.modes[newMode & 15], SDL_ScaleModeNearest);
+    x4 = newMode == 12 || newMode == 13;
+    alphaBits = static_cast<uint32_t>(newMode == 15 ? newParam / 2 : newParam) << 24;
+  }
+  // runModes with the sprite's filter.
+  uint64_t RunModes(int filter) const {
+    static_assert(SDL_ScaleModeNearest == 0 && SDL_ScaleModeLinear == 1);
+    return runModes | static_cast<uint64_t>(filter != 0) << 32;
   }
   // BlendColor of the blend and the brightness in 0xRRGGBB, as the bytes of an SDL_Color; its clamps act
   // only on the x4 modes, so the others take the bytes as they are.
   uint32_t ColorBits(uint32_t rgb) const {
     SDL_Color color;
-    if (mode == 12 || mode == 13) {
+    if (x4) {
       color = kit::detail::BlendColor(mode, param, static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
                                       static_cast<int>(rgb & 0xFF));
     } else {
-      const auto alpha = static_cast<uint32_t>(mode == 15 ? param / 2 : param);
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
-      return (rgb >> 16 & 0xFFu) | (rgb & 0xFF00u) | (rgb & 0xFFu) << 16 | alpha << 24;
+      return __builtin_bswap32(rgb << 8) | alphaBits;  // 0xAABBGGRR: r, g, b, a in memory
 #else
       color = SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
-                        static_cast<Uint8>(alpha)};
+                        static_cast<Uint8>(alphaBits >> 24)};
 #endif
     }
     uint32_t bits;
@@ -361,7 +368,8 @@ inline void WriteQuad(SDL_Vertex* quad, const SpriteRecord& s, uint32_t colorBit
                       const SpriteImageMemo::Entry& image, int x, int y, int w, int h) {
 #if defined(__SSE2__)
   static_assert(sizeof(SDL_Vertex) == 20 && sizeof(SDL_Color) == 4);
-  const __m128 edges = _mm_div_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + w, y, y + h)), image.size);  // u0 u1 v0 v1
+  const __m128 size = _mm_load_ps(image.size);
+  const __m128 edges = _mm_div_ps(_mm_cvtepi32_ps(_mm_setr_epi32(x, x + w, y, y + h)), size);  // u0 u1 v0 v1
   const __m128 u = _mm_shuffle_ps(edges, edges, _MM_SHUFFLE(0, 1, 1, 0));                          // u0 u1 u1 u0
   const __m128 v = _mm_shuffle_ps(edges, edges, _MM_SHUFFLE(3, 3, 2, 2));                          // v0 v0 v1 v1
   const __m128 uv01 = _mm_unpacklo_ps(u, v), uv23 = _mm_unpackhi_ps(u, v);
@@ -380,8 +388,8 @@ inline void WriteQuad(SDL_Vertex* quad, const SpriteRecord& s, uint32_t colorBit
 #else
   SDL_Color color;
   std::memcpy(&color, &colorBits, sizeof color);
-  const float u0 = x / image.width, u1 = (x + w) / image.width;
-  const float v0 = y / image.height, v1 = (y + h) / image.height;
+  const float u0 = x / image.size[0], u1 = (x + w) / image.size[0];
+  const float v0 = y / image.size[2], v1 = (y + h) / image.size[2];
   quad[0] = {SDL_FPoint{s.x[0], s.y[0]}, color, SDL_FPoint{u0, v0}};
   quad[1] = {SDL_FPoint{s.x[1], s.y[1]}, color, SDL_FPoint{u1, v0}};
   quad[2] = {SDL_FPoint{s.x[2], s.y[2]}, color, SDL_FPoint{u1, v1}};
@@ -396,25 +404,27 @@ int DrawSpriteRecords(const SpriteRecord* sprites, int count) {
   SdlBlendMode(0);  // fills the table SpriteBlend reads
   SpriteBlend blend;
   blend.Set(drawState.blendMode, drawState.blendParam);
+  const bool software = kit::detail::quadRun.software;
   int drawn = 0;
-  for (int i = 0; i < count; ++i) {
-    const SpriteRecord& s = sprites[i];
-    if (kit::detail::IsKitBlendMode(s.blendMode)) blend.Set(s.blendMode, static_cast<int>(s.color >> 24));
-    if (s.image == -1) continue;
-    const SpriteImageMemo::Entry& image = memo.Find(s.image);
+  for (const SpriteRecord *s = sprites, *end = sprites + count; s != end; ++s) {
+    const int param = static_cast<int>(s->color >> 24);
+    if ((s->blendMode != blend.mode || param != blend.param) && kit::detail::IsKitBlendMode(s->blendMode))
+      blend.Set(s->blendMode, param);
+    if (s->image == -1) continue;
+    const SpriteImageMemo::Entry& image = memo.Find(s->image);
     if (!image.found) continue;
     SDL_Rect rect;
-    if (!RectWithin(image.rect, s.srcX, s.srcY, s.srcWidth, s.srcHeight, rect)) continue;
-    const uint32_t color = blend.ColorBits(s.color);
-    SDL_Vertex* quad = kit::detail::AddTexturedQuad(image.owner, image.texture, blend.sdlMode,
-                                                    s.filter ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    WriteQuad(quad, s, color, image, rect.x, rect.y, rect.w, rect.h);
-    kit::detail::EndTexturedQuad();
+    if (!RectWithin(image.rect, s->srcX, s->srcY, s->srcWidth, s->srcHeight, rect)) continue;
+    const uint32_t color = blend.ColorBits(s->color);
+    SDL_Vertex* quad = kit::detail::AddTexturedQuad(image.owner, image.texture, blend.RunModes(s->filter));
+    WriteQuad(quad, *s, color, image, rect.x, rect.y, rect.w, rect.h);
+    if (software) kit::detail::EndSoftwareQuad();
     ++drawn;
-    if (kLogging) LogSprite(s, blend.mode, blend.param, *image.image, rect);
+    if (kLogging) LogSprite(*s, blend.mode, blend.param, *image.image, rect);
   }
   drawState.blendMode = blend.mode;
   drawState.blendParam = blend.param;
+  if (drawn > 0) kit::detail::NoteDrawing();
   return drawn;
 }
 
@@ -426,10 +436,12 @@ int DrawSpriteRecords(const SpriteRecord* sprites, int count) {
 // sprite, reads it).
 int DrawSprites(const SpriteRecord* sprites, int count) {
   if (count <= 0) return 0;
-  if (!kit::detail::TheRenderer()) {
+  SDL_Renderer* renderer = kit::detail::TheRenderer();
+  if (!renderer) {
     for (int i = 0; i < count; ++i) ApplySpriteState(sprites[i]);
     return 0;
   }
+  kit::detail::ReadyQuadRuns(renderer);
   const int drawn = logging ? DrawSpriteRecords<true>(sprites, count) : DrawSpriteRecords<false>(sprites, count);
   ApplySpriteState(sprites[count - 1]);
   return drawn;

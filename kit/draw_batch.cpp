@@ -2,7 +2,6 @@
 #include "kit/internal/draw_batch.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "kit/internal/frame_recording.h"
 #include "kit/internal/image_object.h"
@@ -13,17 +12,16 @@
 namespace kit::detail {
 
 QuadRun quadRun;
+SDL_Vertex quadStorage[kMaxQuadsPerRun * 4];
 
 namespace {
 
-// The run's vertices, made once (160 KiB) so no frame allocates. Torn down with the program's statics, it
-// drops the pending run unsent (nothing is presented any more), so a texture released after it finds no run
-// to send from storage already freed.
-struct RunStorage {
-  std::unique_ptr<SDL_Vertex[]> vertices;
-  ~RunStorage() { quadRun = QuadRun(); }
+// Torn down with the program's statics, it drops the pending run unsent (nothing is presented any more), so
+// a texture released after it finds no run to send.
+struct RunTeardown {
+  ~RunTeardown() { quadRun = QuadRun(); }
 };
-RunStorage storage;
+RunTeardown teardown;
 
 // Sends the run (count above 0) and empties it; false when SDL refused it. Inlined into both callers, so a
 // run that a quad of another texture ends is sent with no further call layer before SDL's when drawing is not
@@ -31,9 +29,10 @@ RunStorage storage;
 [[gnu::always_inline]] inline bool SendRun(QuadRun& run) {
   bool ok = run.renderer != nullptr;
   if (ok) {
-    NoteDrawing();
-    ok = run.recording ? DrawQuadRun(run.renderer, run.owner->Hold(), run.blend, run.scale, run.vertices, run.count)
-                       : SendQuadRun(run.renderer, *run.owner->Hold(), run.blend, run.scale, run.vertices, run.count);
+    const SDL_BlendMode blend = RunBlend(run.modes);
+    const SDL_ScaleMode scale = RunScale(run.modes);
+    ok = run.recording ? DrawQuadRun(run.renderer, run.owner->Hold(), blend, scale, quadStorage, run.count)
+                       : SendQuadRun(run.renderer, *run.owner->Hold(), blend, scale, quadStorage, run.count);
     ++run.calls;
   }
   if (!ok) ReportDrawingFailure();
@@ -47,45 +46,44 @@ RunStorage storage;
 
 bool FlushTexturedQuads() {
   QuadRun& run = quadRun;
-  return run.count == 0 || SendRun(run);
+  if (run.count != 0) return SendRun(run);
+  // An emptied run (its quad taken out in pieces) forgets its texture, which may go before the next quad.
+  run.texture = nullptr;
+  run.owner = nullptr;
+  return true;
 }
 
-SDL_Vertex* StartTexturedRun(TextureObject* owner, SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale) {
+void AdoptRenderer(SDL_Renderer* renderer) {
+  FlushTexturedQuads();
+  quadRun.renderer = renderer;
+  quadRun.software = IsSoftwareRenderer(renderer);
+  quadRun.recording = FrameRecordingOn();
+}
+
+SDL_Vertex* StartTexturedRun(TextureObject* owner, SDL_Texture* texture, uint64_t modes) {
   QuadRun& run = quadRun;
   if (run.count != 0) SendRun(run);
-  if (!run.vertices) {
-    if (!storage.vertices) storage.vertices.reset(new SDL_Vertex[kMaxQuadsPerRun * 4]);
-    run.vertices = storage.vertices.get();
-  }
   run.owner = owner;
   run.texture = texture;
-  run.blend = blend;
-  run.scale = scale;
-  SDL_Renderer* renderer = TheRenderer();
-  if (renderer != run.renderer) {
-    run.renderer = renderer;
-    run.software = IsSoftwareRenderer(renderer);
-    run.recording = FrameRecordingOn();
-  }
+  run.modes = modes;
   run.count = 4;
-  return run.vertices;
+  return quadStorage;
 }
 
 void EndSoftwareQuad() {
   QuadRun& run = quadRun;
   if (run.count < 4) return;
   SDL_Vertex corners[4];
-  std::copy_n(run.vertices + run.count - 4, 4, corners);
+  std::copy_n(quadStorage + run.count - 4, 4, corners);
   if (!NeedsSoftwarePieces(TheRenderer(), TargetView(), corners)) return;
   // Taken out of the run: the quads before it go first, so the call order holds.
   run.count -= 4;
   TextureObject* const owner = run.owner;  // the caller's quad's: alive while its pieces are sent
-  const SDL_BlendMode blend = run.blend;
-  const SDL_ScaleMode scale = run.scale;
+  const uint64_t modes = run.modes;
   FlushTexturedQuads();
   NoteDrawing();
   ++run.calls;
-  if (!DrawPieces(owner->Hold(), blend, scale, corners)) ReportDrawingFailure();
+  if (!DrawPieces(owner->Hold(), RunBlend(modes), RunScale(modes), corners)) ReportDrawingFailure();
 }
 
 void DiscardTexturedQuads() {

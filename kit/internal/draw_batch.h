@@ -7,45 +7,63 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "kit/internal/render_ops.h"
 
 namespace kit::detail {
 
 class TextureObject;
 
-// The run being gathered; draw_batch.cpp owns it (and the storage `vertices` points into), the inline
-// functions below read it so that a quad joining the run costs no call.
+// The texture blend and scale modes of a run as one value, compared at once: the blend mode's bits, and the
+// scale mode above them.
+inline uint64_t RunModes(SDL_BlendMode blend, SDL_ScaleMode scale) {
+  return static_cast<uint32_t>(blend) | static_cast<uint64_t>(scale) << 32;
+}
+inline SDL_BlendMode RunBlend(uint64_t modes) { return static_cast<SDL_BlendMode>(static_cast<uint32_t>(modes)); }
+inline SDL_ScaleMode RunScale(uint64_t modes) { return static_cast<SDL_ScaleMode>(modes >> 32); }
+
+// The run being gathered; draw_batch.cpp owns it, the inline functions below read it so that a quad joining
+// the run costs no call. Its vertices live in quadStorage, made once (160 KiB) so no frame allocates and never
+// freed, so a run sent while the program's statics are torn down reads no freed memory.
 struct QuadRun {
-  TextureObject* owner = nullptr;  // alive until the run is sent: its release sends the run first
   SDL_Texture* texture = nullptr;
-  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  SDL_ScaleMode scale = SDL_ScaleModeNearest;
-  SDL_Renderer* renderer = nullptr;  // the session's, asked when a run starts; null after DiscardTexturedQuads
-  bool software = false;  // that renderer is the software one, which may take a quad in pieces
+  uint64_t modes = 0;  // RunModes of the run's quads
+  int count = 0;       // vertices in use, 4 per quad, at most kMaxQuadsPerRun quads
+  TextureObject* owner = nullptr;  // alive until the run is sent: its release sends the run first
+  // The session's renderer, taken by ReadyQuadRuns; null after DiscardTexturedQuads.
+  SDL_Renderer* renderer = nullptr;
+  bool software = false;   // that renderer is the software one, which may take a quad in pieces
   bool recording = false;  // that renderer's session records its drawing (fixed from DxInit to DxShutdown)
-  SDL_Vertex* vertices = nullptr;  // 4 per quad, room for kMaxQuadsPerRun; count of them in use
-  int count = 0;
   long calls = 0;
 };
 extern QuadRun quadRun;
+extern SDL_Vertex quadStorage[kMaxQuadsPerRun * 4];
+
+// Takes the session's renderer for the runs when it changed; called before quads are added (the caller has
+// checked there is a renderer).
+void AdoptRenderer(SDL_Renderer* renderer);
+inline void ReadyQuadRuns(SDL_Renderer* renderer) {
+  if (renderer != quadRun.renderer) AdoptRenderer(renderer);
+}
 
 // AddTexturedQuad when the quad starts a run: the run so far is sent first.
-SDL_Vertex* StartTexturedRun(TextureObject* owner, SDL_Texture* texture, SDL_BlendMode blend, SDL_ScaleMode scale);
+SDL_Vertex* StartTexturedRun(TextureObject* owner, SDL_Texture* texture, uint64_t modes);
 // EndTexturedQuad on the software renderer.
 void EndSoftwareQuad();
 
-// Adds a quad to the run, flushing the run first when its texture, blend mode or scale mode differs, and
-// returns its four vertices (corners top-left, top-right, bottom-right, bottom-left) for the caller to fill
-// before anything else touches the run. The run holds no reference to the texture object: a texture object
-// flushes the run as it goes (TextureObject::Release), so deleting the image meanwhile is safe, and the
-// caller holds it alive for the call.
+// Adds a quad to the run, flushing the run first when its texture, blend mode or scale mode differs (modes is
+// RunModes of the two), and returns its four vertices (corners top-left, top-right, bottom-right, bottom-left)
+// for the caller to fill before anything else touches the run. The run holds no reference to the texture
+// object: a texture object flushes the run as it goes (TextureObject::Release), so deleting the image
+// meanwhile is safe, and the caller holds it alive for the call. ReadyQuadRuns comes first, and the caller
+// notes the drawing (NoteDrawing) before the frame is presented.
 // texture is owner's SDL texture for the current renderer (never null).
-inline SDL_Vertex* AddTexturedQuad(TextureObject* owner, SDL_Texture* texture, SDL_BlendMode blend,
-                                   SDL_ScaleMode scale) {
+inline SDL_Vertex* AddTexturedQuad(TextureObject* owner, SDL_Texture* texture, uint64_t modes) {
   QuadRun& run = quadRun;
-  if (texture != run.texture || blend != run.blend || scale != run.scale || run.count == kMaxQuadsPerRun * 4)
-    return StartTexturedRun(owner, texture, blend, scale);
-  SDL_Vertex* quad = run.vertices + run.count;
+  if (texture != run.texture || modes != run.modes || run.count == kMaxQuadsPerRun * 4)
+    return StartTexturedRun(owner, texture, modes);
+  SDL_Vertex* quad = quadStorage + run.count;
   run.count += 4;
   return quad;
 }

@@ -75,15 +75,19 @@ inline uint32_t textureModesEpoch = 1;
 
 // RunQuadRun on the given renderer, inline where a run is sent: the texture's modes where they changed, then
 // SDL_RenderGeometry's own call made straight to SDL_RenderGeometryRaw (the same strides and indices
-// SDL_RenderGeometry passes, one layer less).
+// SDL_RenderGeometry passes, one layer less), timed only while renderer time is counted.
 [[gnu::always_inline]] inline bool SendQuadRun(SDL_Renderer* renderer, TextureHold& texture, SDL_BlendMode blend,
                                                SDL_ScaleMode scale, const SDL_Vertex* vertices, int vertexCount) {
   SetTextureModes(texture, blend, scale);
-  const RendererTimeScope timed;
   constexpr int kStride = sizeof(SDL_Vertex);
-  return SDL_RenderGeometryRaw(renderer, texture.Texture(), &vertices->position.x, kStride, &vertices->color, kStride,
-                               &vertices->tex_coord.x, kStride, vertexCount, kQuadIndices.data(),
-                               vertexCount / 4 * 6, sizeof(int)) == 0;
+  auto send = [&] {
+    return SDL_RenderGeometryRaw(renderer, texture.Texture(), &vertices->position.x, kStride, &vertices->color,
+                                 kStride, &vertices->tex_coord.x, kStride, vertexCount, kQuadIndices.data(),
+                                 vertexCount / 4 * 6, sizeof(int)) == 0;
+  };
+  if (!RendererTimeScope::countingRendererTime) return send();
+  const RendererTimeScope timed;
+  return send();
 }
 
 // Textures' blend or scale modes were set around these operations (a benchmark's peer in plain SDL): each
