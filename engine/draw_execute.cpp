@@ -29,13 +29,22 @@ void ApplyFlip(float& left, float& top, float& right, float& bottom, int flip) {
   if (flip == 2 || flip == 3) { top = -top; bottom = -bottom; }
 }
 
-void Rotate(Corners& c, int angle) {
+// Turns the corners about the origin: four at a time where SSE2 is there, the same float operations on the
+// same values either way. Inline, so unturned corners stay in registers.
+[[gnu::always_inline]] inline void Rotate(Corners& c, int angle) {
   const float s = Sin16(angle), co = Sin16(angle + 16384);
+#if defined(__SSE2__)
+  const __m128 ss = _mm_set1_ps(s), cos = _mm_set1_ps(co);
+  const __m128 x = _mm_loadu_ps(c.x), y = _mm_loadu_ps(c.y);
+  _mm_storeu_ps(c.x, _mm_sub_ps(_mm_mul_ps(x, cos), _mm_mul_ps(y, ss)));
+  _mm_storeu_ps(c.y, _mm_add_ps(_mm_mul_ps(x, ss), _mm_mul_ps(y, cos)));
+#else
   for (int i = 0; i < 4; ++i) {
     const float x = c.x[i], y = c.y[i];
     c.x[i] = x * co - y * s;
     c.y[i] = x * s + y * co;
   }
+#endif
 }
 
 // Virtual-screen pixels to window pixels: scaled by k, then offset by the letterbox. Read once a queue
@@ -226,15 +235,15 @@ void SetState(const stDrawCommand& command, kit::SpriteRecord& sprite) {
   if (!placed) sprite.image = -1;
 }
 
-// Records gathered for the kit, sent in one call a batch; next is the record to fill.
+// Records gathered for the kit, sent in one call a batch: Send takes the one past the last filled, and
+// returns where the next batch starts.
 struct SpriteBatch {
   static constexpr int kSize = 64;
   kit::SpriteRecord sprites[kSize];
-  kit::SpriteRecord* next = sprites;
 
-  void Send() {
-    kit::DrawSprites(sprites, static_cast<int>(next - sprites));
-    next = sprites;
+  kit::SpriteRecord* Send(const kit::SpriteRecord* end) {
+    kit::DrawSprites(sprites, static_cast<int>(end - sprites));
+    return sprites;
   }
 };
 
@@ -257,20 +266,20 @@ void ExecuteDrawCommand(const stDrawCommand& command) {
 void ExecuteDrawQueue() {
   kit::StartImageCache();
   SpriteBatch batch;
+  kit::SpriteRecord* next = batch.sprites;  // a local, so it stays in a register
   const WindowMap map = CurrentWindowMap();
   for (uint32_t index : DrawOrder()) {
     const stDrawCommand& command = g_DrawQueue[index];
     if (!command.ImageSet) continue;
     if (command.Type == kDrawCircleGauge) {
-      batch.Send();
+      next = batch.Send(next);
       ExecuteDrawCommand(command);
       continue;
     }
-    kit::SpriteRecord& sprite = *batch.next;
-    SetState(command, sprite);
-    Place(command, sprite, map);
-    if (++batch.next == std::end(batch.sprites)) batch.Send();
+    SetState(command, *next);
+    Place(command, *next, map);
+    if (++next == std::end(batch.sprites)) next = batch.Send(next);
   }
-  batch.Send();
+  batch.Send(next);
   kit::StopImageCache();
 }

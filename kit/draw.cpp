@@ -265,8 +265,7 @@ struct SpriteImageMemo {
   // 64 bytes, so an entry is found by a shift.
   struct alignas(16) Entry {
     float size[4];  // the texture's width, width, height, height, for texture coordinates
-    int handle;     // 0: empty (handles are positive)
-    bool found;
+    int handle;     // -1: empty (the caller never asks for -1); an image not found is not kept
     SDL_Rect rect;  // the image's own rectangle in its texture
     kit::detail::TextureObject* owner;
     SDL_Texture* texture;
@@ -277,44 +276,45 @@ struct SpriteImageMemo {
   std::shared_ptr<kit::detail::ImageObject> held[8];
 
   SpriteImageMemo() {
-    for (Entry& e : entries) e.handle = 0;
+    for (Entry& e : entries) e.handle = -1;
   }
 
-  const Entry& Find(int handle) {
+  // The image's entry, or null when there is no image to draw under the handle.
+  const Entry* Find(int handle) {
     const unsigned slot = static_cast<unsigned>(handle) & 7;
     Entry& e = entries[slot];
-    if (e.handle != handle) Fill(e, held[slot], handle);
-    return e;
+    return e.handle == handle ? &e : Fill(e, held[slot], handle);
   }
 
-  [[gnu::noinline]] static void Fill(Entry& e, std::shared_ptr<kit::detail::ImageObject>& held, int handle) {
-    e.handle = handle;
+  [[gnu::noinline]] static const Entry* Fill(Entry& e, std::shared_ptr<kit::detail::ImageObject>& held, int handle) {
     held.reset();
     kit::detail::SpriteImage image;
-    e.found = kit::detail::FindSpriteImage(handle, held, image);
-    if (!e.found) return;
+    if (!kit::detail::FindSpriteImage(handle, held, image)) {
+      e.handle = -1;
+      return nullptr;
+    }
+    e.handle = handle;
     e.rect = image.image->rect;
     e.owner = image.image->texture.get();
     e.texture = image.texture;
     e.size[0] = e.size[1] = image.width;
     e.size[2] = e.size[3] = image.height;
     e.image = image.image;
+    return &e;
   }
 };
 
 // The blend in force while DrawSprites runs, with its SDL mode (the table is filled before the loop).
 struct SpriteBlend {
   int mode, param;
-  uint64_t runModes;  // the SDL blend mode with nearest scaling, as the run compares them
-  bool x4;            // a mode whose colour BlendColor clamps
-  uint32_t alphaBits;  // otherwise, the colour's alpha byte in place
+  uint64_t runModes;  // the mode's SDL blend mode with nearest scaling, as the run compares them
 
   void Set(int newMode, int newParam) {
-    mode = newMode;
+    if (newMode != mode) {
+      mode = newMode;
+      runModes = kit::detail::RunModes(blendModes.modes[newMode & 15], SDL_ScaleModeNearest);
+    }
     param = newParam;
-    runModes = kit::detail::RunModes(blendModes.modes[newMode & 15], SDL_ScaleModeNearest);
-    x4 = newMode == 12 || newMode == 13;
-    alphaBits = static_cast<uint32_t>(newMode == 15 ? newParam / 2 : newParam) << 24;
   }
   // runModes with the sprite's filter.
   uint64_t RunModes(int filter) const {
@@ -325,15 +325,16 @@ struct SpriteBlend {
   // only on the x4 modes, so the others take the bytes as they are.
   uint32_t ColorBits(uint32_t rgb) const {
     SDL_Color color;
-    if (x4) {
+    if (mode == 12 || mode == 13) {
       color = kit::detail::BlendColor(mode, param, static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
                                       static_cast<int>(rgb & 0xFF));
     } else {
+      const auto alpha = static_cast<uint32_t>(mode == 15 ? param / 2 : param);
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
-      return __builtin_bswap32(rgb << 8) | alphaBits;  // 0xAABBGGRR: r, g, b, a in memory
+      return __builtin_bswap32(rgb << 8) | alpha << 24;  // 0xAABBGGRR: r, g, b, a in memory
 #else
       color = SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
-                        static_cast<Uint8>(alphaBits >> 24)};
+                        static_cast<Uint8>(alpha)};
 #endif
     }
     uint32_t bits;
@@ -402,28 +403,32 @@ template <bool kLogging>
 int DrawSpriteRecords(const SpriteRecord* sprites, int count) {
   SpriteImageMemo memo;
   SdlBlendMode(0);  // fills the table SpriteBlend reads
-  SpriteBlend blend;
+  SpriteBlend blend{-1, 0, 0};  // no mode yet: Set fills the rest
   blend.Set(drawState.blendMode, drawState.blendParam);
   const bool software = kit::detail::quadRun.software;
-  int drawn = 0;
+  int skipped = 0;
   for (const SpriteRecord *s = sprites, *end = sprites + count; s != end; ++s) {
-    const int param = static_cast<int>(s->color >> 24);
-    if ((s->blendMode != blend.mode || param != blend.param) && kit::detail::IsKitBlendMode(s->blendMode))
-      blend.Set(s->blendMode, param);
-    if (s->image == -1) continue;
-    const SpriteImageMemo::Entry& image = memo.Find(s->image);
-    if (!image.found) continue;
+    // Most sprites keep the mode in force (always a kit mode) and change the parameter at most.
+    if (s->blendMode == blend.mode)
+      blend.param = static_cast<int>(s->color >> 24);
+    else if (kit::detail::IsKitBlendMode(s->blendMode))
+      blend.Set(s->blendMode, static_cast<int>(s->color >> 24));
+    const SpriteImageMemo::Entry* found = s->image != -1 ? memo.Find(s->image) : nullptr;
     SDL_Rect rect;
-    if (!RectWithin(image.rect, s->srcX, s->srcY, s->srcWidth, s->srcHeight, rect)) continue;
+    if (!found || !RectWithin(found->rect, s->srcX, s->srcY, s->srcWidth, s->srcHeight, rect)) {
+      ++skipped;
+      continue;
+    }
+    const SpriteImageMemo::Entry& image = *found;
     const uint32_t color = blend.ColorBits(s->color);
     SDL_Vertex* quad = kit::detail::AddTexturedQuad(image.owner, image.texture, blend.RunModes(s->filter));
     WriteQuad(quad, *s, color, image, rect.x, rect.y, rect.w, rect.h);
     if (software) kit::detail::EndSoftwareQuad();
-    ++drawn;
     if (kLogging) LogSprite(*s, blend.mode, blend.param, *image.image, rect);
   }
   drawState.blendMode = blend.mode;
   drawState.blendParam = blend.param;
+  const int drawn = count - skipped;
   if (drawn > 0) kit::detail::NoteDrawing();
   return drawn;
 }

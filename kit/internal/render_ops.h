@@ -83,7 +83,7 @@ inline uint32_t textureModesEpoch = 1;
   auto send = [&] {
     return SDL_RenderGeometryRaw(renderer, texture.Texture(), &vertices->position.x, kStride, &vertices->color,
                                  kStride, &vertices->tex_coord.x, kStride, vertexCount, kQuadIndices.data(),
-                                 vertexCount / 4 * 6, sizeof(int)) == 0;
+                                 static_cast<int>(static_cast<unsigned>(vertexCount) / 4 * 6), sizeof(int)) == 0;
   };
   if (!RendererTimeScope::countingRendererTime) return send();
   const RendererTimeScope timed;

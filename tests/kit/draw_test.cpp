@@ -1,5 +1,7 @@
 // Drawing through the headless kit, checked on the back buffer's pixels.
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "kit/testing/handles.h"
 #include "tests/kit/kit_fixture.h"
@@ -240,6 +242,54 @@ TEST_F(KitDraw, ImageCacheRefusesAnImageDeletedAfterItsFirstDraw) {
   EXPECT_EQ(kit::testing::BackBufferPixel(4, 4), 0xFFFF0000u);
   EXPECT_EQ(kit::testing::BackBufferPixel(4, 12), 0xFF000000u);
   EXPECT_EQ(kit::testing::BackBufferPixel(12, 12), 0xFF0000FFu);
+}
+
+// One batch of sprite records with every kind a batch must pass over: what it cannot draw is skipped, the
+// rest lands in order. Two images whose handles share a slot of the batch's image lookup each draw their own.
+TEST_F(KitDraw, SpriteBatchSkipsWhatItCannotDraw) {
+  // Nine images, so two of them share a slot whatever the handles: each has its own green.
+  std::vector<int> images;
+  for (int i = 0; i < 9; ++i) images.push_back(MakeSolidImage(2, 2, {255, static_cast<uint8_t>(i * 20), 0, 255}));
+  int first = 0, second = 0;
+  for (int a = 0; a < 9 && !second; ++a)
+    for (int b = a + 1; b < 9 && !second; ++b)
+      if ((images[a] & 7) == (images[b] & 7)) first = a, second = b;
+  ASSERT_NE(second, 0);
+  const int blue = MakeSolidImage(2, 2, {0, 0, 255, 255});
+  const int deleted = MakeSolidImage(2, 2, {0, 255, 0, 255});
+  DxDeleteHandle(deleted, 0);
+  ClearTo(0, 0, 0);
+  // Sprite k is an 8-pixel square at cell (k % 6, k / 6) of a 10-pixel grid.
+  auto sprite = [](int k, int image, int srcX = 0, int srcWidth = 2) {
+    kit::SpriteRecord s;
+    const float x = k % 6 * 10.0f, y = k / 6 * 10.0f;
+    s.x[0] = s.x[3] = x;
+    s.x[1] = s.x[2] = x + 8;
+    s.y[0] = s.y[1] = y;
+    s.y[2] = s.y[3] = y + 8;
+    s.image = image;
+    s.srcX = srcX;
+    s.srcWidth = srcWidth;
+    s.srcHeight = 2;
+    s.blendMode = kDxBlendNone;
+    return s;
+  };
+  const kit::SpriteRecord sprites[] = {
+      sprite(0, images[first]), sprite(1, 0),      sprite(2, 123456),         sprite(3, deleted),
+      sprite(4, blue, 1, 2),    sprite(5, -1),     sprite(6, images[second]), sprite(7, -7),
+      sprite(8, blue, 0, 0),    sprite(9, blue),   sprite(10, images[first]),
+  };
+  kit::StartImageCache();
+  EXPECT_EQ(kit::DrawSprites(sprites, static_cast<int>(std::size(sprites))), 4);
+  kit::StopImageCache();
+  const uint32_t black = 0xFF000000u;
+  auto red = [](int i) { return 0xFFFF0000u | static_cast<uint32_t>(i * 20) << 8; };
+  const uint32_t expected[] = {red(first), black, black, black, black, black,
+                               red(second), black, black, 0xFF0000FFu, red(first)};
+  for (int k = 0; k < static_cast<int>(std::size(expected)); ++k)
+    EXPECT_EQ(kit::testing::BackBufferPixel(k % 6 * 10 + 4, k / 6 * 10 + 4), expected[k]) << "sprite " << k;
+  for (int image : images) DxDeleteHandle(image, 0);
+  DxDeleteHandle(blue, 0);
 }
 
 TEST_F(KitDraw, RenderTargetIsDrawnThenUsedAsAnImage) {
