@@ -23,22 +23,20 @@ struct RunTeardown {
 };
 RunTeardown teardown;
 
-// Sends the run (count above 0) and empties it; false when SDL refused it. Inlined into both callers, so a
-// run that a quad of another texture ends is sent with no further call layer before SDL's when drawing is not
-// recorded.
-[[gnu::always_inline]] inline bool SendRun(QuadRun& run) {
+// Sends the first count vertices of the storage as one run of the owner's texture in the given modes; false
+// when SDL refused it. Called with the run's state already moved on, so a run that a quad of another texture
+// ends is sent by a tail call.
+[[gnu::noinline]] bool SendQuads(TextureObject* owner, uint64_t modes, int count) {
+  QuadRun& run = quadRun;
   bool ok = run.renderer != nullptr;
   if (ok) {
-    const SDL_BlendMode blend = RunBlend(run.modes);
-    const SDL_ScaleMode scale = RunScale(run.modes);
-    ok = run.recording ? DrawQuadRun(run.renderer, run.owner->Hold(), blend, scale, quadStorage, run.count)
-                       : SendQuadRun(run.renderer, *run.owner->Hold(), blend, scale, quadStorage, run.count);
+    const SDL_BlendMode blend = RunBlend(modes);
+    const SDL_ScaleMode scale = RunScale(modes);
+    ok = run.recording ? DrawQuadRun(run.renderer, owner->Hold(), blend, scale, quadStorage, count)
+                       : SendQuadRun(run.renderer, *owner->Hold(), blend, scale, quadStorage, count);
     ++run.calls;
   }
   if (!ok) ReportDrawingFailure();
-  run.count = 0;
-  run.texture = nullptr;
-  run.owner = nullptr;
   return ok;
 }
 
@@ -46,11 +44,12 @@ RunTeardown teardown;
 
 bool FlushTexturedQuads() {
   QuadRun& run = quadRun;
-  if (run.count != 0) return SendRun(run);
-  // An emptied run (its quad taken out in pieces) forgets its texture, which may go before the next quad.
+  const bool ok = run.count == 0 || SendQuads(run.owner, run.modes, run.count);
+  // An emptied run (its quad taken out in pieces) forgets its texture too, which may go before the next quad.
+  run.count = 0;
   run.texture = nullptr;
   run.owner = nullptr;
-  return true;
+  return ok;
 }
 
 void AdoptRenderer(SDL_Renderer* renderer) {
@@ -60,14 +59,16 @@ void AdoptRenderer(SDL_Renderer* renderer) {
   quadRun.recording = FrameRecordingOn();
 }
 
-SDL_Vertex* StartTexturedRun(TextureObject* owner, SDL_Texture* texture, uint64_t modes) {
+void StartTexturedRun(TextureObject* owner, SDL_Texture* texture, uint64_t modes) {
   QuadRun& run = quadRun;
-  if (run.count != 0) SendRun(run);
+  TextureObject* const sentOwner = run.owner;
+  const uint64_t sentModes = run.modes;
+  const int sentCount = run.count;
   run.owner = owner;
   run.texture = texture;
   run.modes = modes;
   run.count = 4;
-  return quadStorage;
+  if (sentCount != 0) SendQuads(sentOwner, sentModes, sentCount);
 }
 
 void EndSoftwareQuad() {

@@ -47,8 +47,8 @@ inline void ReadyQuadRuns(SDL_Renderer* renderer) {
   if (renderer != quadRun.renderer) AdoptRenderer(renderer);
 }
 
-// AddTexturedQuad when the quad starts a run: the run so far is sent first.
-SDL_Vertex* StartTexturedRun(TextureObject* owner, SDL_Texture* texture, uint64_t modes);
+// AddTexturedQuad when the quad starts a run: the run so far is sent, and the new one starts the storage.
+void StartTexturedRun(TextureObject* owner, SDL_Texture* texture, uint64_t modes);
 // EndTexturedQuad on the software renderer.
 void EndSoftwareQuad();
 
@@ -61,8 +61,10 @@ void EndSoftwareQuad();
 // texture is owner's SDL texture for the current renderer (never null).
 inline SDL_Vertex* AddTexturedQuad(TextureObject* owner, SDL_Texture* texture, uint64_t modes) {
   QuadRun& run = quadRun;
-  if (texture != run.texture || modes != run.modes || run.count == kMaxQuadsPerRun * 4)
-    return StartTexturedRun(owner, texture, modes);
+  if (texture != run.texture || modes != run.modes || run.count == kMaxQuadsPerRun * 4) {
+    StartTexturedRun(owner, texture, modes);
+    return quadStorage;
+  }
   SDL_Vertex* quad = quadStorage + run.count;
   run.count += 4;
   return quad;
