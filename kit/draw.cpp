@@ -326,8 +326,16 @@ struct SpriteBlend {
   uint32_t ColorBits(uint32_t rgb) const {
     SDL_Color color;
     if (mode == 12 || mode == 13) {
+#if defined(__SSE2__) && SDL_BYTEORDER == SDL_LIL_ENDIAN
+      // x4 saturating at 255 is doubling twice with saturation, on the three bytes at once.
+      __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(__builtin_bswap32(rgb << 8)));
+      bytes = _mm_adds_epu8(bytes, bytes);
+      bytes = _mm_adds_epu8(bytes, bytes);
+      return static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)) | static_cast<uint32_t>(param) << 24;
+#else
       color = kit::detail::BlendColor(mode, param, static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
                                       static_cast<int>(rgb & 0xFF));
+#endif
     } else {
       const auto alpha = static_cast<uint32_t>(mode == 15 ? param / 2 : param);
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN

@@ -41,6 +41,7 @@ const BlendCase kBlendCases[] = {
     {"alpha x4 at brightness 64", 12, 255, 64, 64, 64, {200, 100, 50, 255}, {0, 0, 0, 0}, 0xFFC86432, 0},
     {"additive x4 at brightness 64", 13, 255, 64, 64, 64, {100, 50, 25, 255}, {10, 10, 10, 0}, 0xFF6E3C23, 0},
     {"additive x4 at brightness 32 halves", 13, 255, 32, 32, 32, {200, 100, 50, 255}, {0, 0, 0, 0}, 0xFF643219, 1},
+    {"alpha x4 saturates each channel", 12, 255, 128, 64, 32, {100, 100, 100, 255}, {0, 0, 0, 0}, 0xFF646432, 1},
 };
 
 TEST_F(KitDraw, BlendModesOnPixels) {
@@ -56,6 +57,19 @@ TEST_F(KitDraw, BlendModesOnPixels) {
     EXPECT_TRUE(ColorNear(kit::testing::BackBufferPixel(4, 4),
                           0xFF000000u | c.background.r << 16 | c.background.g << 8 | c.background.b, 0))
         << "outside the quad";
+    // The same state and quad as one sprite record.
+    ClearTo(c.background.r, c.background.g, c.background.b);
+    kit::SpriteRecord sprite;
+    sprite.x[0] = sprite.x[3] = 8;
+    sprite.x[1] = sprite.x[2] = 24;
+    sprite.y[0] = sprite.y[1] = 8;
+    sprite.y[2] = sprite.y[3] = 24;
+    sprite.image = image;
+    sprite.srcWidth = sprite.srcHeight = 4;
+    sprite.blendMode = c.mode;
+    sprite.color = static_cast<uint32_t>(c.param) << 24 | c.red << 16 | c.green << 8 | c.blue;
+    ASSERT_EQ(kit::DrawSprite(sprite), 0);
+    EXPECT_TRUE(ColorNear(kit::testing::BackBufferPixel(16, 16), c.expected, c.tolerance)) << "as a sprite record";
     DxDeleteHandle(image, 0);
   }
 }
