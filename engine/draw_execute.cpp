@@ -2,6 +2,7 @@
 // sprite's middle), mapped into the window, sent to the kit as one record with the draw state from the image
 // set and colour.
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -99,6 +100,21 @@ bool PlaceQuad(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, 
   return true;
 }
 
+// The source rectangle in whole pixels, each edge truncated as int() truncates it: all four at once where SSE2
+// is there (the same conversion instruction, so the same values, out-of-range ones included).
+inline void SetSourceRect(kit::SpriteRecord& sprite, const SpriteRect& r) {
+#if defined(__SSE2__)
+  static_assert(offsetof(SpriteRect, h) == 3 * sizeof(float) &&
+                offsetof(kit::SpriteRecord, srcHeight) == offsetof(kit::SpriteRecord, srcX) + 3 * sizeof(int));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&sprite.srcX), _mm_cvttps_epi32(_mm_loadu_ps(&r.x)));
+#else
+  sprite.srcX = int(r.x);
+  sprite.srcY = int(r.y);
+  sprite.srcWidth = int(r.w);
+  sprite.srcHeight = int(r.h);
+#endif
+}
+
 #if defined(__SSE2__)
 // The unturned corners and the middle of a whole image, both axes at once: the half sizes and edges in float,
 // the scale, the scaled edges and the middle in double, rounded to float where the scalar form rounds them.
@@ -109,9 +125,12 @@ bool PlaceQuad(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, 
   const __m128 sign = _mm_set1_ps(-0.0f);
   // left, top, right, bottom: -w / 2, -h / 2, w - w / 2, h - h / 2 (negating is exact either side of the division)
   __m128 edges = _mm_shuffle_ps(_mm_xor_ps(half, sign), _mm_sub_ps(size, half), _MM_SHUFFLE(1, 0, 1, 0));
-  const bool flipX = body.Flip == 1 || body.Flip == 3, flipY = body.Flip == 2 || body.Flip == 3;
-  const __m128 flipXs = flipX ? sign : _mm_setzero_ps(), flipYs = flipY ? sign : _mm_setzero_ps();
-  edges = _mm_xor_ps(edges, _mm_unpacklo_ps(flipXs, flipYs));
+  // The sign bits a flip turns over, lanes x, y, x, y: none for a flip outside 0-3, as ApplyFlip.
+  alignas(16) static constexpr uint32_t kFlipSigns[4][4] = {
+      {0, 0, 0, 0}, {0x80000000u, 0, 0x80000000u, 0}, {0, 0x80000000u, 0, 0x80000000u},
+      {0x80000000u, 0x80000000u, 0x80000000u, 0x80000000u}};
+  const unsigned flip = static_cast<unsigned>(body.Flip) < 4 ? static_cast<unsigned>(body.Flip) : 0;
+  edges = _mm_xor_ps(edges, _mm_load_ps(reinterpret_cast<const float*>(kFlipSigns[flip])));
   const __m128d sizeD = _mm_cvtps_pd(size);
   const __m128d scale = _mm_div_pd(_mm_setr_pd(body.Destination.w, body.Destination.h), sizeD);
   const __m128 leftTop = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(edges), scale));
@@ -145,8 +164,12 @@ bool PlaceQuad(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, 
   float midX, midY;
   WholeImageCorners(body, c, midX, midY);
   if (body.Angle != 0) Rotate(c, body.Angle);
-  return PlaceQuad(sprite, c, midX, midY, map, command.ImageSet->Handles[0], int(body.Source.x), int(body.Source.y),
-                   int(body.Source.w), int(body.Source.h));
+  const int source = command.ImageSet->Handles[0];
+  if (source == -1) return false;
+  MapCorners(sprite, c, midX, midY, map);
+  sprite.image = source;
+  SetSourceRect(sprite, body.Source);
+  return true;
 }
 
 // Places the visible piece of a cell: the w x h source rectangle at (x, y) of image `source`, which sits at
