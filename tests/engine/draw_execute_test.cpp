@@ -90,6 +90,9 @@ TEST_F(DrawExecuteTest, WholeImageCorners) {
       {"flip 1 swaps left and right in place", {100, 50, 64, 32}, 0, 1, Box(164, 50, 100, 82)},
       {"flip 2 swaps top and bottom", {100, 50, 64, 32}, 0, 2, Box(100, 82, 164, 50)},
       {"flip 3 swaps both", {100, 50, 64, 32}, 0, 3, Box(164, 82, 100, 50)},
+      {"flip 4 is no flip", {100, 50, 64, 32}, 0, 4, Box(100, 50, 164, 82)},
+      {"flip 5 is no flip either", {100, 50, 64, 32}, 0, 5, Box(100, 50, 164, 82)},
+      {"a negative flip is no flip", {100, 50, 64, 32}, 0, -1, Box(100, 50, 164, 82)},
       {"scaled from the destination size", {100, 50, 128, 16}, 0, 0, Box(100, 50, 228, 66)},
       // A quarter turn about the middle (132, 66): offset (x, y) becomes (-y, x).
       {"quarter turn", {100, 50, 64, 32}, 16384, 0, Quad{{148, 148, 116, 116}, {34, 98, 98, 34}}},
