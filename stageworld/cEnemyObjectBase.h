@@ -81,13 +81,28 @@ class UndoHistoryHold {
 class alignas(64) cEnemyObjectBase {
  public:
   // Pixels of the 1920x1080 virtual screen; angles in 65,536 units a turn; directions as numpad codes.
-  // Laid out by use, on a 64-byte boundary: first the fields the passes over pooled bullets and coins (and
-  // the collision tests against stage objects) read every frame, so those touch the first three cache lines
-  // of the record rather than all eight.
+  // Laid out by use, on a 64-byte boundary. The first cache line (the vtable pointer, then Active to State)
+  // holds every base field a pooled bullet's passes read; with the next two it holds every field the coins'
+  // passes and the collision tests against stage objects read each frame, which thus touch three cache
+  // lines of the record rather than all eight.
   uint8_t Active = 0;
   uint8_t OffScreenCull = 0;
   uint8_t Inert = 0;
   uint8_t IgnoresSolidObjects = 0;
+  int FrameTimer = 0;  // a waiting respawner counts up from a negative value
+  int AnimationCounter = 0;
+  int Facing = 0;  // bit 0 set = facing right; bullets use it as their phase
+  int Heading = 0;
+  // run_state::kIdle 0, kRunning 1, kUsedUp 2 (the robot: kDestroyed), kDelivered 3 (the robot only).
+  int RunState = 0;
+  int BulletDamage = 0;
+  float Radius = 40.0f;
+  float Speed = 0.0f;
+  Vec2f Position;
+  Vec2f DrawPosition;  // follows the position once per frame
+  // Pieces and the robot: the facing, facing::kDown 2, kLeft 4, kRight 6, kUp 8. The onigiri: its
+  // onigiri_state, kOnBoard 0, kCarried 1, kDelivered 2, kEaten 3, kBurnt 4.
+  int State = 0;
   uint8_t KeepVerticalSpeed = 1;
   uint8_t StatusFlag = 0;
   uint8_t ColorHold = 0;
@@ -97,30 +112,16 @@ class alignas(64) cEnemyObjectBase {
   uint8_t Killable = 0;
   uint8_t Bounced = 0;
   uint8_t Solid = 0, OneWay = 0, Solid2 = 0;
-  int FrameTimer = 0;  // a waiting respawner counts up from a negative value
-  int AnimationCounter = 0;
-  int Facing = 0;  // bit 0 set = facing right; bullets use it as their phase
-  // Pieces and the robot: the facing, facing::kDown 2, kLeft 4, kRight 6, kUp 8. The onigiri: its
-  // onigiri_state, kOnBoard 0, kCarried 1, kDelivered 2, kEaten 3, kBurnt 4.
-  int State = 0;
-  int Heading = 0;
-  // run_state::kIdle 0, kRunning 1, kUsedUp 2 (the robot: kDestroyed), kDelivered 3 (the robot only).
-  int RunState = 0;
-  int BulletDamage = 0;
   int LastHitDamage = 0;
   int InvulnerableFrames = 0;
   int StatusCounter = 0;
   int StunFrames = 0;
   int WallContacts[2] = {};
-  float Radius = 40.0f;
   float HalfWidth = 40.0f, HalfHeight = 40.0f;
   float ParameterA = 0.0f;  // pieces: edit attribute (1 rotatable, 2 movable, 3 both)
-  float Speed = 0.0f;
   float VerticalSpeed = 0.0f;
   float HitPoints = 1.0f, MaxHitPoints = 1.0f;
   float Restitution = 0.0f;
-  Vec2f Position;
-  Vec2f DrawPosition;  // follows the position once per frame
   Vec2f KnockBack;
   ObjectBox Box;
   CellPos PreviousCell;
