@@ -83,8 +83,8 @@ class alignas(64) cEnemyObjectBase {
   // Pixels of the 1920x1080 virtual screen; angles in 65,536 units a turn; directions as numpad codes.
   // Laid out by use, on a 64-byte boundary. The first cache line (the vtable pointer, then Active to State)
   // holds every base field a pooled bullet's passes read; with the next two it holds every field the coins'
-  // passes and the collision tests against stage objects read each frame, which thus touch three cache
-  // lines of the record rather than all eight.
+  // passes and the collision tests against stage objects read each frame, and the kind number the stage
+  // object passes test, so those touch three cache lines of the record rather than all eight.
   uint8_t Active = 0;
   uint8_t OffScreenCull = 0;
   uint8_t Inert = 0;
@@ -127,6 +127,7 @@ class alignas(64) cEnemyObjectBase {
   CellPos PreviousCell;
   CellPos BoardCell;
   int Red = 64, Green = 64, Blue = 64;  // 64 is the normal colour
+  int KindNumber = 0;
   SpriteRect SourceRect;
   SpriteRect DestRect;
   int FragileState = 0;  // 0 sturdy, 1 breaks when shattered, 2 broken
@@ -148,7 +149,6 @@ class alignas(64) cEnemyObjectBase {
   CellPos CellAtPlacement;
   int HomeState = 0;
   float Scale = 1.0f;
-  int KindNumber = 0;
   int ExperienceValue = 1;
   float ParameterB = 0.0f;  // pieces: the fragile value
   int16_t SpriteCell = 0;
