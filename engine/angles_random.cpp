@@ -89,26 +89,21 @@ inline uint32_t Twist(uint32_t upper, uint32_t lower, uint32_t far) {
 
 }  // namespace
 
-uint32_t RandomU32() {
-  if (g_MtIndex >= 624) [[unlikely]] {
-    if (g_MtIndex > 624) SeedRandom(5489u);
-    RefillRandom();
-  }
-  uint32_t y = g_Mt[g_MtIndex++];
-  y ^= y >> 11;
-  y ^= (y << 7) & 0x9D2C5680u;
-  y ^= (y << 15) & 0xEFC60000u;
-  y ^= y >> 18;
-  return y;
+void RefillRandomState() {
+  if (g_MtIndex > 624) SeedRandom(5489u);
+  RefillRandom();
 }
 
 int RandomInt(int a, int b) {
-  int halved = static_cast<int>(RandomU32() / 2);
+  const int halved = static_cast<int>(RandomU32() / 2);
   // The span is taken in 64 bits: an empty range (b < a) or one wider than INT_MAX must not divide by
   // zero or overflow. An empty range gives a.
-  long long span = static_cast<long long>(b) - a + 1;
+  const long long span = static_cast<long long>(b) - a + 1;
   if (span <= 0) return a;
-  return static_cast<int>(a + halved % span);
+  // A span of 2^31 or more is above every halved draw, which is then its own remainder; any smaller span
+  // divides in 32 bits, which is several times quicker than a 64-bit division and gives the same remainder.
+  if (span > 0x7FFFFFFF) return static_cast<int>(a + static_cast<long long>(halved));
+  return static_cast<int>(a + static_cast<long long>(static_cast<uint32_t>(halved) % static_cast<uint32_t>(span)));
 }
 
 float RandomFloat(float a, float b) {

@@ -78,9 +78,56 @@ class UndoHistoryHold {
   std::unique_ptr<stUndoHistory> history_;
 };
 
-class cEnemyObjectBase {
+class alignas(64) cEnemyObjectBase {
  public:
   // Pixels of the 1920x1080 virtual screen; angles in 65,536 units a turn; directions as numpad codes.
+  // Laid out by use, on a 64-byte boundary. The first cache line (the vtable pointer, then Active to State)
+  // holds every base field a pooled bullet's passes read; with the next two it holds every field the coins'
+  // passes and the collision tests against stage objects read each frame, and the kind number the stage
+  // object passes test, so those touch three cache lines of the record rather than all eight.
+  uint8_t Active = 0;
+  uint8_t OffScreenCull = 0;
+  uint8_t Inert = 0;
+  uint8_t IgnoresSolidObjects = 0;
+  int FrameTimer = 0;  // a waiting respawner counts up from a negative value
+  int AnimationCounter = 0;
+  int Facing = 0;  // bit 0 set = facing right; bullets use it as their phase
+  int Heading = 0;
+  // run_state::kIdle 0, kRunning 1, kUsedUp 2 (the robot: kDestroyed), kDelivered 3 (the robot only).
+  int RunState = 0;
+  int BulletDamage = 0;
+  float Radius = 40.0f;
+  float Speed = 0.0f;
+  Vec2f Position;
+  Vec2f DrawPosition;  // follows the position once per frame
+  // Pieces and the robot: the facing, facing::kDown 2, kLeft 4, kRight 6, kUp 8. The onigiri: its
+  // onigiri_state, kOnBoard 0, kCarried 1, kDelivered 2, kEaten 3, kBurnt 4.
+  int State = 0;
+  uint8_t KeepVerticalSpeed = 1;
+  uint8_t StatusFlag = 0;
+  uint8_t ColorHold = 0;
+  uint8_t Respawner = 0;
+  uint8_t Touching[2] = {};
+  uint8_t SideContact = 0, Landed = 0, Standing = 0;
+  uint8_t Killable = 0;
+  uint8_t Bounced = 0;
+  uint8_t Solid = 0, OneWay = 0, Solid2 = 0;
+  int LastHitDamage = 0;
+  int InvulnerableFrames = 0;
+  int StatusCounter = 0;
+  int StunFrames = 0;
+  int WallContacts[2] = {};
+  float HalfWidth = 40.0f, HalfHeight = 40.0f;
+  float ParameterA = 0.0f;  // pieces: edit attribute (1 rotatable, 2 movable, 3 both)
+  float VerticalSpeed = 0.0f;
+  float HitPoints = 1.0f, MaxHitPoints = 1.0f;
+  float Restitution = 0.0f;
+  Vec2f KnockBack;
+  ObjectBox Box;
+  CellPos PreviousCell;
+  CellPos BoardCell;
+  int Red = 64, Green = 64, Blue = 64;  // 64 is the normal colour
+  int KindNumber = 0;
   SpriteRect SourceRect;
   SpriteRect DestRect;
   int FragileState = 0;  // 0 sturdy, 1 breaks when shattered, 2 broken
@@ -92,86 +139,43 @@ class cEnemyObjectBase {
   int HighlightAngle = 0;
   float HighlightScale = 0.0f;
   uint8_t RemovalFlag = 0;
-  uint8_t Active = 0;
   int Serial = 0;  // from the object world; pooled bullets and coins take -1
   int DefeatFrames = 0;
-  float Restitution = 0.0f;
-  uint8_t IgnoresSolidObjects = 0;
-  uint8_t Respawner = 0;
   uint8_t DropsOnigiri = 0;
   uint8_t BigDefeat = 0;
-  int FrameTimer = 0;  // a waiting respawner counts up from a negative value
-  int AnimationCounter = 0;
   int Alpha = 255;
-  int Red = 64, Green = 64, Blue = 64;  // 64 is the normal colour
-  uint8_t ColorHold = 0;
-  int StunFrames = 0;
   int CarriedCount = 0;
-  // Pieces and the robot: the facing, facing::kDown 2, kLeft 4, kRight 6, kUp 8. The onigiri: its
-  // onigiri_state, kOnBoard 0, kCarried 1, kDelivered 2, kEaten 3, kBurnt 4.
-  int State = 0;
   UndoHistoryHold Undo;
-  CellPos PreviousCell;
-  CellPos BoardCell;
   CellPos CellAtPlacement;
-  int Facing = 0;  // bit 0 set = facing right; bullets use it as their phase
   int HomeState = 0;
-  float Radius = 40.0f;
-  float HalfWidth = 40.0f, HalfHeight = 40.0f;
   float Scale = 1.0f;
-  int KindNumber = 0;
-  float HitPoints = 1.0f, MaxHitPoints = 1.0f;
   int ExperienceValue = 1;
-  int Heading = 0;
-  float ParameterA = 0.0f;  // pieces: edit attribute (1 rotatable, 2 movable, 3 both)
   float ParameterB = 0.0f;  // pieces: the fragile value
   int16_t SpriteCell = 0;
   int KindInts[7] = {};      // creation values 8, 8, 9, 10, 5, 6, 7
   float KindFloats[5] = {};  // creation values 11..15
   int DropCounts[6] = {};    // coins of type 0, 1, 2; objects of map id 430, 431, 15
   int DrawAngle = 0;
-  Vec2f Position;
-  Vec2f DrawPosition;  // follows the position once per frame
   Vec2f SpawnPoint;
   Vec2f SpriteOffset;
   CellPos SolidCell{-1, -1};
-  float Speed = 0.0f;
-  float VerticalSpeed = 0.0f;
-  Vec2f KnockBack;
   float BaseSpeed = 0.0f;
   float TerminalFallSpeed = 12.0f;
   float Gravity = 0.5f;
-  uint8_t OffScreenCull = 0;
-  ObjectBox Box;
-  uint8_t Solid = 0, OneWay = 0, Solid2 = 0;
-  uint8_t Touching[2] = {};
-  uint8_t Killable = 0;
   uint8_t BoxCollision = 0;
   uint8_t RotatedBoxCollision = 0;
-  uint8_t Inert = 0;
   uint8_t PassesOneWayFloors = 0;
   uint8_t Dying = 0;
   uint8_t SurfaceProperty = 0;
   uint8_t QuietDefeat = 0;
-  uint8_t KeepVerticalSpeed = 1;
-  int WallContacts[2] = {};
-  uint8_t SideContact = 0, Landed = 0, Standing = 0;
   uint8_t BounceSideways = 1;
   uint8_t ReflectHeading = 0;
   uint8_t BounceInView = 1;
   uint8_t LedgeSupport = 1;
-  int StatusCounter = 0;
-  uint8_t StatusFlag = 0;
   Vec2f HitPoint;
-  int BulletDamage = 0;
-  int LastHitDamage = 0;
   int KnockBackAngle = 0;
-  // run_state::kIdle 0, kRunning 1, kUsedUp 2 (the robot: kDestroyed), kDelivered 3 (the robot only).
-  int RunState = 0;
   uint8_t BlockedLeft = 0, BlockedRight = 0;
   uint8_t BulletHit = 0;
-  uint8_t Bounced = 0;
-  int InvulnerableFrames = 0;
   int LastDamage = 0;
   int PopupValue = 0, PopupAlpha = 0, PopupTimer = 0;
   int DefeatStyle = 0;

@@ -26,9 +26,18 @@ void StepRing(int& cursor, int ringSize) {
 template <typename Pool>
 int FindRingSlot(Pool& pool, int& cursor, int ringSize, int maxSkips) {
   if (ringSize <= 0 || pool.size() < static_cast<size_t>(ringSize)) return -1;
-  // Stepped in a local: the pool's byte flags may alias the cursor, which would be stored at every step.
+  // Stepped in locals: the pool's byte flags may alias the cursor, which would be stored at every step. The
+  // entry pointer walks beside the index, so a skip costs no index arithmetic.
   int at = cursor >= 0 && cursor < ringSize ? cursor : 0;
-  for (int i = 0; i < maxSkips && pool[size_t(at)].Active; ++i) StepRing(at, ringSize);
+  const auto* entry = pool.data() + at;
+  for (int i = 0; i < maxSkips && entry->Active; ++i) {
+    if (++at < ringSize) {
+      ++entry;
+    } else {
+      at = 0;
+      entry = pool.data();
+    }
+  }
   cursor = at;
   return at;
 }

@@ -14,16 +14,8 @@ namespace {
 
 constexpr float kFarAway = 9999.0f;
 
-// A float angle as a 16-bit turn: truncated, then wrapped; NaN and infinities give 0.
-int AngleOf(float angle) {
-  // Below 2^62 the truncation is exact, and % keeps the dividend's sign as fmod does.
-  if (std::fabs(angle) < 0x1p62f) return static_cast<int>(static_cast<long long>(angle) % 65536);
-  if (!std::isfinite(angle)) return 0;
-  return static_cast<int>(std::fmod(std::trunc(static_cast<double>(angle)), 65536.0));
-}
-
 void MoveAlong(cEnemyObjectBase& o, float angle, float distance) {
-  const int a = AngleOf(angle);
+  const int a = TruncatedTurn(angle);
   o.Position.x += Cos16(a) * distance;
   o.Position.y += Sin16(a) * distance;
 }
@@ -125,7 +117,7 @@ void cEnemyObjectBase::MoveByAngleWithArg(int) {
 
 void cEnemyObjectBase::MoveByAngleKeepVy() {
   MoveAlong(*this, ParameterA, Speed);
-  if (KeepVerticalSpeed) VerticalSpeed = Sin16(AngleOf(ParameterA)) * Speed;
+  if (KeepVerticalSpeed) VerticalSpeed = Sin16(TruncatedTurn(ParameterA)) * Speed;
   UpdateBox();
 }
 
@@ -150,7 +142,7 @@ void cEnemyObjectBase::MoveSlope() {
 
 void cEnemyObjectBase::MoveBounceInView() {
   MoveAlong(*this, ParameterA, Speed);
-  int a = AngleOf(ParameterA);
+  int a = TruncatedTurn(ParameterA);
   if (a < 0) a += 65536;
   if (BounceInView) {
     const bool outY = Position.y < g_ViewBounds[2] || Position.y > g_ViewBounds[3];
@@ -164,7 +156,7 @@ void cEnemyObjectBase::MoveBounceInView() {
 
 void cEnemyObjectBase::MoveHoming(int step) {
   const int target = AngleToPlayer(1);
-  int a = AngleOf(ParameterA);
+  int a = TruncatedTurn(ParameterA);
   if (target - a > 32768) a += 65536;
   if (a - target > 32768) a -= 65536;
   if (a < target) a = std::min(a + step, target);
@@ -175,7 +167,7 @@ void cEnemyObjectBase::MoveHoming(int step) {
 
 void cEnemyObjectBase::MoveCurving(float step) {
   MoveAlong(*this, ParameterA, Speed);
-  ParameterA = static_cast<float>(AngleOf(ParameterA + step));
+  ParameterA = static_cast<float>(TruncatedTurn(ParameterA + step));
   UpdateBox();
 }
 

@@ -1,8 +1,6 @@
 // Steps the effect kinds share; see effect_steps.h.
 #include "stageworld/effects/effect_steps.h"
 
-#include <cmath>
-
 #include "engine/angles_random.h"
 #include "engine/argb.h"
 #include "stageworld/checked_convert.h"
@@ -15,17 +13,6 @@ struct Rand15Sequence {
 } rand15;
 
 }  // namespace
-
-int TurnOf(float angle) {
-  // Below 2^62 the truncated integer is exact, and its low 16 bits are what the wrap below keeps.
-  if (std::fabs(angle) < 0x1p62f) return WrapTurn(static_cast<long long>(angle));
-  if (!std::isfinite(angle)) return 0;
-  // fmod keeps the integer part exact for any float, so huge angles wrap instead of saturating.
-  const double turns = std::fmod(std::trunc(static_cast<double>(angle)), 65536.0);
-  return WrapTurn(static_cast<long long>(turns));
-}
-
-int WrapTurn(long long turn) { return static_cast<int>(static_cast<unsigned long long>(turn) & 0xFFFFu); }
 
 void TurnAngle(cEffectRecord& record, long long delta) {
   record.Angle = static_cast<float>(WrapTurn(TurnOf(record.Angle) + delta));

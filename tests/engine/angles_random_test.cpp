@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 TEST(Angles, SineTableEdges) {
@@ -13,6 +14,23 @@ TEST(Angles, SineTableEdges) {
   EXPECT_NE(Sin16(0x8000), 0.0f);
   EXPECT_EQ(Sin16(0x10000 + 0x4000), 1.0f);  // only the low 16 bits count
   EXPECT_EQ(Cos16(-0x4000), Sin16(0));
+}
+
+TEST(Angles, TruncatedTurnKeepsTheSignAndBoundsEveryFloat) {
+  struct Case { const char* name; float angle; int expected; };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case kCases[] = {
+      {"plain", 1100.7f, 1100},          {"toward zero", -0.9f, 0},
+      {"negative", -1.5f, -1},           {"below minus a turn", -70000.0f, -4464},
+      {"a full turn", 65536.0f, 0},      {"past 32 bits", 3e9f, 24064},
+      {"huge", 1e10f, 58368},            {"just inside the exact range", -0x1.fffffep61f, 0},
+      {"past the 64-bit range", 1e19f, 0}, {"NaN", std::nanf(""), 0},
+      {"infinity", inf, 0},              {"minus infinity", -inf, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TruncatedTurn(c.angle), c.expected);
+  }
 }
 
 TEST(Angles, AtanTableEntries) {
@@ -66,6 +84,24 @@ TEST(Random, RangeEdges) {
     float f = RandomFloat(-1.0f, 1.0f);
     EXPECT_GE(f, -1.0f);
     EXPECT_LE(f, 1.0f);
+  }
+}
+
+// RandomInt is a + (draw / 2) mod (b - a + 1), whatever width the division is done in.
+TEST(Random, IntIsTheRemainderOfTheHalvedDraw) {
+  struct Case { int a, b; };
+  const Case kCases[] = {{0, 9},           {-5, 5},          {7, 7},
+                         {0, 65535},       {1, 2147483647},  {0, 2147483646},
+                         {-1, 2147483646}, {-2147483647 - 1, -2}, {-2147483647 - 1, 2147483647}};
+  SeedRandom(99);
+  std::mt19937 reference(99);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.a << ".." << c.b);
+    const long long span = static_cast<long long>(c.b) - c.a + 1;
+    for (int i = 0; i < 300; ++i) {
+      const long long halved = reference() / 2;
+      ASSERT_EQ(RandomInt(c.a, c.b), static_cast<int>(c.a + halved % span));
+    }
   }
 }
 

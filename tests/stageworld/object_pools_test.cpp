@@ -119,6 +119,15 @@ TEST_F(PoolTest, EffectRingWrapsBeforeTheLastRecord) {
   EXPECT_EQ(World().SecondEffects[300].Active, 0);
 }
 
+// The walk past active records wraps at the ring size: the spare record after the ring is never looked at,
+// even when it is active, and the walk goes on from the ring's first record.
+TEST_F(PoolTest, EffectWalkWrapsMidWalk) {
+  for (int i : {2398, 2399, 2400, 0}) World().MainEffects[size_t(i)].Active = 1;
+  World().EffectCursor = 2398;
+  EXPECT_EQ(SpawnEffect(7), 2);
+  EXPECT_EQ(IndexOfKind(7), 1);
+}
+
 TEST_F(PoolTest, BulletAndCoinRingsSkipAtMostThreeAndTwo) {
   for (int i = 0; i < 6; ++i) World().BulletPool[i].Active = World().CoinPool[i].Active = 1;
   World().SpawnEnemyBullet(0, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0);
