@@ -310,11 +310,9 @@ struct SpriteBlend {
   uint64_t runModes;  // the mode's SDL blend mode with nearest scaling, as the run compares them
 
   void Set(int newMode, int newParam) {
-    if (newMode != mode) {
-      mode = newMode;
-      runModes = kit::detail::RunModes(blendModes.modes[newMode & 15], SDL_ScaleModeNearest);
-    }
+    mode = newMode;
     param = newParam;
+    runModes = kit::detail::RunModes(blendModes.modes[newMode & 15], SDL_ScaleModeNearest);
   }
   // runModes with the sprite's filter.
   uint64_t RunModes(int filter) const {
@@ -411,7 +409,7 @@ template <bool kLogging>
 int DrawSpriteRecords(const SpriteRecord* sprites, int count) {
   SpriteImageMemo memo;
   SdlBlendMode(0);  // fills the table SpriteBlend reads
-  SpriteBlend blend{-1, 0, 0};  // no mode yet: Set fills the rest
+  SpriteBlend blend;
   blend.Set(drawState.blendMode, drawState.blendParam);
   const bool software = kit::detail::quadRun.software;
   int skipped = 0;

@@ -32,8 +32,10 @@ RunTeardown teardown;
   if (ok) {
     const SDL_BlendMode blend = RunBlend(modes);
     const SDL_ScaleMode scale = RunScale(modes);
-    ok = run.recording ? DrawQuadRun(run.renderer, owner->Hold(), blend, scale, quadStorage, count)
-                       : SendQuadRun(run.renderer, *owner->Hold(), blend, scale, quadStorage, count);
+    if (run.recording)
+      RecordQuadRun(owner->Hold(), blend, scale, quadStorage, count);
+    else
+      ok = SendQuadRun(run.renderer, *owner->Hold(), blend, scale, quadStorage, count);
     ++run.calls;
   }
   if (!ok) ReportDrawingFailure();

@@ -39,15 +39,6 @@ bool DrawBox(SDL_BlendMode blend, SDL_Color color, const SDL_Rect& rect, bool fi
   return RunBox(blend, color, rect, fill);
 }
 
-bool DrawQuadRun(SDL_Renderer* renderer, const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode scale,
-                 const SDL_Vertex* vertices, int vertexCount) {
-  if (FrameRecordingOn()) {
-    RecordQuadRun(texture, blend, scale, vertices, vertexCount);
-    return true;
-  }
-  return SendQuadRun(renderer, *texture, blend, scale, vertices, vertexCount);
-}
-
 bool DrawFan(const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
              int vertexCount, const int* indices, int indexCount) {
   if (FrameRecordingOn()) {
