@@ -44,6 +44,24 @@ const BlendCase kBlendCases[] = {
     {"alpha x4 saturates each channel", 12, 255, 128, 64, 32, {100, 100, 100, 255}, {0, 0, 0, 0}, 0xFF646432, 1},
 };
 
+// A sprite record drawing the (srcX, 0, srcWidth, srcHeight) rectangle of an image into the square of side
+// `size` at (x, y), in the given blend mode and colour (0xAARRGGBB, the alpha as the mode's parameter).
+kit::SpriteRecord SquareSprite(int image, float x, float y, float size, int srcX, int srcWidth, int srcHeight,
+                               int blendMode, uint32_t color = 0xFFFFFFFFu) {
+  kit::SpriteRecord s;
+  s.x[0] = s.x[3] = x;
+  s.x[1] = s.x[2] = x + size;
+  s.y[0] = s.y[1] = y;
+  s.y[2] = s.y[3] = y + size;
+  s.image = image;
+  s.srcX = srcX;
+  s.srcWidth = srcWidth;
+  s.srcHeight = srcHeight;
+  s.blendMode = blendMode;
+  s.color = color;
+  return s;
+}
+
 TEST_F(KitDraw, BlendModesOnPixels) {
   for (const BlendCase& c : kBlendCases) {
     SCOPED_TRACE(c.name);
@@ -59,16 +77,8 @@ TEST_F(KitDraw, BlendModesOnPixels) {
         << "outside the quad";
     // The same state and quad as one sprite record.
     ClearTo(c.background.r, c.background.g, c.background.b);
-    kit::SpriteRecord sprite;
-    sprite.x[0] = sprite.x[3] = 8;
-    sprite.x[1] = sprite.x[2] = 24;
-    sprite.y[0] = sprite.y[1] = 8;
-    sprite.y[2] = sprite.y[3] = 24;
-    sprite.image = image;
-    sprite.srcWidth = sprite.srcHeight = 4;
-    sprite.blendMode = c.mode;
-    sprite.color = static_cast<uint32_t>(c.param) << 24 | c.red << 16 | c.green << 8 | c.blue;
-    ASSERT_EQ(kit::DrawSprite(sprite), 0);
+    const uint32_t color = static_cast<uint32_t>(c.param) << 24 | c.red << 16 | c.green << 8 | c.blue;
+    ASSERT_EQ(kit::DrawSprite(SquareSprite(image, 8, 8, 16, 0, 4, 4, c.mode, color)), 0);
     EXPECT_TRUE(ColorNear(kit::testing::BackBufferPixel(16, 16), c.expected, c.tolerance)) << "as a sprite record";
     DxDeleteHandle(image, 0);
   }
@@ -275,18 +285,7 @@ TEST_F(KitDraw, SpriteBatchSkipsWhatItCannotDraw) {
   ClearTo(0, 0, 0);
   // Sprite k is an 8-pixel square at cell (k % 6, k / 6) of a 10-pixel grid.
   auto sprite = [](int k, int image, int srcX = 0, int srcWidth = 2) {
-    kit::SpriteRecord s;
-    const float x = k % 6 * 10.0f, y = k / 6 * 10.0f;
-    s.x[0] = s.x[3] = x;
-    s.x[1] = s.x[2] = x + 8;
-    s.y[0] = s.y[1] = y;
-    s.y[2] = s.y[3] = y + 8;
-    s.image = image;
-    s.srcX = srcX;
-    s.srcWidth = srcWidth;
-    s.srcHeight = 2;
-    s.blendMode = kDxBlendNone;
-    return s;
+    return SquareSprite(image, k % 6 * 10.0f, k / 6 * 10.0f, 8, srcX, srcWidth, 2, kDxBlendNone);
   };
   const kit::SpriteRecord sprites[] = {
       sprite(0, images[first]), sprite(1, 0),      sprite(2, 123456),         sprite(3, deleted),
