@@ -70,18 +70,29 @@ WindowMap CurrentWindowMap() {
   return map;
 }
 
-// The corners offset by (dx, dy) and mapped into the window, (c + d) * k + offset: four corners at a time
-// where SSE2 is there, the same float operations on the same values either way.
-void MapCorners(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, const WindowMap& map) {
+// An offset on the virtual screen: x and y in the two low lanes where SSE2 is there.
 #if defined(__SSE2__)
-  const __m128 xs = _mm_add_ps(_mm_loadu_ps(c.x), _mm_set1_ps(dx));
-  const __m128 ys = _mm_add_ps(_mm_loadu_ps(c.y), _mm_set1_ps(dy));
+using Offset = __m128;
+inline Offset MakeOffset(float dx, float dy) { return _mm_setr_ps(dx, dy, 0.0f, 0.0f); }
+#else
+struct Offset {
+  float x, y;
+};
+inline Offset MakeOffset(float dx, float dy) { return Offset{dx, dy}; }
+#endif
+
+// The corners offset by d and mapped into the window, (c + d) * k + offset: four corners at a time where SSE2
+// is there, the same float operations on the same values either way.
+void MapCorners(kit::SpriteRecord& sprite, const Corners& c, Offset d, const WindowMap& map) {
+#if defined(__SSE2__)
+  const __m128 xs = _mm_add_ps(_mm_loadu_ps(c.x), _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 0, 0, 0)));
+  const __m128 ys = _mm_add_ps(_mm_loadu_ps(c.y), _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1)));
   _mm_storeu_ps(sprite.x, _mm_add_ps(_mm_mul_ps(xs, map.ks), map.xs));
   _mm_storeu_ps(sprite.y, _mm_add_ps(_mm_mul_ps(ys, map.ks), map.ys));
 #else
   for (int i = 0; i < 4; ++i) {
-    sprite.x[i] = (c.x[i] + dx) * map.k + map.x;
-    sprite.y[i] = (c.y[i] + dy) * map.k + map.y;
+    sprite.x[i] = (c.x[i] + d.x) * map.k + map.x;
+    sprite.y[i] = (c.y[i] + d.y) * map.k + map.y;
   }
 #endif
 }
@@ -91,7 +102,7 @@ void MapCorners(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy,
 bool PlaceQuad(kit::SpriteRecord& sprite, const Corners& c, float dx, float dy, const WindowMap& map, int source,
                int sx, int sy, int sw, int sh) {
   if (source == -1) return false;
-  MapCorners(sprite, c, dx, dy, map);
+  MapCorners(sprite, c, MakeOffset(dx, dy), map);
   sprite.image = source;
   sprite.srcX = sx;
   sprite.srcY = sy;
@@ -118,11 +129,14 @@ inline void SetSourceRect(kit::SpriteRecord& sprite, const SpriteRect& r) {
 #if defined(__SSE2__)
 // The unturned corners and the middle of a whole image, both axes at once: the half sizes and edges in float,
 // the scale, the scaled edges and the middle in double, rounded to float where the scalar form rounds them.
-[[gnu::always_inline]] inline void WholeImageCorners(const WholeImageBody& body, Corners& c, float& midX, float& midY) {
-  const float w = body.Source.w, h = body.Source.h;
-  const __m128 size = _mm_setr_ps(w, h, w, h);
+[[gnu::always_inline]] inline void WholeImageCorners(const WholeImageBody& body, Corners& c, __m128& mid) {
+  static_assert(offsetof(SpriteRect, h) == offsetof(SpriteRect, w) + sizeof(float));
+  // w, h, w, h, the pair read as one
+  const __m128 wh = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&body.Source.w)));
+  const __m128 size = _mm_movelh_ps(wh, wh);
   const __m128 half = _mm_div_ps(size, _mm_set1_ps(2.0f));
-  const __m128 sign = _mm_set1_ps(-0.0f);
+  alignas(16) static constexpr float kSign[4] = {-0.0f, -0.0f, -0.0f, -0.0f};
+  const __m128 sign = _mm_load_ps(kSign);
   // left, top, right, bottom: -w / 2, -h / 2, w - w / 2, h - h / 2 (negating is exact either side of the division)
   __m128 edges = _mm_shuffle_ps(_mm_xor_ps(half, sign), _mm_sub_ps(size, half), _MM_SHUFFLE(1, 0, 1, 0));
   // The sign bits a flip turns over, lanes x, y, x, y: none for a flip outside 0-3, as ApplyFlip.
@@ -138,20 +152,20 @@ inline void SetSourceRect(kit::SpriteRecord& sprite, const SpriteRect& r) {
   const __m128 ltrb = _mm_movelh_ps(leftTop, rightBottom);
   _mm_storeu_ps(c.x, _mm_shuffle_ps(ltrb, ltrb, _MM_SHUFFLE(0, 2, 2, 0)));
   _mm_storeu_ps(c.y, _mm_shuffle_ps(ltrb, ltrb, _MM_SHUFFLE(3, 3, 1, 1)));
+  // Halving is exact, so multiplying by a half gives the bits dividing by 2 gives.
+  alignas(16) static constexpr double kHalf[2] = {0.5, 0.5};
   const __m128d middle = _mm_add_pd(_mm_setr_pd(body.Destination.x, body.Destination.y),
-                                    _mm_div_pd(_mm_mul_pd(scale, sizeD), _mm_set1_pd(2.0)));
-  midX = float(_mm_cvtsd_f64(middle));
-  midY = float(_mm_cvtsd_f64(_mm_unpackhi_pd(middle, middle)));
+                                    _mm_mul_pd(_mm_mul_pd(scale, sizeD), _mm_load_pd(kHalf)));
+  mid = _mm_cvtpd_ps(middle);  // both rounded to float at once, as the scalar form rounds each
 }
 #else
-[[gnu::always_inline]] inline void WholeImageCorners(const WholeImageBody& body, Corners& c, float& midX, float& midY) {
+[[gnu::always_inline]] inline void WholeImageCorners(const WholeImageBody& body, Corners& c, Offset& mid) {
   const float w = body.Source.w, h = body.Source.h;
   float left = -w / 2, right = w - w / 2, top = -h / 2, bottom = h - h / 2;
   ApplyFlip(left, top, right, bottom, body.Flip);
   const double scaleX = double(body.Destination.w) / w, scaleY = double(body.Destination.h) / h;
   c = FromEdges(float(left * scaleX), float(top * scaleY), float(right * scaleX), float(bottom * scaleY));
-  midX = float(body.Destination.x + scaleX * w / 2);
-  midY = float(body.Destination.y + scaleY * h / 2);
+  mid = MakeOffset(float(body.Destination.x + scaleX * w / 2), float(body.Destination.y + scaleY * h / 2));
 }
 #endif
 
@@ -161,12 +175,12 @@ inline void SetSourceRect(kit::SpriteRecord& sprite, const SpriteRect& r) {
   const WholeImageBody& body = command.Image;
   if (command.ImageSet->Handles.empty()) return false;
   Corners c;
-  float midX, midY;
-  WholeImageCorners(body, c, midX, midY);
+  Offset mid;
+  WholeImageCorners(body, c, mid);
   if (body.Angle != 0) Rotate(c, body.Angle);
   const int source = command.ImageSet->Handles[0];
   if (source == -1) return false;
-  MapCorners(sprite, c, midX, midY, map);
+  MapCorners(sprite, c, mid, map);
   sprite.image = source;
   SetSourceRect(sprite, body.Source);
   return true;
@@ -240,7 +254,7 @@ void DrawCircleGauge(const stDrawCommand& command) {
 // kit takes with the quad in one record. A blend kind with no kit mode leaves the mode in force, as a skipped
 // DxSetBlendMode would.
 void SetState(const stDrawCommand& command, kit::SpriteRecord& sprite) {
-  sprite.filter = command.ImageSet->Filter ? 1 : 0;
+  sprite.filter = command.ImageSet->Filter;  // non-zero: linear
   sprite.blendMode = BlendKindToKitMode(command.ImageSet->BlendKind);
   sprite.color = command.Color;
   sprite.depth = float(command.Priority / 65535.0);

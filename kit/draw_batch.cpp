@@ -1,4 +1,4 @@
-// The pending run of textured quads, sent as one renderer operation; see kit/internal/draw_batch.h.
+// The pending runs of textured quads, each sent as one renderer operation; see kit/internal/draw_batch.h.
 #include "kit/internal/draw_batch.h"
 
 #include <algorithm>
@@ -11,96 +11,100 @@
 
 namespace kit::detail {
 
-QuadRun quadRun;
+QuadRuns quadRuns;
 SDL_Vertex quadStorage[kMaxQuadsPerRun * 4];
+PendingRun pendingRuns[kMaxQuadsPerRun + 1];
 
 namespace {
 
-// Torn down with the program's statics, it drops the pending run unsent (nothing is presented any more), so
+// Torn down with the program's statics, it drops the pending runs unsent (nothing is presented any more), so
 // a texture released after it finds no run to send.
 struct RunTeardown {
-  ~RunTeardown() { quadRun = QuadRun(); }
+  ~RunTeardown() { quadRuns = QuadRuns(); }
 };
 RunTeardown teardown;
 
-// Sends the first count vertices of the storage as one run of the owner's texture in the given modes; false
-// when SDL refused it. Called with the run's state already moved on, so a run that a quad of another texture
-// ends is sent by a tail call.
-[[gnu::noinline]] bool SendQuads(TextureObject* owner, uint64_t modes, int count) {
-  QuadRun& run = quadRun;
-  bool ok = run.renderer != nullptr;
-  if (ok) {
-    const SDL_BlendMode blend = RunBlend(modes);
-    const SDL_ScaleMode scale = RunScale(modes);
-    if (run.recording)
-      RecordQuadRun(owner->Hold(), blend, scale, quadStorage, count);
+// Sends (or records) the first `runs` pending runs, whose quads fill the storage up to vertex `count`; false
+// when SDL refused one.
+// The storage's count stands after the last run as the first of one more, which ends it.
+template <bool kRecording>
+bool SendRuns(SDL_Renderer* renderer, int runs, int count) {
+  pendingRuns[runs].first = count;
+  int refused = 0;
+  for (const PendingRun *run = pendingRuns, *end = pendingRuns + runs; run != end; ++run) {
+    const int vertices = run[1].first - run->first;
+    if (kRecording)
+      RecordQuadRun(run->owner->Hold(), RunBlend(run->modes), RunScale(run->modes), quadStorage + run->first,
+                    vertices);
     else
-      ok = SendQuadRun(run.renderer, *owner->Hold(), blend, scale, quadStorage, count);
-    ++run.calls;
+      refused += !SendQuadRun(renderer, *run->owner->Hold(), run->modes, quadStorage + run->first, vertices);
   }
-  if (!ok) ReportDrawingFailure();
-  return ok;
+  return refused == 0;
 }
 
 }  // namespace
 
 bool FlushTexturedQuads() {
-  QuadRun& run = quadRun;
-  const bool ok = run.count == 0 || SendQuads(run.owner, run.modes, run.count);
-  // An emptied run (its quad taken out in pieces) forgets its texture too, which may go before the next quad.
-  run.count = 0;
-  run.texture = nullptr;
-  run.owner = nullptr;
+  QuadRuns& pending = quadRuns;
+  const int runs = pending.runs, count = pending.count;
+  if (runs == 0) return true;
+  // Emptied first: nothing the sending calls can reach adds to them, and a texture released meanwhile finds
+  // nothing left to send.
+  pending.runs = 0;
+  pending.count = 0;
+  pending.texture = nullptr;
+  bool ok = pending.renderer != nullptr;
+  if (ok) {
+    pending.calls += runs;
+    if (pending.recording) {
+      ok = SendRuns<true>(pending.renderer, runs, count);
+    } else {
+      const RendererTimeScope timed;
+      ok = SendRuns<false>(pending.renderer, runs, count);
+    }
+  }
+  if (!ok) ReportDrawingFailure();
   return ok;
 }
 
 void AdoptRenderer(SDL_Renderer* renderer) {
   FlushTexturedQuads();
-  quadRun.renderer = renderer;
-  quadRun.software = IsSoftwareRenderer(renderer);
-  quadRun.recording = FrameRecordingOn();
-}
-
-void StartTexturedRun(TextureObject* owner, SDL_Texture* texture, uint64_t modes) {
-  QuadRun& run = quadRun;
-  TextureObject* const sentOwner = run.owner;
-  const uint64_t sentModes = run.modes;
-  const int sentCount = run.count;
-  run.owner = owner;
-  run.texture = texture;
-  run.modes = modes;
-  run.count = 4;
-  if (sentCount != 0) SendQuads(sentOwner, sentModes, sentCount);
+  quadRuns.renderer = renderer;
+  quadRuns.software = IsSoftwareRenderer(renderer);
+  quadRuns.recording = FrameRecordingOn();
 }
 
 void EndSoftwareQuad() {
-  QuadRun& run = quadRun;
-  if (run.count < 4) return;
+  QuadRuns& pending = quadRuns;
+  if (pending.count < 4) return;
   SDL_Vertex corners[4];
-  std::copy_n(quadStorage + run.count - 4, 4, corners);
+  std::copy_n(quadStorage + pending.count - 4, 4, corners);
   if (!NeedsSoftwarePieces(TheRenderer(), TargetView(), corners)) return;
-  // Taken out of the run: the quads before it go first, so the call order holds.
-  run.count -= 4;
-  TextureObject* const owner = run.owner;  // the caller's quad's: alive while its pieces are sent
-  const uint64_t modes = run.modes;
+  // Taken out of its run (and the run with it, when it was the only quad): the quads before it go first, so
+  // the call order holds.
+  pending.count -= 4;
+  const PendingRun open = pendingRuns[pending.runs - 1];
+  if (open.first == pending.count) --pending.runs;
   FlushTexturedQuads();
+  pending.texture = nullptr;  // an emptied storage opens a new run even with no run sent
   NoteDrawing();
-  ++run.calls;
-  if (!DrawPieces(owner->Hold(), RunBlend(modes), RunScale(modes), corners)) ReportDrawingFailure();
+  ++pending.calls;
+  // The owner is the caller's quad's: alive while its pieces are sent.
+  if (!DrawPieces(open.owner->Hold(), RunBlend(open.modes), RunScale(open.modes), corners)) ReportDrawingFailure();
 }
 
 void DiscardTexturedQuads() {
-  quadRun.count = 0;
-  quadRun.texture = nullptr;
-  quadRun.owner = nullptr;
-  quadRun.renderer = nullptr;
+  quadRuns.count = 0;
+  quadRuns.runs = 0;
+  quadRuns.texture = nullptr;
+  quadRuns.renderer = nullptr;
   ResetDrawingFailure();
   ResetSoftwarePieces();
 }
 
 long TakeBatchCount() {
-  const long calls = quadRun.calls;
-  quadRun.calls = 0;
+  const long calls = quadRuns.calls;
+  quadRuns.calls = 0;
   return calls;
 }
 

@@ -91,7 +91,7 @@ struct SpriteRecord {
   int srcX = 0, srcY = 0, srcWidth = 0, srcHeight = 0;  // in the image's own pixels
   uint32_t color = 0xFFFFFFFF;  // 0xAARRGGBB: the brightness, and the alpha as the blend mode's parameter
   int blendMode = -1;           // a kit blend mode; any other value keeps the mode and parameter in force
-  int filter = 0;               // 0 nearest, 1 linear
+  int filter = 0;               // 0 nearest, any other linear
   float depth = 0;              // recorded only
 };
 /// Sets the sprite's draw state as the four calls would, then draws it as DrawImageRectQuad would, without

@@ -97,7 +97,8 @@ bool RunBox(SDL_BlendMode blend, SDL_Color color, const SDL_Rect& rect, bool fil
 
 bool RunQuadRun(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
                 int vertexCount) {
-  return SendQuadRun(TheRenderer(), texture, blend, scale, vertices, vertexCount);
+  const RendererTimeScope timed;
+  return SendQuadRun(TheRenderer(), texture, RunModes(blend, scale), vertices, vertexCount);
 }
 
 bool RunFan(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,

@@ -31,10 +31,10 @@ class TextureHold {
   int Height() const { return height_; }
   uint64_t Generation() const { return generation_; }
 
-  // The blend and scale modes the kit's renderer operations last gave the texture (kit/render_ops.cpp), so
-  // they are set only on change; known while modesEpoch is the operations' epoch (0: never).
-  SDL_BlendMode blendSet = SDL_BLENDMODE_NONE;
-  SDL_ScaleMode scaleSet = SDL_ScaleModeNearest;
+  // The blend and scale modes the kit's renderer operations last gave the texture (kit/render_ops.cpp), as
+  // RunModes of the two, so they are set only on change; known while modesEpoch is the operations' epoch
+  // (0: never).
+  uint64_t modesSet = 0;
   uint32_t modesEpoch = 0;
 
  private:

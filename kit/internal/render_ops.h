@@ -52,39 +52,49 @@ bool RunQuadRun(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, 
 bool RunFan(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
             int vertexCount, const int* indices, int indexCount);
 bool RunPieces(TextureHold& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex (&corners)[4]);
+// The texture blend and scale modes of a run as one value, compared at once: the blend mode's bits, and the
+// scale mode above them.
+inline uint64_t RunModes(SDL_BlendMode blend, SDL_ScaleMode scale) {
+  return static_cast<uint32_t>(blend) | static_cast<uint64_t>(scale) << 32;
+}
+inline SDL_BlendMode RunBlend(uint64_t modes) { return static_cast<SDL_BlendMode>(static_cast<uint32_t>(modes)); }
+inline SDL_ScaleMode RunScale(uint64_t modes) { return static_cast<SDL_ScaleMode>(modes >> 32); }
+
 // The epoch of the texture modes a TextureHold records: ForgetTextureModes moves it on, and a hold starts at
 // 0, modes unknown.
 inline uint32_t textureModesEpoch = 1;
 
-// Sets the texture's blend and scale modes where they differ from those it was last given; a refused one is
-// tried again next time.
-[[gnu::always_inline]] inline void SetTextureModes(TextureHold& hold, SDL_BlendMode blend, SDL_ScaleMode scale) {
-  const bool known = hold.modesEpoch == textureModesEpoch;
-  if (known && hold.blendSet == blend && hold.scaleSet == scale) return;
+// SetTextureModes where the modes are unknown or differ.
+[[gnu::always_inline]] inline void ChangeTextureModes(TextureHold& hold, uint64_t modes) {
+  // All bits differ where nothing is known.
+  const uint64_t changed = hold.modesEpoch == textureModesEpoch ? hold.modesSet ^ modes : ~uint64_t{0};
   bool ok = true;
-  if (!known || hold.blendSet != blend) ok = SDL_SetTextureBlendMode(hold.Texture(), blend) == 0;
+  if (static_cast<uint32_t>(changed) != 0) ok = SDL_SetTextureBlendMode(hold.Texture(), RunBlend(modes)) == 0;
   // On the OpenGL renderer a scale mode change is an immediate texture call.
-  if (!known || hold.scaleSet != scale) ok = SDL_SetTextureScaleMode(hold.Texture(), scale) == 0 && ok;
-  hold.blendSet = blend;
-  hold.scaleSet = scale;
+  if ((changed >> 32) != 0) ok = SDL_SetTextureScaleMode(hold.Texture(), RunScale(modes)) == 0 && ok;
+  hold.modesSet = modes;
   hold.modesEpoch = ok ? textureModesEpoch : 0;
 }
 
-// RunQuadRun on the given renderer, inline where a run is sent: the texture's modes where they changed, then
+// Sets the texture's blend and scale modes (RunModes of the two) where they differ from those it was last
+// given; a refused one is tried again next time.
+[[gnu::always_inline]] inline void SetTextureModes(TextureHold& hold, uint64_t modes) {
+  if (hold.modesEpoch != textureModesEpoch || hold.modesSet != modes) ChangeTextureModes(hold, modes);
+}
+inline void SetTextureModes(TextureHold& hold, SDL_BlendMode blend, SDL_ScaleMode scale) {
+  SetTextureModes(hold, RunModes(blend, scale));
+}
+
+// RunQuadRun on the given renderer, inline where runs are sent: the texture's modes where they changed, then
 // SDL_RenderGeometry's own call made straight to SDL_RenderGeometryRaw (the same strides and indices
-// SDL_RenderGeometry passes, one layer less), timed only while renderer time is counted.
-[[gnu::always_inline]] inline bool SendQuadRun(SDL_Renderer* renderer, TextureHold& texture, SDL_BlendMode blend,
-                                               SDL_ScaleMode scale, const SDL_Vertex* vertices, int vertexCount) {
-  SetTextureModes(texture, blend, scale);
+// SDL_RenderGeometry passes, one layer less): six indices for each four vertices. The caller times it while renderer time is counted.
+[[gnu::always_inline]] inline bool SendQuadRun(SDL_Renderer* renderer, TextureHold& texture, uint64_t modes,
+                                               const SDL_Vertex* vertices, int vertexCount) {
+  SetTextureModes(texture, modes);
   constexpr int kStride = sizeof(SDL_Vertex);
-  auto send = [&] {
-    return SDL_RenderGeometryRaw(renderer, texture.Texture(), &vertices->position.x, kStride, &vertices->color,
-                                 kStride, &vertices->tex_coord.x, kStride, vertexCount, kQuadIndices.data(),
-                                 static_cast<int>(static_cast<unsigned>(vertexCount) / 4 * 6), sizeof(int)) == 0;
-  };
-  if (!RendererTimeScope::countingRendererTime) return send();
-  const RendererTimeScope timed;
-  return send();
+  return SDL_RenderGeometryRaw(renderer, texture.Texture(), &vertices->position.x, kStride, &vertices->color,
+                               kStride, &vertices->tex_coord.x, kStride, vertexCount, kQuadIndices.data(),
+                               static_cast<int>(static_cast<unsigned>(vertexCount) * 3 / 2), sizeof(int)) == 0;
 }
 
 // Textures' blend or scale modes were set around these operations (a benchmark's peer in plain SDL): each

@@ -1,8 +1,10 @@
 // Drawing through the headless kit, checked on the back buffer's pixels.
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <vector>
 
+#include "kit/testing/direct_draw.h"
 #include "kit/testing/handles.h"
 #include "tests/kit/kit_fixture.h"
 
@@ -303,6 +305,59 @@ TEST_F(KitDraw, SpriteBatchSkipsWhatItCannotDraw) {
     EXPECT_EQ(kit::testing::BackBufferPixel(k % 6 * 10 + 4, k / 6 * 10 + 4), expected[k]) << "sprite " << k;
   for (int image : images) DxDeleteHandle(image, 0);
   DxDeleteHandle(blue, 0);
+}
+
+// A sprite's source rectangle must lie within its own image, here a sub-image in the middle of a texture
+// whose neighbours are another colour: inside it draws the sub-image, anything else (outside, empty,
+// negative, or large enough to overflow) draws nothing.
+TEST_F(KitDraw, SpriteSourceRectangleStaysInItsImage) {
+  std::vector<Rgba> pixels(36, Rgba{0, 255, 0, 255});
+  for (int y = 2; y < 4; ++y)
+    for (int x = 2; x < 5; ++x) pixels[y * 6 + x] = Rgba{255, 0, 0, 255};
+  const int atlas = MakeImage(6, 6, pixels);
+  const int image = DxCreateSubImage(2, 2, 3, 2, atlas);  // 3 x 2, all red
+  ASSERT_NE(image, -1);
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  struct Case { int x, y, w, h; bool drawn; } cases[] = {
+      {0, 0, 3, 2, true},    {2, 1, 1, 1, true},     {1, 0, 3, 2, false},   {0, 1, 3, 2, false},
+      {-1, 0, 1, 1, false},  {0, -1, 1, 1, false},   {0, 0, 0, 1, false},   {0, 0, 1, 0, false},
+      {0, 0, -1, 1, false},  {0, 0, 1, -2, false},   {kMax, 0, 1, 1, false}, {1, 0, kMax, 1, false},
+      {0, 1, 1, kMax, false}, {0, 0, kMin, 1, false}, {kMin, 0, 1, 1, false}, {0, kMin, 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    ClearTo(0, 0, 0);
+    kit::SpriteRecord s = SquareSprite(image, 0, 0, 8, c.x, c.w, c.h, kDxBlendNone);
+    s.srcY = c.y;
+    EXPECT_EQ(kit::DrawSprites(&s, 1), c.drawn ? 1 : 0);
+    EXPECT_EQ(kit::testing::BackBufferPixel(4, 4), c.drawn ? 0xFFFF0000u : 0xFF000000u);
+  }
+}
+
+// A batch of more sprites than the pending runs hold, nearly every one a run of its own: each is sent, in
+// order, by the time the frame is read.
+TEST_F(KitDraw, SpriteBatchLargerThanTheRunsKeepsItsOrder) {
+  const int red = MakeSolidImage(2, 2, {255, 0, 0, 255});
+  const int blue = MakeSolidImage(2, 2, {0, 0, 255, 255});
+  ClearTo(0, 0, 0);
+  kit::testing::TakeQuadBatchCount();
+  // Two layers over the same pixels, each pixel's colour swapped in the second.
+  constexpr int kCells = 1050, kAcross = 64;
+  std::vector<kit::SpriteRecord> sprites;
+  for (int k = 0; k < 2 * kCells; ++k) {
+    const int cell = k % kCells;
+    sprites.push_back(SquareSprite((k + k / kCells) % 2 ? blue : red, float(cell % kAcross), float(cell / kAcross),
+                                   1, 0, 2, 2, kDxBlendNone));
+  }
+  EXPECT_EQ(kit::DrawSprites(sprites.data(), static_cast<int>(sprites.size())), 2 * kCells);
+  int wrong = 0;
+  for (int cell = 0; cell < kCells; ++cell) {
+    const uint32_t expected = (cell + 1) % 2 ? 0xFF0000FFu : 0xFFFF0000u;
+    wrong += kit::testing::BackBufferPixel(cell % kAcross, cell / kAcross) != expected;
+  }
+  EXPECT_EQ(wrong, 0);
+  // The images alternate but for the two sprites either side of the layers' seam, which share one run.
+  EXPECT_EQ(kit::testing::TakeQuadBatchCount(), 2 * kCells - 1);
 }
 
 TEST_F(KitDraw, RenderTargetIsDrawnThenUsedAsAnImage) {

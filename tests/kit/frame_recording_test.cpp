@@ -2,7 +2,7 @@
 // drawn eagerly and once recorded, and the presented frame, the back buffer and the exit screenshot must be
 // the same to the byte. The cases are the hard ones for a recording: render targets drawn, sampled, redrawn
 // and deleted across frames, images deleted while a recorded frame still draws them, frames that never
-// clear, reads in the middle of a frame, a size change.
+// clear, reads in the middle of a frame, a size change, more sprites in a batch than the pending runs hold.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -199,6 +199,30 @@ void SizeChangedWithFramesRecorded() {
   DxFlipScreen();
 }
 
+// Sprites in one batch that outnumber the quads the pending runs hold, every one a run of its own: two layers
+// of pixels, the second drawn over the first in the other colour, the runs sent part-way through it.
+void MoreSpritesThanTheRunsHold() {
+  const int red = MakeSolidImage(2, 2, {255, 0, 0, 255});
+  const int blue = MakeSolidImage(2, 2, {0, 0, 255, 255});
+  ClearTo(0, 0, 0);
+  constexpr int kCells = 1050, kAcross = 64;
+  std::vector<kit::SpriteRecord> sprites(2 * kCells);
+  for (int k = 0; k < 2 * kCells; ++k) {
+    const int cell = k % kCells;
+    const float x = float(cell % kAcross), y = float(cell / kAcross);
+    kit::SpriteRecord& s = sprites[k];
+    s.x[0] = s.x[3] = x;
+    s.x[1] = s.x[2] = x + 1;
+    s.y[0] = s.y[1] = y;
+    s.y[2] = s.y[3] = y + 1;
+    s.image = (k + k / kCells) % 2 ? blue : red;
+    s.srcWidth = s.srcHeight = 2;
+    s.blendMode = kDxBlendNone;
+  }
+  kit::DrawSprites(sprites.data(), static_cast<int>(sprites.size()));
+  DxFlipScreen();
+}
+
 struct Case {
   const char* name;
   void (*draw)();
@@ -214,6 +238,7 @@ const Case kCases[] = {
     {"pieces, gauges and boxes", PiecesGaugesAndBoxes},
     {"reads in the middle of frames", ReadsInTheMiddleOfFrames},
     {"a size change with frames recorded", SizeChangedWithFramesRecorded},
+    {"more sprites than the runs hold", MoreSpritesThanTheRunsHold},
 };
 
 struct Result {
