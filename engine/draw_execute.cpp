@@ -18,11 +18,11 @@
 namespace {
 
 struct Corners {
-  float x[4], y[4];  // top-left, top-right, bottom-right, bottom-left
+  float xy[8];  // x and y in turn: top-left, top-right, bottom-right, bottom-left
 };
 
 Corners FromEdges(float left, float top, float right, float bottom) {
-  return Corners{{left, right, right, left}, {top, top, bottom, bottom}};
+  return Corners{{left, top, right, top, right, bottom, left, bottom}};
 }
 
 void ApplyFlip(float& left, float& top, float& right, float& bottom, int flip) {
@@ -30,20 +30,23 @@ void ApplyFlip(float& left, float& top, float& right, float& bottom, int flip) {
   if (flip == 2 || flip == 3) { top = -top; bottom = -bottom; }
 }
 
-// Turns the corners about the origin: four at a time where SSE2 is there, the same float operations on the
-// same values either way. Inline, so unturned corners stay in registers.
+// Turns the corners about the origin: x * cos - y * sin and x * sin + y * cos, two corners at a time where SSE2
+// is there. The same values either way: x * cos + y * -sin is x * cos - y * sin, and the sum of two products
+// is the same in either order. Inline, so unturned corners stay in registers.
 [[gnu::always_inline]] inline void Rotate(Corners& c, int angle) {
   const float s = Sin16(angle), co = Sin16(angle + 16384);
 #if defined(__SSE2__)
-  const __m128 ss = _mm_set1_ps(s), cos = _mm_set1_ps(co);
-  const __m128 x = _mm_loadu_ps(c.x), y = _mm_loadu_ps(c.y);
-  _mm_storeu_ps(c.x, _mm_sub_ps(_mm_mul_ps(x, cos), _mm_mul_ps(y, ss)));
-  _mm_storeu_ps(c.y, _mm_add_ps(_mm_mul_ps(x, ss), _mm_mul_ps(y, cos)));
+  const __m128 cos = _mm_set1_ps(co), sin = _mm_setr_ps(-s, s, -s, s);
+  for (int half = 0; half < 8; half += 4) {
+    const __m128 xy = _mm_loadu_ps(c.xy + half);
+    const __m128 yx = _mm_shuffle_ps(xy, xy, _MM_SHUFFLE(2, 3, 0, 1));
+    _mm_storeu_ps(c.xy + half, _mm_add_ps(_mm_mul_ps(xy, cos), _mm_mul_ps(yx, sin)));
+  }
 #else
-  for (int i = 0; i < 4; ++i) {
-    const float x = c.x[i], y = c.y[i];
-    c.x[i] = x * co - y * s;
-    c.y[i] = x * s + y * co;
+  for (int i = 0; i < 8; i += 2) {
+    const float x = c.xy[i], y = c.xy[i + 1];
+    c.xy[i] = x * co - y * s;
+    c.xy[i + 1] = x * s + y * co;
   }
 #endif
 }
@@ -53,7 +56,8 @@ void ApplyFlip(float& left, float& top, float& right, float& bottom, int flip) {
 struct WindowMap {
   float k, x, y;
 #if defined(__SSE2__)
-  __m128 ks, xs, ys;  // each of the three in every lane
+  __m128 ks;       // k in every lane
+  __m128 offsets;  // x, y, x, y
 #endif
 };
 
@@ -64,8 +68,7 @@ WindowMap CurrentWindowMap() {
   map.y = g_LetterboxY;
 #if defined(__SSE2__)
   map.ks = _mm_set1_ps(map.k);
-  map.xs = _mm_set1_ps(map.x);
-  map.ys = _mm_set1_ps(map.y);
+  map.offsets = _mm_setr_ps(map.x, map.y, map.x, map.y);
 #endif
   return map;
 }
@@ -81,18 +84,19 @@ struct Offset {
 inline Offset MakeOffset(float dx, float dy) { return Offset{dx, dy}; }
 #endif
 
-// The corners offset by d and mapped into the window, (c + d) * k + offset: four corners at a time where SSE2
+// The corners offset by d and mapped into the window, (c + d) * k + offset: two corners at a time where SSE2
 // is there, the same float operations on the same values either way.
 void MapCorners(kit::SpriteRecord& sprite, const Corners& c, Offset d, const WindowMap& map) {
 #if defined(__SSE2__)
-  const __m128 xs = _mm_add_ps(_mm_loadu_ps(c.x), _mm_shuffle_ps(d, d, _MM_SHUFFLE(0, 0, 0, 0)));
-  const __m128 ys = _mm_add_ps(_mm_loadu_ps(c.y), _mm_shuffle_ps(d, d, _MM_SHUFFLE(1, 1, 1, 1)));
-  _mm_storeu_ps(sprite.x, _mm_add_ps(_mm_mul_ps(xs, map.ks), map.xs));
-  _mm_storeu_ps(sprite.y, _mm_add_ps(_mm_mul_ps(ys, map.ks), map.ys));
+  const __m128 dd = _mm_movelh_ps(d, d);  // dx, dy, dx, dy
+  for (int half = 0; half < 8; half += 4) {
+    const __m128 xy = _mm_add_ps(_mm_loadu_ps(c.xy + half), dd);
+    _mm_storeu_ps(sprite.xy + half, _mm_add_ps(_mm_mul_ps(xy, map.ks), map.offsets));
+  }
 #else
-  for (int i = 0; i < 4; ++i) {
-    sprite.x[i] = (c.x[i] + d.x) * map.k + map.x;
-    sprite.y[i] = (c.y[i] + d.y) * map.k + map.y;
+  for (int i = 0; i < 8; i += 2) {
+    sprite.xy[i] = (c.xy[i] + d.x) * map.k + map.x;
+    sprite.xy[i + 1] = (c.xy[i + 1] + d.y) * map.k + map.y;
   }
 #endif
 }
@@ -150,8 +154,8 @@ inline void SetSourceRect(kit::SpriteRecord& sprite, const SpriteRect& r) {
   const __m128 leftTop = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(edges), scale));
   const __m128 rightBottom = _mm_cvtpd_ps(_mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(edges, edges)), scale));
   const __m128 ltrb = _mm_movelh_ps(leftTop, rightBottom);
-  _mm_storeu_ps(c.x, _mm_shuffle_ps(ltrb, ltrb, _MM_SHUFFLE(0, 2, 2, 0)));
-  _mm_storeu_ps(c.y, _mm_shuffle_ps(ltrb, ltrb, _MM_SHUFFLE(3, 3, 1, 1)));
+  _mm_storeu_ps(c.xy, _mm_shuffle_ps(ltrb, ltrb, _MM_SHUFFLE(1, 2, 1, 0)));      // left, top, right, top
+  _mm_storeu_ps(c.xy + 4, _mm_shuffle_ps(ltrb, ltrb, _MM_SHUFFLE(3, 0, 3, 2)));  // right, bottom, left, bottom
   // Halving is exact, so multiplying by a half gives the bits dividing by 2 gives.
   alignas(16) static constexpr double kHalf[2] = {0.5, 0.5};
   const __m128d middle = _mm_add_pd(_mm_setr_pd(body.Destination.x, body.Destination.y),

@@ -374,8 +374,10 @@ void LogSprite(const SpriteRecord& sprite, int mode, int param, const kit::detai
   drawState.blendMode = mode;
   drawState.blendParam = param;
   auto call = StateCall("quad", sprite.image);
-  std::copy(sprite.x, sprite.x + 4, call.x);
-  std::copy(sprite.y, sprite.y + 4, call.y);
+  for (int i = 0; i < 4; ++i) {
+    call.x[i] = sprite.xy[2 * i];
+    call.y[i] = sprite.xy[2 * i + 1];
+  }
   LogImageCall(std::move(call), image, rect);
 }
 
@@ -436,8 +438,7 @@ inline void WriteQuad(SDL_Vertex* quad, const SpriteRecord& s, uint32_t colorBit
   const __m128 e = source.edges;
   const __m128 uv01 = _mm_shuffle_ps(e, e, _MM_SHUFFLE(1, 2, 1, 0));  // u0 v0 u1 v0
   const __m128 uv23 = _mm_shuffle_ps(e, e, _MM_SHUFFLE(3, 0, 3, 2));  // u1 v1 u0 v1
-  const __m128 xs = _mm_loadu_ps(s.x), ys = _mm_loadu_ps(s.y);
-  const __m128 xy01 = _mm_unpacklo_ps(xs, ys), xy23 = _mm_unpackhi_ps(xs, ys);
+  const __m128 xy01 = _mm_loadu_ps(s.xy), xy23 = _mm_loadu_ps(s.xy + 4);
   auto* out = reinterpret_cast<float*>(quad);
   for (int i = 0; i < 4; ++i) std::memcpy(out + i * 5 + 2, &colorBits, 4);
   _mm_storel_pi(reinterpret_cast<__m64*>(out + 0), xy01);
@@ -453,10 +454,10 @@ inline void WriteQuad(SDL_Vertex* quad, const SpriteRecord& s, uint32_t colorBit
   std::memcpy(&color, &colorBits, sizeof color);
   const float u0 = source.x / source.width, u1 = (source.x + source.w) / source.width;
   const float v0 = source.y / source.height, v1 = (source.y + source.h) / source.height;
-  quad[0] = {SDL_FPoint{s.x[0], s.y[0]}, color, SDL_FPoint{u0, v0}};
-  quad[1] = {SDL_FPoint{s.x[1], s.y[1]}, color, SDL_FPoint{u1, v0}};
-  quad[2] = {SDL_FPoint{s.x[2], s.y[2]}, color, SDL_FPoint{u1, v1}};
-  quad[3] = {SDL_FPoint{s.x[3], s.y[3]}, color, SDL_FPoint{u0, v1}};
+  quad[0] = {SDL_FPoint{s.xy[0], s.xy[1]}, color, SDL_FPoint{u0, v0}};
+  quad[1] = {SDL_FPoint{s.xy[2], s.xy[3]}, color, SDL_FPoint{u1, v0}};
+  quad[2] = {SDL_FPoint{s.xy[4], s.xy[5]}, color, SDL_FPoint{u1, v1}};
+  quad[3] = {SDL_FPoint{s.xy[6], s.xy[7]}, color, SDL_FPoint{u0, v1}};
 #endif
 }
 

@@ -86,7 +86,7 @@ int DrawImageRectCircleGauge(int x, int y, double endPercent, int image, int src
 /// One sprite: the draw state DxSetDrawFilter, DxSetBlendMode, DxSetDrawBrightness and DxSetDrawDepth would
 /// set before it, and the rectangle of an image drawn into a quadrilateral as DrawImageRectQuad draws it.
 struct SpriteRecord {
-  float x[4] = {}, y[4] = {};  // window pixels: top-left, top-right, bottom-right, bottom-left
+  float xy[8] = {};  // window pixels, x and y in turn: top-left, top-right, bottom-right, bottom-left
   int image = -1;
   int srcX = 0, srcY = 0, srcWidth = 0, srcHeight = 0;  // in the image's own pixels
   uint32_t color = 0xFFFFFFFF;  // 0xAARRGGBB: the brightness, and the alpha as the blend mode's parameter

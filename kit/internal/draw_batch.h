@@ -58,32 +58,10 @@ bool FlushTexturedQuads();
 // EndTexturedQuad on the software renderer.
 void EndSoftwareQuad();
 
-// Adds a quad to the open run, or opens a run when its texture, blend mode or scale mode differs (modes is
-// RunModes of the two), and returns its four vertices (corners top-left, top-right, bottom-right, bottom-left)
-// for the caller to fill before anything else touches the runs. A run holds no reference to the texture
-// object: a texture object sends the runs as it goes (TextureObject::Release), so deleting the image
-// meanwhile is safe, and the caller holds it alive for the call. ReadyQuadRuns comes first, and the caller
-// notes the drawing (NoteDrawing) before the frame is presented.
-// texture is owner's SDL texture for the current renderer (never null).
-inline SDL_Vertex* AddTexturedQuad(TextureObject* owner, SDL_Texture* texture, uint64_t modes) {
-  QuadRuns& runs = quadRuns;
-  int first = runs.count;
-  if (texture != runs.texture || modes != runs.modes || first == kMaxQuadsPerRun * 4) {
-    if (first == kMaxQuadsPerRun * 4) {
-      FlushTexturedQuads();
-      first = 0;
-    }
-    pendingRuns[runs.runs++] = PendingRun{owner, modes, first};
-    runs.texture = texture;
-    runs.modes = modes;
-  }
-  runs.count = first + 4;
-  return quadStorage + first;
-}
-// AddTexturedQuad for a loop adding many quads (DrawSprites): the bookkeeping of the runs is held in locals
-// so it stays in registers. Save writes it back before the loop calls out to anything that may reach the
-// runs (looking an image up may release one, and a released texture sends the runs), Load takes it again
-// after, and the loop ends with Save.
+// Adds quads to the runs as AddTexturedQuad says, for a loop adding many (DrawSprites): the bookkeeping of
+// the runs is held in locals so it stays in registers. Save writes it back before the loop calls out to
+// anything that may reach the runs (looking an image up may release one, and a released texture sends the
+// runs), Load takes it again after, and the loop ends with Save.
 class QuadAdder {
  public:
   QuadAdder() { Load(); }
@@ -125,6 +103,22 @@ class QuadAdder {
   int count_;
   int runs_;
 };
+
+// Adds a quad to the open run, or opens a run when its texture, blend mode or scale mode differs (modes is
+// RunModes of the two), and returns its four vertices (corners top-left, top-right, bottom-right, bottom-left)
+// for the caller to fill before anything else touches the runs. A run holds no reference to the texture
+// object: a texture object sends the runs as it goes (TextureObject::Release), so deleting the image
+// meanwhile is safe, and the caller holds it alive for the call. ReadyQuadRuns comes first, and the caller
+// notes the drawing (NoteDrawing) before the frame is presented.
+// texture is owner's SDL texture for the current renderer (never null).
+inline SDL_Vertex* AddTexturedQuad(TextureObject* owner, SDL_Texture* texture, uint64_t modes) {
+  QuadAdder runs;
+  runs.MakeRoom();
+  SDL_Vertex* quad = runs.Add(owner, texture, modes);
+  runs.Save();
+  return quad;
+}
+
 // Called once the quad AddTexturedQuad returned is filled: a quad the software renderer cannot draw whole
 // (large and turned, or reaching past the target) leaves its run and is sent at once in clipped pieces.
 inline void EndTexturedQuad() {

@@ -1,4 +1,5 @@
 // Drawing through the headless kit, checked on the back buffer's pixels.
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -51,10 +52,8 @@ const BlendCase kBlendCases[] = {
 kit::SpriteRecord SquareSprite(int image, float x, float y, float size, int srcX, int srcWidth, int srcHeight,
                                int blendMode, uint32_t color = 0xFFFFFFFFu) {
   kit::SpriteRecord s;
-  s.x[0] = s.x[3] = x;
-  s.x[1] = s.x[2] = x + size;
-  s.y[0] = s.y[1] = y;
-  s.y[2] = s.y[3] = y + size;
+  const float xy[8] = {x, y, x + size, y, x + size, y + size, x, y + size};
+  std::copy(xy, xy + 8, s.xy);
   s.image = image;
   s.srcX = srcX;
   s.srcWidth = srcWidth;

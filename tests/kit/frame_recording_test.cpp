@@ -211,10 +211,8 @@ void MoreSpritesThanTheRunsHold() {
     const int cell = k % kCells;
     const float x = float(cell % kAcross), y = float(cell / kAcross);
     kit::SpriteRecord& s = sprites[k];
-    s.x[0] = s.x[3] = x;
-    s.x[1] = s.x[2] = x + 1;
-    s.y[0] = s.y[1] = y;
-    s.y[2] = s.y[3] = y + 1;
+    const float xy[8] = {x, y, x + 1, y, x + 1, y + 1, x, y + 1};
+    std::copy(xy, xy + 8, s.xy);
     s.image = (k + k / kCells) % 2 ? blue : red;
     s.srcWidth = s.srcHeight = 2;
     s.blendMode = kDxBlendNone;
