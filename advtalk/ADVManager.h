@@ -19,7 +19,7 @@ class ADVManager {
  public:
   // Every field null. Only GetInstance and the tests of Init and Release make one.
   ADVManager();
-  ~ADVManager();
+  virtual ~ADVManager();
   ADVManager(const ADVManager&) = delete;
   ADVManager& operator=(const ADVManager&) = delete;
 

@@ -87,7 +87,8 @@ inline void SetTextureModes(TextureHold& hold, SDL_BlendMode blend, SDL_ScaleMod
 
 // RunQuadRun on the given renderer, inline where runs are sent: the texture's modes where they changed, then
 // SDL_RenderGeometry's own call made straight to SDL_RenderGeometryRaw (the same strides and indices
-// SDL_RenderGeometry passes, one layer less): six indices for each four vertices. The caller times it while renderer time is counted.
+// SDL_RenderGeometry passes, one layer less): six indices for each four vertices. The caller times it while
+// renderer time is counted.
 [[gnu::always_inline]] inline bool SendQuadRun(SDL_Renderer* renderer, TextureHold& texture, uint64_t modes,
                                                const SDL_Vertex* vertices, int vertexCount) {
   SetTextureModes(texture, modes);

@@ -160,10 +160,11 @@ struct ReasonCase {
 };
 
 const ReasonCase kReasonCases[] = {
-    {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); }, "a folder, not a regular file"},
-    {"a FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, "a FIFO, not a regular file"},
+    {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+     "a folder, not a regular file", false},
+    {"a FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, "a FIFO, not a regular file", false},
     {"a symlink loop", [](const std::string& p) { std::filesystem::create_symlink(p, p); },
-     "Too many levels of symbolic links"},
+     "Too many levels of symbolic links", false},
     {"unreadable",
      [](const std::string& p) {
        FILE* f = std::fopen(p.c_str(), "w");
