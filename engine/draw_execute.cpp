@@ -133,7 +133,7 @@ inline void SetSourceRect(kit::SpriteRecord& sprite, const SpriteRect& r) {
 #if defined(__SSE2__)
 // The unturned corners and the middle of a whole image, both axes at once: the half sizes and edges in float,
 // the scale, the scaled edges and the middle in double, rounded to float where the scalar form rounds them.
-[[gnu::always_inline]] inline void WholeImageCorners(const WholeImageBody& body, Corners& c, __m128& mid) {
+[[gnu::always_inline]] inline void WholeImageCorners(const WholeImageBody& body, Corners& c, Offset& mid) {
   static_assert(offsetof(SpriteRect, h) == offsetof(SpriteRect, w) + sizeof(float));
   // w, h, w, h, the pair read as one
   const __m128 wh = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&body.Source.w)));
@@ -156,10 +156,8 @@ inline void SetSourceRect(kit::SpriteRecord& sprite, const SpriteRect& r) {
   const __m128 ltrb = _mm_movelh_ps(leftTop, rightBottom);
   _mm_storeu_ps(c.xy, _mm_shuffle_ps(ltrb, ltrb, _MM_SHUFFLE(1, 2, 1, 0)));      // left, top, right, top
   _mm_storeu_ps(c.xy + 4, _mm_shuffle_ps(ltrb, ltrb, _MM_SHUFFLE(3, 0, 3, 2)));  // right, bottom, left, bottom
-  // Halving is exact, so multiplying by a half gives the bits dividing by 2 gives.
-  alignas(16) static constexpr double kHalf[2] = {0.5, 0.5};
   const __m128d middle = _mm_add_pd(_mm_setr_pd(body.Destination.x, body.Destination.y),
-                                    _mm_mul_pd(_mm_mul_pd(scale, sizeD), _mm_load_pd(kHalf)));
+                                    _mm_div_pd(_mm_mul_pd(scale, sizeD), _mm_set1_pd(2.0)));
   mid = _mm_cvtpd_ps(middle);  // both rounded to float at once, as the scalar form rounds each
 }
 #else

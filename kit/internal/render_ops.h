@@ -33,7 +33,7 @@ inline constexpr std::array<int, kMaxQuadsPerRun * 6> kQuadIndices = [] {
 bool SelectTarget(const TextureRef& target);
 bool ClearTarget(SDL_Color color);
 bool DrawBox(SDL_BlendMode blend, SDL_Color color, const SDL_Rect& rect, bool fill);
-// (A run of quads is sent with SendQuadRun, or recorded, by the run itself: kit/draw_batch.cpp.)
+// (Runs of quads are sent with SendQuadRun, or recorded, by kit/draw_batch.cpp.)
 bool DrawFan(const TextureRef& texture, SDL_BlendMode blend, SDL_ScaleMode scale, const SDL_Vertex* vertices,
              int vertexCount, const int* indices, int indexCount);
 // A turned quad the software renderer must take in pieces (kit/internal/software_quads.h).
