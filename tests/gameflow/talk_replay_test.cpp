@@ -34,7 +34,7 @@ namespace kt = kit::testing;
 using testsupport::ScopedEnv;
 
 const std::string kReplays = QUILLMOOR_GOLDEN_DATA "/replay/";
-constexpr int kUpKey = 200, kDownKey = 208, kDecideKey = 44;
+constexpr int kDownKey = 208, kDecideKey = 44;
 constexpr int kTurnBound = 20000;
 constexpr int kClosingWait = 30;
 
