@@ -63,6 +63,25 @@ bool ReadPixels(png_structp png, png_bytepp rows) {
   return true;
 }
 
+// libpng reserves a chunk's buffer from the length its header claims, before reading the chunk, and not every
+// kind of chunk is held to png_set_chunk_malloc_max (an sPLT chunk is not), so a file of a hundred bytes could
+// make it reserve 2 GiB. A chunk claiming more bytes than the file still holds cannot be read anyway: such a
+// file is refused before libpng sees it, so no chunk can ask for more than the file's size. The walk stops at
+// IEND or where the bytes left cannot hold a chunk's length and type; libpng reports what is wrong there.
+bool ChunksFitTheFile(const uint8_t* data, size_t size) {
+  size_t pos = 8;  // past the signature
+  while (size - pos >= 8) {
+    const uint32_t length = uint32_t{data[pos]} << 24 | uint32_t{data[pos + 1]} << 16 |
+                            uint32_t{data[pos + 2]} << 8 | uint32_t{data[pos + 3]};
+    if (length > size - pos - 8) return false;
+    if (std::memcmp(data + pos + 4, "IEND", 4) == 0) return true;
+    // The chunk's CRC may be cut off at the very end; libpng finds that.
+    if (size - pos - 8 - length < 4) return true;
+    pos += 8 + size_t{length} + 4;
+  }
+  return true;
+}
+
 struct PngReadGuard {
   png_structp png = nullptr;
   png_infop info = nullptr;
@@ -77,7 +96,7 @@ bool IsPngData(const uint8_t* data, size_t size) {
 
 bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, bool* hasAlpha) {
   out = DecodedImage{};
-  if (!IsPngData(data, size)) return false;
+  if (!IsPngData(data, size) || !ChunksFitTheFile(data, size)) return false;
   PngReadGuard guard;
   guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, RaiseError, IgnoreWarning);
   if (!guard.png) return false;

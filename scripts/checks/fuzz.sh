@@ -20,7 +20,10 @@ run_one() {  # fuzz source file; prints the run's last lines, fails when the run
   max_len=65536
   [ "$name" = save_fuzz ] && max_len=393216
   rc=0
+  # No loader may ask for more than 512 MiB at once (the largest it may rightly ask for is an image's 128 MiB):
+  # a request past that is a failure at once, where the memory limit alone is only checked now and then.
   build-asan/fuzz/"$name" "$work" "${dict[@]}" -max_total_time="$seconds" -max_len="$max_len" -rss_limit_mb=2048 \
+    -malloc_limit_mb=512 \
     -timeout=10 -print_final_stats=1 >"$work.log" 2>&1 || rc=$?
   { echo "-- $name for $seconds s"; tail -4 "$work.log"; [ "$rc" -eq 0 ] || { tail -40 "$work.log"; echo "$name failed"; }; }
   rm -rf "$work" "$work.log"

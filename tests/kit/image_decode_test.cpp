@@ -103,12 +103,17 @@ TEST(PngDecode, BrokenFilesFailCleanly) {
   huge[16] = 0x7F;  // width of 2 G pixels, with the CRC fixed up below
   uint32_t crc = fixtures::Crc32(huge.data() + 12, 17);
   for (int i = 0; i < 4; ++i) huge[29 + i] = uint8_t(crc >> (24 - 8 * i));
+  // A chunk after the header whose length claims far more than the file holds (an sPLT chunk, which libpng
+  // would otherwise reserve room for first).
+  std::vector<uint8_t> longChunk(good.begin(), good.begin() + 33);
+  longChunk.insert(longChunk.end(), {0x73, 0x73, 0x73, 0x73, 's', 'P', 'L', 'T', 'p', 'a', 'l', 0, 8});
   const Case cases[] = {
       {"empty", {}},
       {"signature only", std::vector<uint8_t>(good.begin(), good.begin() + 8)},
       {"cut in the pixel data", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)},
       {"bad header check sum", badCrc},
       {"absurd width", huge},
+      {"a chunk longer than the file", longChunk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
