@@ -24,6 +24,13 @@ struct RunTeardown {
 };
 RunTeardown teardown;
 
+// Forgets the pending runs (their storage is overwritten by the next ones), and with them the open run.
+void EmptyRuns() {
+  quadRuns.runs = 0;
+  quadRuns.count = 0;
+  quadRuns.texture = nullptr;
+}
+
 // Sends (or records) the first `runs` pending runs, whose quads fill the storage up to vertex `count`; false
 // when SDL refused one.
 // The storage's count stands after the last run as the first of one more, which ends it.
@@ -50,9 +57,7 @@ bool FlushTexturedQuads() {
   if (runs == 0) return true;
   // Emptied first: nothing the sending calls can reach adds to them, and a texture released meanwhile finds
   // nothing left to send.
-  pending.runs = 0;
-  pending.count = 0;
-  pending.texture = nullptr;
+  EmptyRuns();
   bool ok = pending.renderer != nullptr;
   if (ok) {
     pending.calls += runs;
@@ -94,9 +99,7 @@ void EndSoftwareQuad() {
 }
 
 void DiscardTexturedQuads() {
-  quadRuns.count = 0;
-  quadRuns.runs = 0;
-  quadRuns.texture = nullptr;
+  EmptyRuns();
   quadRuns.renderer = nullptr;
   ResetDrawingFailure();
   ResetSoftwarePieces();
