@@ -18,6 +18,7 @@ using kittest::KitSession;
 using kittest::MakeImage;
 using kittest::MakeSolidImage;
 using kittest::Rgba;
+using kittest::SquareSprite;
 
 struct BlendCase {
   const char* name;
@@ -46,22 +47,6 @@ const BlendCase kBlendCases[] = {
     {"additive x4 at brightness 32 halves", 13, 255, 32, 32, 32, {200, 100, 50, 255}, {0, 0, 0, 0}, 0xFF643219, 1},
     {"alpha x4 saturates each channel", 12, 255, 128, 64, 32, {100, 100, 100, 255}, {0, 0, 0, 0}, 0xFF646432, 1},
 };
-
-// A sprite record drawing the (srcX, 0, srcWidth, srcHeight) rectangle of an image into the square of side
-// `size` at (x, y), in the given blend mode and colour (0xAARRGGBB, the alpha as the mode's parameter).
-kit::SpriteRecord SquareSprite(int image, float x, float y, float size, int srcX, int srcWidth, int srcHeight,
-                               int blendMode, uint32_t color = 0xFFFFFFFFu) {
-  kit::SpriteRecord s;
-  const float xy[8] = {x, y, x + size, y, x + size, y + size, x, y + size};
-  std::copy(xy, xy + 8, s.xy);
-  s.image = image;
-  s.srcX = srcX;
-  s.srcWidth = srcWidth;
-  s.srcHeight = srcHeight;
-  s.blendMode = blendMode;
-  s.color = color;
-  return s;
-}
 
 TEST_F(KitDraw, BlendModesOnPixels) {
   for (const BlendCase& c : kBlendCases) {
@@ -340,14 +325,8 @@ TEST_F(KitDraw, SpriteBatchLargerThanTheRunsKeepsItsOrder) {
   const int blue = MakeSolidImage(2, 2, {0, 0, 255, 255});
   ClearTo(0, 0, 0);
   kit::testing::TakeQuadBatchCount();
-  // Two layers over the same pixels, each pixel's colour swapped in the second.
-  constexpr int kCells = 1050, kAcross = 64;
-  std::vector<kit::SpriteRecord> sprites;
-  for (int k = 0; k < 2 * kCells; ++k) {
-    const int cell = k % kCells;
-    sprites.push_back(SquareSprite((k + k / kCells) % 2 ? blue : red, float(cell % kAcross), float(cell / kAcross),
-                                   1, 0, 2, 2, kDxBlendNone));
-  }
+  const std::vector<kit::SpriteRecord> sprites = kittest::TwoSwappedLayers(red, blue);
+  constexpr int kCells = kittest::kLayerCells, kAcross = kittest::kLayerAcross;
   EXPECT_EQ(kit::DrawSprites(sprites.data(), static_cast<int>(sprites.size())), 2 * kCells);
   int wrong = 0;
   for (int cell = 0; cell < kCells; ++cell) {

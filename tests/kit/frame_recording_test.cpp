@@ -205,18 +205,7 @@ void MoreSpritesThanTheRunsHold() {
   const int red = MakeSolidImage(2, 2, {255, 0, 0, 255});
   const int blue = MakeSolidImage(2, 2, {0, 0, 255, 255});
   ClearTo(0, 0, 0);
-  constexpr int kCells = 1050, kAcross = 64;
-  std::vector<kit::SpriteRecord> sprites(2 * kCells);
-  for (int k = 0; k < 2 * kCells; ++k) {
-    const int cell = k % kCells;
-    const float x = float(cell % kAcross), y = float(cell / kAcross);
-    kit::SpriteRecord& s = sprites[k];
-    const float xy[8] = {x, y, x + 1, y, x + 1, y + 1, x, y + 1};
-    std::copy(xy, xy + 8, s.xy);
-    s.image = (k + k / kCells) % 2 ? blue : red;
-    s.srcWidth = s.srcHeight = 2;
-    s.blendMode = kDxBlendNone;
-  }
+  const std::vector<kit::SpriteRecord> sprites = kittest::TwoSwappedLayers(red, blue);
   kit::DrawSprites(sprites.data(), static_cast<int>(sprites.size()));
   DxFlipScreen();
 }

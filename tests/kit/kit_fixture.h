@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,36 @@ inline ::testing::AssertionResult ColorNear(uint32_t actual, uint32_t expected, 
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+// A sprite record drawing the (srcX, 0, srcWidth, srcHeight) rectangle of an image into the square of side
+// `size` at (x, y), in the given blend mode and colour (0xAARRGGBB, the alpha as the mode's parameter).
+inline kit::SpriteRecord SquareSprite(int image, float x, float y, float size, int srcX, int srcWidth, int srcHeight,
+                               int blendMode, uint32_t color = 0xFFFFFFFFu) {
+  kit::SpriteRecord s;
+  const float xy[8] = {x, y, x + size, y, x + size, y + size, x, y + size};
+  std::copy(xy, xy + 8, s.xy);
+  s.image = image;
+  s.srcX = srcX;
+  s.srcWidth = srcWidth;
+  s.srcHeight = srcHeight;
+  s.blendMode = blendMode;
+  s.color = color;
+  return s;
+}
+
+// Two layers of 1x1 sprites over the first kLayerCells pixels of a row-major grid kLayerAcross wide, the
+// images alternating and each pixel's image swapped in the second layer: more sprites than the kit's pending
+// runs hold, nearly every one a run of its own. Pixel `cell` ends as `b` when cell is even, else `a`.
+inline constexpr int kLayerCells = 1050, kLayerAcross = 64;
+inline std::vector<kit::SpriteRecord> TwoSwappedLayers(int a, int b) {
+  std::vector<kit::SpriteRecord> sprites;
+  for (int k = 0; k < 2 * kLayerCells; ++k) {
+    const int cell = k % kLayerCells;
+    sprites.push_back(SquareSprite((k + k / kLayerCells) % 2 ? b : a, float(cell % kLayerAcross),
+                                   float(cell / kLayerAcross), 1, 0, 2, 2, kDxBlendNone));
+  }
+  return sprites;
 }
 
 class KitSession : public ::testing::Test {
