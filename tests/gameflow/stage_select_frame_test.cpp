@@ -8,12 +8,12 @@
 
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
-#include "gameflow/bgm.h"
 #include "gameflow/stage_select.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
+#include "records/bgm.h"
 #include "stageworld/stage_play_state.h"
 #include "support/game_state.h"
 #include "support/golden_image.h"
