@@ -96,6 +96,9 @@ class cStagePlayState {
   int AppearBlockSwitchFrames = 0;
   int HiddenBlockSwitchFrames = 0;
 
+  // The puzzle scene's steps on this record live with the scene, in gameflow/: RestartStage in
+  // puzzle_stage_scene.cpp, the clear sequence and the ending in clear_sequence.cpp, the result screen in
+  // result_screen.cpp.
   // Starts or restarts the stage of g_CurrentWorld and g_CurrentStage from its file.
   void RestartStage();
   // The clear sequence, the ending and the result screen.

@@ -8,6 +8,7 @@
 
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/input.h"
 #include "gameflow/stage_select.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"

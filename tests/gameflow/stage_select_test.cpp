@@ -11,6 +11,7 @@
 #include "advtalk/ADVManager.h"
 #include "advtalk/layer/BasicADVLayer.h"
 #include "engine/image_set.h"
+#include "engine/input.h"
 #include "engine/wipe.h"
 #include "gameflow/cShopManager.h"
 #include "gameflow/title_scene.h"
