@@ -7,7 +7,7 @@
 #include "advtalk/script/scenario_table.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
-#include "gameflow/key_map.h"
+#include "engine/key_bindings.h"
 
 ADVManager* g_ADVManager = nullptr;
 

@@ -3,10 +3,12 @@
 
 #include "engine/engine_reset.h"
 #include "gameflow/game_state.h"
+#include "shell/game_hooks.h"
 
 int main(int argc, char** argv) {
   ResetEngineGlobals();
   ResetSceneGlobals();
+  InstallGameHooks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/scene_frame.h"
-#include "gameflow/bgm.h"
 #include "kit/dx_graphics.h"
 #include "kit/ogg_encode.h"
 #include "kit/testing/headless.h"
+#include "records/bgm.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "engine/image_set.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
-#include "gameflow/save_data.h"
 #include "gameflow/title_scene.h"
 #include "kit/dx_system.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/headless.h"
+#include "records/save_data.h"
 #include "stageworld/character_manager.h"
 
 inline bool StartDemoTitle() {

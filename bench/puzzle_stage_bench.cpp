@@ -20,12 +20,12 @@
 #include "engine/image_set.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
+#include "gameflow/puzzle_stage_scene.h"
 #include "gameflow/stage_select.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/handles.h"
 #include "stageworld/character_manager.h"
-#include "stageworld/puzzle_stage_scene.h"
 #include "stageworld/stage_loader.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "engine/game_folders.h"
 #include "gameflow/game_state.h"
-#include "gameflow/save_data.h"
-#include "gameflow/save_files.h"
+#include "records/save_data.h"
+#include "records/save_files.h"
 
 namespace {
 

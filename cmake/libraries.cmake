@@ -21,11 +21,12 @@ target_link_libraries(kit
   PRIVATE PkgConfig::SDL2 PkgConfig::PNG PkgConfig::VORBISFILE PkgConfig::ZLIB ${CMAKE_DL_LIBS}
   PUBLIC Threads::Threads)
 
-# The game's own code, one library: the shell on top, which alone knows every scene; the stage world, the
-# talk engine and the game flow; the engine under them, which knows none of them (a test checks the floors).
+# The game's own code, one library, in floors (a test checks that none includes from a floor above it): the
+# engine, which knows no game; the records every scene shares; the stage world; the talk engine; the scenes;
+# the shell on top, which alone knows every scene.
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS
-  ${quillmoor_root}/engine/*.cpp ${quillmoor_root}/stageworld/*.cpp ${quillmoor_root}/advtalk/*.cpp
-  ${quillmoor_root}/gameflow/*.cpp ${quillmoor_root}/shell/*.cpp)
+  ${quillmoor_root}/engine/*.cpp ${quillmoor_root}/records/*.cpp ${quillmoor_root}/stageworld/*.cpp
+  ${quillmoor_root}/advtalk/*.cpp ${quillmoor_root}/gameflow/*.cpp ${quillmoor_root}/shell/*.cpp)
 add_library(game STATIC ${GAME_SOURCES})
 target_include_directories(game PUBLIC ${quillmoor_root})
 target_link_libraries(game PUBLIC kit PkgConfig::LUA Threads::Threads)

@@ -27,7 +27,7 @@ extern int g_Fps;
 extern int g_FpsFrames;
 extern int64_t g_FpsWindowStartUs;
 
-// The pump's first step of every frame, before its own work: the input replay's, while one runs (its
+// The pump's first step of every frame, before its own work, installed by the game: the input replay's (its
 // events of a frame must be in before the kit is read, and its `quit` ends the run at this pump).
 using FramePumpFirstStep = void (*)();
 void SetFramePumpFirstStep(FramePumpFirstStep step);

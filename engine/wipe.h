@@ -59,7 +59,8 @@ struct WipeEffectSpawn {
   float scaleX, scaleY;
   int parameter;
 };
-// Installed by the stage world with its pools, and not part of the wipe's state (ResetWipe leaves it).
-// With none installed the patterns draw their backdrop alone; their random numbers are drawn all the same.
+// Installed by the game's hooks (the stage world spawns into its pools), and not part of the wipe's state
+// (ResetWipe leaves it). With none installed the patterns draw their backdrop alone; their random numbers
+// are drawn all the same.
 using WipeEffectSpawner = void (*)(const WipeEffectSpawn& spawn);
 void SetWipeEffectSpawner(WipeEffectSpawner spawner);

@@ -21,6 +21,7 @@
 #include "engine/engine_reset.h"
 #include "engine/image_set.h"
 #include "gameflow/game_state.h"
+#include "shell/game_hooks.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ void Run(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ResetEngineGlobals();
   ResetSceneGlobals();
+  InstallGameHooks();
   return 0;
 }
 

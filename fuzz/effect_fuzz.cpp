@@ -10,6 +10,7 @@
 #include "engine/engine_reset.h"
 #include "engine/image_set.h"
 #include "gameflow/game_state.h"
+#include "shell/game_hooks.h"
 #include "stageworld/character_manager.h"
 
 namespace {
@@ -39,6 +40,7 @@ void SetUpOnce() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ResetEngineGlobals();
   ResetSceneGlobals();
+  InstallGameHooks();
   return 0;
 }
 

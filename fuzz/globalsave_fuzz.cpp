@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gameflow/save_files.h"
+#include "records/save_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stGlobalSaveData record;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "gameflow/save_files.h"
+#include "records/save_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static auto record = std::make_unique<stSaveData>();

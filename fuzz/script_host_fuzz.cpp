@@ -13,6 +13,7 @@
 #include "gameflow/key_map.h"
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
+#include "shell/game_hooks.h"
 #include "stageworld/character_manager.h"
 #include "tests/support/test_talk_layer.h"
 
@@ -28,6 +29,7 @@ testsupport::TalkFrameDriver* driver = nullptr;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ResetEngineGlobals();
   ResetSceneGlobals();
+  InstallGameHooks();
   if (!script_fuzz::MakeScenarioFolder("script-fuzz")) return 0;
   kit::testing::EnableHeadless();
   if (DxInit() != 0) return 0;

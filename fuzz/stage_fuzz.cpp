@@ -17,8 +17,9 @@
 #include "engine/scene_frame.h"
 #include "gameflow/game_state.h"
 #include "gameflow/stage_select.h"
+#include "records/player.h"
+#include "shell/game_hooks.h"
 #include "stageworld/character_manager.h"
-#include "stageworld/player.h"
 #include "stageworld/stage_info.h"
 #include "stageworld/stage_loader.h"
 #include "stageworld/undo_history.h"
@@ -43,6 +44,7 @@ std::string MountWorkFolder() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ResetEngineGlobals();
   ResetSceneGlobals();
+  InstallGameHooks();
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/engine_reset.h"
 #include "fuzz/script_folder.h"
 #include "gameflow/game_state.h"
+#include "shell/game_hooks.h"
 #include "tests/support/test_talk_layer.h"
 
 namespace {
@@ -30,6 +31,7 @@ void RunFrames(testsupport::TestTalkLayer& layer, const uint8_t* tail, size_t fr
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ResetEngineGlobals();
   ResetSceneGlobals();
+  InstallGameHooks();
   script_fuzz::MakeScenarioFolder("talk-fuzz");
   return 0;
 }

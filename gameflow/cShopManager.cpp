@@ -10,14 +10,14 @@
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
-#include "gameflow/bgm.h"
-#include "gameflow/save_data.h"
 #include "gameflow/shop_catalogue.h"
 #include "gameflow/stage_select.h"
 #include "kit/dx_log.h"
 #include "kit/dx_text.h"
+#include "records/bgm.h"
+#include "records/player.h"
+#include "records/save_data.h"
 #include "stageworld/character_manager.h"
-#include "stageworld/player.h"
 #include "stageworld/stage_play_state.h"
 
 cShopManager g_ShopManager;

@@ -8,11 +8,11 @@
 #include "engine/font.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
-#include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "kit/dx_text.h"
-#include "stageworld/player.h"
+#include "records/player.h"
+#include "records/save_data.h"
 
 namespace {
 

@@ -2,18 +2,18 @@
 // except that the save defaults undo the shop purchase the stage-play set-up marks.
 #include "gameflow/game_state.h"
 
-#include "gameflow/bgm.h"
 #include "gameflow/cShopManager.h"
 #include "gameflow/key_map.h"
 #include "gameflow/options_overlay.h"
-#include "gameflow/portrait_decoration.h"
-#include "gameflow/save_data.h"
-#include "gameflow/stage_background.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/talk_viewer.h"
 #include "gameflow/title_list.h"
 #include "gameflow/title_scene.h"
-#include "stageworld/player.h"
+#include "records/bgm.h"
+#include "records/player.h"
+#include "records/portrait_decoration.h"
+#include "records/save_data.h"
+#include "stageworld/stage_background.h"
 #include "stageworld/stage_loader.h"
 #include "stageworld/stage_play_state.h"
 

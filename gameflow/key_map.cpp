@@ -10,9 +10,9 @@
 #include "advtalk/ADVManager.h"
 #include "engine/game_folders.h"
 #include "engine/input.h"
-#include "gameflow/save_files.h"
 #include "kit/dx_log.h"
 #include "kit/ini_file.h"
+#include "records/save_files.h"
 
 uint8_t g_KeyConfigOpen;
 

@@ -11,12 +11,12 @@
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
-#include "gameflow/bgm.h"
 #include "gameflow/key_map.h"
-#include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "kit/dx_system.h"
+#include "records/bgm.h"
+#include "records/save_data.h"
 #include "stageworld/stage_play_state.h"
 
 // Start values live in ResetOptionsOverlay.

@@ -10,23 +10,19 @@
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
-#include "gameflow/bgm.h"
 #include "gameflow/cShopManager.h"
 #include "gameflow/debug_panel.h"
 #include "gameflow/key_map.h"
-#include "gameflow/save_data.h"
 #include "kit/dx_log.h"
+#include "records/bgm.h"
+#include "records/save_data.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/objects/StageSelect_Stage.h"
 #include "stageworld/stage_loader.h"
 #include "stageworld/stage_play_state.h"
 
-stStageSelectState g_StageSelect;
 Tarvo::Resource::AsyncLoadResourceList g_StageSelectLoadList;
-// Start values live in ResetCurrentStage.
-int g_CurrentWorld;
-int g_CurrentStage;
 
 namespace {
 
@@ -184,8 +180,6 @@ void UpdateBySubState() {
 }
 
 }  // namespace
-
-void ResetCurrentStage() { g_CurrentWorld = g_CurrentStage = 1; }
 
 void stStageSelectState::Init() {
   FrameCounter = 0;

@@ -14,11 +14,10 @@
 #include "gameflow/debug_panel.h"
 #include "gameflow/key_map.h"
 #include "gameflow/options_overlay.h"
-#include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
+#include "records/save_data.h"
 #include "stageworld/character_manager.h"
-#include "stageworld/puzzle_stage_scene.h"
 #include "stageworld/stage_play_state.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/input.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
-#include "gameflow/bgm.h"
 #include "gameflow/title_scene.h"
+#include "records/bgm.h"
 
 // Start values live in ResetTalkViewer.
 int g_TalkViewerFrame;

@@ -8,8 +8,8 @@
 #include "engine/font.h"
 #include "engine/input.h"
 #include "engine/sound_player.h"
-#include "gameflow/save_data.h"
 #include "gameflow/title_scene.h"
+#include "records/save_data.h"
 
 // Start values live in ResetTitleListScreen.
 int g_TitleListCursor;

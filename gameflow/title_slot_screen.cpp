@@ -11,8 +11,8 @@
 #include "engine/input.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
-#include "gameflow/save_data.h"
 #include "gameflow/title_scene.h"
+#include "records/save_data.h"
 #include "stageworld/character_manager.h"
 
 namespace {

@@ -21,10 +21,9 @@
 #include "engine/startup_loads.h"
 #include "engine/version_check.h"
 #include "engine/wipe.h"
-#include "gameflow/bgm.h"
 #include "gameflow/game_state.h"
 #include "gameflow/key_map.h"
-#include "gameflow/save_data.h"
+#include "gameflow/puzzle_stage_scene.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "kit/dx_file.h"
@@ -33,12 +32,14 @@
 #include "kit/dx_system.h"
 #include "kit/dx_time.h"
 #include "kit/process.h"
+#include "records/bgm.h"
+#include "records/player.h"
+#include "records/save_data.h"
+#include "shell/game_hooks.h"
 #include "shell/input_replay_player.h"
 #include "shell/startup.h"
 #include "shell/update_check.h"
 #include "stageworld/character_manager.h"
-#include "stageworld/player.h"
-#include "stageworld/puzzle_stage_scene.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ int ApplicationMain() {
   }
   ResetEngineGlobals();
   InitGameState();
+  InstallGameHooks();
   g_CharsetNarrow = 2;
   g_CharsetWide = 6;
   GameMain();

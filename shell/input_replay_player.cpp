@@ -15,13 +15,13 @@
 #include "engine/frame_pump.h"
 #include "engine/input_replay.h"
 #include "engine/scene_frame.h"
-#include "gameflow/save_data.h"
 #include "kit/dx_file.h"
 #include "kit/dx_log.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/input.h"
-#include "stageworld/player.h"
+#include "records/player.h"
+#include "records/save_data.h"
 #include "stageworld/stage_play_state.h"
 
 namespace {
@@ -202,7 +202,6 @@ bool StartInputReplay(std::string_view text) {
     return false;
   }
   run.active = true;
-  SetFramePumpFirstStep(StepInputReplay);
   run.loggedSubState = g_StagePlaySubState;
   kit::testing::UseManualClock(kClockStartUs, 0);
   SeedRandom(kReplayRandomSeed);
@@ -251,6 +250,5 @@ int ReplayVirtualToWindowY(int y) { return ToWindow(y, g_GlobalSaveData.ScreenHe
 
 void ResetInputReplay() {
   if (run.active) kit::testing::UseRealClock();
-  SetFramePumpFirstStep(nullptr);
   run = ReplayRun{};
 }

@@ -1,6 +1,6 @@
 // The replay player: plays a parsed replay file into the headless kit, one main-loop turn at a time, and
 // makes the run deterministic (manual clock at 1/60 s a frame, loads drained before each frame, a fixed
-// random seed). While a replay runs, the frame pump calls StepInputReplay first thing, so turn F's pump and
+// random seed). The frame pump calls StepInputReplay first thing (a game hook), so turn F's pump and
 // SampleInput see the events of frame F.
 #pragma once
 
@@ -9,9 +9,9 @@
 // Seed of the random generator for every replayed run.
 inline constexpr unsigned kReplayRandomSeed = 20240601u;
 
-// Starts replaying the text, with StepInputReplay as the frame pump's first step. A malformed text is
-// refused whole: the reason and its line number go to the log and quit is requested, so the run ends at
-// its first frame pump. Returns whether the replay runs.
+// Starts replaying the text, from the next StepInputReplay on. A malformed text is refused whole: the
+// reason and its line number go to the log and quit is requested, so the run ends at its first frame pump.
+// Returns whether the replay runs.
 bool StartInputReplay(std::string_view text);
 // QUILLMOOR_INPUT=<file>: the replay of that file, only together with QUILLMOOR_HEADLESS=1 (otherwise
 // refused with a log line and the game runs as usual). A relative path is taken from the game's folder.

@@ -13,10 +13,11 @@
 #include "engine/image_set.h"
 #include "engine/scene_frame.h"
 #include "engine/version_check.h"
-#include "gameflow/save_data.h"
+#include "gameflow/title_scene.h"
 #include "kit/dx_log.h"
 #include "kit/dx_system.h"
 #include "kit/process.h"
+#include "records/save_data.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void StartUpProcess() {
   SetMountSlot(15, u"data", u"data.bin");
   g_ImageSetCount = 280;
   InitImageSets();
-  LoadGlobalSaveData();
+  LoadGlobalSaveData(g_TitleState.SlotCursor);
   g_GraphicsApi = 3;
   g_FullScreenResolutionMode = 0;
   g_ScaleFilter = 0;

@@ -42,12 +42,6 @@ int FindRingSlot(Pool& pool, int& cursor, int ringSize, int maxSkips) {
   return at;
 }
 
-// The screen wipe's motes and risers, spawned into the main effect ring as any other effect.
-void SpawnWipeEffect(const WipeEffectSpawn& s) {
-  const int kind = s.effect == WipeEffect::Mote ? kEffect200WipeMote : kEffect203WipeRiser;
-  cCharacterManagerObj.CreateEffect(s.x, s.y, kind, s.speed, s.angle, s.subKind, s.alpha, s.alphaStep, s.scaleX,
-                                    s.scaleY, s.parameter);
-}
 
 bool IsPersistentEffectKind(int kind) {
   switch (kind) {
@@ -73,6 +67,12 @@ void SetUpCoin(Coin& coin) {
 }
 
 }  // namespace
+
+void SpawnWipeEffect(const WipeEffectSpawn& s) {
+  const int kind = s.effect == WipeEffect::Mote ? kEffect200WipeMote : kEffect203WipeRiser;
+  cCharacterManagerObj.CreateEffect(s.x, s.y, kind, s.speed, s.angle, s.subKind, s.alpha, s.alphaStep, s.scaleX,
+                                    s.scaleY, s.parameter);
+}
 
 int CharacterManager::CreateEffect(float x, float y, int kind, float speed, int angle, int subKind, int alpha,
                                    int alphaStep, float scaleX, float scaleY, int parameter) {
@@ -156,7 +156,6 @@ void CharacterManager::SpawnCoin(float x, float y, int type, float vx, float vy)
 }
 
 void InitObjectPools() {
-  SetWipeEffectSpawner(SpawnWipeEffect);
   CharacterManager& world = cCharacterManagerObj;
   // Each pool holds one entry more than its ring: the set-up loop runs from 0 to the size inclusive.
   const auto poolSize = [](int ringSize) { return static_cast<size_t>(std::max(ringSize, 0)) + 1; };

@@ -17,6 +17,8 @@
 #include "stageworld/objects/Coin.h"
 #include "stageworld/objects/EnemyBullet.h"
 
+struct WipeEffectSpawn;
+
 // The fifteen creation values a map object carries besides its id, named by what they fill.
 struct CreationValues {
   float state = 0.0f;       // 1: state and home state (truncated to an integer)
@@ -88,8 +90,11 @@ extern cEnemyObjectBase* PlayerBombObject;
 extern cEnemyObjectBase* PlayerBombCompanion;
 
 // Builds the pools of the game set-up (again in place when they exist): 2,401 + 301 effect records, 601
-// bullets and 501 coins. Installs the wipe's effect spawner, which spawns into them.
+// bullets and 501 coins.
 void InitObjectPools();
+// The screen wipe's motes and risers, spawned into the main effect ring as any other effect (the wipe's
+// effect spawner).
+void SpawnWipeEffect(const WipeEffectSpawn& spawn);
 // Runs every active effect record of both pools for one frame.
 void RunEffects();
 // Resets every record of the main pool (the second pool is left alone).

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/angles_random.h"
+#include "records/player.h"
 #include "stageworld/checked_convert.h"
-#include "stageworld/player.h"
 #include "stageworld/stage_play_state.h"
 
 void SetBoardCellUnder(const Vec2f& point, int value) {

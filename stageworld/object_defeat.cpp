@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "engine/angles_random.h"
+#include "records/player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/object_factory.h"
-#include "stageworld/player.h"
 
 namespace {
 

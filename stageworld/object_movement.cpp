@@ -5,9 +5,9 @@
 #include <cmath>
 
 #include "engine/angles_random.h"
+#include "records/player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
-#include "stageworld/player.h"
 #include "stageworld/stage_loader.h"
 
 namespace {

@@ -1,11 +1,11 @@
 // The spike kinds' contact rule and the lethal hit.
 #include "stageworld/spike_contact.h"
 
-#include "gameflow/save_data.h"
+#include "records/player.h"
+#include "records/save_data.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/object_defeat.h"
-#include "stageworld/player.h"
 
 namespace {
 

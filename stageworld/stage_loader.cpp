@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "gameflow/stage_background.h"
-#include "gameflow/stage_select.h"
 #include "kit/dx_log.h"
+#include "records/player.h"
+#include "records/stage_select_state.h"
 #include "stageworld/cMapBase.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/object_factory.h"
-#include "stageworld/player.h"
+#include "stageworld/stage_background.h"
 #include "stageworld/stage_info.h"
 #include "stageworld/stage_play_state.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/font.h"
 #include "engine/scene_frame.h"
-#include "gameflow/stage_select.h"
+#include "records/stage_select_state.h"
 #include "stageworld/stage_play_state.h"
 
 namespace {

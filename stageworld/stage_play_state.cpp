@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 #include "stageworld/stage_sounds.h"
 
@@ -28,6 +29,12 @@ int g_CooldownTimers[kCooldownTimerCount];
 float g_CameraX;
 float g_CameraY;
 
+namespace {
+
+std::optional<int> talkRequest;
+
+}  // namespace
+
 void InitStagePlayState() {
   g_StagePlayState.ImageLoadList.Abandon();
   g_StagePlayState.SoundLoadList.Abandon();
@@ -36,7 +43,12 @@ void InitStagePlayState() {
   std::fill(std::begin(g_CooldownTimers), std::end(g_CooldownTimers), 0);
   g_CameraX = 0.0f;
   g_CameraY = 0.0f;
+  talkRequest.reset();
 }
+
+void RequestTalkScenario(int scenario) { talkRequest = scenario; }
+
+std::optional<int> TakeTalkRequest() { return std::exchange(talkRequest, std::nullopt); }
 
 int PixelToCell(float p) {
   // Written as a range test so NaN, which fails every comparison, lands on 0 with the other outsiders.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/graphic_cache.h"
 
@@ -95,6 +96,9 @@ class cStagePlayState {
   int AppearBlockSwitchFrames = 0;
   int HiddenBlockSwitchFrames = 0;
 
+  // The puzzle scene's steps on this record live with the scene, in gameflow/: RestartStage in
+  // puzzle_stage_scene.cpp, the clear sequence and the ending in clear_sequence.cpp, the result screen in
+  // result_screen.cpp.
   // Starts or restarts the stage of g_CurrentWorld and g_CurrentStage from its file.
   void RestartStage();
   // The clear sequence, the ending and the result screen.
@@ -141,8 +145,14 @@ extern int g_CooldownTimers[kCooldownTimerCount];
 extern float g_CameraX;
 extern float g_CameraY;
 
-// Program-start values of the record; pending image loads are given back.
+// Program-start values of the record; pending image loads are given back; no talk is requested.
 void InitStagePlayState();
+
+// A talk trigger asks for its scenario here, since the world knows no talk engine; the puzzle scene takes
+// the request after the frame's world passes and starts the talk. The last request of a frame wins.
+void RequestTalkScenario(int scenario);
+// The scenario asked for since the last call, if any; taking it clears it.
+std::optional<int> TakeTalkRequest();
 
 // Board column or row of a pixel coordinate: floor((p - 100) / 80) for 100 <= p < 1060, else 0 (NaN too).
 int PixelToCell(float p);

@@ -9,10 +9,10 @@
 #include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/layer/MoskADVDrawLayer.h"
 #include "engine/sound_player.h"
-#include "gameflow/bgm.h"
-#include "gameflow/save_data.h"
 #include "kit/dx_log.h"
 #include "kit/dx_text.h"
+#include "records/bgm.h"
+#include "records/save_data.h"
 #include "stageworld/character_manager.h"
 
 MoskADV::MoskADV(std::shared_ptr<IDrawPhysicalLayer> drawLayer, std::shared_ptr<IFontPhysicalLayer> fontLayer,

@@ -21,8 +21,9 @@
 #include "kit/testing/handles.h"
 #include "kit/testing/images.h"
 #include "kit/testing/input.h"
+#include "records/player.h"
 #include "shell/app_shell.h"
-#include "stageworld/player.h"
+#include "shell/game_hooks.h"
 #include "stageworld/stage_play_state.h"
 
 namespace {
@@ -176,6 +177,7 @@ int main() {
   if (!shot || !*shot) return std::fprintf(stderr, "QUILLMOOR_SCREENSHOT names no file\n"), 2;
   ResetEngineGlobals();
   InitGameState();
+  InstallGameHooks();
   g_CharsetNarrow = 2;
   g_CharsetWide = 6;
   if (!StartGame()) return std::printf("FAIL the engine did not start\n"), 1;

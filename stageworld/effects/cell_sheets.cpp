@@ -5,9 +5,9 @@
 
 #include "engine/angles_random.h"
 #include "engine/argb.h"
+#include "records/player.h"
 #include "stageworld/cEffectRecord.h"
 #include "stageworld/effects/cell_kind_list.h"
-#include "stageworld/player.h"
 
 namespace {
 

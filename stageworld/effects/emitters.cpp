@@ -2,9 +2,9 @@
 // view's), once on their first frame or on a rhythm. The spawner never hands out the record being stepped,
 // so an emitter keeps its own record even when the ring is full of live effects.
 #include "engine/angles_random.h"
+#include "records/player.h"
 #include "stageworld/cEffectRecord.h"
 #include "stageworld/effects/cell_kind_list.h"
-#include "stageworld/player.h"
 #include "stageworld/stage_play_state.h"
 
 namespace {

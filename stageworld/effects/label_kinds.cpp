@@ -2,10 +2,10 @@
 // player and pictures from the stage images (slots 28, 33, 41, 42, 7, 45, 46, 50). One function per kind;
 // the kind table names each by its number.
 #include "engine/angles_random.h"
+#include "records/player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/effects/effect_steps.h"
 #include "stageworld/effects/sprite_kinds.h"
-#include "stageworld/player.h"
 
 namespace {
 

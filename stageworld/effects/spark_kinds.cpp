@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/angles_random.h"
+#include "records/player.h"
 #include "stageworld/effects/effect_steps.h"
 #include "stageworld/effects/sprite_kinds.h"
-#include "stageworld/player.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Streaks and bands: long thin sprites from the effect sheet (slot 46) drawn along the angle, a few of
 // them lengthening with age. One function per kind; the kind table names each by its number.
 #include "engine/angles_random.h"
+#include "records/player.h"
 #include "stageworld/effects/effect_steps.h"
 #include "stageworld/effects/sprite_kinds.h"
-#include "stageworld/player.h"
 
 namespace {
 

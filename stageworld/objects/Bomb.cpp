@@ -4,7 +4,7 @@
 #include "engine/angles_random.h"
 #include "engine/input.h"
 #include "engine/sound_player.h"
-#include "gameflow/portrait_decoration.h"
+#include "records/portrait_decoration.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/objects/Onigiri.h"

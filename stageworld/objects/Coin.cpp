@@ -2,11 +2,11 @@
 #include "stageworld/objects/Coin.h"
 
 #include "engine/angles_random.h"
-#include "gameflow/save_data.h"
+#include "records/player.h"
+#include "records/save_data.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
-#include "stageworld/player.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "engine/angles_random.h"
 #include "engine/input.h"
 #include "engine/sound_player.h"
+#include "records/player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
-#include "stageworld/player.h"
 #include "stageworld/stage_sounds.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include "stageworld/objects/LineBlock.h"
 
 #include "engine/sound_player.h"
+#include "records/player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
-#include "stageworld/player.h"
 #include "stageworld/stage_sounds.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "engine/angles_random.h"
 #include "engine/sound_player.h"
+#include "records/player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
-#include "stageworld/player.h"
 #include "stageworld/stage_sounds.h"
 
 namespace {

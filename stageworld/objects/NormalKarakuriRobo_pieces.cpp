@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/sound_player.h"
-#include "gameflow/portrait_decoration.h"
+#include "records/portrait_decoration.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/object_grid.h"

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "records/player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/objects/fuse_bomb.h"
-#include "stageworld/player.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The secret-moon hint: reacts when the player record comes near.
 #include "stageworld/objects/SecretMoonHintobj.h"
 
-#include "gameflow/save_data.h"
-#include "gameflow/stage_select.h"
+#include "records/player.h"
+#include "records/save_data.h"
+#include "records/stage_select_state.h"
 #include "stageworld/character_manager.h"
-#include "stageworld/player.h"
 #include "stageworld/stage_sounds.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "engine/input.h"
 #include "engine/wipe.h"
-#include "gameflow/save_data.h"
+#include "records/player.h"
+#include "records/save_data.h"
 #include "stageworld/character_manager.h"
-#include "stageworld/player.h"
 
 namespace {
 

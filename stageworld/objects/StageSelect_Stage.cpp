@@ -5,8 +5,8 @@
 
 #include "engine/argb.h"
 #include "engine/sound_player.h"
-#include "gameflow/save_data.h"
-#include "gameflow/stage_select.h"
+#include "records/save_data.h"
+#include "records/stage_select_state.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/stage_sounds.h"
 

@@ -1,10 +1,10 @@
 // The talk trigger: a press of up while the player record stands at its foot starts a talk scenario.
 #include "stageworld/objects/TalkTestObj.h"
 
-#include "advtalk/ADVManager.h"
 #include "engine/draw_queue.h"
 #include "engine/input.h"
-#include "stageworld/player.h"
+#include "records/player.h"
+#include "stageworld/stage_play_state.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ bool PlayerAtFoot(const ObjectBox& box) {
 // State is the scenario number.
 void TalkTestObj::Update() {
   if (g_ButtonHoldFrames[0] != 1 || !PlayerAtFoot(Box)) return;
-  ADVManager::GetInstance()->StartScenario(State);
+  RequestTalkScenario(State);
   g_StagePlaySubState = kStageTalk;
 }
 

@@ -1,7 +1,7 @@
 // The lethal spike.
 #include "stageworld/objects/Toge_Death.h"
 
-#include "stageworld/player.h"
+#include "records/player.h"
 #include "stageworld/spike_contact.h"
 
 void Toge_Death::Interact() {

@@ -2,11 +2,11 @@
 #include "stageworld/objects/Toge_Move.h"
 
 #include "engine/draw_queue.h"
+#include "records/player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/object_defeat.h"
-#include "stageworld/player.h"
 #include "stageworld/spike_contact.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "records/player.h"
 #include "stageworld/object_defeat.h"
-#include "stageworld/player.h"
 #include "stageworld/spike_contact.h"
 
 namespace {

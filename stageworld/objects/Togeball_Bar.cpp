@@ -7,10 +7,10 @@
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
 #include "kit/dx_log.h"
+#include "records/player.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/object_defeat.h"
-#include "stageworld/player.h"
 
 namespace {
 constexpr int kBallSheetSet = 93;  // no loader fills it: the draw is dropped

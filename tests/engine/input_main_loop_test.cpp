@@ -5,10 +5,10 @@
 #include "engine/frame_pump.h"
 #include "engine/input.h"
 #include "gameflow/key_map.h"
-#include "gameflow/save_data.h"
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/input.h"
+#include "records/save_data.h"
 #include "shell/app_shell.h"
 #include "support/main_loop_fixture.h"
 

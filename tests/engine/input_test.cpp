@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/key_bindings.h"
-#include "gameflow/save_data.h"
 #include "kit/testing/input.h"
+#include "records/save_data.h"
 
 namespace {
 

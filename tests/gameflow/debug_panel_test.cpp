@@ -7,10 +7,10 @@
 
 #include "engine/input.h"
 #include "engine/scene_frame.h"
-#include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
-#include "stageworld/player.h"
+#include "records/player.h"
+#include "records/save_data.h"
 #include "support/menu_fixtures.h"
 
 namespace {

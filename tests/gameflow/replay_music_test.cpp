@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "engine/frame_pump.h"
-#include "shell/app_shell.h"
 #include "engine/sound_player.h"
-#include "gameflow/bgm.h"
-#include "gameflow/save_data.h"
 #include "kit/testing/audio.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/sound_log.h"
+#include "records/bgm.h"
+#include "records/save_data.h"
+#include "shell/app_shell.h"
 #include "shell/input_replay_player.h"
 #include "support/replayed_game.h"
 

@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "engine/image_set.h"
-#include "gameflow/bgm.h"
-#include "gameflow/save_data.h"
 #include "gameflow/stage_select.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
+#include "records/bgm.h"
+#include "records/save_data.h"
 #include "stageworld/stage_play_state.h"
 #include "support/game_state.h"
 

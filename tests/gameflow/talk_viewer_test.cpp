@@ -7,9 +7,9 @@
 
 #include "engine/input.h"
 #include "engine/wipe.h"
-#include "gameflow/bgm.h"
 #include "gameflow/talk_viewer.h"
 #include "gameflow/title_scene.h"
+#include "records/bgm.h"
 #include "support/menu_fixtures.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "engine/input.h"
-#include "gameflow/save_data.h"
 #include "gameflow/title_list.h"
 #include "gameflow/title_scene.h"
+#include "records/save_data.h"
 #include "support/menu_fixtures.h"
 
 namespace {

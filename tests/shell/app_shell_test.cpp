@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_mount.h"
 #include "engine/frame_pump.h"
-#include "gameflow/save_data.h"
 #include "kit/testing/headless.h"
+#include "records/save_data.h"
 #include "support/game_state.h"
 
 namespace {

@@ -12,20 +12,20 @@
 #include "engine/async_loader.h"
 #include "engine/frame_pump.h"
 #include "engine/input.h"
-#include "gameflow/save_data.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/input.h"
+#include "records/player.h"
+#include "records/save_data.h"
 #include "shell/app_shell.h"
+#include "stageworld/stage_play_state.h"
 #include "support/game_state.h"
 #include "support/main_loop_fixture.h"
 #include "support/stdout_capture.h"
 #include "support/temp_folder.h"
-#include "stageworld/player.h"
-#include "stageworld/stage_play_state.h"
 
 namespace {
 

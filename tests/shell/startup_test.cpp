@@ -14,11 +14,11 @@
 #include "engine/image_set.h"
 #include "engine/scene_frame.h"
 #include "engine/version_check.h"
-#include "gameflow/save_data.h"
 #include "kit/dx_log.h"
 #include "kit/process.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/process.h"
+#include "records/save_data.h"
 #include "support/game_folder_fixture.h"
 #include "support/temp_folder.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/sound_player.h"
+#include "records/player.h"
 #include "stage_world_fixture.h"
 #include "stageworld/objects/EnemyBullet_Sakuretudan.h"
-#include "stageworld/player.h"
 #include "support/effect_sound_log.h"
 #include "world_step.h"
 

@@ -11,9 +11,9 @@
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "records/player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/effects/effect_steps.h"
-#include "stageworld/player.h"
 #include "stageworld/stage_play_state.h"
 
 namespace {

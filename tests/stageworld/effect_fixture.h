@@ -9,7 +9,7 @@
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
-#include "stageworld/player.h"
+#include "records/player.h"
 #include "stage_world_fixture.h"
 
 inline int SlotOf(const stDrawCommand& command) {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "records/player.h"
 #include "stage_world_fixture.h"
-#include "stageworld/player.h"
 
 namespace {
 

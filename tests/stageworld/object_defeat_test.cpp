@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "gameflow/save_data.h"
+#include "records/player.h"
+#include "records/save_data.h"
 #include "stage_world_fixture.h"
 #include "stageworld/object_defeat.h"
-#include "stageworld/player.h"
 
 namespace {
 

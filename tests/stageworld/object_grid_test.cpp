@@ -18,15 +18,15 @@
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
+#include "gameflow/puzzle_stage_scene.h"
 #include "kit/dx_system.h"
 #include "kit/testing/handles.h"
+#include "records/portrait_decoration.h"
 #include "stage_files_fixture.h"
-#include "gameflow/portrait_decoration.h"
 #include "stageworld/object_grid.h"
-#include "stageworld/path_points.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
 #include "stageworld/objects/Onigiri.h"
-#include "stageworld/puzzle_stage_scene.h"
+#include "stageworld/path_points.h"
 #include "support/solution_player.h"
 
 // A named namespace: the unity build puts this file beside others with helpers of the same names.

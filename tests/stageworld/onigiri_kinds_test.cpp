@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "gameflow/save_data.h"
+#include "records/player.h"
+#include "records/save_data.h"
 #include "stage_world_fixture.h"
 #include "stageworld/objects/Onigiri.h"
 #include "stageworld/objects/Ottilie.h"
-#include "stageworld/player.h"
 #include "stageworld/stage_sounds.h"
 #include "support/effect_sound_log.h"
 #include "world_step.h"

@@ -1,5 +1,5 @@
 // The player record: construction, the start point, the per-stage reset, experience and the bound action.
-#include "stageworld/player.h"
+#include "records/player.h"
 
 #include <gtest/gtest.h>
 

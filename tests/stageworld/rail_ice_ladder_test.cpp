@@ -8,11 +8,11 @@
 
 #include "engine/angles_random.h"
 #include "engine/sound_player.h"
+#include "records/player.h"
 #include "stage_world_fixture.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/objects/LineBlock.h"
 #include "stageworld/objects/MoveIceBlock.h"
-#include "stageworld/player.h"
 #include "stageworld/undo_history.h"
 #include "support/effect_sound_log.h"
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "gameflow/portrait_decoration.h"
 #include "puzzle_scene_fixture.h"
+#include "records/portrait_decoration.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/sound_player.h"
-#include "gameflow/save_data.h"
+#include "records/player.h"
+#include "records/save_data.h"
 #include "stage_world_fixture.h"
 #include "stageworld/objects/ScrewTogebar.h"
 #include "stageworld/objects/Toge_Move.h"
 #include "stageworld/objects/Togeball_Bar.h"
-#include "stageworld/player.h"
 #include "support/effect_sound_log.h"
 
 namespace {

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "gameflow/stage_select.h"
-#include "stageworld/stage_info.h"
 #include "kit/testing/handles.h"
+#include "records/player.h"
+#include "stage_world_fixture.h"
 #include "stageworld/cMapBase.h"
-#include "stageworld/player.h"
+#include "stageworld/stage_info.h"
 #include "stageworld/stage_loader.h"
 #include "support/msgpack_bytes.h"
 #include "support/temp_folder.h"
 #include "tools/stagewriter/stage_source.h"
-#include "stage_world_fixture.h"
 
 inline std::vector<uint8_t> CompileStage(const std::string& source) {
   std::vector<uint8_t> bytes;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/scene_frame.h"
-#include "gameflow/save_data.h"
+#include "records/player.h"
+#include "records/save_data.h"
 #include "stageworld/character_manager.h"
-#include "stageworld/player.h"
 
 class StageWorldTest : public ::testing::Test {
  protected:

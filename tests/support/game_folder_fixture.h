@@ -7,9 +7,9 @@
 
 #include "engine/game_folders.h"
 #include "engine/version_check.h"
-#include "gameflow/bgm.h"
-#include "gameflow/save_data.h"
 #include "kit/testing/process.h"
+#include "records/bgm.h"
+#include "records/save_data.h"
 #include "shell/app_shell.h"
 #include "support/child_processes.h"
 #include "support/temp_folder.h"

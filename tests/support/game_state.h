@@ -7,28 +7,20 @@
 #include "advtalk/draw/IDrawEffectObject.h"
 #include "engine/async_loader.h"
 #include "engine/dot_tables.h"
-#include "engine/draw_queue.h"
-#include "engine/file_mount.h"
-#include "engine/frame_pump.h"
-#include "engine/game_folders.h"
+#include "engine/engine_reset.h"
 #include "engine/graphic_cache.h"
-#include "engine/image_set.h"
-#include "engine/input.h"
 #include "engine/startup_loads.h"
-#include "shell/app_shell.h"
-#include "shell/input_replay_player.h"
-#include "engine/version_check.h"
 #include "engine/wipe.h"
 #include "gameflow/cShopManager.h"
+#include "gameflow/game_state.h"
 #include "gameflow/key_map.h"
-#include "gameflow/options_overlay.h"
-#include "gameflow/save_data.h"
-#include "gameflow/talk_viewer.h"
-#include "gameflow/title_list.h"
 #include "gameflow/title_scene.h"
+#include "records/player.h"
+#include "records/save_data.h"
+#include "shell/app_shell.h"
+#include "shell/input_replay_player.h"
 #include "shell/update_check.h"
 #include "stageworld/character_manager.h"
-#include "stageworld/player.h"
 
 namespace testsupport {
 
@@ -39,24 +31,15 @@ inline void ResetGameState() {
   delete g_ADVManager;
   g_ADVManager = nullptr;
   ResetShellState();
-  ResetSceneFrameState();
-  ResetFramePumpState();
-  ResetDrawQueueState();
   ResetTitleState();  // before the image sets: its list's releases reach into them
   ReleaseStartupImageSets();  // the same
-  ResetOptionsOverlay();
-  ResetTitleListScreen();
-  ResetTalkViewer();
-  ResetImageSetState();
+  ResetEngineGlobals();
+  ResetSceneGlobals();
   ResetAsyncLoaders();
-  ResetInputState();
   ResetInputReplay();
   ResetKeyMapState();
   InitShopManager();
   ResetSaveState();
-  ResetFileMountState();
-  ResetGameFolderState();
-  ResetVersionCheckState();
   ResetUpdateCheckState();
   ResetDotTables();
   ResetPlayerState();

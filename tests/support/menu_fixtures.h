@@ -12,8 +12,8 @@
 #include "engine/font.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
-#include "gameflow/bgm.h"
 #include "kit/dx_sound.h"
+#include "records/bgm.h"
 #include "support/sound_fixtures.h"
 
 namespace testsupport {

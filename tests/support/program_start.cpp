@@ -4,6 +4,7 @@
 
 #include "engine/engine_reset.h"
 #include "gameflow/game_state.h"
+#include "shell/game_hooks.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ class ProgramStartValues : public ::testing::Environment {
   void SetUp() override {
     ResetEngineGlobals();
     ResetSceneGlobals();
+    InstallGameHooks();
   }
 };
 

@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "gameflow/bgm.h"
 #include "kit/dx_log.h"
 #include "kit/testing/process.h"
 #include "kit/testing/sound_log.h"
+#include "records/bgm.h"
 #include "support/main_loop_fixture.h"
 #include "support/temp_folder.h"
 

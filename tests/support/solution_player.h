@@ -19,9 +19,9 @@
 
 #include "engine/async_loader.h"
 #include "engine/frame_pump.h"
-#include "gameflow/save_data.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/input.h"
+#include "records/save_data.h"
 #include "shell/app_shell.h"
 #include "stageworld/stage_play_state.h"
 

@@ -26,9 +26,10 @@
 #include "kit/testing/headless.h"
 #include "kit/testing/images.h"
 #include "kit/testing/pixels.h"
+#include "records/player.h"
+#include "shell/game_hooks.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/effects/effect_table.h"
-#include "stageworld/player.h"
 #include "tools/effectgallery/contact_sheet.h"
 #include "tools/effectgallery/sheet_slots.h"
 
@@ -285,6 +286,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--kinds-per-page")) perPage = std::max(1, std::atoi(argv[++i]));
   ResetEngineGlobals();
   ResetSceneGlobals();
+  InstallGameHooks();
   if (!StartKit()) {
     std::fprintf(stderr, "effectgallery: the kit did not start\n");
     return 1;

@@ -24,6 +24,7 @@
 #include "kit/testing/draw_log.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/pixels.h"
+#include "shell/game_hooks.h"
 
 namespace {
 
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
   }
   ResetEngineGlobals();
   ResetSceneGlobals();
+  InstallGameHooks();
   if (!window) kit::testing::EnableHeadless();
   DxSetScreenMode(width, height, 32, 60);
   if (DxInit() != 0) {

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "board_print.h"
 #include "engine/game_folders.h"
 #include "shell/startup.h"
-#include "puzzle_scene_fixture.h"
+#include "stageworld/board_print.h"
+#include "stageworld/puzzle_scene_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The portrait decoration frame by frame: the expression timeline, the sway's bounds and rest angle, the
 // gear's turn, and the three queued sprites.
-#include "gameflow/portrait_decoration.h"
+#include "records/portrait_decoration.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
-#include "kit/testing/images.h"
 #include "kit/testing/headless.h"
+#include "kit/testing/images.h"
 #include "kit/testing/pixels.h"
 #include "support/headless_screen.h"
 

@@ -1,11 +1,11 @@
 // Music by id and the music layers. The id table is data: an id names one track, or two layers, and maybe a
 // loop start; ids it does not name give silence.
-#include "gameflow/bgm.h"
+#include "records/bgm.h"
 
 #include <string>
 
 #include "engine/sound_player.h"
-#include "gameflow/save_data.h"
+#include "records/save_data.h"
 
 // Start values live in ResetBgm.
 int g_CurrentBgmId;

@@ -7,8 +7,8 @@
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
 #include "gameflow/key_map.h"
-#include "gameflow/save_data.h"
-#include "stageworld/puzzle_stage_scene.h"
+#include "gameflow/puzzle_stage_scene.h"
+#include "records/save_data.h"
 #include "stageworld/stage_play_state.h"
 #include "stageworld/stage_sounds.h"
 

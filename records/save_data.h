@@ -117,9 +117,10 @@ extern uint8_t g_AchievementsDirty;
 void InitSaveDataDefaults();
 // g_StagePlayCounts and g_StageResultReserved to zero, g_ResultNote empty.
 void InitResultSaveData();
-// Reads globalsave.dat over the defaults; true when the file was loaded. A missing file changes nothing;
-// an unreadable one is set aside as "globalsave.dat.bad" and changes nothing.
-bool LoadGlobalSaveData();
+// Reads globalsave.dat over the defaults; true when the file was loaded, and slotCursor (the title's slot
+// cursor) is then the last used slot, or 0 when the file names no slot. A missing file changes nothing; an
+// unreadable one is set aside as "globalsave.dat.bad" and changes nothing.
+bool LoadGlobalSaveData(int& slotCursor);
 void SaveGlobalSaveData();
 void SaveResultSaveData();
 void SaveAchievements();
@@ -128,9 +129,9 @@ bool LastSaveWritten();
 // Whether the last stSaveData::Save tried to write save.dat into a save folder and failed; false before
 // any save and while no save folder is set.
 bool LastSaveFailed();
-// The counters a stage start raises: StartCounts of the slot under the title's slot cursor and
+// The counters a stage start raises: StartCounts of the slot (the one under the title's slot cursor) and
 // g_StagePlayCounts (stages 0..9 only); an index outside a table leaves that table alone.
-void CountStageStart(int world, int stage);
+void CountStageStart(int slot, int world, int stage);
 // Every global of this file to its program-start value.
 void ResetSaveState();
 

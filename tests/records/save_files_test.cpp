@@ -1,6 +1,6 @@
 // The save-file byte formats: golden bytes built by the tests' own writer, the independent reader over
 // what the game writes, a random round trip, and the lenient and refused inputs of the two readers.
-#include "gameflow/save_files.h"
+#include "records/save_files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The portrait decoration: expression timeline, sway patterns and gear, and the three sprites they move.
-#include "gameflow/portrait_decoration.h"
+#include "records/portrait_decoration.h"
 
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"

@@ -1,6 +1,6 @@
 // The stage background by id over real asynchronous image loads: which pictures are queued into the puzzle
 // stage's list, with which filter and blend kind, what is released, and when the size is measured.
-#include "gameflow/stage_background.h"
+#include "stageworld/stage_background.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gameflow/save_data.h"
+#include "records/save_data.h"
 
 // Why a file could not be read, and the byte offset of the item where that was found.
 struct SaveFileError {

@@ -1,6 +1,6 @@
 // Music by id over real streamed players in the headless kit: the same-id rule, volumes and fade levels as
 // the kit hears them, layer switches, the release of the layers and the loop start of the boss tracks.
-#include "gameflow/bgm.h"
+#include "records/bgm.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
-#include "gameflow/save_data.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_sound.h"
-#include "kit/testing/handles.h"
 #include "kit/ogg_encode.h"
 #include "kit/testing/audio.h"
 #include "kit/testing/clock.h"
+#include "kit/testing/handles.h"
+#include "records/save_data.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The stage background by id: which pictures fill slots 11 and 17, and the measure of slot 11.
-#include "gameflow/stage_background.h"
+#include "stageworld/stage_background.h"
 
 #include "engine/image_set.h"
 #include "stageworld/stage_play_state.h"

@@ -1,9 +1,10 @@
 // The puzzle-stage scene: the stage's resource load, the restart of a stage, and the per-frame order of
 // the side panel, the world passes, the sub-state machine, the failure block and the draw.
-#include "stageworld/puzzle_stage_scene.h"
+#include "gameflow/puzzle_stage_scene.h"
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 
 #include "advtalk/ADVManager.h"
 #include "engine/dot_tables.h"
@@ -12,15 +13,16 @@
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
-#include "gameflow/options_overlay.h"
-#include "gameflow/bgm.h"
 #include "gameflow/key_map.h"
-#include "gameflow/portrait_decoration.h"
-#include "gameflow/save_data.h"
+#include "gameflow/options_overlay.h"
 #include "gameflow/stage_select.h"
+#include "gameflow/title_scene.h"
+#include "records/bgm.h"
+#include "records/player.h"
+#include "records/portrait_decoration.h"
+#include "records/save_data.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/path_points.h"
-#include "stageworld/player.h"
 #include "stageworld/stage_loader.h"
 #include "stageworld/stage_sounds.h"
 #include "stageworld/undo_history.h"
@@ -310,7 +312,7 @@ void cStagePlayState::RestartStage() {
   g_StagePlaySubState = kStageEdit;
   g_OnigiriRemaining = CountOnigiri();
   OnigiriUndo[0] = g_OnigiriRemaining;
-  CountStageStart(g_CurrentWorld, g_CurrentStage);
+  CountStageStart(g_TitleState.SlotCursor, g_CurrentWorld, g_CurrentStage);
   PlayBgm(1);
   RecordUndoStep();
 }
@@ -337,6 +339,8 @@ void UpdatePuzzleStageScene() {
     }
   }
   if (passes && (g_StagePlaySubState == kStageEdit || g_StagePlaySubState == kStageRunning)) EditAndRunFrame();
+  // A talk trigger of this frame's world passes starts its talk before the sub-state switch runs it.
+  if (const std::optional<int> scenario = TakeTalkRequest()) ADVManager::GetInstance()->StartScenario(*scenario);
   SubStateSwitch();
   cCharacterManagerObj.EraseRemovedObjects();
   FailureBlock();

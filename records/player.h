@@ -1,6 +1,6 @@
-// The one player record (g_Player): in the puzzle stage it holds the start point a map sets, hit points,
-// experience and level, the values the save slot copies, and the position and box that objects aim at.
-// Positions are virtual-screen pixels.
+// The one player record (g_Player): the start point a map sets, hit points, experience and level, the
+// values the save slot copies, and the position and box objects aim at, in virtual-screen pixels. Its
+// resets are in records/player.cpp; what it does in the world, in stageworld/player_actions.cpp.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The save records through their files in a temporary save folder: program-start values, loading and
 // handing the slot to the game, unreadable files kept aside, saving with the date and the position rule,
 // gems, stage-start counters, the settings file and write failures.
-#include "gameflow/save_data.h"
+#include "records/save_data.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,13 @@
 #include "engine/scene_frame.h"
 #include "gameflow/game_state.h"
 #include "gameflow/key_map.h"
-#include "gameflow/save_files.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "kit/dx_log.h"
 #include "kit/testing/calendar.h"
 #include "kit/testing/file_write.h"
-#include "stageworld/player.h"
+#include "records/player.h"
+#include "records/save_files.h"
 #include "stageworld/stage_loader.h"
 #include "support/game_state.h"
 #include "support/msgpack_bytes.h"
@@ -65,6 +65,7 @@ class SaveFolderTest : public ::testing::Test {
   }
 
   testsupport::TempFolder folder_;
+  int slotCursor_ = 0;  // the title's slot cursor a global settings load sets
 };
 
 // A save.dat holding a played slot 0: world 2 stage 5, 300 gems, a cleared stage and player values.
@@ -110,7 +111,7 @@ TEST_F(SaveFolderTest, ProgramStartValuesAndAFirstLoad) {
   EXPECT_EQ(g_SaveData.MaxHp[1], 3);
   EXPECT_EQ(g_CurrentWorld, 0);
   EXPECT_EQ(g_CurrentStage, 0);
-  EXPECT_FALSE(LoadGlobalSaveData());
+  EXPECT_FALSE(LoadGlobalSaveData(slotCursor_));
   EXPECT_EQ(g_GlobalSaveData.VoiceVolume, 80);
 }
 
@@ -222,7 +223,7 @@ TEST_F(SaveFolderTest, FilesThatCannotBeOpenedAreNeverWrittenOver) {
       g_SaveData.Load();
       EXPECT_EQ(g_SaveData.MaxHp[1], std::string(name) == "save.dat" ? 3 : 10) << "no new game over a kept file";
       g_GlobalSaveData.SeVolume = 12;
-      EXPECT_FALSE(LoadGlobalSaveData());
+      EXPECT_FALSE(LoadGlobalSaveData(slotCursor_));
       EXPECT_EQ(g_GlobalSaveData.SeVolume, 12);
       LoadKeyMap();
       EXPECT_EQ(g_KeyBindings[0][0], 0xC8);
@@ -328,21 +329,20 @@ TEST_F(SaveFolderTest, AddGems) {
 }
 
 TEST_F(SaveFolderTest, StageStartsCountOnlyInsideTheirTables) {
-  CountStageStart(1, 3);
-  CountStageStart(1, 3);
+  CountStageStart(0, 1, 3);
+  CountStageStart(0, 1, 3);
   EXPECT_EQ(g_StagePlayCounts[1][3], 2);
   EXPECT_EQ(g_SaveData.StartCounts[0][1][3], 2);
 
   auto playCounts = std::vector<int>(&g_StagePlayCounts[0][0], &g_StagePlayCounts[0][0] + 200);
   auto before = std::make_unique<stSaveData>(g_SaveData);
-  CountStageStart(1, 13);  // a stage the 60-stage table has but the 10-stage one has not
+  CountStageStart(0, 1, 13);  // a stage the 60-stage table has but the 10-stage one has not
   EXPECT_EQ(g_SaveData.StartCounts[0][1][13], 1);
   EXPECT_EQ(std::vector<int>(&g_StagePlayCounts[0][0], &g_StagePlayCounts[0][0] + 200), playCounts);
   g_SaveData.StartCounts[0][1][13] = 0;
-  CountStageStart(25, 3);
-  CountStageStart(-1, 3);
-  g_TitleState.SlotCursor = 5;
-  CountStageStart(1, 3);
+  CountStageStart(0, 25, 3);
+  CountStageStart(0, -1, 3);
+  CountStageStart(5, 1, 3);
   EXPECT_EQ(std::memcmp(before.get(), &g_SaveData, sizeof(stSaveData)), 0);
   EXPECT_EQ(g_StagePlayCounts[1][3], 3);  // the play counts belong to no slot
   const std::string log = Log();
@@ -355,12 +355,12 @@ TEST_F(SaveFolderTest, StageStartsCountOnlyInsideTheirTables) {
 }
 
 TEST_F(SaveFolderTest, GlobalSettingsLoad) {
-  EXPECT_FALSE(LoadGlobalSaveData());
+  EXPECT_FALSE(LoadGlobalSaveData(slotCursor_));
 
   Put("globalsave.dat", MsgpackBytes().Int32(kSaveVersionStamp).ArrayHeader(3).Int32(10).Int32(20).Int32(30).bytes);
   g_GlobalSaveData.StageStarts = 9;
   g_GlobalSaveData.ScreenWidth = 1280;
-  EXPECT_TRUE(LoadGlobalSaveData());
+  EXPECT_TRUE(LoadGlobalSaveData(slotCursor_));
   EXPECT_EQ(g_GlobalSaveData.SeVolume, 10);
   EXPECT_EQ(g_GlobalSaveData.BgmVolume, 20);
   EXPECT_EQ(g_GlobalSaveData.VoiceVolume, 30);
@@ -373,9 +373,9 @@ TEST_F(SaveFolderTest, GlobalSettingsLoad) {
     stGlobalSaveData stored;
     stored.SlotBlock[0][0] = c.lastSlot;
     Put("globalsave.dat", EncodeGlobalSaveFile(stored));
-    g_TitleState.SlotCursor = 1;
-    EXPECT_TRUE(LoadGlobalSaveData());
-    EXPECT_EQ(g_TitleState.SlotCursor, c.cursor);
+    int cursor = 1;
+    EXPECT_TRUE(LoadGlobalSaveData(cursor));
+    EXPECT_EQ(cursor, c.cursor);
   }
   EXPECT_NE(Log().find("globalsave.dat: last used slot 7 is no slot"), std::string::npos);
 
@@ -383,7 +383,9 @@ TEST_F(SaveFolderTest, GlobalSettingsLoad) {
   for (const std::vector<uint8_t>& bad : {MsgpackBytes().Int32(20200832).ArrayHeader(0).bytes,
                                           MsgpackBytes().Int32(kSaveVersionStamp).ArrayHeader(1).Raw({0xc0}).bytes}) {
     Put("globalsave.dat", bad);
-    EXPECT_FALSE(LoadGlobalSaveData());
+    slotCursor_ = 2;
+    EXPECT_FALSE(LoadGlobalSaveData(slotCursor_));
+    EXPECT_EQ(slotCursor_, 2);
     EXPECT_EQ(g_GlobalSaveData.SeVolume, 44);
     EXPECT_FALSE(Exists("globalsave.dat"));
   }
@@ -433,6 +435,6 @@ TEST_F(SaveFolderTest, NoSaveFolderReadsAndWritesNothing) {
   g_SaveFolder.clear();
   g_SaveData.Save();
   EXPECT_FALSE(LastSaveWritten());
-  EXPECT_FALSE(LoadGlobalSaveData());
+  EXPECT_FALSE(LoadGlobalSaveData(slotCursor_));
   EXPECT_FALSE(Exists("save.dat"));
 }

@@ -7,11 +7,11 @@
 #include "engine/game_folders.h"
 #include "engine/read_file.h"
 #include "engine/whole_file.h"
-#include "gameflow/save_files.h"
 #include "kit/dx_file.h"
 #include "kit/dx_log.h"
 #include "kit/file_write.h"
 #include "kit/process.h"
+#include "records/save_files.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/game_folders.h"
 #include "kit/testing/file_write.h"
-#include "clear_fixture.h"
+#include "stageworld/clear_fixture.h"
 
 namespace {
 

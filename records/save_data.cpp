@@ -1,6 +1,6 @@
 // Save records: start values, the exchange of the current slot with the game, slot reset and copy, gems,
 // loading and saving the four files, the stage-start counters and checked access.
-#include "gameflow/save_data.h"
+#include "records/save_data.h"
 
 #include <algorithm>
 #include <array>
@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "engine/game_folders.h"
-#include "engine/input.h"
 #include "engine/scene_frame.h"
-#include "gameflow/save_files.h"
-#include "gameflow/stage_select.h"
-#include "gameflow/title_scene.h"
 #include "kit/calendar.h"
 #include "kit/dx_log.h"
-#include "stageworld/player.h"
+#include "records/player.h"
+#include "records/save_files.h"
+#include "records/stage_select_state.h"
 
 stSaveData g_SaveData;
 stGlobalSaveData g_GlobalSaveData;
@@ -249,7 +247,7 @@ void stSaveData::Save() {
 bool LastSaveWritten() { return saveLog.lastSaveWritten; }
 bool LastSaveFailed() { return saveLog.lastSaveFailed; }
 
-bool LoadGlobalSaveData() {
+bool LoadGlobalSaveData(int& slotCursor) {
   std::vector<uint8_t> bytes;
   SaveFileError error;
   const SaveFileRead read = ReadSaveFolderFile("globalsave.dat", bytes, error);
@@ -265,9 +263,9 @@ bool LoadGlobalSaveData() {
   // The slot cursor is the slot index of every stage start, so it must name one of the three slots.
   if (lastSlot < 0 || lastSlot >= kSaveSlots) {
     kit::LogAddUtf8("globalsave.dat: last used slot " + std::to_string(lastSlot) + " is no slot; slot 0 is used");
-    g_TitleState.SlotCursor = 0;
+    slotCursor = 0;
   } else {
-    g_TitleState.SlotCursor = lastSlot;
+    slotCursor = lastSlot;
   }
   return true;
 }
@@ -286,8 +284,8 @@ void SaveAchievements() {
   WriteSaveFolderFile("Achievement.bin", EncodeAchievements(g_Achievements));
 }
 
-void CountStageStart(int world, int stage) {
-  if (int* starts = StageValue(g_SaveData.StartCounts, g_TitleState.SlotCursor, world, stage)) ++*starts;
+void CountStageStart(int slot, int world, int stage) {
+  if (int* starts = StageValue(g_SaveData.StartCounts, slot, world, stage)) ++*starts;
   if (int* plays = StagePlayCount(world, stage)) ++*plays;
 }
 
@@ -300,12 +298,3 @@ void ResetSaveState() {
   saveLog = {};
   ResetSaveFolderFiles();
 }
-
-namespace {
-
-// Input maps the mouse from the window size the settings hold. Set before main (the pointers need nothing
-// else to exist), so every program that links the settings has input read them.
-[[maybe_unused]] const bool kInputReadsConfiguredSize =
-    (SetConfiguredWindowSize(&g_GlobalSaveData.ScreenWidth, &g_GlobalSaveData.ScreenHeight), true);
-
-}  // namespace

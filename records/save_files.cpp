@@ -3,7 +3,7 @@
 // game's shared msgpack head decoder, and converts as it goes: it allocates nothing whatever the counts in
 // the file say, refuses nesting deeper than 8 and any array longer than its member, and tracks the byte
 // offset of each item so a refusal says where.
-#include "gameflow/save_files.h"
+#include "records/save_files.h"
 
 #include <msgpack.hpp>
 
