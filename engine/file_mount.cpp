@@ -11,6 +11,7 @@
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
+#include "kit/process.h"
 
 // Start values live in ResetFileMountState.
 std::u16string g_BaseDir;
@@ -148,18 +149,22 @@ void SetMountSlot(int slot, const char16_t* dir, const char16_t* archiveFile) {
   s.archive = WithForwardSlashes(archiveFile);
 }
 
-void MountSlot(int slot) {
-  if (slot < 0 || slot >= kMountSlotCount) return;
+bool MountSlot(int slot) {
+  if (slot < 0 || slot >= kMountSlotCount) return true;
   const stMountSlot& s = g_MountSlots[slot];
+  bool unreadable = false;
   if (!s.archive.empty()) {
     auto table = std::make_shared<CZephyArchiveFileList>(g_BaseDir + u"/" + s.archive, s.dir);
     if (table->Load()) {
       CompressedNameMap compressed = LoadCompressionList(slot, table.get());
       g_Mounts.push_back(stMount{std::move(table), s.dir, std::move(compressed)});
-      return;
+      return true;
     }
+    unreadable = table->IsUnreadable();
   }
+  const bool folder = !s.dir.empty() && !g_ArchiveOnly && kit::FileExists(s.dir);
   if (!s.dir.empty()) g_Mounts.push_back(stMount{nullptr, s.dir, LoadCompressionList(slot, nullptr)});
+  return !unreadable || folder;
 }
 
 void DestroyMounts() { g_Mounts.clear(); }
