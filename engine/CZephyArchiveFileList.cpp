@@ -10,6 +10,7 @@
 
 #include "engine/byte_cursor.h"
 #include "engine/encoding.h"
+#include "kit/dx_file.h"
 #include "kit/dx_log.h"
 
 namespace {
@@ -60,8 +61,15 @@ bool CZephyArchiveFileList::Load() {
   }
   entries_.clear();
   index_.clear();
-  kit::RawFile* file = DxOpenRawFile(archivePath_.c_str(), 0, 0, 0);
-  if (!file) return false;
+  kit::FileOpenFailure why;
+  kit::RawFile* file = kit::OpenRawFile(archivePath_, &why);
+  unreadable_ = !file && !why.missing;
+  if (!file) {
+    if (unreadable_) {
+      LogArchive(archivePath_, (AsciiToWide(why.reason) + u"; not mounted.").c_str());
+    }
+    return false;
+  }
   uint8_t header[kHeaderSize];
   const int64_t size = FileSize(file);
   const bool headerRead = size >= kHeaderSize && DxReadRawFile(header, sizeof header, 1, file) == 1;

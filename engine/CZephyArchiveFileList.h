@@ -27,11 +27,14 @@ class CZephyArchiveFileList {
       : archivePath_(archivePath), mountDir_(mountDir) {}
   virtual ~CZephyArchiveFileList() = default;
 
-  // Reads the header and the table of the archive file. False (and logged) when the file is missing,
-  // short, not "PACK", claims more entries than it can hold, or has a table memory cannot hold. Entries
-  // whose data lies outside the file are kept in the table but can never be found.
+  // Reads the header and the table of the archive file. False when the file is missing, cannot be opened
+  // (logged with the reason), is short, not "PACK", claims more entries than it can hold, or has a table
+  // memory cannot hold (each logged). Entries whose data lies outside the file are kept in the table but
+  // can never be found.
   bool Load();
   bool IsValid() const { return valid_; }
+  // The last Load found the file there but could not open it (no permission, a symlink loop, a folder).
+  bool IsUnreadable() const { return unreadable_; }
 
   virtual int GetCount() { return static_cast<int>(entries_.size()); }
   // The archive's path for an index below the count, else the empty string.
@@ -65,6 +68,7 @@ class CZephyArchiveFileList {
   std::shared_ptr<kit::RawFile> KeptArchiveFile(int option1, int option2, int option3);
 
   bool valid_ = false;
+  bool unreadable_ = false;
   std::vector<stPackEntry> entries_;
   std::u16string archivePath_;
   std::u16string mountDir_;

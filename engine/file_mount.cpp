@@ -11,6 +11,7 @@
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
+#include "kit/process.h"
 
 // Start values live in ResetFileMountState.
 std::u16string g_BaseDir;
@@ -59,11 +60,17 @@ void NoteFailure(std::string* failure, std::string reason) {
   if (failure && failure->empty()) *failure = std::move(reason);
 }
 
-Tarvo::File::IReadFile* OpenLoose(const std::u16string& path, std::string* failure) {
+// Keeps the first errno that is not a plain miss, as NoteFailure keeps the first reason.
+void NoteError(int* error, int value) {
+  if (error && *error == 0 && value != ENOENT && value != ENOTDIR) *error = value;
+}
+
+Tarvo::File::IReadFile* OpenLoose(const std::u16string& path, std::string* failure, int* error) {
   // A caller that asks why words the failure itself; every other open logs a path that is no regular file.
   kit::FileOpenFailure why;
   kit::RawFile* stream = failure ? kit::OpenRawFile(path, &why) : DxOpenRawFile(path.c_str(), 0, 0, 0);
   if (stream) return new Tarvo::File::SyncDirectReadFile(stream, path);
+  if (!failure) NoteError(error, errno);
   if (!why.missing) NoteFailure(failure, std::move(why.reason));
   return nullptr;
 }
@@ -71,7 +78,7 @@ Tarvo::File::IReadFile* OpenLoose(const std::u16string& path, std::string* failu
 // The mounts in slot order. A listed name is stored compressed, which this game cannot read: the search
 // ends there with null rather than finding a stale copy further on.
 Tarvo::File::IReadFile* OpenFromMounts(const std::u16string& key, int o1, int o2, int o3, bool& listed,
-                                       std::string* failure) {
+                                       std::string* failure, int* error) {
   for (const stMount& mount : g_Mounts) {
     listed = mount.compressed.count(key) != 0;
     if (listed && (mount.table || (!g_ArchiveOnly && !mount.dir.empty()))) {
@@ -82,7 +89,7 @@ Tarvo::File::IReadFile* OpenFromMounts(const std::u16string& key, int o1, int o2
       if (Tarvo::File::IReadFile* file = mount.table->OpenEntry(key, o1, o2, o3)) return file;
     }
     if (!g_ArchiveOnly && !mount.dir.empty()) {
-      if (Tarvo::File::IReadFile* file = OpenLoose(mount.dir + key, failure)) return file;
+      if (Tarvo::File::IReadFile* file = OpenLoose(mount.dir + key, failure, error)) return file;
     }
   }
   listed = false;
@@ -103,20 +110,22 @@ void ReplaceWideChar(std::u16string& text, char16_t from, char16_t to) {
 
 namespace {
 
+// Opens the path; when nothing opens, *failure (the words) or *error (the errno), when given, say why: the
+// reason of the first place that has the path but could not read it.
 Tarvo::File::IReadFile* OpenTraced(const char16_t* path, int o1, int o2, int o3, bool* mounted,
-                                   std::string* failure) {
+                                   std::string* failure, int* error = nullptr) {
   if (!path) return nullptr;
   const std::u16string whole(path);
   if (std::optional<std::u16string> key = SearchKey(whole)) {
     Tarvo::File::IReadFile* file = OpenFromRegistry(*key);
     bool listed = false;
-    if (!file) file = OpenFromMounts(*key, o1, o2, o3, listed, failure);
+    if (!file) file = OpenFromMounts(*key, o1, o2, o3, listed, failure, error);
     if (file || listed) {
       if (mounted) *mounted = file != nullptr;
       return file;
     }
   }
-  return g_ArchiveOnly ? nullptr : OpenLoose(whole, failure);
+  return g_ArchiveOnly ? nullptr : OpenLoose(whole, failure, error);
 }
 
 }  // namespace
@@ -148,18 +157,22 @@ void SetMountSlot(int slot, const char16_t* dir, const char16_t* archiveFile) {
   s.archive = WithForwardSlashes(archiveFile);
 }
 
-void MountSlot(int slot) {
-  if (slot < 0 || slot >= kMountSlotCount) return;
+bool MountSlot(int slot) {
+  if (slot < 0 || slot >= kMountSlotCount) return true;
   const stMountSlot& s = g_MountSlots[slot];
+  bool unreadable = false;
   if (!s.archive.empty()) {
     auto table = std::make_shared<CZephyArchiveFileList>(g_BaseDir + u"/" + s.archive, s.dir);
     if (table->Load()) {
       CompressedNameMap compressed = LoadCompressionList(slot, table.get());
       g_Mounts.push_back(stMount{std::move(table), s.dir, std::move(compressed)});
-      return;
+      return true;
     }
+    unreadable = table->IsUnreadable();
   }
+  const bool folder = !s.dir.empty() && !g_ArchiveOnly && kit::FileExists(s.dir);
   if (!s.dir.empty()) g_Mounts.push_back(stMount{nullptr, s.dir, LoadCompressionList(slot, nullptr)});
+  return !unreadable || folder;
 }
 
 void DestroyMounts() { g_Mounts.clear(); }
@@ -176,8 +189,12 @@ void ResetFileMountState() {
   ResetArchiveTableMemoryLimit();
 }
 
+// A failed open leaves errno saying why (ENOENT when nothing has the path), for the kit's log lines.
 void* FileHookOpen(const char16_t* path, int option1, int option2, int option3) {
-  return OpenReadFile(path, option1, option2, option3);
+  int error = 0;
+  Tarvo::File::IReadFile* file = OpenTraced(path, option1, option2, option3, nullptr, nullptr, &error);
+  if (!file) errno = error ? error : ENOENT;
+  return file;
 }
 
 int FileHookClose(void* stream) {

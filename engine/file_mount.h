@@ -51,8 +51,10 @@ extern uint8_t g_ArchiveOnly;
 // Configures slot 0..15 before the engine is ready (ignored afterwards): '\' become '/', and a non-empty
 // dir gets a trailing '/'.
 void SetMountSlot(int slot, const char16_t* dir, const char16_t* archiveFile);
-// Mounts the archive of a slot, or its folder alone when the archive cannot be read.
-void MountSlot(int slot);
+// Mounts the archive of a slot, or its folder alone when the archive cannot be read. False when the
+// archive is there but cannot be opened and no folder stands in for it: the data the slot was given
+// cannot be reached.
+bool MountSlot(int slot);
 // Destroys every mount and empties the mount table.
 void DestroyMounts();
 // Back to the start: no slots, no mounts, empty registry and base folder, loose files allowed.

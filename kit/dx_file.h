@@ -19,7 +19,8 @@ std::u16string GetExecutableDirectory();
 #include <cstdint>
 
 /// The 14 file functions through which the kit opens every file it loads (images, sounds, file-read
-/// handles). A stream is whatever open returned; null means the open failed.
+/// handles). A stream is whatever open returned; null means the open failed, and errno then says why when
+/// open sets it (the kit's loaders put its text in their log lines).
 struct stFileHookTable {
   void* (*open)(const char16_t* path, int option1, int option2, int option3);
   int (*close)(void* stream);
@@ -49,7 +50,7 @@ struct RawFile;
 /// Opens a disk file for reading. The path may use '\' or '/'; a path whose exact spelling is missing is
 /// retried with a case-insensitive match of each component. Only regular files open. The three options
 /// are accepted for the callers' sake and select nothing: every raw file is read-only and binary.
-/// Null on failure.
+/// Null on failure, with errno saying why (EISDIR for anything but a regular file).
 kit::RawFile* DxOpenRawFile(const char16_t* path, int option1, int option2, int option3);
 /// Reads up to blockCount blocks of blockSize bytes; returns the number of whole blocks read.
 size_t DxReadRawFile(void* buffer, size_t blockSize, size_t blockCount, kit::RawFile* file);

@@ -12,7 +12,9 @@ int DxSetLogEnabled(int on);
 int DxSetLogFolder(const char16_t* folder);
 /// Appends one line (a time stamp in ms, then the text). Control characters in the text (CR, LF, NUL, ...)
 /// and bytes that are not well-formed UTF-8 are written as \xNN, so one call is always one whole line and
-/// the file is always valid UTF-8; the string forms keep text past a NUL.
+/// the file is always valid UTF-8; the string forms keep text past a NUL. Text past 2,048 bytes is cut and
+/// ends with "... (cut, N bytes in all)". A run writes at most 16 MiB of log: the line that would pass that
+/// is replaced by one saying so, and every later line is left out.
 namespace kit {
 void LogAdd(const char16_t* text);
 void LogAdd(const std::u16string& text);

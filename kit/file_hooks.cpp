@@ -1,5 +1,8 @@
 // The installed file-hook table, the plain-disk table used when none is installed, and HookedFile.
+#include <cerrno>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 #include "kit/internal/hooked_file.h"
 
@@ -39,11 +42,16 @@ stFileHookTable CurrentFileHooks() {
 
 }  // namespace
 
-std::unique_ptr<HookedFile> HookedFile::Open(const std::u16string& path) {
+std::unique_ptr<HookedFile> HookedFile::Open(const std::u16string& path, int* error) {
+  if (error) *error = 0;
   stFileHookTable hooks = CurrentFileHooks();
   if (!hooks.open || !hooks.read || !hooks.seek || !hooks.tell || !hooks.close) return nullptr;
+  errno = 0;
   void* stream = hooks.open(path.c_str(), 0, 0, 0);
-  if (!stream) return nullptr;
+  if (!stream) {
+    if (error) *error = errno;
+    return nullptr;
+  }
   return std::unique_ptr<HookedFile>(new HookedFile(hooks, stream));
 }
 
@@ -63,13 +71,28 @@ int64_t HookedFile::Size() {
   return size;
 }
 
-bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& out, size_t maxBytes) {
-  std::unique_ptr<HookedFile> file = HookedFile::Open(path);
-  if (!file) return false;
+bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& out, size_t maxBytes, std::string* reason) {
+  std::string unused;
+  std::string& why = reason ? *reason : unused;
+  int error = 0;
+  std::unique_ptr<HookedFile> file = HookedFile::Open(path, &error);
+  if (!file) {
+    why = std::string("cannot be opened") + (error ? std::string(" (") + std::strerror(error) + ")" : "");
+    return false;
+  }
   int64_t size = file->Size();
-  if (size < 0 || static_cast<uint64_t>(size) > maxBytes) return false;
+  if (size < 0) {
+    why = "its size cannot be read";
+    return false;
+  }
+  if (static_cast<uint64_t>(size) > maxBytes) {
+    why = "larger than " + std::to_string(maxBytes) + " bytes";
+    return false;
+  }
   out.resize(static_cast<size_t>(size));
-  return file->Read(out.data(), out.size()) == out.size();
+  if (file->Read(out.data(), out.size()) == out.size()) return true;
+  why = "cannot be read to its end";
+  return false;
 }
 
 }  // namespace kit::detail

@@ -37,8 +37,9 @@ struct PendingPixels {
 
 bool ReadAndDecode(const std::u16string& path, uint32_t key, kit::detail::DecodedImage& out) {
   std::vector<uint8_t> bytes;
-  if (!kit::detail::ReadWholeFile(path, bytes, kMaxImageFileBytes)) {
-    LogLoadFailure(path, "the file cannot be opened or read");
+  std::string reason;
+  if (!kit::detail::ReadWholeFile(path, bytes, kMaxImageFileBytes, &reason)) {
+    LogLoadFailure(path, ("the file " + reason).c_str());
     return false;
   }
   if (!kit::detail::DecodeImageData(bytes.data(), bytes.size(), key, out)) {

@@ -2,6 +2,9 @@
 // from any thread (the loaders log from their workers). The first write of a run moves the previous run's
 // file aside to "Log.prev.txt", so the lines of a run that crashed survive one restart. Headless runs with
 // no folder set write to stderr only, so tests leave no files behind.
+//
+// What is logged comes from outside too (script names, paths, replies), so a line's text is cut at
+// kMaxLineBytes and a run writes at most its cap: a script failing every frame cannot fill the disk.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,8 +21,16 @@
 #include "kit/dx_time.h"
 #include "kit/internal/paths.h"
 #include "kit/internal/subsystems.h"
+#include "kit/testing/log.h"
 
 namespace {
+
+// Bytes of a line's text kept before the cut; the cut line says how long it was.
+constexpr size_t kMaxLineBytes = 2048;
+// Bytes a run writes to its log at most, the closing line included.
+constexpr int64_t kRunLogCap = int64_t(16) << 20;
+// Room kept under the cap for the line that says the cap was reached.
+constexpr int64_t kCapLineRoom = 160;
 
 struct LogState {
   std::mutex mutex;
@@ -29,6 +40,9 @@ struct LogState {
   std::FILE* file = nullptr;
   std::set<std::string> openedPaths;  // files already started in this run; reopening one appends
   std::set<std::string> failedPaths;  // files that could not be written: said once, then stderr
+  int64_t cap = kRunLogCap;
+  int64_t written = 0;  // bytes of lines this run, on whichever stream they went to
+  bool full = false;    // the cap was reached: every later line is left out
 };
 
 LogState& TheLog() {
@@ -84,6 +98,15 @@ std::string EscapeControls(const std::string& text) {
   return out;
 }
 
+// The text as at most kMaxLineBytes of it, cut before a UTF-8 sequence rather than through one, and the
+// size it had.
+std::string CutLine(const std::string& text) {
+  if (text.size() <= kMaxLineBytes) return text;
+  size_t end = kMaxLineBytes;
+  for (int back = 0; back < 3 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back) --end;
+  return text.substr(0, end) + "... (cut, " + std::to_string(text.size()) + " bytes in all)";
+}
+
 void SayLogFailsLocked(LogState& log, const std::string& path, int error) {
   log.failedPaths.insert(path);
   std::fprintf(stderr, "The log file %s cannot be written (%s); the log goes to standard error.\n",
@@ -124,21 +147,32 @@ std::FILE* StreamLocked(LogState& log) {
   return log.file;
 }
 
+// The stamped line as written; past the cap, the one line saying so, after which the log is full.
+std::string EntryLocked(LogState& log, const std::string& utf8) {
+  char stamp[16];
+  std::snprintf(stamp, sizeof stamp, "%10d: ", DxGetTickMs());
+  std::string entry = stamp + EscapeControls(CutLine(utf8)) + '\n';
+  if (log.written + static_cast<int64_t>(entry.size()) <= log.cap - kCapLineRoom) return entry;
+  log.full = true;
+  return stamp + ("The log reached its cap of " + std::to_string(log.cap) +
+                  " bytes; the rest of this run's lines are left out.\n");
+}
+
 void Write(const std::string& utf8) {
   LogState& log = TheLog();
   std::lock_guard<std::mutex> lock(log.mutex);
-  if (!log.enabled) return;
-  const std::string line = EscapeControls(utf8);
-  const int stamp = DxGetTickMs();
+  if (!log.enabled || log.full) return;
+  const std::string entry = EntryLocked(log, utf8);
+  log.written += static_cast<int64_t>(entry.size());
   std::FILE* out = StreamLocked(log);
   errno = 0;
-  const bool written = std::fprintf(out, "%10d: %s\n", stamp, line.c_str()) >= 0 && std::fflush(out) == 0;
+  const bool written = std::fwrite(entry.data(), 1, entry.size(), out) == entry.size() && std::fflush(out) == 0;
   if (written || out == stderr) return;
   // A full disk or a failing device: the line and all later ones go to stderr instead.
   SayLogFailsLocked(log, InLogFolder(log, "Log.txt"), errno ? errno : EIO);
   std::fclose(log.file);
   log.file = nullptr;
-  std::fprintf(stderr, "%10d: %s\n", stamp, line.c_str());
+  std::fwrite(entry.data(), 1, entry.size(), stderr);
 }
 
 }  // namespace
@@ -161,6 +195,18 @@ int DxSetLogFolder(const char16_t* folder) {
   log.folderSet = folder != nullptr;
   return 0;
 }
+
+namespace kit::testing {
+
+void SetLogCap(int64_t bytes) {
+  LogState& log = TheLog();
+  std::lock_guard<std::mutex> lock(log.mutex);
+  log.cap = bytes > 0 ? bytes : kRunLogCap;
+  log.written = 0;
+  log.full = false;
+}
+
+}  // namespace kit::testing
 
 namespace kit::detail {
 

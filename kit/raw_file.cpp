@@ -136,11 +136,15 @@ kit::detail::OpenedForRead OpenWithCaseRetry(const std::string& native) {
 }  // namespace
 
 kit::RawFile* DxOpenRawFile(const char16_t* path, int, int, int) {
-  if (!path || !*path) return nullptr;
+  if (!path || !*path) {
+    errno = ENOENT;
+    return nullptr;
+  }
   const std::string native = kit::detail::ToNativePath(path);
   const kit::detail::OpenedForRead opened = OpenWithCaseRetry(native);
   if (opened.fd < 0) {
     if (opened.notRegular) kit::LogAddUtf8("File " + native + ": " + opened.reason + "; not read.");
+    errno = opened.error;
     return nullptr;
   }
   return WrapDescriptor(opened.fd);

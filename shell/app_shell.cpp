@@ -129,9 +129,9 @@ int ApplicationMain() {
   InstallGameHooks();
   g_CharsetNarrow = 2;
   g_CharsetWide = 6;
-  GameMain();
+  const int status = GameMain();
   TearDownEngine();
-  return 0;
+  return status;
 }
 
 bool InitEngine() {
@@ -164,7 +164,16 @@ bool InitEngine() {
   g_BaseDir = DxDefaultGetCurrentDirectory();
   if (!g_BaseDir.empty() && (g_BaseDir.back() == u'\\' || g_BaseDir.back() == u'/')) g_BaseDir.pop_back();
   InstallFileHookTable();
-  for (int slot = 0; slot < 16; ++slot) MountSlot(slot);
+  bool mounted = true;
+  for (int slot = 0; slot < 16; ++slot) mounted = MountSlot(slot) && mounted;
+  if (!mounted) {
+    // An archive the game was given that it cannot open, with no folder in its place: the game would run
+    // on without its data. The archive's line above says which and why.
+    kit::LogAdd(u"The game's data cannot be read; the program ends.");
+    DestroyMounts();
+    DxShutdown();
+    return false;
+  }
   if (g_ImageSetCount == 0) g_ImageSetCount = 90;
   InitImageSets();
   if (g_DrawQueue.capacity() < 1000) g_DrawQueue.reserve(1000);
@@ -231,7 +240,8 @@ bool StartGame() {
 }
 
 int GameMain() {
-  if (!StartGame()) return 0;
+  // A start that failed says so to whoever started the program, not only in the log.
+  if (!StartGame()) return 1;
   const int frameLimit = FrameLimitFromEnvironment();
   for (int turns = 0; UpdateFrame(); ++turns) {
     RunMainLoopTurn();

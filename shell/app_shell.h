@@ -11,12 +11,15 @@
 inline constexpr int kMaxPlaySeconds = 3599999;
 
 // The whole program: enters the executable's folder (1, with a line on stderr, when it cannot), then
-// GameMain and the engine teardown; 0 otherwise.
+// GameMain and the engine teardown; GameMain's result.
 int ApplicationMain();
+// 1 when the game could not start (logged), else 0 once its loop and shutdown have run.
 int GameMain();
 // GameMain up to its loop: the scene-frame globals to their start values, the start-up, the engine, the
 // replay of QUILLMOOR_INPUT and the game's set-up; false when the engine cannot start.
 bool StartGame();
+// False (logged) when the kit cannot start, or when an archive is there but cannot be opened and no folder
+// stands in for it; the kit is then shut down again.
 bool InitEngine();
 void SetUpGame();
 // One main-loop turn after the pump: play-time counters, SampleInput, the scene of g_Scene.

@@ -333,6 +333,9 @@ std::string BasicADVLayer::FailureReason() const {
       return "its script ran out of memory" +
              (host_.Limits().allocationCap ? " (" + std::to_string(host_.Limits().allocationCap) + " bytes)" : "") +
              at;
+    case ScriptFailure::kLongString:
+      return "its script made a string past the cap of " + std::to_string(ScriptHost::kMaxStringBytes) +
+             " bytes" + at;
     default:
       return "its script failed";
   }

@@ -91,6 +91,11 @@ class BasicADVLayer : public ADVLayer {
   // Resumes one skip to the end may take before the script counts as stuck.
   static constexpr int kMaxSkipResumes = 100000;
   static constexpr int kWarmUpFrames = 30;
+  // What the image cache may hold: decoded pixels (4 bytes each) and its paths. Scripts name images freely,
+  // by absolute paths too, and the cache keeps each until the talk manager's release.
+  static constexpr size_t kMaxImageCacheBytes = size_t(256) << 20;
+  // Objects the draw list may hold when a script adds one with drawImage.
+  static constexpr size_t kMaxDrawImageObjects = 1024;
 
   BasicADVLayer(std::shared_ptr<IDrawPhysicalLayer> drawLayer, std::shared_ptr<IFontPhysicalLayer> fontLayer,
                 std::shared_ptr<InputFunctionLayer> buttons);
@@ -149,6 +154,9 @@ class BasicADVLayer : public ADVLayer {
   void ParseTalkNode(const CharaSettingDocument& document, int32_t format, CharaSettingBuild& build);
   // Releases every cached image through the draw physical layer and empties the cache.
   void ReleaseImages();
+  // The bytes the image cache may hold from now on (kMaxImageCacheBytes unless a test sets another).
+  void SetImageCacheCap(size_t bytes) { imageCacheCap_ = bytes; }
+  size_t ImageCacheBytes() const { return imageCacheBytes_; }
   // Forgets every registered character (the talk manager's release).
   void ReleaseCharacters() { registered_.clear(); }
   const std::vector<stCharaSlot>& GetSlots() const { return slots_; }
@@ -178,6 +186,9 @@ class BasicADVLayer : public ADVLayer {
   int getSelectResult();
   void clearSelectMessage();
   void playSE(int id);
+  // Paths are folded first ("\\" to "/", "." parts and repeated separators dropped), so one image has one
+  // entry whatever its spelling; a path with a NUL byte, or a load that would take the cache past its cap,
+  // is refused with a text message (ending the script).
   void* CreateImage(std::string_view path);
   // Before the first talk is requested, a cache entry whose image loads only then (LoadDeferredImages) or
   // when a script asks for the path: its record exists at once, empty (drawing nothing), so objects can be
@@ -226,12 +237,20 @@ class BasicADVLayer : public ADVLayer {
   void EmptySlot(stCharaSlot& slot);
   int VoiceFrames(std::string_view speaker, int voice);
 
-  // The path with '/' separators (narrow, for the log) and as wide text, the cache's key; false when the
-  // path is not UTF-8.
+  // The folded path (narrow, for the log) and as wide text, the cache's key; false when the path is not
+  // UTF-8. Throws the refusal of a path with a NUL byte.
   static bool CacheKey(std::string_view path, std::string& slashed, std::u16string& key);
+  // A new cache entry's place: its key's bytes are counted, or the refusal thrown.
+  std::pair<std::unordered_map<std::u16string, stImageSet*>::iterator, bool> EmplaceImage(const std::u16string& key,
+                                                                                          const std::string& slashed);
+  // Loads an image and counts its pixels; one that would take the cache past its cap is released and the
+  // refusal thrown. Null (logged) when the file does not load.
+  stImageSet* LoadCountedImage(const std::string& slashed, const std::u16string& key);
   void LoadDeferredImage(const std::string& slashed, const std::u16string& key, stImageSet& record);
 
   std::unordered_map<std::u16string, stImageSet*> imageCache_;
+  size_t imageCacheBytes_ = 0;
+  size_t imageCacheCap_ = kMaxImageCacheBytes;
   // Cache entries still waiting for their load: the narrow path and the key.
   std::vector<std::pair<std::string, std::u16string>> deferredImages_;
   bool talkRequested_ = false;

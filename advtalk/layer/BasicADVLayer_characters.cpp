@@ -1,8 +1,11 @@
 // BasicADVLayer's character registration (the settings reader's pictures made into the layer's, their images
 // loaded), character objects, backgrounds and images, and the image cache they share. Images are cached by
-// path (wide text, "/" separators) and live until ReleaseImages.
+// folded path (wide text, "/" separators) and live until ReleaseImages; the cache counts the bytes it holds
+// (decoded pixels and paths) and refuses what would take it past its cap.
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "advtalk/draw/ADVDrawList.h"
@@ -11,14 +14,56 @@
 #include "advtalk/layer/BasicADVLayer.h"
 #include "advtalk/layer/ICharaGraphicData.h"
 #include "advtalk/layer/chara_setting.h"
+#include "advtalk/script/lua_binder.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/encoding.h"
 #include "engine/image_set.h"
+#include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
 
 namespace {
 
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
+// What an entry holds besides its path: the map's node and the image record.
+constexpr size_t kImageEntryBytes = sizeof(stImageSet) + 64;
+
+size_t EntryBytes(const std::u16string& key) { return key.size() * sizeof(char16_t) + kImageEntryBytes; }
+
+// Decoded bytes of a loaded image: 4 a pixel, as the kit holds them.
+size_t PixelBytes(const stImageSet& image) {
+  size_t bytes = 0;
+  for (int handle : image.Handles) {
+    int width = 0, height = 0;
+    if (DxGetImageSize(handle, &width, &height) == 0 && width > 0 && height > 0) {
+      bytes += size_t(width) * size_t(height) * 4;
+    }
+  }
+  return bytes;
+}
+
+// "\\" to "/", then "." parts and repeated separators dropped: img/./bg.png, img//bg.png and ./img/bg.png are
+// one image, not three loads. ".." stays, as does a leading "/".
+std::string FoldImagePath(std::string_view path) {
+  std::string folded;
+  folded.reserve(path.size());
+  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) folded += '/';
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view part = path.substr(start, end - start);
+    if (!part.empty() && part != ".") {
+      if (!folded.empty() && folded.back() != '/') folded += '/';
+      folded += part;
+    }
+    start = end + 1;
+  }
+  return folded;
+}
+
+[[noreturn]] void RefuseImage(const std::string& slashed, size_t bytes, size_t cap) {
+  throw LuaMessageError("the talk image %s (%zu bytes) would take the image cache past its cap of %zu bytes",
+                        slashed.c_str(), bytes, cap);
+}
 
 float F(int64_t value) { return static_cast<float>(value); }
 
@@ -147,6 +192,10 @@ DrawObjectPtr BasicADVLayer::drawImage(int priority, std::string_view path, cons
   // While skipping, an unlisted object without an image: it draws nothing, yet takes every image call a
   // script goes on to make.
   if (control_.skipToEnd) return MakeImageDrawObject(position, nullptr, source, kOpaqueWhite, mirror);
+  // A script adding objects it never deletes would grow the list, and each add's search of it, for ever.
+  if (drawList_->Size() >= kMaxDrawImageObjects) {
+    throw LuaMessageError("drawImage refused: the talk already shows %zu objects, its most", drawList_->Size());
+  }
   auto object = MakeImageDrawObject(position, static_cast<stImageSet*>(CreateImage(path)), source, kOpaqueWhite,
                                     mirror);
   drawList_->Add(priority, object);
@@ -154,22 +203,58 @@ DrawObjectPtr BasicADVLayer::drawImage(int priority, std::string_view path, cons
 }
 
 bool BasicADVLayer::CacheKey(std::string_view path, std::string& slashed, std::u16string& key) {
-  slashed.assign(path);
-  std::replace(slashed.begin(), slashed.end(), '\\', '/');
+  // The file opens would stop at the NUL, so each tail after it would load the same file again.
+  if (path.find('\0') != std::string_view::npos) {
+    throw LuaMessageError("the image path %s... holds a NUL byte", std::string(path).c_str());
+  }
+  slashed = FoldImagePath(path);
   Utf8ToWide(slashed, key);
   if (!key.empty() || slashed.empty()) return true;
   kit::LogAddUtf8("The image path " + slashed + " is not UTF-8; no image is loaded.");
   return false;
 }
 
+std::pair<std::unordered_map<std::u16string, stImageSet*>::iterator, bool> BasicADVLayer::EmplaceImage(
+    const std::u16string& key, const std::string& slashed) {
+  const auto found = imageCache_.find(key);
+  if (found != imageCache_.end()) return {found, false};
+  const size_t bytes = EntryBytes(key);
+  if (bytes > imageCacheCap_ - std::min(imageCacheBytes_, imageCacheCap_)) RefuseImage(slashed, bytes, imageCacheCap_);
+  auto placed = imageCache_.emplace(key, nullptr);
+  imageCacheBytes_ += bytes;
+  return placed;
+}
+
+stImageSet* BasicADVLayer::LoadCountedImage(const std::string& slashed, const std::u16string& key) {
+  IDrawPhysicalLayer* drawLayer = drawList_->GetDrawLayer().get();
+  stImageSet* image = drawLayer->LoadImage(key.c_str());
+  if (!image) {
+    kit::LogAddUtf8("The talk image " + slashed + " did not load; it is cached as empty.");
+    return nullptr;
+  }
+  const size_t bytes = PixelBytes(*image);
+  if (bytes > imageCacheCap_ - std::min(imageCacheBytes_, imageCacheCap_)) {
+    drawLayer->ReleaseImage(image);
+    RefuseImage(slashed, bytes, imageCacheCap_);
+  }
+  imageCacheBytes_ += bytes;
+  return image;
+}
+
 void* BasicADVLayer::CreateImage(std::string_view path) {
   std::string slashed;
   std::u16string key;
   if (!CacheKey(path, slashed, key)) return nullptr;
-  auto [entry, inserted] = imageCache_.try_emplace(key, nullptr);
+  auto [entry, inserted] = EmplaceImage(key, slashed);
   if (inserted) {
-    entry->second = drawList_->GetDrawLayer()->LoadImage(key.c_str());
-    if (!entry->second) kit::LogAddUtf8("The talk image " + slashed + " did not load; it is cached as empty.");
+    try {
+      entry->second = LoadCountedImage(slashed, key);
+    } catch (const std::exception&) {
+      // Refused, not cached: asked again, it is refused again.
+      imageCacheBytes_ -= EntryBytes(key);
+      imageCache_.erase(entry);
+      throw;
+    }
     return entry->second;
   }
   const auto deferred = std::find_if(deferredImages_.begin(), deferredImages_.end(),
@@ -186,7 +271,7 @@ void* BasicADVLayer::CreateDeferredImage(std::string_view path) {
   std::string slashed;
   std::u16string key;
   if (!CacheKey(path, slashed, key)) return nullptr;
-  auto [entry, inserted] = imageCache_.try_emplace(key, nullptr);
+  auto [entry, inserted] = EmplaceImage(key, slashed);
   if (!inserted) return entry->second;
   entry->second = new stImageSet;
   InitImageSet(*entry->second);
@@ -201,22 +286,23 @@ void BasicADVLayer::LoadDeferredImages() {
   waiting.swap(deferredImages_);
   for (const auto& [slashed, key] : waiting) {
     const auto entry = imageCache_.find(key);
-    if (entry != imageCache_.end() && entry->second) LoadDeferredImage(slashed, key, *entry->second);
+    if (entry == imageCache_.end() || !entry->second) continue;
+    try {
+      LoadDeferredImage(slashed, key, *entry->second);
+    } catch (const std::exception& e) {
+      kit::LogAddUtf8(std::string(e.what()) + "; it stays empty.");
+    }
   }
 }
 
-// The record keeps its address (objects hold it): the loaded image's content moves into it. A failed load
-// leaves it empty, drawing nothing, as a failed image does.
+// The record keeps its address (objects hold it): the loaded image's content moves into it. A failed or
+// refused load leaves it empty, drawing nothing, as a failed image does.
 void BasicADVLayer::LoadDeferredImage(const std::string& slashed, const std::u16string& key, stImageSet& record) {
-  IDrawPhysicalLayer* drawLayer = drawList_->GetDrawLayer().get();
-  stImageSet* loaded = drawLayer->LoadImage(key.c_str());
-  if (!loaded) {
-    kit::LogAddUtf8("The talk image " + slashed + " did not load; it is cached as empty.");
-    return;
-  }
+  stImageSet* loaded = LoadCountedImage(slashed, key);
+  if (!loaded) return;
   record = *loaded;
   InitImageSet(*loaded);
-  drawLayer->ReleaseImage(loaded);
+  drawList_->GetDrawLayer()->ReleaseImage(loaded);
 }
 
 // Cached images live until the talk manager releases them.
@@ -229,6 +315,7 @@ void BasicADVLayer::ReleaseImages() {
     if (image) drawList_->GetDrawLayer()->ReleaseImage(image);
   }
   imageCache_.clear();
+  imageCacheBytes_ = 0;
   deferredImages_.clear();
 }
 

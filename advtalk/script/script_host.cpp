@@ -26,10 +26,6 @@ const char kBudgetMessageKey = 0;
 constexpr int kHookStep = 1000;
 // Bulk work per allocated byte: copying, filling and the collector's later look at the block.
 constexpr size_t kAllocBytesPerUnit = 64;
-// Under a budget no string is longer: comparing, converting or printing one is a single instruction.
-constexpr size_t kMaxStringBytes = 64u << 10;
-// A refused allocation makes the runtime collect everything before failing; that sweep is charged.
-constexpr size_t kHeapBytesPerUnit = 16;
 // Bytes held by every host's state together (hosts live on the main thread only).
 size_t allHostsBytes = 0;
 
@@ -142,6 +138,19 @@ ScriptHost::Meter* ScriptHost::MeterOf(lua_State* L) {
 
 size_t ScriptHost::AllHostsBytes() { return allHostsBytes; }
 
+// A full collection walks the whole heap in C, where no instruction is counted. Collecting the largest heap
+// the cap allows costs half a resume's budget, so a talk may collect in any resume whatever its heap, and a
+// loop of collections still stops. Without a cap the heap is charged as freshly allocated bytes.
+uint64_t ScriptHost::CollectionUnits(const Meter& m) {
+  if (!m.cap) return m.used / kAllocBytesPerUnit;
+  return static_cast<uint64_t>(static_cast<double>(m.used) / static_cast<double>(m.cap) *
+                               static_cast<double>(m.budget) / 2);
+}
+
+void ScriptHost::ChargeCollection(lua_State* L) {
+  if (const Meter* m = MeterOf(L)) ChargeWork(L, CollectionUnits(*m));
+}
+
 void* ScriptHost::MeteredAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize) {
   auto* m = static_cast<Meter*>(ud);
   const size_t held = ptr ? oldSize : 0;  // without a block, oldSize tells the kind of object
@@ -152,12 +161,15 @@ void* ScriptHost::MeteredAlloc(void* ud, void* ptr, size_t oldSize, size_t newSi
     return nullptr;
   }
   if (newSize > held) {
+    // A refused allocation makes the runtime collect everything before it fails; that sweep is charged.
     const bool counting = m->armed && m->budget > 0;
-    if (m->cap && m->used - held + newSize > m->cap) {
-      if (counting) m->spent += static_cast<int64_t>(m->used / kHeapBytesPerUnit);
+    const bool overCap = m->cap && m->used - held + newSize > m->cap;
+    const bool longString = m->budget > 0 && !ptr && oldSize == LUA_TSTRING && newSize > kMaxStringBytes;
+    if (overCap || longString) {
+      if (counting) m->spent += static_cast<int64_t>(CollectionUnits(*m));
+      m->stringRefused = !overCap;
       return nullptr;
     }
-    if (m->budget > 0 && !ptr && oldSize == LUA_TSTRING && newSize > kMaxStringBytes) return nullptr;
     if (counting) {
       m->spent += static_cast<int64_t>(newSize / kAllocBytesPerUnit);
       if (m->exhausted || m->spent > m->budget) {
@@ -226,6 +238,7 @@ bool ScriptHost::NewState() {
 void ScriptHost::Arm(lua_State* L) {
   meter_.spent = 0;
   meter_.exhausted = false;
+  meter_.stringRefused = false;
   meter_.place.clear();
   meter_.armed = true;
   if (meter_.budget > 0) {
@@ -237,9 +250,10 @@ void ScriptHost::Arm(lua_State* L) {
 void ScriptHost::Disarm() { meter_.armed = false; }
 
 void ScriptHost::NoteFailure(lua_State* L, int status) {
-  failure_ = meter_.exhausted ? ScriptFailure::kBudget
-             : status == LUA_ERRMEM ? ScriptFailure::kMemory
-                                    : ScriptFailure::kError;
+  failure_ = meter_.exhausted                                ? ScriptFailure::kBudget
+             : status == LUA_ERRMEM && meter_.stringRefused ? ScriptFailure::kLongString
+             : status == LUA_ERRMEM                         ? ScriptFailure::kMemory
+                                                            : ScriptFailure::kError;
   try {
     failurePlace_ = InnermostPlace(L);
     if (failure_ == ScriptFailure::kBudget && !meter_.place.empty()) failurePlace_ = meter_.place;
@@ -266,6 +280,9 @@ void ScriptHost::Report(lua_State* L, int message) {
   try {
     std::string text = ScriptErrorText(L, message);
     if (failure_ == ScriptFailure::kBudget) text = kBudgetMessage;
+    if (failure_ == ScriptFailure::kLongString) {
+      text = "a string past the cap of " + std::to_string(kMaxStringBytes) + " bytes was refused";
+    }
     if (failure_ != ScriptFailure::kError && !failurePlace_.empty()) text = failurePlace_ + ": " + text;
     report = BuildScriptReport(L, text);
   } catch (const std::exception&) {

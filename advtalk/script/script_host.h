@@ -30,8 +30,8 @@ int ReportLuaError(lua_State* L);
 /// The report text of the message and of L's stack, built without Lua memory
 /// (a state out of memory can still be reported). At most the first 10 and last 11 levels are listed.
 std::string BuildScriptReport(lua_State* L, const std::string& message);
-/// An error value as the report shows it: a string or number as text, anything else empty. Needs no memory
-/// of the state.
+/// An error value as the report shows it: a string or number as text, anything else as
+/// "(error object is a <type> value)". Needs no memory of the state.
 std::string ScriptErrorText(lua_State* L, int index);
 
 /// Writes text and a line end to standard output (flushed), and each non-empty line to the kit's log.
@@ -49,8 +49,8 @@ struct ScriptLimits {
 /// units, rounded up), and a state cap far over the demo's peak of 0.12 MiB.
 inline constexpr ScriptLimits kTalkScriptLimits{16u << 20, 3000};
 
-/// How the last failed run ended.
-enum class ScriptFailure { kNone, kError, kBudget, kMemory };
+/// How the last failed run ended: kLongString when the memory error came from the string cap.
+enum class ScriptFailure { kNone, kError, kBudget, kMemory, kLongString };
 
 class ScriptHost {
  public:
@@ -61,6 +61,8 @@ class ScriptHost {
   static constexpr const char* kCharacterScript = "talk/script/regData.lua";
   /// The error text of a run past its budget (the place it stopped is put before it).
   static constexpr const char* kBudgetMessage = "the script ran too long without waiting";
+  /// Under a budget no string (with the runtime's few bytes of header) is longer.
+  static constexpr size_t kMaxStringBytes = 64u << 10;
 
   ScriptHost() = default;
   ~ScriptHost() { Close(); }
@@ -107,6 +109,8 @@ class ScriptHost {
   /// Charges units of bulk work to the run in progress on L; past the budget it raises the budget error.
   /// Does nothing outside a run or without a budget.
   static void ChargeWork(lua_State* L, uint64_t units);
+  /// Charges a full collection of the heap of the run in progress on L, as ChargeWork does.
+  static void ChargeCollection(lua_State* L);
 
  private:
   // The allocator's and the budget's shared count. While armed, work is counted; once exhausted, every
@@ -120,11 +124,13 @@ class ScriptHost {
     int hookStep = 0;
     bool armed = false;
     bool exhausted = false;
+    bool stringRefused = false;  // the last refused allocation was a string past kMaxStringBytes
     std::string place;  // where the run stopped for its budget
   };
   static void* MeteredAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize);
   static void WorkHook(lua_State* L, struct lua_Debug* ar);
   static Meter* MeterOf(lua_State* L);
+  static uint64_t CollectionUnits(const Meter& m);
   [[noreturn]] static void Stop(lua_State* L, Meter* m);
   bool NewState();
   void Arm(lua_State* L);

@@ -5,9 +5,10 @@
 // text) and standard output through print. dofile is gone (it read any path, or standard input, with the C
 // library); load takes source text only (a doctored precompiled chunk can read and write memory at will);
 // io, os, package, require, debug, string, coroutine and utf8 are never opened. A table finaliser (__gc)
-// runs with the instruction hook off, so no budget could stop one: setmetatable refuses them. Collector
-// tuning stays the game's. The table functions, load, print and a full collection do work in C that no
-// instruction counts; each is charged by the size of that work before it runs.
+// runs with the instruction hook off, so no budget could stop one: setmetatable refuses them; xpcall's
+// message handler would too when the budget stops the run inside the hook, so it runs after the protected
+// call instead. Collector tuning stays the game's. The table functions, load, print and a full collection
+// do work in C that no instruction counts; each is charged by the size of that work before it runs.
 #include <lua.hpp>
 
 #include <cmath>
@@ -23,7 +24,6 @@ namespace {
 
 constexpr uint64_t kParseBytesPerUnit = 16;
 constexpr uint64_t kPrintBytesPerUnit = 8;
-constexpr uint64_t kHeapBytesPerUnit = 16;
 
 // Calls the function this closure wraps (upvalue 1) with the same arguments; returns all its results.
 int CallWrapped(lua_State* L) {
@@ -43,10 +43,12 @@ lua_Integer IntegerOr(lua_State* L, int index, lua_Integer fallback) {
 }
 
 // Elements from first to last, as the table functions walk them; 0 for an empty range. Saturates rather
-// than overflowing (the ranges come from the script).
+// than overflowing (the ranges come from the script): the whole integer range has 2^64 elements, one more
+// than the type holds, and wrapped to 0 it would charge nothing for a walk that never ends.
 uint64_t RangeSize(lua_Integer first, lua_Integer last) {
   if (last < first) return 0;
-  return static_cast<uint64_t>(last) - static_cast<uint64_t>(first) + 1;
+  const uint64_t span = static_cast<uint64_t>(last) - static_cast<uint64_t>(first);
+  return span == UINT64_MAX ? span : span + 1;
 }
 
 // The length the table functions use (the __len metamethod included); 0 for a value that has none.
@@ -93,12 +95,46 @@ int SetMetatableWithoutFinaliser(lua_State* L) {
   return CallWrapped(L);
 }
 
+// xpcall(f, msgh, ...) with f called under no message handler and msgh called on f's error once the
+// protected call has returned. The runtime calls msgh where the error is raised, and the budget raises its
+// error inside the count hook, where no hook is called: a handler there ran uncounted, for ever if it looped.
+// Here the handler runs as ordinary code, so the budget stops it too (once spent, its first instruction
+// raises again). As the runtime does, a handler that raises is given its own error, up to a depth, and
+// memory errors reach no handler. f may yield, as under the runtime's own xpcall.
+constexpr int kHandlerDepth = 8;
+
+int FinishXpcall(lua_State* L, int status, lua_KContext extra) {
+  if (status == LUA_OK || status == LUA_YIELD) return lua_gettop(L) - static_cast<int>(extra);
+  for (int depth = 0; status == LUA_ERRRUN && depth < kHandlerDepth; ++depth) {
+    lua_pushvalue(L, 2);
+    lua_insert(L, -2);
+    status = lua_pcall(L, 1, 1, 0);
+    if (status == LUA_OK) break;
+  }
+  if (status == LUA_ERRRUN) {
+    lua_pop(L, 1);
+    lua_pushliteral(L, "error in error handling");
+  }
+  lua_pushboolean(L, 0);
+  lua_insert(L, -2);
+  return 2;
+}
+
+int XpcallAfterward(lua_State* L) {
+  const int n = lua_gettop(L);
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_pushboolean(L, 1);
+  lua_pushvalue(L, 1);
+  lua_rotate(L, 3, 2);  // f, msgh, true, f, arguments...
+  return FinishXpcall(L, lua_pcallk(L, n - 2, LUA_MULTRET, 0, 2, FinishXpcall), 2);
+}
+
 // Only the questions and a collection; stop, restart, setpause and setstepmul would tune the game's state.
 int CollectGarbage(lua_State* L) {
   const char* option = luaL_optstring(L, 1, "collect");
   const std::string_view o(option);
   if (o == "collect" || o == "step") {
-    ScriptHost::ChargeWork(L, static_cast<uint64_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 / kHeapBytesPerUnit);
+    ScriptHost::ChargeCollection(L);
   } else if (o != "count" && o != "isrunning") {
     return luaL_error(L, "collectgarbage(\"%s\") is not available to talk scripts", option);
   }
@@ -162,6 +198,8 @@ void OpenTalkLibraries(lua_State* L) {
   lua_setfield(L, g, "loadfile");
   Wrap(L, g, "load", TextLoad);
   Wrap(L, g, "setmetatable", SetMetatableWithoutFinaliser);
+  lua_pushcfunction(L, XpcallAfterward);
+  lua_setfield(L, g, "xpcall");
   Wrap(L, g, "collectgarbage", CollectGarbage);
   Wrap(L, g, "print", ChargedPrint);
   lua_getfield(L, g, LUA_TABLIBNAME);

@@ -224,7 +224,11 @@ std::string ScriptErrorText(lua_State* L, int index) {
     const char* text = lua_tolstring(L, index, &size);
     return std::string(text, size);
   }
-  if (lua_type(L, index) != LUA_TNUMBER) return {};
+  // Its type only, never its __tostring: the report is made outside any run, where a metamethod's work
+  // would go uncounted.
+  if (lua_type(L, index) != LUA_TNUMBER) {
+    return std::string("(error object is a ") + lua_typename(L, lua_type(L, index)) + " value)";
+  }
   if (lua_isinteger(L, index)) return std::to_string(lua_tointeger(L, index));
   char digits[48];
   std::snprintf(digits, sizeof digits, LUA_NUMBER_FMT, static_cast<double>(lua_tonumber(L, index)));

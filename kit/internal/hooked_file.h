@@ -13,8 +13,8 @@ namespace kit::detail {
 
 class HookedFile {
  public:
-  // Null when the file cannot be opened.
-  static std::unique_ptr<HookedFile> Open(const std::u16string& path);
+  // Null when the file cannot be opened, with the hook's errno in *error when given (0 when it set none).
+  static std::unique_ptr<HookedFile> Open(const std::u16string& path, int* error = nullptr);
   ~HookedFile();
   HookedFile(const HookedFile&) = delete;
   HookedFile& operator=(const HookedFile&) = delete;
@@ -33,7 +33,9 @@ class HookedFile {
   void* stream_;
 };
 
-// Reads a whole file through the hooks. False when it cannot be opened or is larger than maxBytes.
-bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& out, size_t maxBytes = size_t(1) << 30);
+// Reads a whole file through the hooks. False when it cannot be opened or read or is larger than maxBytes,
+// with why in *reason when given.
+bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& out, size_t maxBytes = size_t(1) << 30,
+                   std::string* reason = nullptr);
 
 }  // namespace kit::detail

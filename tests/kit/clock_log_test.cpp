@@ -15,6 +15,7 @@
 #include "kit/png_write.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/headless.h"
+#include "kit/testing/log.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -69,6 +70,7 @@ class TempFolder : public ::testing::Test {
   void TearDown() override {
     DxSetLogFolder(nullptr);
     DxSetLogEnabled(1);
+    kit::testing::SetLogCap(0);
   }
   testsupport::TempFolder scratch_;
   const std::filesystem::path folder_ = scratch_.Path();
@@ -155,6 +157,53 @@ TEST_F(TempFolder, LogLinesEscapeControlsAndBytesThatAreNotUtf8) {
     EXPECT_EQ(lines[i].substr(12), kCases[i].expected);
   }
   EXPECT_EQ(lines.back().substr(12), "wide\\x00tail");
+}
+
+// A script or a file can hand the log text of any length: a line keeps 2,048 bytes of it and says how long
+// it was, never ending inside a UTF-8 sequence.
+TEST_F(TempFolder, LongLinesAreCut) {
+  const std::string kana = "\xE3\x81\x82";  // three bytes
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {"at the bound", std::string(2048, 'a'), std::string(2048, 'a')},
+      {"one byte past", std::string(2049, 'a'), std::string(2048, 'a') + "... (cut, 2049 bytes in all)"},
+      {"a 32 KiB name", "regChara " + std::string(32768, 'n'),
+       "regChara " + std::string(2039, 'n') + "... (cut, 32777 bytes in all)"},
+      {"a sequence across the bound", std::string(2047, 'a') + kana,
+       std::string(2047, 'a') + "... (cut, 2050 bytes in all)"},
+      {"control bytes escaped after the cut", std::string(3000, '\n'),
+       [] {
+         std::string escaped;
+         for (int i = 0; i < 2048; ++i) escaped += "\\x0A";
+         return escaped + "... (cut, 3000 bytes in all)";
+       }()},
+  };
+  DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
+  for (const Case& c : kCases) kit::LogAddUtf8(c.text);
+  const std::vector<std::string> lines = ReadLines(folder_ / "Log.txt");
+  ASSERT_EQ(lines.size(), std::size(kCases));
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(kCases[i].name);
+    EXPECT_EQ(lines[i].substr(12), kCases[i].expected);
+  }
+}
+
+// A run's log stops at its cap with one line saying so; nothing is written after it.
+TEST_F(TempFolder, ARunsLogStopsAtItsCap) {
+  constexpr int64_t kCap = 4096;
+  kit::testing::SetLogCap(kCap);
+  DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
+  for (int i = 0; i < 1000; ++i) kit::LogAddUtf8("line " + std::to_string(i) + " " + std::string(80, 'x'));
+  const std::vector<std::string> lines = ReadLines(folder_ / "Log.txt");
+  ASSERT_GT(lines.size(), 10u);
+  EXPECT_LE(static_cast<int64_t>(std::filesystem::file_size(folder_ / "Log.txt")), kCap);
+  EXPECT_EQ(lines.back().substr(12),
+            "The log reached its cap of 4096 bytes; the rest of this run's lines are left out.");
+  EXPECT_EQ(lines[lines.size() - 2].find("line " + std::to_string(lines.size() - 2) + " "), 12u);
 }
 
 TEST_F(TempFolder, AnUnwritableLogSaysSoOnceAndGoesToStderr) {

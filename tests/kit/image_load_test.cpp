@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
+#include "kit/dx_log.h"
 #include "kit/dx_system.h"
 #include "kit/load_wait.h"
 #include "kit/testing/handles.h"
@@ -128,6 +130,31 @@ TEST_F(ImageLoad, LooseFilesLoadFromDiskWithoutHooks) {
     EXPECT_EQ(WaitForState(handle), 0);
     DxDeleteHandle(handle, 0);
   }
+}
+
+// The log line of a file that does not open says why, as the system gave it through the file hooks.
+TEST_F(ImageLoad, AFileThatDoesNotOpenIsLoggedWithItsReason) {
+  DxInstallFileHooks(nullptr);
+  testsupport::TempFolder dir;
+  std::filesystem::create_symlink("loop.png", dir.Path() + "/loop.png");
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* reason;
+  };
+  const Case kCases[] = {{"a symlink loop", "loop.png", "Too many levels of symbolic links"},
+                         {"missing", "none.png", "No such file or directory"}};
+  DxSetLogFolder(dir.WidePath().c_str());
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.Path() + "/" + c.file;
+    EXPECT_EQ(DxLoadImageFile(testsupport::Wide(path).c_str(), 0), -1);
+    const std::string log = dir.Read("Log.txt");
+    EXPECT_NE(log.find(path + " could not be loaded: the file cannot be opened (" + c.reason + ")"),
+              std::string::npos)
+        << log;
+  }
+  DxSetLogFolder(nullptr);
 }
 
 TEST_F(ImageLoad, DeletingALoadingHandleWaitsAndLeavesNothing) {

@@ -130,7 +130,7 @@ TEST(ShellStart, FailedKitInitWritesNothing) {
   kit::testing::EnableHeadless();
   kit::testing::FailNextInit(true);
   SetShellStepRecording(true);
-  EXPECT_EQ(ApplicationMain(), 0);
+  EXPECT_EQ(ApplicationMain(), 1);
   EXPECT_EQ(g_EngineReady, 0);
   // Neither save file, nor any other step of the shutdown or teardown, ran.
   EXPECT_TRUE(RecordedShellSteps().empty());

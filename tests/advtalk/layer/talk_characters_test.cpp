@@ -7,6 +7,7 @@
 #include "advtalk/draw/draw_objects.h"
 #include "advtalk/layer/ICharaGraphicData.h"
 #include "advtalk/layer/chara_setting.h"
+#include "advtalk/script/lua_binder.h"
 #include "advtalk/talk_layer_fixture.h"
 #include "kit/testing/handles.h"
 #include "support/image_fixtures.h"
@@ -88,6 +89,66 @@ TEST_F(TalkCharactersTest, ImageCacheLoadsEachPathOnceAndReleasesEverything) {
 
   layer_.ReleaseImages();
   EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_);
+}
+
+// Each spelling of a path would be a new entry, decode and texture: the path is folded before the cache
+// looks it up. A NUL byte would stop the file open, so every tail after it would load the same file again.
+TEST_F(TalkCharactersTest, OneImageHasOneEntryWhateverItsPathsSpelling) {
+  files_.Add("talk/bg/bg01.png", Png(4, 4));
+  SetUpLayer();
+  void* image = layer_.CreateImage("talk/bg/bg01.png");
+  ASSERT_NE(image, nullptr);
+  const size_t held = layer_.ImageCacheBytes();
+  for (const char* spelling : {"talk/./bg/bg01.png", "talk//bg///bg01.png", "./talk/bg/./bg01.png",
+                               "talk\\.\\bg\\\\bg01.png", "talk/bg/bg01.png/."}) {
+    SCOPED_TRACE(spelling);
+    EXPECT_EQ(layer_.CreateImage(spelling), image);
+  }
+  EXPECT_EQ(layer_.ImageCacheBytes(), held);
+  EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_ + 1);
+  try {
+    layer_.CreateImage(std::string("talk/bg/bg01.png\0.", 18));
+    ADD_FAILURE() << "a path with a NUL byte loaded";
+  } catch (const LuaMessageError& e) {
+    EXPECT_STREQ(e.what(), "the image path talk/bg/bg01.png... holds a NUL byte");
+  }
+  EXPECT_EQ(layer_.ImageCacheBytes(), held);
+}
+
+// The cache holds at most its cap of decoded pixels and paths: a load past it is released and refused (the
+// script that asked ends), and asked again it is refused again; a deferred one stays empty, logged.
+TEST_F(TalkCharactersTest, TheImageCacheRefusesALoadPastItsCap) {
+  files_.Add("talk/a.png", Png(16, 16));
+  files_.Add("talk/b.png", Png(16, 16));
+  files_.Add("talk/c.png", Png(16, 16));
+  SetUpLayer();
+  const size_t empty = layer_.ImageCacheBytes();
+  ASSERT_NE(layer_.CreateImage("talk/a.png"), nullptr);
+  const size_t perImage = layer_.ImageCacheBytes() - empty;
+  EXPECT_GE(perImage, 16u * 16 * 4);
+  layer_.SetImageCacheCap(empty + 2 * perImage - 1);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    try {
+      layer_.CreateImage("talk/b.png");
+      ADD_FAILURE() << "the load past the cap was taken";
+    } catch (const LuaMessageError& e) {
+      EXPECT_NE(std::string(e.what()).find("talk/b.png (1024 bytes) would take the image cache past its cap"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+  EXPECT_EQ(layer_.ImageCacheBytes(), empty + perImage);
+  EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_ + 1);
+  EXPECT_NE(layer_.CreateImage("talk/a.png"), nullptr) << "a cached image is still handed out";
+
+  auto* deferred = static_cast<stImageSet*>(layer_.CreateDeferredImage("talk/c.png"));
+  ASSERT_NE(deferred, nullptr);
+  testsupport::StdoutCapture log(2);
+  layer_.LoadDeferredImages();
+  EXPECT_NE(log.Text().find("talk/c.png (1024 bytes) would take the image cache past its cap of "),
+            std::string::npos);
+  EXPECT_TRUE(deferred->Handles.empty());
+  EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_ + 1);
 }
 
 TEST_F(TalkCharactersTest, BackgroundAndImageCallsReachTheLayoutAndTheList) {

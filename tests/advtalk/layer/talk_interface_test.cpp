@@ -230,6 +230,21 @@ const LimitCase kLimitCases[] = {
      "local t, s = {}, 'x' for i = 1, 15 do s = s .. s end g_ADVObject:wait(0)\n"
      "while true do for i = 1, 4 do t[#t + 1] = s .. i end g_ADVObject:wait(0) end",
      "The talk talk/s.lua ends: its script ran out of memory (16777216 bytes) at talk/s.lua:2."},
+    {"an error handler that loops once the budget stopped the call",
+     "local function deep(n) if n > 0 then return 1 + deep(n - 1) end return 0 end deep(8)\n"
+     "print(xpcall(function() while true do end end, function(e) while true do end end))",
+     "The talk talk/s.lua ends: its script ran past its budget of 3000 instructions without waiting at "
+     "talk/s.lua:2."},
+    {"a string past the string cap", "local s = 'x'\nfor i = 1, 16 do s = s .. s end",
+     "The talk talk/s.lua ends: its script made a string past the cap of 65536 bytes at talk/s.lua:2."},
+    {"an image path with a NUL byte", "g_ADVObject:CreateImage('talk/x.png\\0' .. 'tail')",
+     "ERROR: c-string: 'the image path talk/x.png... holds a NUL byte'"},
+    {"draw objects never deleted",
+     "for i = 1, 2000 do\n"
+     "  g_ADVObject:drawImage(0, 'talk/x.png', CADVPoint(0, 0), CADVRect(), false)\n"
+     "  if i % 50 == 0 then g_ADVObject:wait(0) end\n"
+     "end",
+     "ERROR: c-string: 'drawImage refused: the talk already shows 1024 objects, its most'"},
 };
 
 // The talk ends with one line naming the script and place, the memory it held is released, and the next

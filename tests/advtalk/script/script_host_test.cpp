@@ -202,7 +202,14 @@ struct ReportCase {
 
 const ReportCase kReportCases[] = {
     {"number", "error(42)", "ERROR: 42\n\nBacktrace:\n#1 -- (called at line 1 in talk/script/scenario/t.lua)\n\n"},
-    {"table", "error({})", "ERROR: \n\nBacktrace:\n#1 -- (called at line 1 in talk/script/scenario/t.lua)\n\n"},
+    {"table", "error({})",
+     "ERROR: (error object is a table value)\n\nBacktrace:\n"
+     "#1 -- (called at line 1 in talk/script/scenario/t.lua)\n\n"},
+    {"a table's __tostring is not run", "error(setmetatable({}, {__tostring = function() while true do end end}))",
+     "ERROR: (error object is a table value)\n\nBacktrace:\n"
+     "#1 -- (called at line 1 in talk/script/scenario/t.lua)\n\n"},
+    {"nil", "error()",
+     "ERROR: (error object is a nil value)\n\nBacktrace:\n#1 -- (called at line 1 in talk/script/scenario/t.lua)\n\n"},
     {"no level", "local x = nil + 1",
      "ERROR: talk/script/scenario/t.lua:1: attempt to perform arithmetic on a nil value\n\nBacktrace:\n\n"},
 };
@@ -337,6 +344,17 @@ const RunawayCase kRunaways[] = {
     {"an endless loop", "while true do end", 1},
     {"a pcall swallowing the budget", "while true do\n pcall(function() while true do end end)\nend", 2},
     {"an error handler that loops", "xpcall(error, function() while true do end end)\nlocal x = 1", 1},
+    {"an error handler that loops after the budget stopped the call",
+     "print(xpcall(function() while true do end end, function(e) while true do end end))", 1},
+    // Deeper calls first leave call records to spare, so the handler's call needs no memory (once the budget
+    // is spent, every growing allocation fails, which would stop the runtime calling the handler at all).
+    {"the same with call records to spare",
+     "local function deep(n) if n > 0 then return 1 + deep(n - 1) end return 0 end deep(8)\n"
+     "print(xpcall(function() while true do end end, function(e) while true do end end))", 2},
+    {"a finite error handler run again and again",
+     "local n = 0\nwhile true do xpcall(error, function() for i = 1, 1e6 do n = n + 1 end end) end", 2},
+    {"concatenating the whole integer range",
+     "table.concat(setmetatable({}, {__index = rawlen}), '', math.mininteger, math.maxinteger)", 1},
     {"a huge move", "table.move({}, 1, 1e12, 1)", 1},
     {"unpacking again and again", "while true do table.unpack({}, 1, 900000) end", 1},
     {"sorting again and again", "local t = {} for i = 1, 200 do t[i] = -i end\nwhile true do table.sort(t) end", 2},
@@ -415,6 +433,56 @@ TEST_F(ScriptHostTest, FinalisersAndCollectorTuningAreRefused) {
   EXPECT_EQ(Global("kb"), "true");
 }
 
+// xpcall runs its handler once the protected call has returned, and otherwise behaves as the runtime's: the
+// results, the handler's result, a handler that raises, a missing handler, a yield inside the call.
+TEST_F(ScriptHostTest, XpcallKeepsItsResults) {
+  files_.Add("talk/s.lua", WithBom(
+                               "a1, a2, a3 = xpcall(function(x, y) return x + y, 'two' end, print, 1, 2)\n"
+                               "b1, b2 = xpcall(error, function(e) return 'handled ' .. e end, 'boom', 0)\n"
+                               "c1, c2 = xpcall(error, function(e) error('again') end, 'x')\n"
+                               "d1, d2 = xpcall(error, function(e) if e == 'x' then error('y', 0) end\n"
+                               "                                   return e end, 'x')\n"
+                               "e1 = pcall(xpcall, print)\n"
+                               "f1, f2 = xpcall(function() testProbe:pause() return 'after' end, print)\n"));
+  host_.SetLimits(kTalkScriptLimits);
+  ASSERT_TRUE(Init());
+  ASSERT_TRUE(host_.Start("talk/s.lua"));
+  ASSERT_EQ(host_.Resume(), ScriptHost::ResumeResult::kYielded);
+  ASSERT_EQ(host_.Resume(), ScriptHost::ResumeResult::kReturned);
+  const std::string results = Global("a1") + " " + Global("a2") + " " + Global("a3") + " | " + Global("b1") + " " +
+                              Global("b2") + " | " + Global("c1") + " " + Global("c2") + " | " + Global("d1") + " " +
+                              Global("d2") + " | " + Global("e1") + " | " + Global("f1") + " " + Global("f2");
+  EXPECT_EQ(results,
+            "true 3 two | false handled boom | false error in error handling | false y | false | true after");
+}
+
+// A full collection is charged by the heap's share of the cap: collecting a heap the cap allows fits in one
+// resume, whatever the heap grew to over earlier waits (here filled from outside any run).
+TEST_F(ScriptHostTest, ACollectionFitsInOneResumeAtAnyHeapTheCapAllows) {
+  files_.Add("talk/s.lua", WithBom("collectgarbage() collected = true"));
+  host_.SetLimits(kTalkScriptLimits);
+  ASSERT_TRUE(Init());
+  lua_State* L = host_.State();
+  for (const size_t heap : {size_t(1) << 20, kTalkScriptLimits.allocationCap - (1u << 20)}) {
+    SCOPED_TRACE(heap);
+    // In pieces of 64 KiB: growing one table would need its old and new parts at once, past the cap.
+    lua_newtable(L);
+    for (lua_Integer piece = 1; host_.AllocatedBytes() < heap; ++piece) {
+      lua_createtable(L, 4096, 0);
+      for (lua_Integer i = 1; i <= 4096; ++i) {
+        lua_pushinteger(L, i);
+        lua_rawseti(L, -2, i);
+      }
+      lua_rawseti(L, -2, piece);
+    }
+    lua_setglobal(L, "big");
+    ASSERT_TRUE(host_.Start("talk/s.lua"));
+    EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kReturned);
+    EXPECT_LE(host_.WorkSpent(), kTalkScriptLimits.instructionsPerResume / 2 + 10);
+  }
+  EXPECT_EQ(Global("collected"), "true");
+}
+
 // A script that fills the state ends with a memory error at its place; what it held is collected before the
 // report, and the state runs the next scenario.
 TEST_F(ScriptHostTest, TheMemoryCapStopsAGrowingScriptAndFreesItsMemory) {
@@ -433,13 +501,16 @@ TEST_F(ScriptHostTest, TheMemoryCapStopsAGrowingScriptAndFreesItsMemory) {
   ASSERT_TRUE(host_.Start("talk/next.lua"));
   EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kReturned);
   EXPECT_EQ(Global("after"), "1");
-  // Under a budget no single string outgrows 64 KiB.
+  // Under a budget no single string outgrows 64 KiB, and the report names that cap.
   host_.SetLimits(kTalkScriptLimits);
   ASSERT_TRUE(Init());
   ASSERT_TRUE(host_.Start("talk/long.lua"));
+  StdoutCapture longOut;
   EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kFailed);
-  EXPECT_EQ(host_.LastFailure(), ScriptFailure::kMemory);
+  EXPECT_EQ(host_.LastFailure(), ScriptFailure::kLongString);
   EXPECT_EQ(host_.FailurePlace(), "talk/long.lua:2");
+  EXPECT_NE(longOut.Text().find("ERROR: talk/long.lua:2: a string past the cap of 65536 bytes was refused\n"),
+            std::string::npos);
 }
 
 // The report lists the first 10 and the last 11 levels of a deep stack with the count skipped between; its
