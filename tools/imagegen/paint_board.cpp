@@ -162,7 +162,6 @@ void PaintRailPost(Canvas& c, const Command& k) {
   cairo_set_line_width(cr, std::max(2.0, narrow * 0.14));
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
 // switch <rect> <colour> [on|glow]: a floor switch on a post; "on" is pressed down, "glow" is its light.
