@@ -78,7 +78,7 @@ void Restart(int world, int stage) {
   RecordUndoStep();
 }
 
-// Arguments: world, stage. 9_1 is the loose full board, 1_12 the largest demo stage from the archive.
+// Arguments: world, stage. 9_1 is the loose full board, 1_14 the largest demo stage from the archive.
 void BM_ReadStageFile(benchmark::State& state) {
   EnsureSetup();
   const std::u16string path = StageFilePath(int(state.range(0)), int(state.range(1)));
@@ -87,7 +87,7 @@ void BM_ReadStageFile(benchmark::State& state) {
     benchmark::DoNotOptimize(info.Load(path));
   }
 }
-BENCHMARK(BM_ReadStageFile)->Args({9, 1})->Args({1, 12});
+BENCHMARK(BM_ReadStageFile)->Args({9, 1})->Args({1, 14});
 
 void BM_Restart(benchmark::State& state) {
   EnsureSetup();
@@ -96,7 +96,7 @@ void BM_Restart(benchmark::State& state) {
   state.counters["boxes"] = double(cCharacterManagerObj.HitBoxes.size());
   StopLoads();
 }
-BENCHMARK(BM_Restart)->Args({9, 1})->Args({1, 12})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Restart)->Args({9, 1})->Args({1, 14})->Unit(benchmark::kMicrosecond);
 
 void BM_RecordUndoStep(benchmark::State& state) {
   EnsureSetup();

@@ -1,21 +1,25 @@
-// The switch and hazard demo stages, compiled from their shipped sources and played through their stored
-// solutions in the real frame: each reaches the clear, and the runs show their mechanisms at work.
+// The test boards of tests/data/stages/kinds (switches, hazards, and one of every kind a stage file can
+// hold), compiled from their sources and played through their stored solutions in the real frame: each
+// reaches the clear, the runs show their mechanisms at work, and the board of every kind draws the same
+// through sprite records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "clear_fixture.h"
 #include "kit/testing/clock.h"
 #include "stageworld/object_defeat.h"
 #include "support/solution_player.h"
+#include "support/state_call_draw.h"
 
 namespace {
 
-std::string ReadContent(const std::string& name) {
-  std::ifstream in(std::filesystem::path(QUILLMOOR_STAGE_SOURCES) / name, std::ios::binary);
+std::string ReadBoard(const std::string& name) {
+  std::ifstream in(std::filesystem::path(QUILLMOOR_GOLDEN_DATA) / "stages" / "kinds" / name, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -31,11 +35,10 @@ class MechanismStage : public ClearSceneTest {
     ClearSceneTest::TearDown();
   }
 
-  // Puts the shipped stage in place and starts it as the stage select does.
-  void Open(int stage) {
-    const std::string name = "1_" + std::to_string(stage);
-    WriteSource(1, stage, ReadContent(name + ".txt"));
-    g_CurrentWorld = 1;
+  // Puts the board in place as stage 9_<stage> and starts it as the stage select does.
+  void Open(const std::string& name, int stage) {
+    WriteSource(9, stage, ReadBoard(name + ".txt"));
+    g_CurrentWorld = 9;
     g_CurrentStage = stage;
     g_StagePlayState.RestartStage();
     WaitForLoads();
@@ -44,7 +47,7 @@ class MechanismStage : public ClearSceneTest {
     kit::testing::ResetInput();
     kit::testing::StartSoundLog();
     std::string error;
-    ASSERT_TRUE(testsupport::SolutionToFrames(ReadContent(name + ".solution"), frames_, error)) << error;
+    ASSERT_TRUE(testsupport::SolutionToFrames(ReadBoard(name + ".solution"), frames_, error)) << error;
   }
 
   // Plays the solution, then mouse-up frames until the clear; `watch` runs after every frame.
@@ -77,7 +80,7 @@ class MechanismStage : public ClearSceneTest {
 };
 
 TEST_F(MechanismStage, SwitchStageClearsWithOneColourToggle) {
-  Open(13);
+  Open("switches", 13);
   int mostRings = 0;
   size_t runStart = 0;  // sound-log length when the run began (a long drag plays the same sound)
   PlayToClear([&] {
@@ -98,7 +101,7 @@ TEST_F(MechanismStage, SwitchStageClearsWithOneColourToggle) {
 }
 
 TEST_F(MechanismStage, HazardStageClearsAfterOneHitWithIceAndWallsBroken) {
-  Open(14);
+  Open("hazards", 14);
   const int hitPoints = g_Player.HitPoints;
   ASSERT_EQ(ObjectsOfKind(99), 1);
   ASSERT_GT(SolidHitBoxes(), 0);
@@ -114,7 +117,7 @@ TEST_F(MechanismStage, HazardStageClearsAfterOneHitWithIceAndWallsBroken) {
 }
 
 TEST_F(MechanismStage, HazardStageHitsThePlayerOncePerAttempt) {
-  Open(14);
+  Open("hazards", 14);
   for (int attempt = 1; attempt <= 2; ++attempt) {
     SCOPED_TRACE(testing::Message() << "attempt " << attempt);
     if (attempt > 1) {
@@ -126,6 +129,24 @@ TEST_F(MechanismStage, HazardStageHitsThePlayerOncePerAttempt) {
     EXPECT_EQ(g_Player.HitPoints, hitPoints - 1) << "the ball rolls over the start once";
     EXPECT_EQ(ObjectsOfKind(37), 0);
   }
+}
+
+TEST_F(MechanismStage, EveryKindBoardClearsAndDrawsTheSameThroughSpriteRecords) {
+  Open("every_kind", 12);
+  // The shipped object sheet in place of the stand-in, so that the kinds' sprites cut real pixels.
+  std::ifstream sheet(std::string(QUILLMOOR_GAME_DATA) + "/img/dot/object.png", std::ios::binary);
+  folder_.WriteBytes("shipped/object.png", {std::istreambuf_iterator<char>(sheet), {}});
+  LoadImageSet(u"shipped/object.png", 28, 0, 1, 0);
+  int frame = 0;
+  PlayToClear([&] {
+    if (frame++ % 15 == 0) {
+      SCOPED_TRACE("frame " + std::to_string(frame - 1));
+      testsupport::state_calls::ExpectRecordsDrawAsStateCalls();
+    }
+  });
+  Idle(30);
+  SCOPED_TRACE("clear");
+  testsupport::state_calls::ExpectRecordsDrawAsStateCalls();
 }
 
 }  // namespace

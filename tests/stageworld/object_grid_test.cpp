@@ -143,8 +143,8 @@ std::string Differences(const WorldHashes& a, const WorldHashes& b) {
   return names;
 }
 
-std::string ReadContent(const std::string& name) {
-  std::ifstream in(std::filesystem::path(QUILLMOOR_STAGE_SOURCES) / name, std::ios::binary);
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -249,34 +249,47 @@ class ObjectGridPasses : public StageFileTest {
   }
 };
 
-TEST_F(ObjectGridPasses, DemoStagesPlayedByTheirSolutionsEndAlike) {
-  int stages = 0, cleared = 0, carried = 0;
+// The demo puzzles, then the test boards of every other kind (tests/data/stages/kinds) as world 9.
+TEST_F(ObjectGridPasses, DemoStagesAndTestBoardsPlayedByTheirSolutionsEndAlike) {
+  struct Played {
+    std::filesystem::path source;
+    int world, stage;
+  };
+  std::vector<Played> played;
+  const std::filesystem::path demo = QUILLMOOR_STAGE_SOURCES;
   for (int stage = 1; stage <= 50; ++stage) {
     const std::string name = "1_" + std::to_string(stage);
-    if (!std::filesystem::exists(std::filesystem::path(QUILLMOOR_STAGE_SOURCES) / (name + ".solution"))) continue;
-    SCOPED_TRACE(name);
-    ++stages;
-    WriteSource(1, stage, ReadContent(name + ".txt"));
+    if (std::filesystem::exists(demo / (name + ".solution"))) played.push_back({demo / (name + ".txt"), 1, stage});
+  }
+  const size_t demoStages = played.size();
+  const std::filesystem::path boards = std::filesystem::path(QUILLMOOR_GOLDEN_DATA) / "stages" / "kinds";
+  for (const char* board : {"every_kind", "switches", "hazards"})
+    played.push_back({boards / (std::string(board) + ".txt"), 9, int(played.size())});
+  int cleared = 0, carried = 0;
+  for (const Played& p : played) {
+    SCOPED_TRACE(p.source.filename().string());
+    WriteSource(p.world, p.stage, ReadText(p.source));
     std::vector<testsupport::SolutionFrame> frames;
     std::string error;
-    ASSERT_TRUE(testsupport::SolutionToFrames(ReadContent(name + ".solution"), frames, error)) << error;
+    const std::string solution = ReadText(std::filesystem::path(p.source).replace_extension(".solution"));
+    ASSERT_TRUE(testsupport::SolutionToFrames(solution, frames, error)) << error;
     frames.insert(frames.end(), 300, testsupport::SolutionFrame{{1500, 500}, false});
     ExpectSameRuns(
-        [stage] {
-          g_CurrentWorld = 1;
-          g_CurrentStage = stage;
+        [p] {
+          g_CurrentWorld = p.world;
+          g_CurrentStage = p.stage;
           LoadStage();
           g_StagePlaySubState = kStageEdit;
           g_StagePlayState.PreviousSubState = kStageEdit;
           g_StagePlayState.SubStateTimer = 100;
         },
-        frames, unsigned(stage));
+        frames, unsigned(p.stage));
     cleared += tally.cleared;
     carried += tally.carriedOnigiri;
     EXPECT_GT(tally.coinPushes, 0);
   }
-  EXPECT_GE(stages, 14);
-  EXPECT_GE(cleared, stages / 2) << "the solutions should clear most stages here too";
+  EXPECT_GE(demoStages, 14u);
+  EXPECT_GE(cleared, int(played.size()) / 2) << "the solutions should clear most stages here too";
   EXPECT_GT(carried, 0) << "the robots should carry onigiri along their trails";
 }
 

@@ -1,6 +1,7 @@
 // The shipped stages: every source compiles, each file in the archive reads back to its source's model,
-// the puzzles hold what a puzzle needs and a solution that parses, the stages together make every class
-// the factory builds from file ids, and the select map names exactly the shipped world-1 puzzles.
+// the puzzles hold what a puzzle needs and a solution that parses, every piece they set out draws, the
+// select map names exactly the shipped world-1 puzzles, and with the test boards of tests/data/stages/kinds
+// they make every class the factory builds from file ids.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <typeinfo>
 
 #include "engine/file_mount.h"
+#include "puzzle_scene_fixture.h"
 #include "stage_files_fixture.h"
 #include "stageworld/stage_info.h"
 
@@ -28,9 +30,9 @@ struct Source {
   std::filesystem::path path;
 };
 
-std::vector<Source> Sources() {
+std::vector<Source> Sources(const std::filesystem::path& folder = QUILLMOOR_STAGE_SOURCES) {
   std::vector<Source> sources;
-  for (const auto& entry : std::filesystem::directory_iterator(QUILLMOOR_STAGE_SOURCES)) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() != ".txt") continue;
     Source s;
     s.path = entry.path();
@@ -106,7 +108,8 @@ TEST_F(ShippedStages, PuzzlesHoldRobotOnigiriOttilieAndASolution) {
   }
 }
 
-TEST_F(ShippedStages, TogetherTheyMakeEveryClassOfTheFileIds) {
+// The kinds that draw nothing in the puzzle stage stand on the test boards, not in the demo.
+TEST_F(ShippedStages, WithTheTestBoardsTheyMakeEveryClassOfTheFileIds) {
   g_Scene = kScenePuzzleStage;
   std::set<std::string> needed, made;
   for (int id = 1; id <= 299; ++id) {
@@ -114,7 +117,9 @@ TEST_F(ShippedStages, TogetherTheyMakeEveryClassOfTheFileIds) {
     cCharacterManagerObj.CreateObject(id, CreationValues{}, 0, 0);
     if (!cCharacterManagerObj.StageObjects.empty()) needed.insert(typeid(*cCharacterManagerObj.StageObjects[0]).name());
   }
-  for (const Source& s : Sources()) {
+  std::vector<Source> sources = Sources();
+  for (const Source& board : Sources(std::string(QUILLMOOR_GOLDEN_DATA) + "/stages/kinds")) sources.push_back(board);
+  for (const Source& s : sources) {
     std::unique_ptr<CStageInfo> info = ModelOfSource(s);
     for (const auto& o : info->FindMainMap()->Objects) {
       cCharacterManagerObj.StageObjects.clear();
@@ -123,7 +128,7 @@ TEST_F(ShippedStages, TogetherTheyMakeEveryClassOfTheFileIds) {
     }
   }
   EXPECT_GT(needed.size(), 40u);
-  for (const std::string& name : needed) EXPECT_TRUE(made.count(name)) << name << " is in no shipped stage";
+  for (const std::string& name : needed) EXPECT_TRUE(made.count(name)) << name << " is on no stage or test board";
   cCharacterManagerObj.StageObjects.clear();
 }
 
@@ -140,6 +145,35 @@ TEST_F(ShippedStages, SelectMapNamesExactlyTheShippedPuzzles) {
     EXPECT_TRUE(markers.insert(static_cast<int>(o->Speed)).second) << "two markers for one stage";
   }
   EXPECT_EQ(markers, puzzles);
+}
+
+// Each shipped puzzle as the puzzle stage builds it: every object on the board or waiting in the tool column
+// queues a sprite when drawn, so no piece of the demo is invisible. (Stand-in pictures: what is drawn is
+// checked elsewhere; an empty image set queues nothing.)
+class ShippedPuzzleDraws : public PuzzleSceneTest {};
+
+TEST_F(ShippedPuzzleDraws, EveryPieceOnTheBoardOrInTheToolColumnDraws) {
+  int stages = 0;
+  for (const Source& s : Sources()) {
+    if (!IsPuzzle(s)) continue;
+    SCOPED_TRACE(s.path.filename().string());
+    ++stages;
+    WriteSource(s.world, s.stage, ReadText(s.path));
+    g_CurrentWorld = s.world;
+    g_CurrentStage = s.stage;
+    g_StagePlayState.RestartStage();
+    WaitForLoads();
+    Idle(2);
+    for (const auto& o : cCharacterManagerObj.StageObjects) {
+      const bool onBoard = o->DrawPosition.x <= 1060 && o->DrawPosition.y <= 820;
+      if (!onBoard && o->ToolSlot < 0) continue;
+      g_DrawQueue.clear();
+      o->DrawSelf();
+      EXPECT_FALSE(g_DrawQueue.empty()) << typeid(*o).name() << " at (" << o->DrawPosition.x << ", "
+                                        << o->DrawPosition.y << ") draws nothing";
+    }
+  }
+  EXPECT_GE(stages, 14);
 }
 
 }  // namespace

@@ -108,47 +108,60 @@ void PaintTiles(Canvas& c, const Command& k) {
     }
 }
 
-// spike <rect> <up|down|left|right> [lethal]: steel teeth pointing one way on a base plate; the lethal kind
-// is red.
+// spike <rect> <up|down|left|right> [lethal]: steel teeth pointing one way from a base plate along the far
+// side; as many teeth as the side holds, so a narrow rectangle gets one. The lethal kind is red.
 void PaintSpike(Canvas& c, const Command& k) {
   cairo_t* cr = c.cr();
   const std::string dir = k.Word(0, "up");
   const bool lethal = k.Word(1) == "lethal";
+  const bool across = dir == "left" || dir == "right";
+  // In the turned frame the teeth point up: `base` along the plate, `reach` from the plate to the tips.
+  const double base = across ? k.h : k.w, reach = across ? k.w : k.h;
+  const double line = std::max(1.2, std::min(base, reach) / 16);
   cairo_save(cr);
   cairo_translate(cr, k.cx(), k.cy());
-  const double turn = dir == "right" ? 0.5 : dir == "down" ? 1 : dir == "left" ? 1.5 : 0;
-  cairo_rotate(cr, turn * M_PI);
-  const double s = k.side() / 2;
-  // Base plate at the bottom, three teeth pointing up (the facing after rotation).
-  RoundedRect(cr, -s * 0.9, s * 0.45, s * 1.8, s * 0.45, s * 0.12);
-  FillShadedAndStroke(cr, s * 0.45, s * 0.9, Hex(0x5A5F68FF), kInk, std::max(1.5, s / 14));
-  for (int i = -1; i <= 1; ++i) {
-    cairo_move_to(cr, i * s * 0.58 - s * 0.29, s * 0.5);
-    cairo_line_to(cr, i * s * 0.58, -s * 0.85);
-    cairo_line_to(cr, i * s * 0.58 + s * 0.29, s * 0.5);
+  cairo_rotate(cr, (dir == "right" ? 0.5 : dir == "down" ? 1 : dir == "left" ? 1.5 : 0) * M_PI);
+  const double plate = reach * 0.22, half = base / 2 - line, top = -reach / 2 + line;
+  const int teeth = std::max(1, int(std::lround(base / (reach * 0.62))));
+  const double tooth = 2 * half / teeth;
+  for (int i = 0; i < teeth; ++i) {
+    const double left = -half + i * tooth;
+    cairo_move_to(cr, left, reach / 2 - plate);
+    cairo_line_to(cr, left + tooth / 2, top);
+    cairo_line_to(cr, left + tooth, reach / 2 - plate);
     cairo_close_path(cr);
-    FillShadedAndStroke(cr, -s, s * 0.5, lethal ? kRed : kSteel, kInk, std::max(1.5, s / 14));
+    FillShadedAndStroke(cr, top, reach / 2, lethal ? kRed : kSteel, kInk, line);
   }
+  RoundedRect(cr, -half, reach / 2 - plate - line / 2, 2 * half, plate, plate * 0.3);
+  FillShadedAndStroke(cr, reach / 2 - plate, reach / 2, Hex(0x5A5F68FF), kInk, line);
   cairo_restore(cr);
 }
 
-// railpost <rect> <up|down|left|right>: a lift's rail end with an arrow the way it runs.
+// railpost <rect> <up|down|left|right>: a lift's rail stake, as tall and wide as the box, with chevrons the
+// way it runs.
 void PaintRailPost(Canvas& c, const Command& k) {
   cairo_t* cr = c.cr();
-  const double s = k.side() / 2;
-  RoundedRect(cr, k.cx() - s * 0.8, k.cy() - s * 0.8, s * 1.6, s * 1.6, s * 0.3);
-  FillShadedAndStroke(cr, k.y, k.y + k.h, kBlue, kInk, 2);
+  const double line = 1.5, narrow = std::min(k.w, k.h);
+  RoundedRect(cr, k.x + line, k.y + line, k.w - 2 * line, k.h - 2 * line, narrow * 0.3);
+  FillShadedAndStroke(cr, k.y, k.y + k.h, kBlue, kInk, line);
   const std::string dir = k.Word(0, "right");
-  const double turn = dir == "right" ? 0 : dir == "down" ? 0.5 : dir == "left" ? 1 : 1.5;
-  cairo_save(cr);
-  cairo_translate(cr, k.cx(), k.cy());
-  cairo_rotate(cr, turn * M_PI);
-  cairo_move_to(cr, s * 0.55, 0);
-  cairo_line_to(cr, -s * 0.3, -s * 0.45);
-  cairo_line_to(cr, -s * 0.3, s * 0.45);
-  cairo_close_path(cr);
-  FillAndStroke(cr, kWhite, kInk, 1.5);
-  cairo_restore(cr);
+  const bool tall = k.h > k.w;
+  const int marks = std::max(1, int((tall ? k.h : k.w) / narrow) - 1);
+  const double s = narrow * 0.3, step = ((tall ? k.h : k.w) - narrow) / std::max(1, marks);
+  for (int i = 0; i < marks; ++i) {
+    const double along = (marks == 1 ? 0 : (i - (marks - 1) / 2.0) * step);
+    cairo_save(cr);
+    cairo_translate(cr, k.cx() + (tall ? 0 : along), k.cy() + (tall ? along : 0));
+    cairo_rotate(cr, (dir == "right" ? 0 : dir == "down" ? 0.5 : dir == "left" ? 1 : 1.5) * M_PI);
+    cairo_move_to(cr, -s * 0.7, -s);
+    cairo_line_to(cr, s * 0.5, 0);
+    cairo_line_to(cr, -s * 0.7, s);
+    cairo_restore(cr);
+  }
+  SetColor(cr, kWhite);
+  cairo_set_line_width(cr, std::max(2.0, narrow * 0.14));
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
 }
 
 // switch <rect> <colour> [on|glow]: a floor switch on a post; "on" is pressed down, "glow" is its light.
@@ -387,20 +400,21 @@ void PaintRobot(Canvas& c, const Command& k) {
 }
 
 // ghost <rect>: the faint hint of where the robot will walk, as chevrons pointing right (turned by the game).
+// They keep clear of the cell's bottom 20 rows, where the slip block's source reaches in.
 void PaintGhost(Canvas& c, const Command& k) {
   cairo_t* cr = c.cr();
   const double s = k.side() / 2;
   for (int i = 0; i < 2; ++i) {
     const double x = k.cx() - s * 0.35 + i * s * 0.45;
-    cairo_move_to(cr, x - s * 0.3, k.cy() - s * 0.5);
+    cairo_move_to(cr, x - s * 0.24, k.cy() - s * 0.36);
     cairo_line_to(cr, x + s * 0.2, k.cy());
-    cairo_line_to(cr, x - s * 0.3, k.cy() + s * 0.5);
+    cairo_line_to(cr, x - s * 0.24, k.cy() + s * 0.36);
   }
   SetColor(cr, kInk.WithAlpha(0.6));
-  cairo_set_line_width(cr, s * 0.3);
+  cairo_set_line_width(cr, s * 0.24);
   cairo_stroke_preserve(cr);
   SetColor(cr, Hex(0xBFE6FFFF));
-  cairo_set_line_width(cr, s * 0.18);
+  cairo_set_line_width(cr, s * 0.14);
   cairo_stroke(cr);
 }
 

@@ -33,17 +33,18 @@ void PaintGear(Canvas& c, const Command& k) {
   cairo_stroke(cr);
 }
 
-// arrow <rect>: the arrow of an arrow gear, pointing right (the game turns it).
+// arrow <rect>: the arrow of an arrow gear, pointing right (the game turns it). Its tail keeps clear of the
+// cell's left quarter, which the hidden block's source shares.
 void PaintArrowPiece(Canvas& c, const Command& k) {
   cairo_t* cr = c.cr();
   const double s = k.side() / 2;
-  cairo_move_to(cr, k.cx() - s * 0.5, k.cy() - s * 0.16);
+  cairo_move_to(cr, k.cx() - s * 0.42, k.cy() - s * 0.16);
   cairo_line_to(cr, k.cx() + s * 0.05, k.cy() - s * 0.16);
   cairo_line_to(cr, k.cx() + s * 0.05, k.cy() - s * 0.42);
   cairo_line_to(cr, k.cx() + s * 0.62, k.cy());
   cairo_line_to(cr, k.cx() + s * 0.05, k.cy() + s * 0.42);
   cairo_line_to(cr, k.cx() + s * 0.05, k.cy() + s * 0.16);
-  cairo_line_to(cr, k.cx() - s * 0.5, k.cy() + s * 0.16);
+  cairo_line_to(cr, k.cx() - s * 0.42, k.cy() + s * 0.16);
   cairo_close_path(cr);
   FillShadedAndStroke(cr, k.cy() - s * 0.42, k.cy() + s * 0.42, kYellow, kInk, Line(k));
 }
@@ -222,18 +223,19 @@ void PaintSpiked(Canvas& c, const Command& k) {
   FillShadedAndStroke(cr, k.y, k.y + k.h, Hex(0x5A6070FF), kInk, Line(k));
 }
 
-// blocked <rect>: the sign that a piece cannot go here: a red ring with a bar.
+// blocked <rect>: the sign that a piece cannot go here: a red ring with a bar, small enough to leave the
+// cell's top-left corner to the hidden block's source.
 void PaintBlocked(Canvas& c, const Command& k) {
   cairo_t* cr = c.cr();
-  const double r = k.side() * 0.32;
+  const double r = k.side() * 0.25;
   cairo_arc(cr, k.cx(), k.cy(), r, 0, 2 * M_PI);
   cairo_move_to(cr, k.cx() - r * 0.7, k.cy() + r * 0.7);
   cairo_line_to(cr, k.cx() + r * 0.7, k.cy() - r * 0.7);
   SetColor(cr, kWhite);
-  cairo_set_line_width(cr, 11);
+  cairo_set_line_width(cr, 10);
   cairo_stroke_preserve(cr);
   SetColor(cr, kRed);
-  cairo_set_line_width(cr, 7);
+  cairo_set_line_width(cr, 6);
   cairo_stroke(cr);
 }
 

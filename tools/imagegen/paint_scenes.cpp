@@ -228,6 +228,46 @@ void PaintBurst(Canvas& c, const Command& k) {
   SoftGlow(cr, k.cx(), k.cy(), k.w * 0.45, k.h * 0.42, color.Shade(0.5).WithAlpha(color.a * 0.8));
 }
 
+// meadow <rect> <light> <dark> [seed]: grassland seen from above: light in the middle, darker to the edges,
+// with soft patches, tufts and a few flowers, scattered the same way on every build.
+void PaintMeadow(Canvas& c, const Command& k) {
+  cairo_t* cr = c.cr();
+  const Rgba light = k.Color(0, Hex(0xA8D08CFF)), dark = k.Color(1, Hex(0x7CB468FF));
+  uint32_t state = uint32_t(k.Num(2, 1)) * 2654435761u + 1;
+  auto next = [&state] {  // 0..1
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) / double(1u << 24);
+  };
+  cairo_rectangle(cr, k.x, k.y, k.w, k.h);
+  SetColor(cr, dark);
+  cairo_fill(cr);
+  SoftGlow(cr, k.cx(), k.cy(), k.w * 0.62, k.h * 0.62, light);
+  for (int i = 0; i < 40; ++i) {
+    const double px = k.x + next() * k.w, py = k.y + next() * k.h, r = 40 + next() * 110;
+    SoftGlow(cr, px, py, r * 1.5, r, (i % 2 ? light.Shade(0.15) : dark.Shade(-0.1)).WithAlpha(0.35));
+  }
+  SetColor(cr, dark.Shade(-0.25).WithAlpha(0.55));
+  cairo_set_line_width(cr, 2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int i = 0; i < 420; ++i) {
+    const double px = k.x + next() * k.w, py = k.y + next() * k.h;
+    cairo_move_to(cr, px - 4, py + 3);
+    cairo_line_to(cr, px - 2, py - 4);
+    cairo_move_to(cr, px, py + 3);
+    cairo_line_to(cr, px + 1, py - 6);
+    cairo_move_to(cr, px + 4, py + 3);
+    cairo_line_to(cr, px + 3, py - 3);
+  }
+  cairo_stroke(cr);
+  const Rgba flowers[] = {kWhite, Hex(0xF6D54AFF), Hex(0xF2A0B8FF)};
+  for (int i = 0; i < 160; ++i) {
+    const double px = k.x + next() * k.w, py = k.y + next() * k.h;
+    cairo_arc(cr, px, py, 2.5, 0, 2 * M_PI);
+    SetColor(cr, flowers[i % 3]);
+    cairo_fill(cr);
+  }
+}
+
 // river <rect> <colour>: a winding river from the top of the box to its bottom.
 void PaintRiver(Canvas& c, const Command& k) {
   cairo_t* cr = c.cr();
@@ -253,6 +293,7 @@ void PaintPath(Canvas& c, const Command& k) {
     if (i == 1) cairo_move_to(cr, x, y);
     else cairo_line_to(cr, x, y);
   }
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   SetColor(cr, k.Color(0, kWood).Shade(-0.25));
   cairo_set_line_width(cr, 20);
   cairo_stroke_preserve(cr);
@@ -307,6 +348,7 @@ void AddScenePainters(PainterTable& table) {
   table["march"] = PaintMarch;
   table["ribbon"] = PaintRibbon;
   table["burst"] = PaintBurst;
+  table["meadow"] = PaintMeadow;
   table["river"] = PaintRiver;
   table["path"] = PaintPath;
   table["house"] = PaintHouse;

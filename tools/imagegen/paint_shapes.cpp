@@ -1,4 +1,5 @@
 // Plain shapes and text: fills, gradients, lights, stars, clouds, panels and the onigiri every screen shares.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/imagegen/painters.h"
@@ -168,6 +169,52 @@ void PaintCloudBank(Canvas& c, const Command& k) {
   }
 }
 
+// The outline of a soft cloud inside (x, y, w, h): a flat-bottomed body under a row of puffs, the middle ones
+// the tallest, each puff grown by `grow`. Every circle keeps `grow` inside the box.
+void SoftCloudPath(cairo_t* cr, double x, double y, double w, double h, int seed, double grow) {
+  const int puffs = std::max(3, int(std::lround(w / (h * 0.75))));
+  for (int i = 0; i < puffs; ++i) {
+    const double t = (i + 0.5) / puffs, jitter = std::sin((i + 1) * 2.7 + seed * 1.9) * 0.5 + 0.5;
+    const double cx = x + w * (0.08 + 0.84 * t);
+    double r = h * (0.24 + 0.22 * std::sin(t * M_PI)) * (0.85 + 0.3 * jitter);
+    r = std::min({r, cx - x, x + w - cx, h * 0.5});
+    const double cy = std::max(y + r, y + h * (0.58 + 0.06 * jitter) - r * 0.55);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r + grow, 0, 2 * M_PI);
+  }
+  const double bodyTop = y + h * 0.5;
+  RoundedRect(cr, x + w * 0.04 - grow, bodyTop - grow, w * 0.92 + 2 * grow, y + h - bodyTop + 2 * grow,
+              (y + h - bodyTop) * 0.5 + grow);
+}
+
+// softcloud <rect> <colour> [seed]: a cloud whose edge fades out over its last few pixels, all of it inside
+// the box (the box's corners stay clear), so a cloud picture fading out thins as a shape, never as a box.
+void PaintSoftCloud(Canvas& c, const Command& k) {
+  cairo_t* cr = c.cr();
+  const Rgba color = k.Color(0, kWhite);
+  const int seed = int(k.Num(1, 1));
+  const double fade = std::min(24.0, std::max(4.0, k.side() * 0.08));
+  const double x = k.x + fade, y = k.y + fade, w = k.w - 2 * fade, h = k.h - 2 * fade;
+  // The fading rim: the outline grown in steps, each step a fainter union of its own.
+  for (int step = 4; step >= 1; --step) {
+    cairo_push_group(cr);
+    SoftCloudPath(cr, x, y, w, h, seed, fade * step / 4.0);
+    SetColor(cr, color);
+    cairo_fill(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, color.a * 0.18);
+  }
+  cairo_push_group(cr);
+  SoftCloudPath(cr, x, y, w, h, seed, 0);
+  cairo_clip_preserve(cr);
+  VerticalGradient(cr, y, y + h, color, Rgba{color.r * 0.86, color.g * 0.9, color.b * 0.97, 1});
+  cairo_fill(cr);
+  // Light on the upper puffs.
+  SoftGlow(cr, x + w * 0.42, y + h * 0.3, w * 0.3, h * 0.22, kWhite.WithAlpha(0.5));
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, color.a);
+}
+
 // onigiri <rect>
 void PaintOnigiri(Canvas& c, const Command& k) { Onigiri(c.cr(), k.cx(), k.cy(), k.side()); }
 
@@ -247,6 +294,7 @@ void AddShapePainters(PainterTable& table) {
   table["confetti"] = PaintConfetti;
   table["cloud"] = PaintCloud;
   table["cloudbank"] = PaintCloudBank;
+  table["softcloud"] = PaintSoftCloud;
   table["onigiri"] = PaintOnigiri;
 }
 
