@@ -125,8 +125,8 @@ int ApplicationMain() {
   }
   ResetEngineGlobals();
   InitGameState();
-  g_CharsetNarrow = 2;
-  g_CharsetWide = 6;
+  g_CharsetNarrow = kCharsetShiftJis;
+  g_CharsetWide = kCharsetUtf16Le;
   GameMain();
   TearDownEngine();
   return 0;

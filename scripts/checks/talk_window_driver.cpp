@@ -176,8 +176,8 @@ int main() {
   if (!shot || !*shot) return std::fprintf(stderr, "QUILLMOOR_SCREENSHOT names no file\n"), 2;
   ResetEngineGlobals();
   InitGameState();
-  g_CharsetNarrow = 2;
-  g_CharsetWide = 6;
+  g_CharsetNarrow = kCharsetShiftJis;
+  g_CharsetWide = kCharsetUtf16Le;
   if (!StartGame()) return std::printf("FAIL the engine did not start\n"), 1;
   const bool reached = PlayToSecondMessage();
   ShutDownGame();
