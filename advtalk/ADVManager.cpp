@@ -7,6 +7,7 @@
 #include "advtalk/script/scenario_table.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
+#include "engine/input.h"
 #include "engine/key_bindings.h"
 
 ADVManager* g_ADVManager = nullptr;
@@ -17,12 +18,6 @@ constexpr uint16_t kMainFontSize = 26;
 constexpr uint16_t kRubyFontSize = 12;
 constexpr uint8_t kSkipRepeatFrames = 5;  // the skip button's repeat delay and interval
 
-// Key slots of player 1's bindings.
-enum : int {
-  kSlotUp = 0, kSlotDown = 1, kSlotLeft = 2, kSlotRight = 3, kSlotDecide = 4, kSlotCancel = 5,
-  kSlotSpirit = 9, kSlotMagic = 10, kSlotMenu = 11,
-};
-
 struct SlotBinding {
   int button;
   int slot;
@@ -30,14 +25,21 @@ struct SlotBinding {
 
 // In the order they are added; the order within a button's list does not change what it reads.
 constexpr SlotBinding kKeySlotBindings[] = {
-    {kTalkUp, kSlotUp},         {kTalkDown, kSlotDown},         {2, kSlotRight},
-    {3, kSlotLeft},             {kTalkDecide, kSlotDecide},     {kTalkCancel, kSlotCancel},
-    {kTalkSkip, kSlotMagic},    {kTalkHide, kSlotCancel},       {kTalkBacklog, kSlotUp},
-    {kTalkSkipToEnd, kSlotMenu}, {kTalkAuto, kSlotSpirit},
+    {kTalkUp, kButtonIndexUp},
+    {kTalkDown, kButtonIndexDown},
+    {2, kButtonIndexRight},
+    {3, kButtonIndexLeft},
+    {kTalkDecide, kButtonIndexDecide},
+    {kTalkCancel, kButtonIndexCancel},
+    {kTalkSkip, kButtonIndexChangeMagic},
+    {kTalkHide, kButtonIndexCancel},
+    {kTalkBacklog, kButtonIndexUp},
+    {kTalkSkipToEnd, kButtonIndexMenu},
+    {kTalkAuto, kButtonIndexChangeSpirit},
 };
 constexpr SlotBinding kPadSlotBindings[] = {
-    {kTalkDecide, kSlotDecide}, {kTalkCancel, kSlotCancel}, {kTalkSkip, kSlotMagic},
-    {kTalkHide, kSlotCancel},   {kTalkSkipToEnd, kSlotMenu}, {kTalkAuto, kSlotSpirit},
+    {kTalkDecide, kButtonIndexDecide},    {kTalkCancel, kButtonIndexCancel}, {kTalkSkip, kButtonIndexChangeMagic},
+    {kTalkHide, kButtonIndexCancel},      {kTalkSkipToEnd, kButtonIndexMenu}, {kTalkAuto, kButtonIndexChangeSpirit},
 };
 struct FixedKey {
   int button;

@@ -40,8 +40,8 @@ class ReplayedGame {
     setenv("QUILLMOOR_INPUT", replayFile.c_str(), 1);
     ResetEngineGlobals();
     InitGameState();
-    g_CharsetNarrow = 2;
-    g_CharsetWide = 6;
+    g_CharsetNarrow = kCharsetShiftJis;
+    g_CharsetWide = kCharsetUtf16Le;
     ready_ = StartGame() && InputReplayActive();
   }
   ~ReplayedGame() {

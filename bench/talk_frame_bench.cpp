@@ -124,8 +124,8 @@ class Game {
     kit::testing::SetExecutablePath((folder_ / "quillmoor").u16string());
     ResetEngineGlobals();
     InitGameState();
-    g_CharsetNarrow = 2;
-    g_CharsetWide = 6;
+    g_CharsetNarrow = kCharsetShiftJis;
+    g_CharsetWide = kCharsetUtf16Le;
     ready = StartGame();
     kit::testing::UseManualClock(1000000, 0);
     ready = ready && EnterStage();

@@ -4,10 +4,9 @@
 
 #include <vector>
 
+#include "engine/CReadFile.h"
 #include "engine/async_loader.h"
 #include "engine/byte_cursor.h"
-#include "engine/encoding.h"
-#include "engine/whole_file.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
@@ -157,12 +156,24 @@ bool CBaseFontSheet::CreateSheetTableFromMemory(const char16_t* name, const uint
 
 bool CBaseFontSheet::CreateSheetTableFromFile(const char16_t* path, const char16_t* sheetExtension,
                                               Resource::AsyncLoadResourceList* list) {
-  const loader::WholeFile file = loader::ReadWholeFile(path, kMaxTableBytes);
-  if (!file.Read()) {
-    LogTableError(path, AsciiToWide(file.failure).c_str());
+  CReadFile file(path ? path : u"");
+  // With asynchronous loading on, a file that will not open still gets a handle, but no size.
+  if (!file.IsValid() || file.GetSize() < 0) {
+    LogTableError(path, u"cannot be opened");
     return false;
   }
-  return CreateSheetTableFromMemory(path, file.bytes.data(), file.bytes.size(), sheetExtension, list);
+  // The buffer is sized from the file, so never past the cap.
+  const int64_t size = file.GetSize();
+  if (size > kMaxTableBytes) {
+    LogTableError(path, u"larger than the 64 MiB a table may take");
+    return false;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  if (file.Read(bytes.data(), static_cast<uint32_t>(size)) != static_cast<uint32_t>(size)) {
+    LogTableError(path, u"shorter than its size");
+    return false;
+  }
+  return CreateSheetTableFromMemory(path, bytes.data(), bytes.size(), sheetExtension, list);
 }
 
 bool CBaseFontSheet::AsyncCreateSheetTableFromFile(Resource::AsyncLoadResourceList& list, const char16_t* path,

@@ -22,6 +22,11 @@ inline int TruncatedTurn(float angle) {
   // fmod keeps the integer part exact for any float, so huge angles wrap instead of saturating.
   return static_cast<int>(std::fmod(std::trunc(static_cast<double>(angle)), 65536.0));
 }
+// An accumulated turn (spin, angle) wrapped into 0..65535, so long-lived values never overflow.
+inline int WrapTurn(long long turn) { return static_cast<int>(static_cast<unsigned long long>(turn) & 0xFFFFu); }
+// A float angle as a 16-bit turn: truncated toward zero, then taken modulo 65,536 (0..65535). NaN and
+// infinities give 0, so a script's bad value cannot reach an undefined conversion.
+inline int TurnOf(float angle) { return WrapTurn(TruncatedTurn(angle)); }
 int Atan2Int(int x, int y);
 int Atan2Float(float x, float y);
 

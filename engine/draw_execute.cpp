@@ -9,6 +9,7 @@
 #endif
 
 #include "engine/angles_random.h"
+#include "engine/cell_clip.h"
 #include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
@@ -203,20 +204,15 @@ bool PlaceCellPiece(kit::SpriteRecord& sprite, const SheetCellBody& body, const 
 }
 
 // A cell of a set without a cell table: the cell's whole image at the position, clipped by the fractions
-// of its own size, scaled and placed like a sheet cell with no trim.
+// of its own size (cell_clip.h), scaled and placed like a sheet cell with no trim.
 bool PlaceUncutCell(const stDrawCommand& command, kit::SpriteRecord& sprite, const WindowMap& map) {
   const SheetCellBody& body = command.Cell;
   int fw = 0, fh = 0;
   if (DxGetImageSize(command.ImageSet->Handles[body.Cell], &fw, &fh) != 0) return false;
-  int x = 0, y = 0, w = fw, h = fh;
-  if (body.ClipLeft > 0 || body.ClipTop > 0 || body.ClipRight < 1 || body.ClipBottom < 1) {
-    x = std::max(0, int(body.ClipLeft * fw));
-    y = std::max(0, int(body.ClipTop * fh));
-    w = std::min(fw, int(body.ClipRight * fw)) - x;
-    h = std::min(fh, int(body.ClipBottom * fh)) - y;
-  }
-  if (w <= 0 || h <= 0) return false;
-  return PlaceCellPiece(sprite, body, map, fw, fh, x, y, command.ImageSet->Handles[0], x, y, w, h);
+  const CellPiece p = ClipUncutCell(fw, fh, body);
+  if (p.w <= 0 || p.h <= 0) return false;
+  return PlaceCellPiece(sprite, body, map, fw, fh, p.offsetX, p.offsetY, command.ImageSet->Handles[0], p.x, p.y, p.w,
+                        p.h);
 }
 
 bool PlaceSheetCell(const stDrawCommand& command, kit::SpriteRecord& sprite, const WindowMap& map) {
@@ -226,20 +222,11 @@ bool PlaceSheetCell(const stDrawCommand& command, kit::SpriteRecord& sprite, con
   if (!set.CellTable) return PlaceUncutCell(command, sprite, map);
   if (size_t(unsigned(body.Cell)) >= set.CellTable->Cells.size()) return false;
   const stSpriteCell& cell = set.CellTable->Cells[body.Cell];
-  int x = cell.X, y = cell.Y, w = cell.Width, h = cell.Height, ox = cell.OffsetX, oy = cell.OffsetY;
-  const int fw = cell.FrameWidth, fh = cell.FrameHeight;
-  if (body.ClipLeft > 0 || body.ClipTop > 0 || body.ClipRight < 1 || body.ClipBottom < 1) {
-    const int l = int(body.ClipLeft * fw), t = int(body.ClipTop * fh);
-    const int r = int(body.ClipRight * fw), b = int(body.ClipBottom * fh);
-    const int dx = ox - l, dy = oy - t;
-    if (dx < 0) { x -= dx; w += dx; ox = 0; } else { ox = dx; }
-    if (dy < 0) { y -= dy; h += dy; oy = 0; } else { oy = dy; }
-    w = std::min(w, r);
-    h = std::min(h, b);
-  }
+  const CellPiece p = ClipSheetCell(cell, body);
   // Clipped away entirely, or a sheet the set does not hold.
-  if (w <= 0 || h <= 0 || cell.Sheet >= set.Sources.size()) return false;
-  return PlaceCellPiece(sprite, body, map, fw, fh, ox, oy, set.Sources[cell.Sheet], x, y, w, h);
+  if (p.w <= 0 || p.h <= 0 || cell.Sheet >= set.Sources.size()) return false;
+  return PlaceCellPiece(sprite, body, map, cell.FrameWidth, cell.FrameHeight, p.offsetX, p.offsetY,
+                        set.Sources[cell.Sheet], p.x, p.y, p.w, p.h);
 }
 
 // Positions are window pixels offset by the letterbox only: gauges are not scaled.

@@ -7,8 +7,9 @@
 
 #include "kit/dx_text.h"
 
-int g_CharsetNarrow = 2;
-int g_CharsetWide = 6;
+// Start values live in ResetEncodingState.
+int g_CharsetNarrow;
+int g_CharsetWide;
 
 namespace {
 
@@ -79,6 +80,11 @@ uint32_t Utf16ToCodePoint(const char16_t* units, size_t available) {
   // A lone high surrogate must not swallow the unit after it (or the terminator) as its partner.
   if (next < 0xDC00 || next > 0xDFFF) return unit;
   return (unit - 0xD800) * 1024 + (next - 0xDC00) + 0x10000;
+}
+
+void ResetEncodingState() {
+  g_CharsetNarrow = kCharsetShiftJis;
+  g_CharsetWide = kCharsetUtf16Le;
 }
 
 int CharsetToCodePage(int charset) {

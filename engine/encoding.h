@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <string>
 
-// Character-set ids of narrow and wide text (2 Shift-JIS, 6 UTF-16LE, set at program start).
+// The character-set ids the program keeps its text in (CharsetToCodePage gives their code pages).
+inline constexpr int kCharsetShiftJis = 2;
+inline constexpr int kCharsetUtf16Le = 6;
+
+// Character-set ids of narrow and wide text, set at program start; ids 2 to 11 only (0 and 1 name these).
 extern int g_CharsetNarrow;
 extern int g_CharsetWide;
 
@@ -19,6 +23,8 @@ bool Utf8ToUtf16Unit(const char* bytes, char16_t* unit, size_t available = SIZE_
 // The code point of the unit at units, or of the surrogate pair there. A high surrogate not followed by a
 // low one is its own code point. Reads at most `available` units and never past a zero unit.
 uint32_t Utf16ToCodePoint(const char16_t* units, size_t available = SIZE_MAX);
+// Both ids back to their start values: narrow text Shift-JIS, wide text UTF-16LE.
+void ResetEncodingState();
 // Windows code page of a character-set id (0 narrow, 1 wide, 2..11 fixed); 0 for an unknown id.
 int CharsetToCodePage(int charset);
 // Narrow zero-terminated text (in g_CharsetNarrow) as wide text; empty when it does not convert.

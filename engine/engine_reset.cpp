@@ -2,6 +2,7 @@
 #include "engine/engine_reset.h"
 
 #include "engine/draw_queue.h"
+#include "engine/encoding.h"
 #include "engine/file_mount.h"
 #include "engine/frame_pump.h"
 #include "engine/game_folders.h"
@@ -19,4 +20,5 @@ void ResetEngineGlobals() {
   ResetImageSetState();
   ResetFileMountState();
   ResetVersionCheckState();
+  ResetEncodingState();
 }

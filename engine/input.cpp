@@ -27,7 +27,7 @@ uint8_t g_NewKeys[256];
 int g_NewKeyCount;
 MouseReading g_MouseState;
 
-int g_ButtonHoldFrames[12];
+int g_ButtonHoldFrames[kLogicalButtonCount];
 float g_MouseVirtualX;
 float g_MouseVirtualY;
 int g_MouseHoldFrames[2];
@@ -295,7 +295,8 @@ void UpdateInput() {
 
 void SampleInput() {
   const uint32_t held = g_ButtonEdges[0].Held;
-  for (int k = 0; k < 12; ++k) g_ButtonHoldFrames[k] = (held & (1u << k)) ? g_ButtonHoldFrames[k] + 1 : 0;
+  for (int k = 0; k < kLogicalButtonCount; ++k)
+    g_ButtonHoldFrames[k] = (held & (1u << k)) ? g_ButtonHoldFrames[k] + 1 : 0;
   const int width = ConfiguredOr(configuredSize.width, 1920);
   const int height = ConfiguredOr(configuredSize.height, 1080);
   g_MouseVirtualX = static_cast<float>(g_MouseState.X) * 1920.0f / static_cast<float>(width);

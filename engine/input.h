@@ -9,20 +9,38 @@
 
 #include "kit/dx_input.h"
 
+// The logical buttons by index: a player's binding slot, player 1's hold counter, and the bit number in a
+// player's word.
+enum LogicalButton : int {
+  kButtonIndexUp = 0,
+  kButtonIndexDown = 1,
+  kButtonIndexLeft = 2,
+  kButtonIndexRight = 3,
+  kButtonIndexDecide = 4,
+  kButtonIndexCancel = 5,
+  kButtonIndexMagic = 6,
+  kButtonIndexSpirit = 7,
+  kButtonIndexAttack = 8,
+  kButtonIndexChangeSpirit = 9,
+  kButtonIndexChangeMagic = 10,
+  kButtonIndexMenu = 11,
+};
+inline constexpr int kLogicalButtonCount = 12;
+
 // Logical buttons, one bit each in a player's word; bits 12..19 can be bound but mean nothing.
 enum : uint32_t {
-  kButtonUp = 1u << 0,
-  kButtonDown = 1u << 1,
-  kButtonLeft = 1u << 2,
-  kButtonRight = 1u << 3,
-  kButtonDecide = 1u << 4,
-  kButtonCancel = 1u << 5,
-  kButtonMagic = 1u << 6,
-  kButtonSpirit = 1u << 7,
-  kButtonAttack = 1u << 8,
-  kButtonChangeSpirit = 1u << 9,
-  kButtonChangeMagic = 1u << 10,
-  kButtonMenu = 1u << 11,
+  kButtonUp = 1u << kButtonIndexUp,
+  kButtonDown = 1u << kButtonIndexDown,
+  kButtonLeft = 1u << kButtonIndexLeft,
+  kButtonRight = 1u << kButtonIndexRight,
+  kButtonDecide = 1u << kButtonIndexDecide,
+  kButtonCancel = 1u << kButtonIndexCancel,
+  kButtonMagic = 1u << kButtonIndexMagic,
+  kButtonSpirit = 1u << kButtonIndexSpirit,
+  kButtonAttack = 1u << kButtonIndexAttack,
+  kButtonChangeSpirit = 1u << kButtonIndexChangeSpirit,
+  kButtonChangeMagic = 1u << kButtonIndexChangeMagic,
+  kButtonMenu = 1u << kButtonIndexMenu,
 };
 
 // Pad input bits: directions, then bit 4 + n for pad button n.
@@ -70,8 +88,9 @@ extern uint8_t g_NewKeys[256];
 extern int g_NewKeyCount;
 extern MouseReading g_MouseState;
 
-// Consecutive frames each of player 1's buttons 0..11 has been in the held word (0 on the frame it went down).
-extern int g_ButtonHoldFrames[12];
+// Consecutive frames each of player 1's logical buttons has been in the held word (0 on the frame it went
+// down).
+extern int g_ButtonHoldFrames[kLogicalButtonCount];
 // Player 1's button counts as held for the first time this frame (hold count 1): a press, as scenes read it.
 inline bool ButtonPressed(int button) { return g_ButtonHoldFrames[button] == 1; }
 // Player 1's button counts as held (hold count 1 or more).

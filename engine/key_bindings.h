@@ -5,11 +5,9 @@
 
 #include <cstdint>
 
-// Logical button slots per player; 0..11 are used, 12..19 stay unbound.
+// Binding slots per player: slot n binds logical button n (LogicalButton in input.h, 0..11); 12..19 stay
+// unbound.
 inline constexpr int kBindingSlots = 20;
-// Slots 0..11 have a meaning in the game (up, down, left, right, decide, cancel, magic, spirit, attack,
-// change spirit, change magic, menu).
-inline constexpr int kUsedBindingSlots = 12;
 // A pad binding that never fires.
 inline constexpr int kUnboundPadButton = 255;
 

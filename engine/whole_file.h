@@ -1,5 +1,5 @@
-// ReadWholeFile: a data file read whole into memory with a cap on its size, the one way the game's loaders
-// take a file in before they parse it.
+// ReadWholeFile: a data file read whole into memory with a cap on its size, the way the game's loaders
+// take a file in before they parse it (the font tables excepted: they come through Tarvo::CReadFile).
 #pragma once
 
 #include <cstdint>

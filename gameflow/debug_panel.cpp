@@ -21,7 +21,6 @@ constexpr int kLastWorld = 8, kLastStage = 10;
 constexpr int kGemStep = 100, kLivesStep = 2;
 // A held direction repeats past this many frames, on every kRepeatEvery-th; lives on every kLivesEvery-th.
 constexpr int kRepeatAfter = 14, kRepeatEvery = 8, kLivesEvery = 4;
-constexpr int kLeft = 2, kRight = 3;  // indices into g_ButtonHoldFrames
 
 constexpr uint16_t kTextPriority = 33000;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
@@ -41,7 +40,7 @@ int DirectionStep(Repeat rule) {
       default: return (edges.Pressed & bit) != 0 || (hold > kRepeatAfter && hold % kRepeatEvery == 0);
     }
   };
-  return (fires(kRight) ? 1 : 0) - (fires(kLeft) ? 1 : 0);
+  return (fires(kButtonIndexRight) ? 1 : 0) - (fires(kButtonIndexLeft) ? 1 : 0);
 }
 
 // Steps a value within 0..last; each end wraps to the other.

@@ -31,7 +31,7 @@ constexpr uint16_t kMarkPriority = 33300;
 constexpr uint16_t kTextPriority = 33200;
 constexpr uint32_t kTextColor = 0xFFFFFFFF;
 
-const char16_t* const kPrompts[kUsedBindingSlots] = {
+const char16_t* const kPrompts[kLogicalButtonCount] = {
     u"上方向に設定するパッドかキーボードを押してください",
     u"下方向に設定するキーを押してください",
     u"左方向に設定するキーを押してください",
@@ -88,13 +88,15 @@ bool NewKeyIs(int code) {
 
 // Directions and the actions (slots 6..11) need keys of their own; decide and cancel may share one.
 bool KeyTaken(int code) {
-  for (int slot = 0; slot < kUsedBindingSlots; ++slot)
-    if ((slot < 4 || slot >= 6) && g_KeyBindings[0][slot] == code) return true;
+  for (int slot = 0; slot < kLogicalButtonCount; ++slot) {
+    const bool mayShare = slot == kButtonIndexDecide || slot == kButtonIndexCancel;
+    if (!mayShare && g_KeyBindings[0][slot] == code) return true;
+  }
   return false;
 }
 
 bool PadButtonTaken(int index) {
-  for (int slot = 6; slot < kUsedBindingSlots; ++slot)
+  for (int slot = kButtonIndexMagic; slot < kLogicalButtonCount; ++slot)
     if (g_PadBindings[0][slot] == index) return true;
   return false;
 }
@@ -172,7 +174,7 @@ void ChooseKeyboard(int key) {
   screen.PadDevice = 0;
   g_PlayerKeyboard[0] = 1;
   std::fill(std::begin(g_KeyBindings[0]), std::end(g_KeyBindings[0]), 0);
-  g_KeyBindings[0][0] = key;
+  g_KeyBindings[0][kButtonIndexUp] = key;
   screen.Step = 1;
 }
 
@@ -284,7 +286,7 @@ void DrawResetMessage(const SpriteRect& source, bool withChoice) {
 // Each used slot's binding on its row: the key's name, or the pad button's number.
 void DrawBindings() {
   char16_t text[16];
-  for (int slot = 0; slot < kUsedBindingSlots; ++slot) {
+  for (int slot = 0; slot < kLogicalButtonCount; ++slot) {
     const int y = int(screen.PromptY[slot]);
     if (screen.PadDevice) {
       if (g_PadBindings[0][slot] == kUnboundPadButton) continue;
@@ -326,7 +328,7 @@ void DrawKeyConfigScreen() {
 KeyConfigScreenState& KeyConfigScreen() { return screen; }
 
 const char16_t* KeyConfigPrompt(int step) {
-  return step >= 0 && step < kUsedBindingSlots ? kPrompts[step] : nullptr;
+  return step >= 0 && step < kLogicalButtonCount ? kPrompts[step] : nullptr;
 }
 
 void InitKeyConfigScreen() {

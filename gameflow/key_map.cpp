@@ -29,16 +29,30 @@ struct KeyMapEntry {
   int loadDefault;  // the value a missing entry gives
 };
 
-// Pad buttons of slots 4..11; magic and spirit load as 0 and 1, unlike their reset values 8 and 7.
+// Pad buttons of decide to menu; magic and spirit load as 0 and 1, unlike their reset values 8 and 7.
 const KeyMapEntry kPadEntries[] = {
-    {"DECIDE", 4, 0}, {"CANCEL", 5, 1},       {"MAGIC", 6, 0},       {"SPIRIT", 7, 1},
-    {"ATTACK", 8, 2}, {"CHANGESPIRIT", 9, 8}, {"CHANGEMAGIC", 10, 7}, {"MENU", 11, 4},
+    {"DECIDE", kButtonIndexDecide, 0},
+    {"CANCEL", kButtonIndexCancel, 1},
+    {"MAGIC", kButtonIndexMagic, 0},
+    {"SPIRIT", kButtonIndexSpirit, 1},
+    {"ATTACK", kButtonIndexAttack, 2},
+    {"CHANGESPIRIT", kButtonIndexChangeSpirit, 8},
+    {"CHANGEMAGIC", kButtonIndexChangeMagic, 7},
+    {"MENU", kButtonIndexMenu, 4},
 };
 const KeyMapEntry kKeyEntries[] = {
-    {"KEY_UP", 0, 200},         {"KEY_DOWN", 1, 208},          {"KEY_RIGHT", 3, 205},
-    {"KEY_LEFT", 2, 203},       {"KEY_DECIDE", 4, 44},         {"KEY_CANCEL", 5, 45},
-    {"KEY_MAGIC", 6, 44},       {"KEY_SPIRIT", 7, 45},         {"KEY_ATTACK", 8, 46},
-    {"KEY_CHANGESPIRIT", 9, 31}, {"KEY_CHANGEMAGIC", 10, 32}, {"KEY_MENU", 11, 1},
+    {"KEY_UP", kButtonIndexUp, 200},
+    {"KEY_DOWN", kButtonIndexDown, 208},
+    {"KEY_RIGHT", kButtonIndexRight, 205},
+    {"KEY_LEFT", kButtonIndexLeft, 203},
+    {"KEY_DECIDE", kButtonIndexDecide, 44},
+    {"KEY_CANCEL", kButtonIndexCancel, 45},
+    {"KEY_MAGIC", kButtonIndexMagic, 44},
+    {"KEY_SPIRIT", kButtonIndexSpirit, 45},
+    {"KEY_ATTACK", kButtonIndexAttack, 46},
+    {"KEY_CHANGESPIRIT", kButtonIndexChangeSpirit, 31},
+    {"KEY_CHANGEMAGIC", kButtonIndexChangeMagic, 32},
+    {"KEY_MENU", kButtonIndexMenu, 1},
 };
 constexpr int kPadEntryCount = int(std::size(kPadEntries));
 constexpr int kKeyEntryCount = int(std::size(kKeyEntries));
@@ -86,10 +100,12 @@ void ResetKeyBindings() {
   }
   std::fill(std::begin(g_PadBindings[0]), std::end(g_PadBindings[0]), kUnboundPadButton);
   std::fill(std::begin(g_KeyBindings[0]), std::end(g_KeyBindings[0]), 0);
-  static const int kPadSlots4To11[] = {0, 1, 8, 7, 2, 8, 7, 4};
-  static const int kKeySlots0To11[] = {0xC8, 0xD0, 0xCB, 0xCD, 0x2C, 0x2D, 0x2C, 0x2D, 0x2E, 0x1F, 0x20, 0x01};
-  std::copy(std::begin(kPadSlots4To11), std::end(kPadSlots4To11), &g_PadBindings[0][4]);
-  std::copy(std::begin(kKeySlots0To11), std::end(kKeySlots0To11), &g_KeyBindings[0][0]);
+  // Pad buttons from decide to menu, keys from up to menu, in button order.
+  static const int kPadSlotsDecideToMenu[] = {0, 1, 8, 7, 2, 8, 7, 4};
+  static const int kKeySlotsUpToMenu[] = {0xC8, 0xD0, 0xCB, 0xCD, 0x2C, 0x2D, 0x2C, 0x2D, 0x2E, 0x1F, 0x20, 0x01};
+  std::copy(std::begin(kPadSlotsDecideToMenu), std::end(kPadSlotsDecideToMenu),
+            &g_PadBindings[0][kButtonIndexDecide]);
+  std::copy(std::begin(kKeySlotsUpToMenu), std::end(kKeySlotsUpToMenu), &g_KeyBindings[0][kButtonIndexUp]);
   g_PlayerPadNo[0] = 0;
   g_PlayerKeyboard[0] = 1;
   ADVManager::GetInstance()->BindKeys();
@@ -128,4 +144,4 @@ bool SaveKeyMap() {
   return WriteSaveFolderFile(kKeyMapFile, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-int KeyConfigStepSlot(int step) { return step >= 0 && step < kUsedBindingSlots ? step : kBindingSlots; }
+int KeyConfigStepSlot(int step) { return step >= 0 && step < kLogicalButtonCount ? step : kBindingSlots; }

@@ -187,7 +187,7 @@ void FailWithLivesFrame() {
     StopBgmLayers();
     for (cEffectRecord& record : cCharacterManagerObj.MainEffects) record.Active = 0;
   }
-  if (S.SubStateTimer > 90 && (g_ButtonHoldFrames[4] == 1 || g_ButtonHoldFrames[5] == 1) &&
+  if (S.SubStateTimer > 90 && (ButtonPressed(kButtonIndexDecide) || ButtonPressed(kButtonIndexCancel)) &&
       cWipeManagerObj.Pattern != LeftBlind)
     cWipeManagerObj.WipeSet(LeftBlind);
   if (cWipeManagerObj.Pattern == LeftBlind && cWipeManagerObj.Frame == kLeaveFrames) {

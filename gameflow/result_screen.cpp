@@ -20,7 +20,6 @@ constexpr int kYesNoPage = 1;
 constexpr int kAnswerYes = 0;
 constexpr float kHitRadius = 25.0f;
 constexpr int kAnswerDelayFrames = 3;
-constexpr int kUp = 0, kDown = 1, kDecide = 4, kCancel = 5, kMenu = 11;
 
 cStagePlayState& S = g_StagePlayState;
 
@@ -76,25 +75,25 @@ void MenuPage() {
     Leave();
     return;
   }
-  if (ButtonPressed(kUp) || ButtonPressed(kDown)) {
-    S.ResultCursor = (S.ResultCursor + (ButtonPressed(kUp) ? kResultEntries - 1 : 1)) % kResultEntries;
+  if (ButtonPressed(kButtonIndexUp) || ButtonPressed(kButtonIndexDown)) {
+    S.ResultCursor = (S.ResultCursor + (ButtonPressed(kButtonIndexUp) ? kResultEntries - 1 : 1)) % kResultEntries;
     PlaySe(g_SeMenuFocus);
   }
-  if (ButtonPressed(kDecide)) Decide();
+  if (ButtonPressed(kButtonIndexDecide)) Decide();
 }
 
 void YesNoPage() {
   int& answer = S.ResultAnswers[0];
-  if (ButtonPressed(kUp) || ButtonPressed(kDown)) {
+  if (ButtonPressed(kButtonIndexUp) || ButtonPressed(kButtonIndexDown)) {
     answer = answer == kAnswerYes ? 1 : kAnswerYes;
     PlaySe(g_SeMenuFocus);
   }
-  if (ButtonPressed(kCancel) || ButtonPressed(kMenu)) {
+  if (ButtonPressed(kButtonIndexCancel) || ButtonPressed(kButtonIndexMenu)) {
     PlaySe(g_SeCancel);
     OpenPage(kMenuPage);
     return;
   }
-  if (!ButtonPressed(kDecide) || S.ResultFrames < kAnswerDelayFrames) return;
+  if (!ButtonPressed(kButtonIndexDecide) || S.ResultFrames < kAnswerDelayFrames) return;
   if (answer != kAnswerYes) Resume();
   else if (S.ResultCursor == kRestart) S.RestartStage();
   else Leave();

@@ -30,7 +30,6 @@ int g_TalkViewerBlink;
 namespace {
 
 enum Mode { kTopMenu = 0, kOwnPage = 1, kTalkList = 2, kPlayback = 3 };
-enum ButtonIndex { kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kDecide = 4, kCancel = 5 };
 
 constexpr int kFrameWrap = 100000;
 constexpr int kBlinkFrames = 9;
@@ -56,17 +55,17 @@ void StepFrame() {
 void UpdateTopMenu() {
   if (g_TalkViewerFrame < 2) return;
   // Right and left in one frame both sound and cancel out.
-  if (ButtonPressed(kRight)) {
+  if (ButtonPressed(kButtonIndexRight)) {
     ++g_TalkViewerMenuCursor;
     PlaySharedEffect(g_SeMenuOpen);
   }
-  if (ButtonPressed(kLeft)) {
+  if (ButtonPressed(kButtonIndexLeft)) {
     --g_TalkViewerMenuCursor;
     PlaySharedEffect(g_SeMenuOpen);
   }
   if (g_TalkViewerMenuCursor > 1) g_TalkViewerMenuCursor = 0;
   else if (g_TalkViewerMenuCursor < 0) g_TalkViewerMenuCursor = 1;
-  if (ButtonPressed(kDecide) || ButtonPressed(kDown)) {
+  if (ButtonPressed(kButtonIndexDecide) || ButtonPressed(kButtonIndexDown)) {
     if (g_TalkViewerMenuCursor == 1) {
       g_TalkViewerMode = kOwnPage;
     } else {
@@ -77,7 +76,7 @@ void UpdateTopMenu() {
     PlaySharedEffect(g_SeDecide);
   }
   // Tested after the decide, whose frame reset keeps a cancel in the same frame from leaving as well.
-  if (ButtonPressed(kCancel) && g_TalkViewerFrame > 1) {
+  if (ButtonPressed(kButtonIndexCancel) && g_TalkViewerFrame > 1) {
     g_TalkViewerFrame = 0;
     g_TitleState.SubState = -1;
     g_TitleState.FrameCounter = 0;
@@ -87,19 +86,19 @@ void UpdateTopMenu() {
 
 // The page holds one line; cancel is its way back.
 void UpdateOwnPage() {
-  if (g_TalkViewerFrame < 2 || !ButtonPressed(kCancel)) return;
+  if (g_TalkViewerFrame < 2 || !ButtonPressed(kButtonIndexCancel)) return;
   EnterMode(kTopMenu);
   PlaySharedEffect(g_SeCancel);
 }
 
 // Down and up on a closed entry move by a row; up from the first row goes back to the top menu.
 void MoveByRow() {
-  if (ButtonPressed(kDown)) {
+  if (ButtonPressed(kButtonIndexDown)) {
     g_TalkViewerListIndex += kRowLength;
     PlaySharedEffect(g_SeCursor);
     if (g_TalkViewerListIndex > kLastIndex) g_TalkViewerListIndex = 0;
     g_TalkViewerFade = 0;
-  } else if (ButtonPressed(kUp)) {
+  } else if (ButtonPressed(kButtonIndexUp)) {
     g_TalkViewerListIndex -= kRowLength;
     PlaySharedEffect(g_SeCursor);
     if (g_TalkViewerListIndex < 0) {
@@ -111,18 +110,18 @@ void MoveByRow() {
 }
 
 void ScrollOpenedEntry() {
-  if (ButtonHeld(kDown)) g_TalkViewerScroll += kScrollStep;
-  if (ButtonHeld(kUp)) g_TalkViewerScroll -= kScrollStep;
+  if (ButtonHeld(kButtonIndexDown)) g_TalkViewerScroll += kScrollStep;
+  if (ButtonHeld(kButtonIndexUp)) g_TalkViewerScroll -= kScrollStep;
   if (g_TalkViewerScroll >= 0.0f) g_TalkViewerScroll = 0.0f;
   else if (g_TalkViewerScroll <= kScrollLimit) g_TalkViewerScroll = kScrollLimit;
 }
 
 // Right and left move along the list, opened or not; the moved-to entry starts unscrolled and faded out.
 void MoveAlongList() {
-  if (ButtonPressed(kRight)) {
+  if (ButtonPressed(kButtonIndexRight)) {
     PlaySharedEffect(g_SeCursor);
     if (++g_TalkViewerListIndex > kLastIndex) g_TalkViewerListIndex = 0;
-  } else if (ButtonPressed(kLeft)) {
+  } else if (ButtonPressed(kButtonIndexLeft)) {
     PlaySharedEffect(g_SeCursor);
     if (--g_TalkViewerListIndex < 0) g_TalkViewerListIndex = kLastIndex;
   } else {
@@ -143,12 +142,12 @@ void UpdateTalkList() {
   else MoveByRow();
   MoveAlongList();
   const bool ready = g_TalkViewerFrame >= 2;
-  if (ready && ButtonPressed(kDecide)) {
+  if (ready && ButtonPressed(kButtonIndexDecide)) {
     // A second decide, once the opened entry is fully shown, plays its talk.
     if (g_TalkViewerOpen && g_TalkViewerFade >= 255) return StartPlayback();
     g_TalkViewerOpen = 1;
     g_TalkViewerFade += kFadeStep;
-  } else if (ready && ButtonPressed(kCancel)) {
+  } else if (ready && ButtonPressed(kButtonIndexCancel)) {
     if (g_TalkViewerOpen) g_TalkViewerOpen = 0;
     else EnterMode(kTopMenu);
     g_TalkViewerFade -= kFadeStep;

@@ -20,8 +20,6 @@ int g_TitleListOffset;
 namespace {
 
 constexpr int kEntriesPerPage = 8;
-constexpr int kButtonIndexUp = 0, kButtonIndexDown = 1, kButtonIndexLeft = 2, kButtonIndexRight = 3;
-constexpr int kButtonIndexChangeSpirit = 9;
 constexpr uint16_t kTextPriority = 33200;
 constexpr uint32_t kTextColor = 0xFF202020u;
 constexpr int kRowX = 1160, kRowHeight = 60, kCursorX = 1120;

@@ -33,9 +33,6 @@ constexpr float kDigitStep = 16;
 constexpr float kDigitRowOffset = 67;  // digits at y 287, 424 and 561
 constexpr int kWorldPlates = 20;       // world plates 0..19 on the sheet
 
-// A key of player 1 on its first held frame (a hold count of 1).
-constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kDecide = 4, kCancel = 5;
-
 bool SlotUsed(int slot) {
   const int* world = SlotValue(g_SaveData.World, slot);
   return world && *world >= 1;
@@ -45,14 +42,14 @@ void SetState(int state) { g_TitleState.SlotScreenState = state; }
 
 // Left or right flips the yes/no choice.
 void ToggleChoice() {
-  if (!ButtonPressed(kLeft) && !ButtonPressed(kRight)) return;
+  if (!ButtonPressed(kButtonIndexLeft) && !ButtonPressed(kButtonIndexRight)) return;
   g_TitleState.SlotChoice = g_TitleState.SlotChoice == kYes ? kNo : kYes;
   PlaySharedEffect(g_SeCursor);
 }
 
 void MoveSlotCursorByKeys() {
-  if (ButtonPressed(kUp)) MoveSaveSlotCursor(-1);
-  else if (ButtonPressed(kDown)) MoveSaveSlotCursor(1);
+  if (ButtonPressed(kButtonIndexUp)) MoveSaveSlotCursor(-1);
+  else if (ButtonPressed(kButtonIndexDown)) MoveSaveSlotCursor(1);
 }
 
 void ChooseSlot(int slot) {
@@ -67,21 +64,22 @@ void ChooseSlot(int slot) {
 void MoveListCursor() {
   int& cursor = g_TitleState.SlotCursor;
   const int before = cursor;
-  if (ButtonPressed(kDown)) cursor = cursor < 0 ? 0 : (cursor + 1 > 2 ? 0 : cursor + 1);
-  else if (ButtonPressed(kUp) && cursor == 0) cursor = kCursorCopy;
-  else if (ButtonPressed(kUp) && cursor > 0) --cursor;
-  else if ((ButtonPressed(kLeft) || ButtonPressed(kRight)) && cursor < 0) cursor = cursor == kCursorCopy ? kCursorDelete : kCursorCopy;
+  if (ButtonPressed(kButtonIndexDown)) cursor = cursor < 0 ? 0 : (cursor + 1 > 2 ? 0 : cursor + 1);
+  else if (ButtonPressed(kButtonIndexUp) && cursor == 0) cursor = kCursorCopy;
+  else if (ButtonPressed(kButtonIndexUp) && cursor > 0) --cursor;
+  else if ((ButtonPressed(kButtonIndexLeft) || ButtonPressed(kButtonIndexRight)) && cursor < 0)
+    cursor = cursor == kCursorCopy ? kCursorDelete : kCursorCopy;
   if (cursor != before) PlaySharedEffect(g_SeCursor);
 }
 
 void UpdateList() {
   stTitleState& title = g_TitleState;
   MoveListCursor();
-  if (ButtonPressed(kDecide)) {
+  if (ButtonPressed(kButtonIndexDecide)) {
     if (title.SlotCursor >= 0) return ChooseSlot(title.SlotCursor);
     SetState(title.SlotCursor == kCursorCopy ? kChooseSource : kChooseDelete);
     title.SlotCursor = 0;
-  } else if (ButtonPressed(kCancel)) {
+  } else if (ButtonPressed(kButtonIndexCancel)) {
     PlaySharedEffect(g_SeCancel);
     title.SubState = -1;
   }
@@ -89,33 +87,33 @@ void UpdateList() {
 
 void UpdateChooseDelete() {
   MoveSlotCursorByKeys();
-  if (ButtonPressed(kDecide) && SlotUsed(g_TitleState.SlotCursor)) {
+  if (ButtonPressed(kButtonIndexDecide) && SlotUsed(g_TitleState.SlotCursor)) {
     SetState(kConfirmDelete);
     g_TitleState.SlotChoice = kNo;
-  } else if (ButtonPressed(kCancel)) {
+  } else if (ButtonPressed(kButtonIndexCancel)) {
     SetState(kList);
   }
 }
 
 void UpdateConfirmDelete() {
   ToggleChoice();
-  if (ButtonPressed(kDecide) && g_TitleState.SlotChoice == kNo) {
+  if (ButtonPressed(kButtonIndexDecide) && g_TitleState.SlotChoice == kNo) {
     SetState(kChooseDelete);
-  } else if (ButtonPressed(kDecide)) {
+  } else if (ButtonPressed(kButtonIndexDecide)) {
     DeleteSaveSlot(g_TitleState.SlotCursor);
     g_SaveData.Save();
     SetState(kDeleted);
-  } else if (ButtonPressed(kCancel)) {
+  } else if (ButtonPressed(kButtonIndexCancel)) {
     SetState(kChooseDelete);
   }
 }
 
 void UpdateChooseSource() {
   MoveSlotCursorByKeys();
-  if (ButtonPressed(kDecide) && SlotUsed(g_TitleState.SlotCursor)) {
+  if (ButtonPressed(kButtonIndexDecide) && SlotUsed(g_TitleState.SlotCursor)) {
     g_TitleState.CopySource = g_TitleState.SlotCursor;
     SetState(kChooseTarget);
-  } else if (ButtonPressed(kCancel)) {
+  } else if (ButtonPressed(kButtonIndexCancel)) {
     SetState(kList);
   }
 }
@@ -123,7 +121,7 @@ void UpdateChooseSource() {
 void UpdateChooseTarget() {
   stTitleState& title = g_TitleState;
   MoveSlotCursorByKeys();
-  if (ButtonPressed(kDecide) && title.SlotCursor != title.CopySource) {
+  if (ButtonPressed(kButtonIndexDecide) && title.SlotCursor != title.CopySource) {
     title.CopyTarget = title.SlotCursor;
     if (!SlotUsed(title.SlotCursor)) {
       g_SaveData.CopySlot(title.CopySource, title.CopyTarget);
@@ -132,23 +130,23 @@ void UpdateChooseTarget() {
       title.SlotChoice = kNo;
       SetState(kConfirmCopy);
     }
-  } else if (ButtonPressed(kCancel)) {
+  } else if (ButtonPressed(kButtonIndexCancel)) {
     SetState(kChooseSource);
   }
 }
 
 void UpdateConfirmCopy() {
   ToggleChoice();
-  if (ButtonPressed(kDecide) && g_TitleState.SlotChoice == kYes) {
+  if (ButtonPressed(kButtonIndexDecide) && g_TitleState.SlotChoice == kYes) {
     g_SaveData.CopySlot(g_TitleState.CopySource, g_TitleState.CopyTarget);
     SetState(kCopied);
-  } else if (ButtonPressed(kDecide) || ButtonPressed(kCancel)) {
+  } else if (ButtonPressed(kButtonIndexDecide) || ButtonPressed(kButtonIndexCancel)) {
     SetState(kChooseTarget);
   }
 }
 
 void UpdateDone() {
-  if (!ButtonPressed(kDecide) && !ButtonPressed(kCancel)) return;
+  if (!ButtonPressed(kButtonIndexDecide) && !ButtonPressed(kButtonIndexCancel)) return;
   PlaySharedEffect(g_SeDecide);
   SetState(kList);
 }

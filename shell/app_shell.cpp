@@ -127,8 +127,8 @@ int ApplicationMain() {
   ResetEngineGlobals();
   InitGameState();
   InstallGameHooks();
-  g_CharsetNarrow = 2;
-  g_CharsetWide = 6;
+  g_CharsetNarrow = kCharsetShiftJis;
+  g_CharsetWide = kCharsetUtf16Le;
   const int status = GameMain();
   TearDownEngine();
   return status;

@@ -31,9 +31,6 @@ struct SceneProgress {
 };
 SceneProgress progress;
 
-// Indices of player 1's hold counters.
-constexpr int kLeftHold = 2, kRightHold = 3;
-
 void EnterState(int state) {
   g_UpdatePromptState = state;
   g_UpdateSceneFrames = 0;
@@ -55,7 +52,7 @@ void WaitForSceneList() {
 // Left or right toggles yes and no; decide takes the choice: yes starts the wipe and the launch delay, no
 // leaves to the title.
 void RunPrompt() {
-  if (ButtonPressed(kLeftHold) || ButtonPressed(kRightHold)) g_UpdateChoiceNo = !g_UpdateChoiceNo;
+  if (ButtonPressed(kButtonIndexLeft) || ButtonPressed(kButtonIndexRight)) g_UpdateChoiceNo = !g_UpdateChoiceNo;
   if (!(g_ButtonEdges[0].Pressed & kButtonDecide)) return;
   if (g_UpdateChoiceNo) {
     EnterState(3);

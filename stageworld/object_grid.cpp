@@ -198,6 +198,18 @@ class PieceIndex {
 
  private:
   using Span = ObjectGrid::Span;
+  // What a query has gathered into near_ so far: the cells that held anything, and whether near_ is still
+  // ascending.
+  struct Gathered {
+    int runs = 0;
+    bool ordered = true;
+  };
+
+  void NextStamp();
+  Gathered GatherCells(Span columns, Span rows);
+  void AddRun(int begin, int end, Gathered& gathered);
+  void AddMoved(Gathered& gathered);
+  void PutInOrder();
 
   size_t count_ = 0;
   std::vector<Reach> reach_;
@@ -260,66 +272,83 @@ void PieceIndex::NoteUpdated(size_t position) {
   movedList_.push_back(static_cast<int>(position));
 }
 
+// Each cell holds its positions in list order, once each. A lone run (the common case: one cell with anything
+// in it and nothing moved) is the answer as it stands; otherwise the positions are gathered once each by a
+// stamp per position, and put in order by a sort when few or by a sweep over the stamps when many.
 const std::vector<int>& PieceIndex::Near(const ObjectBox& area) {
   near_.clear();
-  const Span cs = ObjectGrid::Along(area.left, area.right, left_, cellWidth_, columns_);
-  const Span rs = ObjectGrid::Along(area.top, area.bottom, top_, cellHeight_, rows_);
-  // Each cell holds its positions in list order, once each. A lone run (the common case: one cell with
-  // anything in it and nothing moved) is the answer as it stands; otherwise the positions are gathered
-  // once each by a stamp per position, and put in order by a sort when few or by a sweep over the stamps
-  // when many.
-  int runs = 0;
-  bool ordered = true;
+  NextStamp();
+  Gathered gathered = GatherCells(ObjectGrid::Along(area.left, area.right, left_, cellWidth_, columns_),
+                                  ObjectGrid::Along(area.top, area.bottom, top_, cellHeight_, rows_));
+  if (!movedList_.empty()) AddMoved(gathered);
+  if (!gathered.ordered) PutInOrder();
+  // Objects added since the index was taken are in no cell, and come after every indexed one.
+  for (size_t i = count_; i < cCharacterManagerObj.StageObjects.size(); ++i) near_.push_back(static_cast<int>(i));
+  return near_;
+}
+
+// A stamp no position carries yet; when the count wraps, every position's stamp is cleared first.
+void PieceIndex::NextStamp() {
   if (++stamp_ == 0) {
     std::fill(seen_.begin(), seen_.end(), 0u);
     stamp_ = 1;
   }
-  for (int r = rs.first; r <= rs.last; ++r) {
-    for (int c = cs.first; c <= cs.last; ++c) {
+}
+
+PieceIndex::Gathered PieceIndex::GatherCells(Span columns, Span rows) {
+  Gathered gathered;
+  for (int r = rows.first; r <= rows.last; ++r) {
+    for (int c = columns.first; c <= columns.last; ++c) {
       const size_t cell = size_t(r) * size_t(columns_) + size_t(c);
       const int begin = cellStart_[cell], end = cellStart_[cell + 1];
-      if (begin == end) continue;
-      if (++runs == 1) {
-        near_.insert(near_.end(), cellObjects_.begin() + begin, cellObjects_.begin() + end);
-        continue;
-      }
-      if (runs == 2) {
-        for (const int p : near_) seen_[size_t(p)] = stamp_;
-      }
-      for (int i = begin; i < end; ++i) {
-        const int p = cellObjects_[size_t(i)];
-        if (seen_[size_t(p)] == stamp_) continue;
-        seen_[size_t(p)] = stamp_;
-        ordered = ordered && p > near_.back();
-        near_.push_back(p);
-      }
+      if (begin != end) AddRun(begin, end, gathered);
     }
   }
-  if (!movedList_.empty()) {
-    if (runs == 1) {
-      for (const int p : near_) seen_[size_t(p)] = stamp_;
-    }
-    for (const int p : movedList_) {
-      if (seen_[size_t(p)] == stamp_) continue;
-      seen_[size_t(p)] = stamp_;
-      ordered = ordered && (near_.empty() || p > near_.back());
-      near_.push_back(p);
-    }
+  return gathered;
+}
+
+// A cell's positions cellObjects_[begin, end): the first run is taken as it stands and stamped only when a
+// second one comes; later runs add the positions not yet stamped.
+void PieceIndex::AddRun(int begin, int end, Gathered& gathered) {
+  if (++gathered.runs == 1) {
+    near_.insert(near_.end(), cellObjects_.begin() + begin, cellObjects_.begin() + end);
+    return;
   }
-  if (!ordered) {
-    // A sort costs about n log n; the sweep reads every indexed position once.
-    const size_t n = near_.size();
-    if (n * 8 < count_) {
-      std::sort(near_.begin(), near_.end());
-    } else {
-      near_.clear();
-      for (size_t i = 0; i < count_; ++i)
-        if (seen_[i] == stamp_) near_.push_back(static_cast<int>(i));
-    }
+  if (gathered.runs == 2) {
+    for (const int p : near_) seen_[size_t(p)] = stamp_;
   }
-  // Objects added since the index was taken are in no cell, and come after every indexed one.
-  for (size_t i = count_; i < cCharacterManagerObj.StageObjects.size(); ++i) near_.push_back(static_cast<int>(i));
-  return near_;
+  for (int i = begin; i < end; ++i) {
+    const int p = cellObjects_[size_t(i)];
+    if (seen_[size_t(p)] == stamp_) continue;
+    seen_[size_t(p)] = stamp_;
+    gathered.ordered = gathered.ordered && p > near_.back();
+    near_.push_back(p);
+  }
+}
+
+// The objects that moved since the index was taken, wherever they are now, each once.
+void PieceIndex::AddMoved(Gathered& gathered) {
+  if (gathered.runs == 1) {
+    for (const int p : near_) seen_[size_t(p)] = stamp_;
+  }
+  for (const int p : movedList_) {
+    if (seen_[size_t(p)] == stamp_) continue;
+    seen_[size_t(p)] = stamp_;
+    gathered.ordered = gathered.ordered && (near_.empty() || p > near_.back());
+    near_.push_back(p);
+  }
+}
+
+// near_ in list order: a sort costs about n log n, the sweep reads every indexed position once.
+void PieceIndex::PutInOrder() {
+  const size_t n = near_.size();
+  if (n * 8 < count_) {
+    std::sort(near_.begin(), near_.end());
+  } else {
+    near_.clear();
+    for (size_t i = 0; i < count_; ++i)
+      if (seen_[i] == stamp_) near_.push_back(static_cast<int>(i));
+  }
 }
 
 PieceIndex& ThePieceIndex() {

@@ -15,7 +15,7 @@ namespace {
 constexpr float kFarAway = 9999.0f;
 
 void MoveAlong(cEnemyObjectBase& o, float angle, float distance) {
-  const int a = TruncatedTurn(angle);
+  const int a = TurnOf(angle);
   o.Position.x += Cos16(a) * distance;
   o.Position.y += Sin16(a) * distance;
 }
@@ -117,7 +117,7 @@ void cEnemyObjectBase::MoveByAngleWithArg(int) {
 
 void cEnemyObjectBase::MoveByAngleKeepVy() {
   MoveAlong(*this, ParameterA, Speed);
-  if (KeepVerticalSpeed) VerticalSpeed = Sin16(TruncatedTurn(ParameterA)) * Speed;
+  if (KeepVerticalSpeed) VerticalSpeed = Sin16(TurnOf(ParameterA)) * Speed;
   UpdateBox();
 }
 
@@ -142,8 +142,7 @@ void cEnemyObjectBase::MoveSlope() {
 
 void cEnemyObjectBase::MoveBounceInView() {
   MoveAlong(*this, ParameterA, Speed);
-  int a = TruncatedTurn(ParameterA);
-  if (a < 0) a += 65536;
+  int a = TurnOf(ParameterA);
   if (BounceInView) {
     const bool outY = Position.y < g_ViewBounds[2] || Position.y > g_ViewBounds[3];
     const bool outX = Position.x < g_ViewBounds[0] || Position.x > g_ViewBounds[1];

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kSubStateEdit = 1;
-constexpr int kActionButton = 6;
 constexpr int kActionCooldown = 6;
 constexpr int kActionFrames = 27;
 
@@ -48,7 +47,7 @@ void cPlayer::GainExperience(unsigned value) {
 }
 
 void cPlayer::ButtonAction() {
-  if (g_ButtonHoldFrames[kActionButton] == 1 && ActionRunning == 0) {
+  if (ButtonPressed(kButtonIndexMagic) && ActionRunning == 0) {
     ActionCounter = 0;
     // The action sound is never loaded: the bound action is stored but nothing invokes it.
     if (g_CooldownTimers[kActionCooldown] <= 0) g_CooldownTimers[kActionCooldown] += 3;

@@ -178,8 +178,8 @@ int main() {
   ResetEngineGlobals();
   InitGameState();
   InstallGameHooks();
-  g_CharsetNarrow = 2;
-  g_CharsetWide = 6;
+  g_CharsetNarrow = kCharsetShiftJis;
+  g_CharsetWide = kCharsetUtf16Le;
   if (!StartGame()) return std::printf("FAIL the engine did not start\n"), 1;
   const bool reached = PlayToSecondMessage();
   ShutDownGame();

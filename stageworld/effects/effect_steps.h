@@ -11,11 +11,6 @@
 
 inline constexpr uint16_t kEffectPriority = 38767;
 
-// An accumulated turn (spin, angle) wrapped into 0..65535, so long-lived records never overflow.
-inline int WrapTurn(long long turn) { return static_cast<int>(static_cast<unsigned long long>(turn) & 0xFFFFu); }
-// A float angle as a 16-bit turn: truncated toward zero, then taken modulo 65,536 (0..65535). NaN and
-// infinities give 0, so a script's bad value cannot reach an undefined conversion.
-inline int TurnOf(float angle) { return WrapTurn(TruncatedTurn(angle)); }
 // Adds a turn delta to the float angle field, wrapped the same way.
 void TurnAngle(cEffectRecord& record, long long delta);
 void TurnSpin(cEffectRecord& record, long long delta);

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr float kTopSpeed = 10.0f;
-constexpr int kLeftButton = 2, kRightButton = 3;
 
 bool Overlaps(const ObjectBox& a) {
   const cPlayer& p = g_Player;
@@ -71,9 +70,9 @@ void Hasigo_Kasoku::Run() {
     p.SafePositionY += stepY * share;
     if (p.OnGround) {
       p.VelocityX = stepX;
-      if (g_ButtonHoldFrames[kRightButton] > 0) {
+      if (g_ButtonHoldFrames[kButtonIndexRight] > 0) {
         p.VelocityX += 3.0f;
-      } else if (g_ButtonHoldFrames[kLeftButton] > 0) {
+      } else if (g_ButtonHoldFrames[kButtonIndexLeft] > 0) {
         p.VelocityX -= 3.0f;
       }
       p.VelocityY += stepY >= 1.0f ? Sin16(a) : stepY;

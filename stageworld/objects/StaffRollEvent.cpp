@@ -15,7 +15,6 @@ namespace {
 constexpr int kIgnoredKind = 421;
 constexpr int kStaffRollWipe = 16;
 constexpr int kProgressAfterRoll = 31;
-constexpr int kDecide = 4;
 
 bool KillableObjectAlive() {
   return std::any_of(cCharacterManagerObj.StageObjects.begin(), cCharacterManagerObj.StageObjects.end(),
@@ -32,10 +31,10 @@ void StaffRollEvent::Update() {
     case 0: WaitForTheStage(); break;
     case 1:
       if (FrameTimer == 60) cWipeManagerObj.WipeSet(NoneWhite);
-      if (FrameTimer >= 240 && ButtonPressed(kDecide)) NextPhase();
+      if (FrameTimer >= 240 && ButtonPressed(kButtonIndexDecide)) NextPhase();
       break;
     case 2:
-      if (FrameTimer >= 180 && ButtonPressed(kDecide)) NextPhase();
+      if (FrameTimer >= 180 && ButtonPressed(kButtonIndexDecide)) NextPhase();
       break;
     case 3:
       if (FrameTimer == 0 || FrameTimer == 1) cWipeManagerObj.WipeSet(kStaffRollWipe);

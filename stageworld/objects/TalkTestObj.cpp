@@ -25,7 +25,7 @@ bool PlayerAtFoot(const ObjectBox& box) {
 
 // State is the scenario number.
 void TalkTestObj::Update() {
-  if (g_ButtonHoldFrames[0] != 1 || !PlayerAtFoot(Box)) return;
+  if (!ButtonPressed(kButtonIndexUp) || !PlayerAtFoot(Box)) return;
   RequestTalkScenario(State);
   g_StagePlaySubState = kStageTalk;
 }

@@ -33,6 +33,21 @@ TEST(Angles, TruncatedTurnKeepsTheSignAndBoundsEveryFloat) {
   }
 }
 
+TEST(Angles, TurnOfWrapsEveryFloatIntoATurn) {
+  struct Case { const char* name; float angle; int expected; };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case kCases[] = {
+      {"plain", 1100.7f, 1100},  {"negative", -1.0f, 65535},   {"a full turn", 65536.0f, 0},
+      {"huge", 1e10f, 58368},    {"NaN", std::nanf(""), 0},    {"infinity", inf, 0},
+      {"minus infinity", -inf, 0}, {"below minus a turn", -70000.0f, 61072},
+      {"past the 64-bit range", 1e19f, 0}, {"below it", -3e19f, 0}, {"just inside it", -0x1.fffffep61f, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(TurnOf(c.angle), c.expected);
+  }
+}
+
 TEST(Angles, AtanTableEntries) {
   EXPECT_EQ(g_AtanTable[0], 0);
   EXPECT_EQ(g_AtanTable[4096], 4836);

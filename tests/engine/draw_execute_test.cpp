@@ -1,9 +1,12 @@
 // Executing queued sprites in a headless kit: the four corners the kit is asked to draw (flip, scale,
-// rotation, letterbox; cells with trim, clipping and centring), the draw state, and a few pixels.
+// rotation, letterbox; cells with trim, clipping and centring), the draw state, and a few pixels; and the
+// clipped piece of a cell, against rectangles written out.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
+#include "engine/cell_clip.h"
 #include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
@@ -80,6 +83,18 @@ class DrawExecuteTest : public ::testing::Test {
   int image_ = -1;
   stImageSet whole_;
 };
+
+// x, y, w, h of the source rectangle, then its offset in the frame.
+std::array<int, 6> PieceOf(const CellPiece& p) { return {p.x, p.y, p.w, p.h, p.offsetX, p.offsetY}; }
+
+SheetCellBody ClippedBody(float left, float top, float right, float bottom) {
+  SheetCellBody body{};
+  body.ClipLeft = left;
+  body.ClipTop = top;
+  body.ClipRight = right;
+  body.ClipBottom = bottom;
+  return body;
+}
 
 }  // namespace
 
@@ -164,6 +179,51 @@ TEST_F(DrawExecuteTest, CellCorners) {
     EXPECT_EQ(calls[0].srcX, c.srcX);
     EXPECT_EQ(calls[0].srcW, c.srcW);
     EXPECT_EQ(calls[0].blendMode, 13);
+  }
+}
+
+// A 30x40 rectangle at (10, 20) of its sheet, 5 and 6 pixels into a 50x60 frame. A piece with w or h of 0 or
+// less draws nothing.
+TEST(CellClip, SheetCell) {
+  stSpriteCell cell;
+  cell.X = 10; cell.Y = 20; cell.Width = 30; cell.Height = 40;
+  cell.OffsetX = 5; cell.OffsetY = 6; cell.FrameWidth = 50; cell.FrameHeight = 60;
+  struct Case { const char* name; float clip[4]; std::array<int, 6> piece; };
+  const Case kCases[] = {
+      {"no clip", {0, 0, 1, 1}, {10, 20, 30, 40, 5, 6}},
+      {"left edge inside the margin only moves the offset", {0.0625f, 0, 1, 1}, {10, 20, 30, 40, 2, 6}},
+      {"left edge on the rectangle's edge", {0.1f, 0, 1, 1}, {10, 20, 30, 40, 0, 6}},
+      {"left edge inside the rectangle cuts columns", {0.2f, 0, 1, 1}, {15, 20, 25, 40, 0, 6}},
+      {"top edge inside the rectangle cuts rows", {0, 0.5f, 1, 1}, {10, 44, 30, 16, 5, 0}},
+      // The right and bottom edges cap the size by their own value, not by their distance from the rectangle.
+      {"right half", {0, 0, 0.5f, 1}, {10, 20, 25, 40, 5, 6}},
+      {"bottom quarter kept", {0, 0, 1, 0.25f}, {10, 20, 30, 15, 5, 6}},
+      {"right edge at 0", {0, 0, 0, 1}, {10, 20, 0, 40, 5, 6}},
+      {"right edge past the frame", {0.2f, 0, 1.5f, 1}, {15, 20, 25, 40, 0, 6}},
+      {"left edge past the rectangle", {0.9f, 0, 1, 1}, {50, 20, -10, 40, 0, 6}},
+      {"a negative left edge alone is no clip", {-0.5f, 0, 1, 1}, {10, 20, 30, 40, 5, 6}},
+      {"a negative left edge with a clip moves the offset out", {-0.5f, 0, 0.8f, 1}, {10, 20, 30, 40, 30, 6}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PieceOf(ClipSheetCell(cell, ClippedBody(c.clip[0], c.clip[1], c.clip[2], c.clip[3]))), c.piece);
+  }
+}
+
+// A whole 64x32 image drawn as a cell: the piece sits in the frame where it was cut from.
+TEST(CellClip, UncutCell) {
+  struct Case { const char* name; float clip[4]; std::array<int, 6> piece; };
+  const Case kCases[] = {
+      {"no clip", {0, 0, 1, 1}, {0, 0, 64, 32, 0, 0}},
+      {"right half", {0, 0, 0.5f, 1}, {0, 0, 32, 32, 0, 0}},
+      {"left quarter and top half off", {0.25f, 0.5f, 1, 1}, {16, 16, 48, 16, 16, 16}},
+      {"edges beyond the image are kept to it", {-1, 0, 2, 1}, {0, 0, 64, 32, 0, 0}},
+      {"right edge past the image", {0.5f, 0, 2, 1}, {32, 0, 32, 32, 32, 0}},
+      {"right edge left of the left one", {0.75f, 0, 0.5f, 1}, {48, 0, -16, 32, 48, 0}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PieceOf(ClipUncutCell(64, 32, ClippedBody(c.clip[0], c.clip[1], c.clip[2], c.clip[3]))), c.piece);
   }
 }
 

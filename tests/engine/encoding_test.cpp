@@ -77,8 +77,7 @@ TEST(Utf16, CodePoints) {
 }
 
 TEST(Charset, CodePages) {
-  g_CharsetNarrow = 2;
-  g_CharsetWide = 6;
+  ResetEncodingState();
   const int expected[] = {932, 1200, 932, 936, 949, 950, 1200, 1201, 32765, 65001, 32766, 32767, 0};
   for (int id = 0; id <= 12; ++id) EXPECT_EQ(CharsetToCodePage(id), expected[id]) << "id " << id;
   EXPECT_EQ(CharsetToCodePage(-1), 0);
@@ -86,19 +85,18 @@ TEST(Charset, CodePages) {
   EXPECT_EQ(CharsetToCodePage(0), 65001);
   g_CharsetNarrow = 0;  // a stored id that names itself resolves to nothing instead of recursing
   EXPECT_EQ(CharsetToCodePage(0), 0);
-  g_CharsetNarrow = 2;
+  ResetEncodingState();
 }
 
 TEST(NarrowToWide, ShiftJisAndUtf8) {
-  g_CharsetNarrow = 2;
-  g_CharsetWide = 6;
+  ResetEncodingState();
   EXPECT_EQ(NarrowToWide("\x82\xA0"), u"\u3042");
   EXPECT_EQ(NarrowToWide("abc"), u"abc");
   EXPECT_EQ(NarrowToWide(""), u"");
   EXPECT_EQ(NarrowToWide(nullptr), u"");
   g_CharsetNarrow = 9;
   EXPECT_EQ(NarrowToWide("\xE3\x81\x82z"), u"\u3042z");
-  g_CharsetNarrow = 2;
+  ResetEncodingState();
 }
 
 TEST(Utf8ToWide, ConvertsOrLeavesNothing) {

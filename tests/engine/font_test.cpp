@@ -1,15 +1,22 @@
-// Bitmap fonts: the "LFW" reader's refusals, sheet names, and the pen positions of the text walks.
+// Bitmap fonts: the "LFW" reader's refusals, the table file's read, sheet names, and the pen positions of
+// the text walks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <unistd.h>
 
 #include "engine/draw_queue.h"
 #include "engine/font.h"
+#include "kit/dx_file.h"
+#include "kit/dx_graphics.h"
+#include "kit/dx_log.h"
+#include "kit/testing/handles.h"
 #include "lfw_fixture.h"
+#include "support/memory_files.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -42,6 +49,20 @@ class FontTest : public ::testing::Test {
   FixtureFont font_;
 };
 
+// The log written into a folder of its own for the object's lifetime.
+class LoggedToFolder {
+ public:
+  LoggedToFolder() { DxSetLogFolder(dir_.WidePath().c_str()); }
+  ~LoggedToFolder() { DxSetLogFolder(nullptr); }
+  std::string Text() const {
+    std::ifstream file(dir_.File("Log.txt"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  testsupport::TempFolder dir_;
+};
+
 }  // namespace
 
 TEST(LfwTable, Refusals) {
@@ -70,6 +91,63 @@ TEST(LfwTable, Refusals) {
     EXPECT_EQ(font.CreateSheetTableFromMemory(u"t.lfw", c.bytes.data(), c.bytes.size(), nullptr), c.loads);
     EXPECT_EQ(font.FindGlyph('A') != nullptr, c.loads);
   }
+}
+
+// The table is read whole through the kit's file-read handles, opened at once or in the background; a file
+// that does not open, or that yields fewer bytes than its size (rewritten between the open and the size),
+// is refused with the reason in the log and leaves the font as it was.
+TEST(LfwFile, ReadWholeOrRefused) {
+  const std::vector<uint8_t> table = MakeLfwTable(26, 0, kGlyphs);
+  std::vector<uint8_t> grown = table;
+  grown.resize(table.size() + 16);
+  struct Case {
+    const char* name;
+    std::u16string path;
+    bool async;
+    const char* logged;  // null: the table loads
+  };
+  const Case kCases[] = {
+      {"a table", u"font/good.lfw", false, nullptr},
+      {"a table opened in the background", u"font/good.lfw", true, nullptr},
+      {"a missing file", u"font/none.lfw", false, "font table font/none.lfw: cannot be opened"},
+      {"a missing file opened in the background", u"font/none.lfw", true, "font table font/none.lfw: cannot be opened"},
+      {"an empty path", u"", false, "font table : cannot be opened"},
+      {"a file grown after its open", u"font/grown.lfw", false, "font table font/grown.lfw: shorter than its size"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fixtures::MemoryFiles files;
+    files.Add(u"font/good.lfw", table);
+    files.AddVersions(u"font/grown.lfw", {table, grown});
+    const LoggedToFolder log;
+    FixtureFont font;
+    ASSERT_TRUE(font.LoadTable(MakeLfwTable(20, 0, {{'Z', -1, 0, 5, 0, 0, 0, 0}})));
+    DxSetAsyncLoad(c.async ? 1 : 0);
+    EXPECT_EQ(font.Load(c.path.c_str(), nullptr), c.logged == nullptr);
+    DxSetAsyncLoad(0);
+    kit::testing::FinishPendingLoads();
+    EXPECT_EQ(font.FindGlyph('A') != nullptr, c.logged == nullptr);
+    EXPECT_NE(font.FindGlyph('Z'), nullptr);
+    if (c.logged) {
+      EXPECT_NE(log.Text().find(c.logged), std::string::npos) << log.Text();
+    }
+  }
+  kit::testing::StopLoadWorkers();
+}
+
+// A table larger than the cap is refused by the size the file gives, before a buffer is made for it.
+TEST(LfwFile, LargerThanTheCap) {
+  fixtures::MemoryFiles files;
+  // The handle is opened on a small file, so only the size is that of the large one.
+  std::vector<std::vector<uint8_t>> versions(1, MakeLfwTable(26, 0, kGlyphs));
+  versions.emplace_back((size_t(64) << 20) + 1);
+  files.AddVersions(u"font/huge.lfw", std::move(versions));
+  const LoggedToFolder log;
+  Tarvo::CFontSprite2D font;
+  EXPECT_FALSE(font.Load(u"font/huge.lfw", nullptr));
+  EXPECT_EQ(font.GlyphCount(), 0);
+  EXPECT_NE(log.Text().find("font table font/huge.lfw: larger than the 64 MiB a table may take"), std::string::npos)
+      << log.Text();
 }
 
 TEST(LfwTable, ZeroSheetsAdvanceButDrawNothing) {

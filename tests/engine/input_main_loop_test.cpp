@@ -35,20 +35,20 @@ TEST_F(InputMainLoop, InjectedPressIsSeenOnItsFrame) {
   kt::SetMouseButtons(1);
   Turn();
   EXPECT_TRUE(g_ButtonEdges[0].Pressed & kButtonDecide);
-  EXPECT_EQ(g_ButtonHoldFrames[4], 0);
+  EXPECT_EQ(g_ButtonHoldFrames[kButtonIndexDecide], 0);
   EXPECT_EQ(g_MouseHoldFrames[0], 1);
   EXPECT_FLOAT_EQ(g_MouseVirtualX, 960.0f);
   EXPECT_FLOAT_EQ(g_MouseVirtualY, 540.0f);
 
   Turn();
-  EXPECT_EQ(g_ButtonHoldFrames[4], 1);
+  EXPECT_EQ(g_ButtonHoldFrames[kButtonIndexDecide], 1);
   EXPECT_EQ(g_MouseHoldFrames[0], 2);
 
   kt::SetKeyDown(0x2C, false);
   kt::SetMouseButtons(0);
   Turn();
   EXPECT_TRUE(g_ButtonEdges[0].Released & kButtonDecide);
-  EXPECT_EQ(g_ButtonHoldFrames[4], 0);
+  EXPECT_EQ(g_ButtonHoldFrames[kButtonIndexDecide], 0);
   EXPECT_EQ(g_MouseHoldFrames[0], 0);
 }
 

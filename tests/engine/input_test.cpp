@@ -53,7 +53,7 @@ TEST_F(Input, KeyEdgesAndHoldCounts) {
   for (int frame = 0; frame < 3; ++frame) {
     SCOPED_TRACE(frame);
     Frame();
-    EXPECT_EQ(g_ButtonHoldFrames[4], kHold[frame]);
+    EXPECT_EQ(g_ButtonHoldFrames[kButtonIndexDecide], kHold[frame]);
     EXPECT_EQ((g_ButtonEdges[0].Pressed & kButtonDecide) != 0, frame == 0);
     EXPECT_EQ((g_ButtonEdges[0].Held & kButtonDecide) != 0, frame > 0);
     EXPECT_EQ(g_NewKeyCount, frame == 0 ? 1 : 0);
@@ -61,7 +61,7 @@ TEST_F(Input, KeyEdgesAndHoldCounts) {
   EXPECT_EQ(g_NewKeys[0], kKeyZ);
   kt::SetKeyDown(kKeyZ, false);
   Frame();
-  EXPECT_EQ(g_ButtonHoldFrames[4], 0);
+  EXPECT_EQ(g_ButtonHoldFrames[kButtonIndexDecide], 0);
   EXPECT_TRUE(g_ButtonEdges[0].Released & kButtonDecide);
   Frame();
   EXPECT_TRUE(g_ButtonEdges[0].NotHeld & kButtonDecide);

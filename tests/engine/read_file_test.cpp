@@ -1,5 +1,6 @@
 // The read-file kinds: reads and seeks at the edges of a memory block and of an archive entry that does not
-// start at offset 0, the cached size of disk files, and the hook table's read arithmetic.
+// start at offset 0, the cached size of disk files, and the hook table's read arithmetic; and the font
+// tables' read file over the kit's file-read handles, opened at once and in the background.
 #include "engine/read_file.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,12 @@
 #include <climits>
 #include <memory>
 
+#include "engine/CReadFile.h"
 #include "engine/file_mount.h"
 #include "engine/scene_frame.h"
+#include "kit/dx_graphics.h"
+#include "kit/testing/handles.h"
+#include "support/memory_files.h"
 #include "support/temp_folder.h"
 #include "tools/pack/pack_writer.h"
 
@@ -155,6 +160,103 @@ TEST(FileHookRead, WholeBlocksOnly) {
   EXPECT_EQ(FileHookSeek(nullptr, 0, 0), -1);
   EXPECT_EQ(FileHookEof(nullptr), -1);
   EXPECT_EQ(FileHookClose(nullptr), 0);
+}
+
+// Through the kit's handles, which hold the file whole: a seek outside it is refused and moves nothing.
+TEST(CReadFile, ReadsSeeksAndTellsThroughTheKitsHandles) {
+  using kit::testing::HandleKind;
+  const int handlesBefore = kit::testing::LiveHandles(HandleKind::File);
+  TempFolder dir;
+  const std::u16string path = testsupport::Wide(dir.Write("ten.lfw", kTen));
+  struct CallStep {
+    const char* name;
+    Op op;
+    int64_t amount;  // bytes to read, or the seek offset
+    int origin;
+    int64_t result;  // bytes read, or 1/0 for the seek's result
+    int64_t tell;
+    const char* bytes;
+  };
+  const CallStep kCalls[] = {
+      {"read from the start", Op::Read, 4, 0, 4, 4, "0123"},
+      {"seek from the end", Op::Seek, -2, 2, 1, 8, ""},
+      {"read across the end", Op::Read, 4, 0, 2, 10, "89"},
+      {"read at the end", Op::Read, 1, 0, 0, 10, ""},
+      {"seek past the end is refused", Op::Seek, 1, 1, 0, 10, ""},
+      {"seek before the start is refused", Op::Seek, -1, 0, 0, 10, ""},
+      {"bad origin", Op::Seek, 0, 3, 0, 10, ""},
+      {"seek from the start", Op::Seek, 5, 0, 1, 5, ""},
+      {"read up to the end exactly", Op::Read, 5, 0, 5, 10, "56789"},
+  };
+  {
+    Tarvo::CReadFile file(path);
+    ASSERT_TRUE(file.IsValid());
+    EXPECT_EQ(file.GetSize(), 10);
+    EXPECT_EQ(file.GetName(), path);
+    EXPECT_EQ(kit::testing::LiveHandles(HandleKind::File), handlesBefore + 1);
+    for (const CallStep& s : kCalls) {
+      SCOPED_TRACE(s.name);
+      if (s.op == Op::Read) {
+        char buffer[16] = {};
+        EXPECT_EQ(file.Read(buffer, static_cast<uint32_t>(s.amount)), s.result);
+        EXPECT_EQ(std::string(buffer), s.bytes);
+      } else {
+        EXPECT_EQ(file.Seek(s.amount, s.origin), s.result == 1);
+      }
+      EXPECT_EQ(file.Tell(), s.tell);
+    }
+  }
+  EXPECT_EQ(kit::testing::LiveHandles(HandleKind::File), handlesBefore) << "the handle closes with the file";
+}
+
+// A file that does not open answers as not open; an empty path opens nothing, not even through the hooks,
+// and the size is asked for only of a file that opened.
+TEST(CReadFile, NotOpen) {
+  fixtures::MemoryFiles files;
+  struct Case {
+    const char* name;
+    std::u16string path;
+    int opens;
+  };
+  const Case kCases[] = {{"missing file", u"font/none.lfw", 1}, {"empty path", u"", 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const int opensBefore = files.Opens();
+    Tarvo::CReadFile file(c.path);
+    EXPECT_EQ(files.Opens() - opensBefore, c.opens);
+    EXPECT_FALSE(file.IsValid());
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(file.GetSize(), -1);
+    EXPECT_EQ(file.GetName(), c.path);
+    char buffer[4] = {};
+    EXPECT_EQ(file.Read(buffer, 4), 0u);
+    EXPECT_FALSE(file.Seek(0, 0));
+    EXPECT_EQ(file.Tell(), -1);
+  }
+}
+
+// With asynchronous loading on, the open runs on the loading threads: the handle comes back at once, reads
+// wait for the open, and a file that will not open keeps its handle but shows size -1 and reads nothing.
+TEST(CReadFile, OpenedWhileAsynchronousLoadingIsOn) {
+  fixtures::MemoryFiles files;
+  files.Add(u"font/ten.lfw", std::vector<uint8_t>(kTen.begin(), kTen.end()));
+  DxSetAsyncLoad(1);
+  {
+    Tarvo::CReadFile file(u"font/ten.lfw");
+    ASSERT_TRUE(file.IsValid());
+    EXPECT_EQ(file.GetSize(), 10);
+    char buffer[16] = {};
+    EXPECT_EQ(file.Read(buffer, 16), 10u);
+    EXPECT_EQ(std::string(buffer), kTen);
+    Tarvo::CReadFile missing(u"font/none.lfw");
+    EXPECT_TRUE(missing.IsValid());
+    EXPECT_EQ(missing.GetSize(), -1);
+    EXPECT_EQ(missing.Read(buffer, 4), 0u);
+    EXPECT_EQ(missing.Tell(), -1);
+  }
+  DxSetAsyncLoad(0);
+  kit::testing::FinishPendingLoads();
+  kit::testing::StopLoadWorkers();
 }
 
 }  // namespace

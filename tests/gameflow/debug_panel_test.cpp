@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kLeftIndex = 2, kRightIndex = 3;
-
 class DebugPanel : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -97,7 +95,7 @@ TEST_F(DebugPanel, EachRowChangesItsValueByItsOwnRepeatRule) {
     if (c.hold < 0)
       Press(kButtonRight);
     else
-      Hold(kRightIndex, c.hold);
+      Hold(kButtonIndexRight, c.hold);
     EXPECT_EQ(g_SaveData.Gems[0], c.gems);
     EXPECT_EQ(g_SaveData.WorkingGems, c.working);
     EXPECT_EQ(g_Player.MaxHitPoints, c.maxHp);
@@ -105,7 +103,7 @@ TEST_F(DebugPanel, EachRowChangesItsValueByItsOwnRepeatRule) {
     EXPECT_EQ(g_GlobalSaveData.EnjoyMode, c.enjoy);
   }
   g_StageSelect.DebugRow = 6;
-  Hold(kLeftIndex, 8);
+  Hold(kButtonIndexLeft, 8);
   EXPECT_EQ(g_SaveData.Lives[0], 1);
 }
 

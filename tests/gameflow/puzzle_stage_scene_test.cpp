@@ -222,9 +222,9 @@ TEST_F(PuzzleScene, SwitchableFailureAndWipeSubStates) {
   g_StagePlaySubState = kStageFailWithLives;
   Idle(92);
   EXPECT_NE(cWipeManagerObj.Pattern, LeftBlind);
-  g_ButtonHoldFrames[4] = 1;  // decide
+  g_ButtonHoldFrames[kButtonIndexDecide] = 1;
   Idle(1);
-  g_ButtonHoldFrames[4] = 0;
+  g_ButtonHoldFrames[kButtonIndexDecide] = 0;
   EXPECT_EQ(cWipeManagerObj.Pattern, LeftBlind);
   Idle(59);
   EXPECT_EQ(g_SaveData.Lives[0], 0);

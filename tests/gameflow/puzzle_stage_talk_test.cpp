@@ -59,7 +59,7 @@ class PuzzleStageTalk : public PuzzleSceneTest {
   // One scene frame with this key down (0: none); up's hold count follows its key as the sampler keeps it.
   static void KeyFrame(int key) {
     for (int k : {kUpKey, kDecideKey, kCancelKey}) g_KeyState[k] = k == key;
-    g_ButtonHoldFrames[0] = key == kUpKey ? g_ButtonHoldFrames[0] + 1 : 0;
+    g_ButtonHoldFrames[kButtonIndexUp] = key == kUpKey ? g_ButtonHoldFrames[kButtonIndexUp] + 1 : 0;
     Idle(1);
   }
 

@@ -59,12 +59,12 @@ TEST_F(ResultMenu, ClicksAndTheRightButton) {
 }
 
 TEST_F(ResultMenu, CursorWrapsOverFourEntries) {
-  Press(0);
+  Press(kButtonIndexUp);
   EXPECT_EQ(g_StagePlayState.ResultCursor, 3);
-  Press(1);
+  Press(kButtonIndexDown);
   EXPECT_EQ(g_StagePlayState.ResultCursor, 0);
   for (int expected : {1, 2, 3, 0}) {
-    Press(1);
+    Press(kButtonIndexDown);
     EXPECT_EQ(g_StagePlayState.ResultCursor, expected);
   }
   EXPECT_EQ(SoundLogCount("SE/menufocus.wav"), 6);
@@ -88,7 +88,7 @@ TEST_F(ResultMenu, DecideOnEachEntry) {
     Enter();
     g_StagePlayState.ResultCursor = c.cursor;
     g_SaveData.Lives[0] = c.lives;
-    Press(4);
+    Press(kButtonIndexDecide);
     EXPECT_EQ(g_StagePlaySubState, c.subState);
     EXPECT_EQ(g_StagePlayState.ResultPage, c.page);
   }
@@ -97,25 +97,25 @@ TEST_F(ResultMenu, DecideOnEachEntry) {
 
 TEST_F(ResultMenu, YesNoPageAnswersAfterThreeFrames) {
   g_StagePlayState.ResultCursor = 2;
-  Press(4);
+  Press(kButtonIndexDecide);
   ASSERT_EQ(g_StagePlayState.ResultPage, 1);
-  Press(4);  // too early: the page is one frame old
+  Press(kButtonIndexDecide);  // too early: the page is one frame old
   EXPECT_EQ(g_StagePlaySubState, kStageResult);
-  Press(5);
+  Press(kButtonIndexCancel);
   EXPECT_EQ(g_StagePlayState.ResultPage, 0);
 
-  Press(4);
+  Press(kButtonIndexDecide);
   Idle(3);
-  Press(4);  // the untouched answer is no
+  Press(kButtonIndexDecide);  // the untouched answer is no
   EXPECT_EQ(g_StagePlaySubState, kStageEdit);
 
   Idle(2);
   Enter();
   g_StagePlayState.ResultCursor = 2;
-  Press(4);
-  Press(0);  // toggles to yes
+  Press(kButtonIndexDecide);
+  Press(kButtonIndexUp);  // toggles to yes
   Idle(2);
-  Press(4);
+  Press(kButtonIndexDecide);
   EXPECT_EQ(g_StagePlaySubState, kStageToSelect);
   EXPECT_EQ(cWipeManagerObj.Pattern, LeftBlind);
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kDecide = 4, kCancel = 5;
-
 class TalkViewer : public ::testing::Test {
  protected:
   void SetUp() override { Reset(); }
@@ -66,20 +64,20 @@ TEST_F(TalkViewer, FrameWrapsAtOneHundredThousandAndBlinksEveryNinth) {
 }
 
 TEST_F(TalkViewer, TopMenuCursorWrapsAndWaitsTwoFrames) {
-  Step({{kRight, 1}});
+  Step({{kButtonIndexRight, 1}});
   EXPECT_EQ(g_TalkViewerMenuCursor, 0) << "frame 1 takes no input";
   EXPECT_EQ(sounds_.Played(), "");
-  Step({{kRight, 1}});
+  Step({{kButtonIndexRight, 1}});
   EXPECT_EQ(g_TalkViewerMenuCursor, 1);
-  Step({{kRight, 1}});
+  Step({{kButtonIndexRight, 1}});
   EXPECT_EQ(g_TalkViewerMenuCursor, 0);
-  Step({{kLeft, 1}});
+  Step({{kButtonIndexLeft, 1}});
   EXPECT_EQ(g_TalkViewerMenuCursor, 1);
   EXPECT_EQ(sounds_.Played(), "menu");
-  Step({{kRight, 1}, {kLeft, 1}});
+  Step({{kButtonIndexRight, 1}, {kButtonIndexLeft, 1}});
   EXPECT_EQ(g_TalkViewerMenuCursor, 1);
   EXPECT_EQ(sounds_.Played(), "menu");
-  Step({{kRight, 2}});  // held, not pressed
+  Step({{kButtonIndexRight, 2}});  // held, not pressed
   EXPECT_EQ(g_TalkViewerMenuCursor, 1);
 }
 
@@ -90,10 +88,10 @@ TEST_F(TalkViewer, TopMenuDecideDownAndCancel) {
     const char* played;
   };
   const Case kCases[] = {
-      {"decide on the list item", 0, kDecide, 2, 5, "decide"},
-      {"down on the list item", 0, kDown, 2, 5, "decide"},
-      {"decide on the second item", 1, kDecide, 1, 5, "decide"},
-      {"cancel", 0, kCancel, 0, -1, "cancel"},
+      {"decide on the list item", 0, kButtonIndexDecide, 2, 5, "decide"},
+      {"down on the list item", 0, kButtonIndexDown, 2, 5, "decide"},
+      {"decide on the second item", 1, kButtonIndexDecide, 1, 5, "decide"},
+      {"cancel", 0, kButtonIndexCancel, 0, -1, "cancel"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -112,7 +110,7 @@ TEST_F(TalkViewer, TopMenuDecideDownAndCancel) {
   }
   Reset();
   g_TalkViewerFrame = 5;
-  Step({{kDecide, 1}, {kCancel, 1}});
+  Step({{kButtonIndexDecide, 1}, {kButtonIndexCancel, 1}});
   EXPECT_EQ(g_TalkViewerMode, 2);
   EXPECT_EQ(g_TitleState.SubState, 5) << "the decide's frame reset holds the cancel back";
   EXPECT_EQ(sounds_.Played(), "decide");
@@ -120,11 +118,11 @@ TEST_F(TalkViewer, TopMenuDecideDownAndCancel) {
 
 TEST_F(TalkViewer, SecondItemPageIsLeftByCancel) {
   g_TalkViewerMode = 1;
-  Step({{kCancel, 1}});
+  Step({{kButtonIndexCancel, 1}});
   EXPECT_EQ(g_TalkViewerMode, 1) << "frame 1 takes no input";
-  Step({{kDecide, 1}, {kUp, 1}, {kLeft, 1}});
+  Step({{kButtonIndexDecide, 1}, {kButtonIndexUp, 1}, {kButtonIndexLeft, 1}});
   EXPECT_EQ(g_TalkViewerMode, 1);
-  Step({{kCancel, 1}});
+  Step({{kButtonIndexCancel, 1}});
   EXPECT_EQ(g_TalkViewerMode, 0);
   EXPECT_EQ(g_TalkViewerFrame, 0);
   EXPECT_EQ(g_TitleState.SubState, 5);
@@ -137,10 +135,13 @@ TEST_F(TalkViewer, ListMovesByRowAndAlongTheList) {
     int index, button, expectedIndex, expectedMode;
   };
   const Case kCases[] = {
-      {"down to the second row", 3, kDown, 12, 2},  {"down past the last entry", 12, kDown, 0, 2},
-      {"up to the first row", 14, kUp, 5, 2},       {"up from the first row", 5, kUp, 5, 0},
-      {"right", 8, kRight, 9, 2},                   {"right past the last entry", 16, kRight, 0, 2},
-      {"left from the first entry", 0, kLeft, 16, 2},
+      {"down to the second row", 3, kButtonIndexDown, 12, 2},
+      {"down past the last entry", 12, kButtonIndexDown, 0, 2},
+      {"up to the first row", 14, kButtonIndexUp, 5, 2},
+      {"up from the first row", 5, kButtonIndexUp, 5, 0},
+      {"right", 8, kButtonIndexRight, 9, 2},
+      {"right past the last entry", 16, kButtonIndexRight, 0, 2},
+      {"left from the first entry", 0, kButtonIndexLeft, 16, 2},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -155,27 +156,27 @@ TEST_F(TalkViewer, ListMovesByRowAndAlongTheList) {
 
 TEST_F(TalkViewer, DecideInTheFirstFrameOfTheListDoesNotOpen) {
   g_TalkViewerFrame = 5;
-  Step({{kDecide, 1}});
+  Step({{kButtonIndexDecide, 1}});
   ASSERT_EQ(g_TalkViewerMode, 2);
-  Step({{kDecide, 1}});
+  Step({{kButtonIndexDecide, 1}});
   EXPECT_EQ(g_TalkViewerOpen, 0);
-  Step({{kDecide, 1}});
+  Step({{kButtonIndexDecide, 1}});
   EXPECT_EQ(g_TalkViewerOpen, 1);
   EXPECT_EQ(g_TalkViewerFade, 7);
 }
 
 TEST_F(TalkViewer, OpenedEntryScrollsAndStaysOpenWhenMoving) {
   InList(4, true, 120, -998.0f);
-  Step({{kUp, 1}});
+  Step({{kButtonIndexUp, 1}});
   EXPECT_FLOAT_EQ(g_TalkViewerScroll, -1000.0f);
   EXPECT_EQ(g_TalkViewerListIndex, 4) << "up scrolls an opened entry instead of moving";
-  Step({{kDown, 30}});
+  Step({{kButtonIndexDown, 30}});
   EXPECT_FLOAT_EQ(g_TalkViewerScroll, -995.0f);
   g_TalkViewerScroll = -2.0f;
-  Step({{kDown, 31}});
+  Step({{kButtonIndexDown, 31}});
   EXPECT_FLOAT_EQ(g_TalkViewerScroll, 0.0f);
   g_TalkViewerScroll = -300.0f;
-  Step({{kRight, 1}});
+  Step({{kButtonIndexRight, 1}});
   EXPECT_EQ(g_TalkViewerListIndex, 5);
   EXPECT_EQ(g_TalkViewerOpen, 1);
   EXPECT_EQ(g_TalkViewerFade, 7);
@@ -195,9 +196,9 @@ TEST_F(TalkViewer, FadeStepsAndStaysWithinRange) {
       {"up to 255", true, 250, -1, true, 255, 2},
       {"closed fades out", false, 100, -1, false, 93, 2},
       {"down to 0", false, 3, -1, false, 0, 2},
-      {"decide opens", false, 20, kDecide, true, 27, 2},
-      {"cancel closes", true, 255, kCancel, false, 248, 2},
-      {"cancel on a closed entry goes back", false, 30, kCancel, false, 23, 0},
+      {"decide opens", false, 20, kButtonIndexDecide, true, 27, 2},
+      {"cancel closes", true, 255, kButtonIndexCancel, false, 248, 2},
+      {"cancel on a closed entry goes back", false, 30, kButtonIndexCancel, false, 23, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -215,11 +216,11 @@ TEST_F(TalkViewer, FadeStepsAndStaysWithinRange) {
 
 TEST_F(TalkViewer, DecideOnAFullyShownEntryPlaysItsTalk) {
   InList(6, true, 248);
-  Step({{kDecide, 1}});
+  Step({{kButtonIndexDecide, 1}});
   EXPECT_EQ(g_TalkViewerMode, 2) << "still fading in";
   EXPECT_EQ(g_TalkViewerFade, 255);
   sounds_.Played();
-  Step({{kDecide, 1}});
+  Step({{kButtonIndexDecide, 1}});
   EXPECT_EQ(g_TalkViewerMode, 3);
   EXPECT_EQ(g_TalkViewerFrame, 0);
   EXPECT_EQ(sounds_.Played(), "decide");

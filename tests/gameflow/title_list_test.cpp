@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kChangeSpirit = 9;
-
 class TitleList : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,10 +90,10 @@ TEST_F(TitleList, ChangeSpiritStepsThePageOnly) {
   Milestone(16);
   g_TitleListCursor = 5;
   for (int expected : {1, 2, 0}) {
-    Step({{kChangeSpirit, 1}});
+    Step({{kButtonIndexChangeSpirit, 1}});
     EXPECT_EQ(g_TitleListPage, expected);
   }
-  Step({{kChangeSpirit, 2}});  // held, not pressed
+  Step({{kButtonIndexChangeSpirit, 2}});  // held, not pressed
   EXPECT_EQ(g_TitleListPage, 0);
   EXPECT_EQ(g_TitleListCursor, 5);
 }
@@ -110,14 +108,14 @@ TEST_F(TitleList, HeldDirectionRepeatsFromTenFramesOnEveryEighth) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.hold);
     g_TitleListCursor = 3;
-    Step({{kRight, c.hold}});
+    Step({{kButtonIndexRight, c.hold}});
     EXPECT_EQ(g_TitleListCursor, c.moves ? 4 : 3);
     g_TitleListCursor = 3;
-    Step({{kLeft, c.hold}});
+    Step({{kButtonIndexLeft, c.hold}});
     EXPECT_EQ(g_TitleListCursor, c.moves ? 2 : 3);
   }
   g_TitleListCursor = 3;
-  Step({{kRight, 1}, {kLeft, 1}});  // right is tried first and keeps left from moving back
+  Step({{kButtonIndexRight, 1}, {kButtonIndexLeft, 1}});  // right is tried first and keeps left from moving back
   EXPECT_EQ(g_TitleListCursor, 4);
 }
 
@@ -126,7 +124,8 @@ TEST_F(TitleList, DecideOrCancelReturnsToTheMenu) {
     testsupport::EffectSounds sounds;
     g_TitleState.SubState = 4;
     g_TitleState.FrameCounter = 30;
-    g_ButtonHoldFrames[4] = g_ButtonHoldFrames[5] = 1;  // the hold counts alone do not leave
+    // The hold counts alone do not leave.
+    g_ButtonHoldFrames[kButtonIndexDecide] = g_ButtonHoldFrames[kButtonIndexCancel] = 1;
     UpdateTitleListScreen();
     EXPECT_EQ(g_TitleState.SubState, 4);
     g_ButtonEdges[0].Pressed = button;
@@ -138,12 +137,12 @@ TEST_F(TitleList, DecideOrCancelReturnsToTheMenu) {
 }
 
 TEST_F(TitleList, OffsetMovesTenAFrameWhileHeldWithoutBounds) {
-  Step({{kDown, 1}});
-  Step({{kDown, 40}});
+  Step({{kButtonIndexDown, 1}});
+  Step({{kButtonIndexDown, 40}});
   EXPECT_EQ(g_TitleListOffset, 120);
-  Step({{kDown, 3}, {kUp, 3}});
+  Step({{kButtonIndexDown, 3}, {kButtonIndexUp, 3}});
   EXPECT_EQ(g_TitleListOffset, 120);
-  for (int i = 0; i < 30; ++i) Step({{kUp, i + 1}});
+  for (int i = 0; i < 30; ++i) Step({{kButtonIndexUp, i + 1}});
   EXPECT_EQ(g_TitleListOffset, -180);
 }
 

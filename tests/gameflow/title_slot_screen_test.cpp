@@ -15,8 +15,6 @@ namespace {
 using titletest::CommandsOfSet;
 using titletest::TitleFixture;
 
-enum Key { kUp = 0, kDown = 1, kLeft = 2, kRight = 3, kDecide = 4, kCancel = 5 };
-
 class SlotScreen : public TitleFixture {
  protected:
   void SetUp() override {
@@ -30,14 +28,14 @@ class SlotScreen : public TitleFixture {
     TitleFixture::TearDown();
   }
   // One step of the screen with a key on its first held frame.
-  static void Press(Key key) {
+  static void Press(LogicalButton key) {
     std::fill(std::begin(g_ButtonHoldFrames), std::end(g_ButtonHoldFrames), 0);
     g_ButtonHoldFrames[key] = 1;
     UpdateSaveSlotScreen();
     g_ButtonHoldFrames[key] = 0;
   }
-  static void Press(std::initializer_list<Key> keys) {
-    for (Key key : keys) Press(key);
+  static void Press(std::initializer_list<LogicalButton> keys) {
+    for (LogicalButton key : keys) Press(key);
   }
   // Slot 0 and 1 used, slot 2 empty.
   static void UseSlots() {
@@ -53,13 +51,13 @@ class SlotScreen : public TitleFixture {
 };
 
 TEST_F(SlotScreen, ListCursorMovesWrapsAndSwaps) {
-  struct Case { const char* name; int from; Key key; int to; int sounds; };
+  struct Case { const char* name; int from; LogicalButton key; int to; int sounds; };
   const Case kCases[] = {
-      {"down from delete", -2, kDown, 0, 1}, {"down from copy", -1, kDown, 0, 1},
-      {"down to 2", 1, kDown, 2, 1},         {"down past 2 wraps", 2, kDown, 0, 1},
-      {"up from 0 to copy", 0, kUp, -1, 1},  {"up from 2", 2, kUp, 1, 1},
-      {"up from copy stays", -1, kUp, -1, 0}, {"left from copy", -1, kLeft, -2, 1},
-      {"right from delete", -2, kRight, -1, 1}, {"left on a slot stays", 1, kLeft, 1, 0},
+      {"down from delete", -2, kButtonIndexDown, 0, 1}, {"down from copy", -1, kButtonIndexDown, 0, 1},
+      {"down to 2", 1, kButtonIndexDown, 2, 1},         {"down past 2 wraps", 2, kButtonIndexDown, 0, 1},
+      {"up from 0 to copy", 0, kButtonIndexUp, -1, 1},  {"up from 2", 2, kButtonIndexUp, 1, 1},
+      {"up from copy stays", -1, kButtonIndexUp, -1, 0}, {"left from copy", -1, kButtonIndexLeft, -2, 1},
+      {"right from delete", -2, kButtonIndexRight, -1, 1}, {"left on a slot stays", 1, kButtonIndexLeft, 1, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -73,7 +71,7 @@ TEST_F(SlotScreen, ListCursorMovesWrapsAndSwaps) {
 
 TEST_F(SlotScreen, DecideOnASlotChoosesItAndLeavesForStageSelect) {
   g_TitleState.SlotCursor = 2;
-  Press(kDecide);
+  Press(kButtonIndexDecide);
   EXPECT_EQ(g_SaveData.CurrentSlot, 2);
   EXPECT_EQ(g_GlobalSaveData.SlotBlock[0][0], 2);
   EXPECT_EQ(cWipeManagerObj.Pattern, LeftFeed);
@@ -83,7 +81,7 @@ TEST_F(SlotScreen, DecideOnASlotChoosesItAndLeavesForStageSelect) {
 }
 
 TEST_F(SlotScreen, CancelGoesBackToTheMenu) {
-  Press(kCancel);
+  Press(kButtonIndexCancel);
   EXPECT_EQ(g_TitleState.SubState, -1);
   EXPECT_EQ(Played(g_SeCancel), 1);
 }
@@ -91,16 +89,16 @@ TEST_F(SlotScreen, CancelGoesBackToTheMenu) {
 TEST_F(SlotScreen, DeleteAUsedSlotAfterConfirmation) {
   UseSlots();
   g_TitleState.SlotCursor = -2;
-  Press({kDecide, kDown});  // choose: cursor 0, then slot 1
+  Press({kButtonIndexDecide, kButtonIndexDown});  // choose: cursor 0, then slot 1
   ASSERT_EQ(g_TitleState.SlotScreenState, 1);
   ASSERT_EQ(g_TitleState.SlotCursor, 1);
-  Press(kDecide);
+  Press(kButtonIndexDecide);
   ASSERT_EQ(g_TitleState.SlotScreenState, 2);
   EXPECT_EQ(g_TitleState.SlotChoice, 1) << "the choice starts on no";
-  Press(kDecide);  // no
+  Press(kButtonIndexDecide);  // no
   EXPECT_EQ(g_TitleState.SlotScreenState, 1);
   EXPECT_EQ(g_SaveData.World[1], 4);
-  Press({kDecide, kLeft, kDecide});  // yes
+  Press({kButtonIndexDecide, kButtonIndexLeft, kButtonIndexDecide});  // yes
   EXPECT_EQ(g_TitleState.SlotScreenState, 3);
   EXPECT_EQ(g_SaveData.World[1], 0);
   EXPECT_EQ(g_SaveData.PlaySeconds[1], 0);
@@ -113,7 +111,7 @@ TEST_F(SlotScreen, DeleteAUsedSlotAfterConfirmation) {
   EXPECT_EQ(g_SaveData.World[0], 2) << "the other slots stay";
   EXPECT_TRUE(LastSaveWritten());
   EXPECT_TRUE(folder_.Exists("save.dat"));
-  Press(kCancel);
+  Press(kButtonIndexCancel);
   EXPECT_EQ(g_TitleState.SlotScreenState, 0);
 }
 
@@ -121,34 +119,35 @@ TEST_F(SlotScreen, DeleteIsRefusedOnAnEmptySlot) {
   UseSlots();
   g_TitleState.SlotScreenState = 1;
   g_TitleState.SlotCursor = 2;
-  Press(kDecide);
+  Press(kButtonIndexDecide);
   EXPECT_EQ(g_TitleState.SlotScreenState, 1);
-  Press(kCancel);
+  Press(kButtonIndexCancel);
   EXPECT_EQ(g_TitleState.SlotScreenState, 0);
 }
 
 TEST_F(SlotScreen, CopyToAnEmptySlotToAUsedOneAfterConfirmationNeverOntoItself) {
   UseSlots();
   g_TitleState.SlotCursor = -1;
-  Press({kDecide, kDown, kDecide});  // copy, source slot 1
+  Press({kButtonIndexDecide, kButtonIndexDown, kButtonIndexDecide});  // copy, source slot 1
   ASSERT_EQ(g_TitleState.SlotScreenState, 5);
   EXPECT_EQ(g_TitleState.CopySource, 1);
-  Press(kDecide);  // onto itself: nothing
+  Press(kButtonIndexDecide);  // onto itself: nothing
   EXPECT_EQ(g_TitleState.SlotScreenState, 5);
-  Press({kDown, kDecide});  // slot 2 is empty
+  Press({kButtonIndexDown, kButtonIndexDecide});  // slot 2 is empty
   EXPECT_EQ(g_TitleState.SlotScreenState, 7);
   EXPECT_EQ(g_SaveData.World[2], 4);
   EXPECT_EQ(g_SaveData.ClearCounts[2][3][5], 9);
-  Press(kDecide);
+  Press(kButtonIndexDecide);
   EXPECT_EQ(g_TitleState.SlotScreenState, 0);
 
   g_TitleState.SlotCursor = -1;
-  Press({kDecide, kDown, kDecide, kUp, kDecide});  // source 1, target 0 (used)
+  // Source 1, target 0 (used).
+  Press({kButtonIndexDecide, kButtonIndexDown, kButtonIndexDecide, kButtonIndexUp, kButtonIndexDecide});
   ASSERT_EQ(g_TitleState.SlotScreenState, 6);
-  Press(kDecide);  // no
+  Press(kButtonIndexDecide);  // no
   EXPECT_EQ(g_TitleState.SlotScreenState, 5);
   EXPECT_EQ(g_SaveData.World[0], 2);
-  Press({kDecide, kRight, kDecide});  // yes
+  Press({kButtonIndexDecide, kButtonIndexRight, kButtonIndexDecide});  // yes
   EXPECT_EQ(g_TitleState.SlotScreenState, 7);
   EXPECT_EQ(g_SaveData.World[0], 4);
 }

@@ -200,14 +200,14 @@ TEST_F(UpdateCheckSceneTest, WithoutUpdateUrlTheFirstFrameGoesToTheTitle) {
 TEST_F(UpdateCheckSceneTest, ThePromptTakesYesOrNo) {
   struct Case {
     const char* name;
-    std::vector<int> toggles;  // button numbers pressed one frame each before decide
+    std::vector<int> toggles;  // buttons pressed one frame each before decide
     bool yes;
   };
   const Case kCases[] = {
       {"decide at once takes the update", {}, true},
-      {"right answers no", {3}, false},
-      {"left answers no", {2}, false},
-      {"left then right is yes again", {2, 3}, true},
+      {"right answers no", {kButtonIndexRight}, false},
+      {"left answers no", {kButtonIndexLeft}, false},
+      {"left then right is yes again", {kButtonIndexLeft, kButtonIndexRight}, true},
   };
   const auto press = [](int button, uint32_t word) {
     if (button >= 0) g_ButtonHoldFrames[button] = 1;

@@ -2,9 +2,6 @@
 // work run once, a reused record's leftovers, r15, and the spawner's ring when it is saturated.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
-
 #include "effect_fixture.h"
 #include "engine/argb.h"
 #include "stageworld/effects/effect_steps.h"
@@ -48,19 +45,7 @@ TEST(EffectAlpha, FormulaAlphasAreClampedBeforePacking) {
   EXPECT_EQ(FormulaColour(-7, 1, 2, 3), 0x00010203u);
 }
 
-TEST(EffectTurns, FloatAnglesBecomeSixteenBitTurns) {
-  struct Case { const char* name; float angle; int expected; };
-  const float inf = std::numeric_limits<float>::infinity();
-  const Case kCases[] = {
-      {"plain", 1100.7f, 1100},  {"negative", -1.0f, 65535},   {"a full turn", 65536.0f, 0},
-      {"huge", 1e10f, 58368},    {"NaN", std::nanf(""), 0},    {"infinity", inf, 0},
-      {"minus infinity", -inf, 0}, {"below minus a turn", -70000.0f, 61072},
-      {"past the 64-bit range", 1e19f, 0}, {"below it", -3e19f, 0}, {"just inside it", -0x1.fffffep61f, 0},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(TurnOf(c.angle), c.expected);
-  }
+TEST(EffectTurns, SpinWrapsIntoATurn) {
   cEffectRecord record;
   record.Spin = 65000;
   TurnSpin(record, 1400);

@@ -28,7 +28,7 @@ class EventObjects : public ClearSceneTest {
   }
   void TearDown() override {
     DeleteAllFonts();
-    g_ButtonHoldFrames[0] = g_ButtonHoldFrames[4] = 0;
+    g_ButtonHoldFrames[kButtonIndexUp] = g_ButtonHoldFrames[kButtonIndexDecide] = 0;
     ClearSceneTest::TearDown();
   }
   template <class Kind>
@@ -81,7 +81,7 @@ TEST_F(EventObjects, TalkStartsOnUpWhileStandingAtItsFoot) {
     g_Player.OnGround = c.onGround;
     g_Player.StandingOnBlock = c.onBlock;
     g_Player.ActionCounter = c.actionCounter;
-    g_ButtonHoldFrames[0] = c.upHold;
+    g_ButtonHoldFrames[kButtonIndexUp] = c.upHold;
     talk.Update();
     EXPECT_EQ(g_StagePlaySubState, c.talks ? kStageTalk : kStageEdit);
   }
@@ -93,9 +93,9 @@ TEST_F(EventObjects, TalkStartsOnUpWhileStandingAtItsFoot) {
   g_Player.BoxLeft = 490;
   g_Player.BoxRight = 510;
   g_Player.BoxBottom = 440;
-  g_ButtonHoldFrames[0] = 1;
+  g_ButtonHoldFrames[kButtonIndexUp] = 1;
   Idle(1);
-  g_ButtonHoldFrames[0] = 0;
+  g_ButtonHoldFrames[kButtonIndexUp] = 0;
   EXPECT_EQ(g_StagePlaySubState, kStageEdit);
   EXPECT_EQ(g_StagePlayState.PreviousSubState, kStageEdit);
 }
@@ -106,9 +106,9 @@ TEST_F(EventObjects, StaffRollWaitsForTheStageThenRunsItsPhasesAndQuitsOnce) {
   StaffRollEvent& roll = Add<StaffRollEvent>(0, 0);
   g_SaveData.ProgressMark[0] = 12;
   auto press = [] {
-    g_ButtonHoldFrames[4] = 1;
+    g_ButtonHoldFrames[kButtonIndexDecide] = 1;
     Idle(1);
-    g_ButtonHoldFrames[4] = 0;
+    g_ButtonHoldFrames[kButtonIndexDecide] = 0;
   };
 
   Idle(30);

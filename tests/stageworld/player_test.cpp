@@ -88,19 +88,19 @@ TEST_F(PlayerTest, PowerBonusFromLevelTwenty) {
 }
 
 TEST_F(PlayerTest, ButtonActionRunsTwentySevenFrames) {
-  g_ButtonHoldFrames[6] = 1;
+  g_ButtonHoldFrames[kButtonIndexMagic] = 1;
   g_Player.MotionFlags = 0x13;
   g_Player.ButtonAction();
   EXPECT_EQ(g_Player.ActionRunning, 1);
   EXPECT_EQ(g_Player.Pose, 27);
   EXPECT_EQ(g_CooldownTimers[6], 3);
-  g_ButtonHoldFrames[6] = 2;
+  g_ButtonHoldFrames[kButtonIndexMagic] = 2;
   for (int frame = 2; frame < 27; ++frame) g_Player.ButtonAction();
   EXPECT_EQ(g_Player.ActionRunning, 1);
   g_Player.ButtonAction();
   EXPECT_EQ(g_Player.ActionRunning, 0);
   EXPECT_EQ(g_Player.MotionFlags, 1);
-  g_ButtonHoldFrames[6] = 0;
+  g_ButtonHoldFrames[kButtonIndexMagic] = 0;
 }
 
 }  // namespace

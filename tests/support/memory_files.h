@@ -2,6 +2,7 @@
 // that reads them works without any file on disk.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -17,15 +18,24 @@ class MemoryFiles {
     static const stFileHookTable kTable = {Open, Close, Tell, Seek, Read, Eof, nullptr, nullptr, nullptr,
                                            nullptr, nullptr, nullptr, nullptr, nullptr};
     Files().clear();
+    OpenCount() = 0;
     DxInstallFileHooks(&kTable);
   }
   ~MemoryFiles() {
     DxInstallFileHooks(nullptr);
     Files().clear();
   }
-  void Add(const std::u16string& path, std::vector<uint8_t> bytes) {
+  void Add(const std::u16string& path, std::vector<uint8_t> bytes) { AddVersions(path, {std::move(bytes)}); }
+  // Each open of the path takes the next of these contents and the last stays: a file rewritten while it
+  // is read.
+  void AddVersions(const std::u16string& path, std::vector<std::vector<uint8_t>> versions) {
     std::lock_guard<std::mutex> lock(Mutex());
-    Files()[path] = std::move(bytes);
+    Files()[path] = std::move(versions);
+  }
+  // The opens asked for since the hooks were installed, of any path.
+  int Opens() const {
+    std::lock_guard<std::mutex> lock(Mutex());
+    return OpenCount();
   }
 
  private:
@@ -33,9 +43,13 @@ class MemoryFiles {
     std::vector<uint8_t> bytes;
     size_t pos = 0;
   };
-  static std::map<std::u16string, std::vector<uint8_t>>& Files() {
-    static std::map<std::u16string, std::vector<uint8_t>> files;
+  static std::map<std::u16string, std::vector<std::vector<uint8_t>>>& Files() {
+    static std::map<std::u16string, std::vector<std::vector<uint8_t>>> files;
     return files;
+  }
+  static int& OpenCount() {
+    static int opens = 0;
+    return opens;
   }
   static std::mutex& Mutex() {
     static std::mutex mutex;
@@ -43,8 +57,13 @@ class MemoryFiles {
   }
   static void* Open(const char16_t* path, int, int, int) {
     std::lock_guard<std::mutex> lock(Mutex());
+    ++OpenCount();
     auto it = Files().find(path);
-    return it == Files().end() ? nullptr : new Stream{it->second, 0};
+    if (it == Files().end() || it->second.empty()) return nullptr;
+    std::vector<std::vector<uint8_t>>& versions = it->second;
+    auto* stream = new Stream{versions.front(), 0};
+    if (versions.size() > 1) versions.erase(versions.begin());
+    return stream;
   }
   static int Close(void* s) {
     delete static_cast<Stream*>(s);

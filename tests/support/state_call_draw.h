@@ -1,6 +1,7 @@
 // The draw queue as it was drawn before sprites reached the kit as records, kept for tests that compare
 // pixels: the commands themselves stable-sorted, then each drawn by the four state calls (filter, blend mode,
-// brightness, depth) and kit::DrawImageRectQuad, the kit resolving image and blend for every sprite.
+// brightness, depth) and kit::DrawImageRectQuad, the kit resolving image and blend for every sprite. A cell's
+// clip is the engine's own (cell_clip.h), which the draw execution test pins to fixed rectangles.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/angles_random.h"
+#include "engine/cell_clip.h"
 #include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
@@ -66,7 +68,7 @@ inline void WholeImage(const stDrawCommand& command) {
            int(body.Source.h));
 }
 
-inline void CellPiece(const SheetCellBody& body, int fw, int fh, int ox, int oy, int source, int x, int y, int w,
+inline void DrawCellPiece(const SheetCellBody& body, int fw, int fh, int ox, int oy, int source, int x, int y, int w,
                       int h) {
   float left = ox - fw / 2.0f, top = oy - fh / 2.0f, right = left + w, bottom = top + h;
   ApplyFlip(left, top, right, bottom, body.Flip);
@@ -81,15 +83,9 @@ inline void UncutCell(const stDrawCommand& command) {
   const SheetCellBody& body = command.Cell;
   int fw = 0, fh = 0;
   if (DxGetImageSize(command.ImageSet->Handles[body.Cell], &fw, &fh) != 0) return;
-  int x = 0, y = 0, w = fw, h = fh;
-  if (body.ClipLeft > 0 || body.ClipTop > 0 || body.ClipRight < 1 || body.ClipBottom < 1) {
-    x = std::max(0, int(body.ClipLeft * fw));
-    y = std::max(0, int(body.ClipTop * fh));
-    w = std::min(fw, int(body.ClipRight * fw)) - x;
-    h = std::min(fh, int(body.ClipBottom * fh)) - y;
-  }
-  if (w <= 0 || h <= 0) return;
-  CellPiece(body, fw, fh, x, y, command.ImageSet->Handles[0], x, y, w, h);
+  const CellPiece p = ClipUncutCell(fw, fh, body);
+  if (p.w <= 0 || p.h <= 0) return;
+  DrawCellPiece(body, fw, fh, p.offsetX, p.offsetY, command.ImageSet->Handles[0], p.x, p.y, p.w, p.h);
 }
 
 inline void SheetCell(const stDrawCommand& command) {
@@ -99,19 +95,10 @@ inline void SheetCell(const stDrawCommand& command) {
   if (!set.CellTable) return UncutCell(command);
   if (size_t(unsigned(body.Cell)) >= set.CellTable->Cells.size()) return;
   const stSpriteCell& cell = set.CellTable->Cells[body.Cell];
-  int x = cell.X, y = cell.Y, w = cell.Width, h = cell.Height, ox = cell.OffsetX, oy = cell.OffsetY;
-  const int fw = cell.FrameWidth, fh = cell.FrameHeight;
-  if (body.ClipLeft > 0 || body.ClipTop > 0 || body.ClipRight < 1 || body.ClipBottom < 1) {
-    const int l = int(body.ClipLeft * fw), t = int(body.ClipTop * fh);
-    const int r = int(body.ClipRight * fw), b = int(body.ClipBottom * fh);
-    const int dx = ox - l, dy = oy - t;
-    if (dx < 0) { x -= dx; w += dx; ox = 0; } else { ox = dx; }
-    if (dy < 0) { y -= dy; h += dy; oy = 0; } else { oy = dy; }
-    w = std::min(w, r);
-    h = std::min(h, b);
-  }
-  if (w <= 0 || h <= 0 || cell.Sheet >= set.Sources.size()) return;
-  CellPiece(body, fw, fh, ox, oy, set.Sources[cell.Sheet], x, y, w, h);
+  const CellPiece p = ClipSheetCell(cell, body);
+  if (p.w <= 0 || p.h <= 0 || cell.Sheet >= set.Sources.size()) return;
+  DrawCellPiece(body, cell.FrameWidth, cell.FrameHeight, p.offsetX, p.offsetY, set.Sources[cell.Sheet], p.x, p.y, p.w,
+                p.h);
 }
 
 inline void CircleGauge(const stDrawCommand& command) {
