@@ -79,7 +79,7 @@ TEST_F(ReplayPlayer, DownAndUpInOneFrameReadAsAClickHeldForThatFrame) {
     int mouseHold;
     uint32_t pressed, released;
   };
-  auto play = [this](const char* text) {
+  auto play = [](const char* text) {
     std::vector<Reading> turns;
     EXPECT_TRUE(StartInputReplay(text));
     for (int i = 0; i < 4; ++i) {
