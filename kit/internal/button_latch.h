@@ -7,9 +7,9 @@ namespace kit::detail {
 // A button as its sources last set it, and whether it went down since the last read. A read reports the
 // button down when it is down now or went down since the read before, and clears that mark: a press and a
 // release that both fall between two reads (a quick click, a touchpad tap) read down, then up.
-// A release and a press between two reads of a held button read as held; no hand lets go and presses
-// again within a frame, and the keyboard's auto-repeat and callers that set a whole state afresh make such
-// pairs that must not count as presses.
+// A release and a press between two reads of a held button read as held: no hand lets go and presses again
+// within a frame, and a caller that sets a whole state afresh (every key up, then the held ones down) must
+// not make presses of it.
 class ButtonLatch {
  public:
   void Set(bool down) {
