@@ -1,12 +1,17 @@
-// Keyboard, mouse and pad input. With a window the keyboard and mouse are polled from SDL's own state and
-// the wheel and controller hot-plugging come as events, and injected keys are added to the real ones;
-// headless, only injected input is read.
+// Keyboard, mouse and pad input. Every key and button reaches the game through a latch
+// (kit/internal/button_latch.h) fed by whatever changes it: with a window, SDL's key, button and controller
+// events as they come, and injected keys beside the real ones; headless, only what is injected. The mouse
+// position is read from SDL's own state at the time of the call; the wheel and controller hot-plugging come
+// as events.
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "kit/dx_input.h"
+#include "kit/internal/button_latch.h"
 #include "kit/internal/injected_input.h"
 #include "kit/internal/pad_devices.h"
 #include "kit/internal/scancode_table.h"
@@ -15,9 +20,19 @@
 namespace kit::detail {
 namespace {
 
+constexpr int kMouseButtons = 3;  // left, right, middle: bits 0, 1, 2 of DxGetMouseButtons
+
 struct InputSource {
   bool realDevices = false;  // set between StartInput and StopInput with a window
   int wheel = 0;
+  bool windowKeys[SDL_NUM_SCANCODES] = {};  // by SDL scancode, as the window's key events left them
+  int windowMouseButtons = 0;               // as the window's button events left them, bits as above
+  bool injectedKeys[256] = {};              // by DirectInput scan code
+  int injectedMouseX = 0;
+  int injectedMouseY = 0;
+  int injectedMouseButtons = 0;
+  ButtonLatch keys[256];
+  ButtonLatch mouse[kMouseButtons];
 };
 
 InputSource& Source() {
@@ -25,30 +40,81 @@ InputSource& Source() {
   return source;
 }
 
+// Several SDL keys may share a DirectInput code: the code is down while any of them is.
+bool WindowKeyDown(int directInputCode) {
+  for (size_t i = 0; i < kScancodeTableSize; ++i) {
+    const ScancodeMapping& m = kScancodeTable[i];
+    if (m.directInputCode == directInputCode && Source().windowKeys[m.sdlScancode]) return true;
+  }
+  return false;
+}
+
+void FeedKey(int directInputCode) {
+  InputSource& source = Source();
+  const bool windowDown = source.realDevices && WindowKeyDown(directInputCode);
+  source.keys[directInputCode].Set(source.injectedKeys[directInputCode] || windowDown);
+}
+
+// With a window the mouse is the window's alone, as it always was; headless it is the injected one.
+void FeedMouse() {
+  InputSource& source = Source();
+  const int buttons = source.realDevices ? source.windowMouseButtons : source.injectedMouseButtons;
+  for (int b = 0; b < kMouseButtons; ++b) source.mouse[b].Set((buttons >> b & 1) != 0);
+}
+
+void FeedEveryButton() {
+  for (int code = 0; code < 256; ++code) FeedKey(code);
+  FeedMouse();
+}
+
+void OnWindowKey(const SDL_KeyboardEvent& key) {
+  const int scancode = key.keysym.scancode;
+  if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) return;
+  Source().windowKeys[scancode] = key.state == SDL_PRESSED;
+  if (uint8_t code = DirectInputCodeOf(scancode)) FeedKey(code);
+}
+
+void OnWindowMouseButton(const SDL_MouseButtonEvent& button) {
+  int bit = 0;
+  switch (button.button) {
+    case SDL_BUTTON_LEFT: bit = 1; break;
+    case SDL_BUTTON_RIGHT: bit = 2; break;
+    case SDL_BUTTON_MIDDLE: bit = 4; break;
+    default: return;
+  }
+  int& buttons = Source().windowMouseButtons;
+  buttons = button.state == SDL_PRESSED ? buttons | bit : buttons & ~bit;
+  FeedMouse();
+}
+
 void OnWindowEvent(const SDL_Event& event) {
   if (!Source().realDevices) return;
   switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      OnWindowKey(event.key);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      OnWindowMouseButton(event.button);
+      break;
     case SDL_MOUSEWHEEL: {
       int notches = event.wheel.y;
       if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
       AddWheelNotches(notches);
       break;
     }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      TakeControllerEvent(event);
+      break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
       RescanSdlControllers();
       break;
     default:
       break;
-  }
-}
-
-void ReadSdlKeyboard(uint8_t* state) {
-  int count = 0;
-  const Uint8* keys = SDL_GetKeyboardState(&count);
-  for (size_t i = 0; i < kScancodeTableSize; ++i) {
-    const ScancodeMapping& m = kScancodeTable[i];
-    if (m.sdlScancode < count && keys[m.sdlScancode]) state[m.directInputCode] = 1;
   }
 }
 
@@ -76,18 +142,44 @@ uint32_t PovDirectionBits(uint32_t pov) {
 
 }  // namespace
 
-InjectedInput& Injected() {
-  static InjectedInput input;
-  return input;
+void InjectKey(int directInputCode, bool down) {
+  if (directInputCode < 0 || directInputCode > 255) return;
+  Source().injectedKeys[directInputCode] = down;
+  FeedKey(directInputCode);
+}
+
+void InjectMousePosition(int x, int y) {
+  Source().injectedMouseX = x;
+  Source().injectedMouseY = y;
+}
+
+void InjectMouseButtons(int buttons) {
+  Source().injectedMouseButtons = buttons;
+  FeedMouse();
 }
 
 void AddWheelNotches(int notches) { Source().wheel += notches; }
-void ResetWheel() { Source().wheel = 0; }
 
+void ResetInjectedInput() {
+  InputSource& source = Source();
+  std::fill(std::begin(source.injectedKeys), std::end(source.injectedKeys), false);
+  source.injectedMouseX = source.injectedMouseY = 0;
+  source.injectedMouseButtons = 0;
+  source.wheel = 0;
+  std::fill(std::begin(source.keys), std::end(source.keys), ButtonLatch{});
+  std::fill(std::begin(source.mouse), std::end(source.mouse), ButtonLatch{});
+  FeedEveryButton();
+}
+
+// The window's keys and buttons count from their first events on. Switching between the window's devices and
+// the injected ones goes through the latches like any other change.
 void StartInput() {
   InputSource& source = Source();
   if (IsHeadless() || source.realDevices) return;
   source.realDevices = true;
+  std::fill(std::begin(source.windowKeys), std::end(source.windowKeys), false);
+  source.windowMouseButtons = 0;
+  FeedEveryButton();
   AddEventHandler(OnWindowEvent);
   OpenSdlControllers();
 }
@@ -100,23 +192,18 @@ void StopInput() {
   if (!source.realDevices) return;
   source.realDevices = false;
   source.wheel = 0;
+  std::fill(std::begin(source.windowKeys), std::end(source.windowKeys), false);
+  source.windowMouseButtons = 0;
+  FeedEveryButton();
 }
 
 }  // namespace kit::detail
 
-using kit::detail::Injected;
 using kit::detail::Source;
 
 int DxGetKeyboardState(uint8_t* state) {
   if (!state) return -1;
-  if (Source().realDevices) {
-    std::memset(state, 0, 256);
-    kit::detail::ReadSdlKeyboard(state);
-    // Keys a driver injects (none in normal play) count as down beside the real ones.
-    for (int i = 0; i < 256; ++i) state[i] |= Injected().keys[i];
-  } else {
-    std::memcpy(state, Injected().keys, 256);
-  }
+  for (int code = 0; code < 256; ++code) state[code] = Source().keys[code].Read() ? 1 : 0;
   return 0;
 }
 
@@ -125,19 +212,16 @@ int DxGetMousePosition(int* x, int* y) {
   if (Source().realDevices) {
     SDL_GetMouseState(x, y);
   } else {
-    *x = Injected().mouseX;
-    *y = Injected().mouseY;
+    *x = Source().injectedMouseX;
+    *y = Source().injectedMouseY;
   }
   return 0;
 }
 
 int DxGetMouseButtons() {
-  if (!Source().realDevices) return Injected().mouseButtons & 7;
-  Uint32 sdl = SDL_GetMouseState(nullptr, nullptr);
   int buttons = 0;
-  if (sdl & SDL_BUTTON_LMASK) buttons |= 1;
-  if (sdl & SDL_BUTTON_RMASK) buttons |= 2;
-  if (sdl & SDL_BUTTON_MMASK) buttons |= 4;
+  for (int b = 0; b < kit::detail::kMouseButtons; ++b)
+    if (Source().mouse[b].Read()) buttons |= 1 << b;
   return buttons;
 }
 

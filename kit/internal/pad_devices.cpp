@@ -1,5 +1,7 @@
 // Pad slots and their sources. An SDL game controller keeps the slot it was given until it is pulled out;
-// its stick, d-pad, buttons and triggers become a DirectInput-style reading in XInput order.
+// its stick, d-pad, buttons and triggers become a DirectInput-style reading in XInput order. Its buttons,
+// d-pad and triggers are latched from the window's controller events as they come, so a quick press
+// between two reads is not lost.
 #include "kit/internal/pad_devices.h"
 
 #include <SDL2/SDL.h>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "kit/dx_log.h"
+#include "kit/internal/button_latch.h"
 #include "kit/internal/subsystems.h"
 
 namespace kit::detail {
@@ -20,6 +23,19 @@ constexpr double kDefaultDeadZone = 0.35;
 // A trigger counts as a pressed button past XInput's own threshold (30 of 255).
 constexpr int kTriggerThreshold = 30 * 32767 / 255;
 
+// An SDL controller's buttons in XInput order; the triggers follow them as buttons 10 and 11.
+const SDL_GameControllerButton kXInputOrder[] = {
+    SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,            SDL_CONTROLLER_BUTTON_X,
+    SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+    SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,        SDL_CONTROLLER_BUTTON_LEFTSTICK,
+    SDL_CONTROLLER_BUTTON_RIGHTSTICK};
+const SDL_GameControllerAxis kTriggers[] = {SDL_CONTROLLER_AXIS_TRIGGERLEFT,
+                                            SDL_CONTROLLER_AXIS_TRIGGERRIGHT};
+constexpr int kFirstTriggerButton = 10;
+constexpr int kXInputButtons = 12;
+const SDL_GameControllerButton kDpad[] = {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN,
+                                          SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+
 enum class PadSource { None, Virtual, Sdl };
 
 struct PadSlot {
@@ -28,7 +44,9 @@ struct PadSlot {
   uint16_t vendor = 0;
   uint16_t product = 0;
   bool readFails = false;
-  RawPadReading reading;  // the virtual pad's current input
+  RawPadReading reading;    // a virtual pad's axes and hat; its buttons are in the latches
+  ButtonLatch buttons[32];  // a virtual pad's all; an SDL controller's in XInput order, triggers as 10, 11
+  ButtonLatch dpad[4];      // an SDL controller's d-pad: up, down, left, right
   SDL_GameController* controller = nullptr;
   SDL_JoystickID instanceId = -1;
   uint8_t instanceGuid[16] = {};
@@ -51,6 +69,12 @@ PadSlot* ConnectedSlot(int pad) {
   if (pad < 1 || pad > kMaxPads) return nullptr;
   PadSlot& slot = Pads().slots[pad - 1];
   return slot.source == PadSource::None ? nullptr : &slot;
+}
+
+// Only virtual pads take injected input; an SDL controller's comes from SDL.
+PadSlot* VirtualSlot(int pad) {
+  PadSlot* slot = ConnectedSlot(pad);
+  return slot && slot->source == PadSource::Virtual ? slot : nullptr;
 }
 
 int FirstFreeSlot() {
@@ -78,25 +102,59 @@ uint32_t PovOfDpad(bool up, bool down, bool left, bool right) {
   return kPov[y + 1][x + 1];
 }
 
-void ReadSdlController(SDL_GameController* c, RawPadReading* r) {
+// The slot of the SDL controller with this instance id, or null.
+PadSlot* SdlSlot(SDL_JoystickID id) {
+  for (PadSlot& slot : Pads().slots)
+    if (slot.source == PadSource::Sdl && slot.instanceId == id) return &slot;
+  return nullptr;
+}
+
+// The latch of an SDL controller button, or null for a button the XInput kind does not have.
+ButtonLatch* LatchOfSdlButton(PadSlot& slot, int sdlButton) {
+  for (int i = 0; i < static_cast<int>(std::size(kXInputOrder)); ++i)
+    if (kXInputOrder[i] == sdlButton) return &slot.buttons[i];
+  for (int i = 0; i < static_cast<int>(std::size(kDpad)); ++i)
+    if (kDpad[i] == sdlButton) return &slot.dpad[i];
+  return nullptr;
+}
+
+// The latch of a trigger's button, or null for any other axis.
+ButtonLatch* LatchOfSdlTrigger(PadSlot& slot, int sdlAxis) {
+  for (int i = 0; i < static_cast<int>(std::size(kTriggers)); ++i)
+    if (kTriggers[i] == sdlAxis) return &slot.buttons[kFirstTriggerButton + i];
+  return nullptr;
+}
+
+// SDL changes a controller's state only while it pumps events, and the window's pump hands every event to
+// the latches before the game reads, so this adds only what no event said: a button already held when the
+// controller was opened, or a test's controller headless, where no window pumps.
+void CatchUpWithSdlState(PadSlot& slot) {
+  SDL_GameController* c = slot.controller;
+  for (SDL_GameControllerButton b : kXInputOrder)
+    LatchOfSdlButton(slot, b)->Set(SDL_GameControllerGetButton(c, b) != 0);
+  for (SDL_GameControllerButton b : kDpad)
+    LatchOfSdlButton(slot, b)->Set(SDL_GameControllerGetButton(c, b) != 0);
+  for (SDL_GameControllerAxis a : kTriggers)
+    LatchOfSdlTrigger(slot, a)->Set(SDL_GameControllerGetAxis(c, a) > kTriggerThreshold);
+}
+
+void ReadSdlController(PadSlot& slot, RawPadReading* r) {
+  SDL_GameController* c = slot.controller;
   *r = RawPadReading{};
   r->axes[0] = ScaleAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX));
   r->axes[1] = ScaleAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY));
   r->axes[3] = ScaleAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX));
   r->axes[4] = ScaleAxis(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTY));
-  static const SDL_GameControllerButton kXInputOrder[] = {
-      SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,           SDL_CONTROLLER_BUTTON_X,
-      SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-      SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,       SDL_CONTROLLER_BUTTON_LEFTSTICK,
-      SDL_CONTROLLER_BUTTON_RIGHTSTICK};
-  int n = 0;
-  for (SDL_GameControllerButton b : kXInputOrder) r->buttons[n++] = SDL_GameControllerGetButton(c, b) ? 0x80 : 0;
-  r->buttons[n++] = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerThreshold ? 0x80 : 0;
-  r->buttons[n++] = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerThreshold ? 0x80 : 0;
-  r->pov = PovOfDpad(SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP),
-                     SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN),
-                     SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT),
-                     SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+  CatchUpWithSdlState(slot);
+  for (int i = 0; i < kXInputButtons; ++i) r->buttons[i] = slot.buttons[i].Read() ? 0x80 : 0;
+  bool dpad[4];
+  for (int i = 0; i < 4; ++i) dpad[i] = slot.dpad[i].Read();
+  r->pov = PovOfDpad(dpad[0], dpad[1], dpad[2], dpad[3]);
+}
+
+void ReadVirtualPad(PadSlot& slot, RawPadReading* r) {
+  *r = slot.reading;
+  for (int i = 0; i < 32; ++i) r->buttons[i] = slot.buttons[i].Read() ? 0x80 : 0;
 }
 
 bool IsAllowed(SDL_JoystickID id) { return !IsHeadless() || Pads().testControllers.count(id) != 0; }
@@ -118,15 +176,9 @@ void DetachJoystick(SDL_Joystick* joystick) {
   SDL_GameControllerUpdate();
 }
 
-bool IsOpenAlready(SDL_JoystickID id) {
-  for (const PadSlot& slot : Pads().slots)
-    if (slot.source == PadSource::Sdl && slot.instanceId == id) return true;
-  return false;
-}
-
 void TakeController(int deviceIndex) {
   SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-  if (id < 0 || !SDL_IsGameController(deviceIndex) || !IsAllowed(id) || IsOpenAlready(id)) return;
+  if (id < 0 || !SDL_IsGameController(deviceIndex) || !IsAllowed(id) || SdlSlot(id)) return;
   int free = FirstFreeSlot();
   if (free < 0) return;
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
@@ -143,6 +195,15 @@ void TakeController(int deviceIndex) {
   slot.product = SDL_GameControllerGetProduct(controller);
   SDL_JoystickGUID guid = SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(controller));
   std::copy(std::begin(guid.data), std::end(guid.data), slot.instanceGuid);
+}
+
+// Headless, no window pumps events, so a test controller's button and axis events go to the latches at once,
+// as a window's pump would hand them over.
+void TakeTestControllerEvents() {
+  if (!IsHeadless()) return;
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP) == 1)
+    TakeControllerEvent(event);
 }
 
 }  // namespace
@@ -166,14 +227,14 @@ bool ReadRawPad(int pad, RawPadReading* reading) {
   PadSlot* slot = ConnectedSlot(pad);
   if (!slot) return false;
   if (slot->source == PadSource::Virtual) {
-    *reading = slot->reading;
+    ReadVirtualPad(*slot, reading);
     return true;
   }
   if (!SDL_GameControllerGetAttached(slot->controller)) {
     ReleaseSlot(*slot);
     return false;
   }
-  ReadSdlController(slot->controller, reading);
+  ReadSdlController(*slot, reading);
   return true;
 }
 
@@ -224,13 +285,21 @@ int ConnectVirtualPad(bool xinput, uint16_t vendor, uint16_t product) {
 }
 
 void DisconnectVirtualPad(int pad) {
-  PadSlot* slot = ConnectedSlot(pad);
-  if (slot && slot->source == PadSource::Virtual) ReleaseSlot(*slot);
+  if (PadSlot* slot = VirtualSlot(pad)) ReleaseSlot(*slot);
 }
 
-RawPadReading* VirtualPadReading(int pad) {
-  PadSlot* slot = ConnectedSlot(pad);
-  return slot && slot->source == PadSource::Virtual ? &slot->reading : nullptr;
+void SetVirtualPadAxes(int pad, const int (&axes)[6]) {
+  if (PadSlot* slot = VirtualSlot(pad))
+    for (int i = 0; i < 6; ++i) slot->reading.axes[i] = std::clamp(axes[i], -1000, 1000);
+}
+
+void SetVirtualPadHat(int pad, uint32_t pov) {
+  if (PadSlot* slot = VirtualSlot(pad)) slot->reading.pov = pov;
+}
+
+void SetVirtualPadButton(int pad, int button, bool down) {
+  PadSlot* slot = VirtualSlot(pad);
+  if (slot && button >= 0 && button < 32) slot->buttons[button].Set(down);
 }
 
 void SetVirtualPadReadFails(int pad, bool fails) {
@@ -267,6 +336,24 @@ void RescanSdlControllers() {
   for (int i = 0; i < devices; ++i) TakeController(i);
 }
 
+void TakeControllerEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (PadSlot* slot = SdlSlot(event.cbutton.which))
+        if (ButtonLatch* latch = LatchOfSdlButton(*slot, event.cbutton.button))
+          latch->Set(event.cbutton.state == SDL_PRESSED);
+      break;
+    case SDL_CONTROLLERAXISMOTION:  // the sticks are read as they stand; only the triggers are buttons
+      if (PadSlot* slot = SdlSlot(event.caxis.which))
+        if (ButtonLatch* latch = LatchOfSdlTrigger(*slot, event.caxis.axis))
+          latch->Set(event.caxis.value > kTriggerThreshold);
+      break;
+    default:
+      break;
+  }
+}
+
 int AttachTestController() {
   if (!OpenSdlControllers()) return -1;
   int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
@@ -294,6 +381,7 @@ void SetTestControllerButton(int id, int sdlButton, bool down) {
   if (SDL_Joystick* joystick = TestJoystick(id)) {
     SDL_JoystickSetVirtualButton(joystick, sdlButton, down ? 1 : 0);
     SDL_GameControllerUpdate();
+    TakeTestControllerEvents();
   }
 }
 
@@ -301,6 +389,7 @@ void SetTestControllerAxis(int id, int sdlAxis, int value) {
   if (SDL_Joystick* joystick = TestJoystick(id)) {
     SDL_JoystickSetVirtualAxis(joystick, sdlAxis, static_cast<Sint16>(std::clamp(value, -32768, 32767)));
     SDL_GameControllerUpdate();
+    TakeTestControllerEvents();
   }
 }
 

@@ -13,21 +13,14 @@ namespace kit::testing {
 
 void ResetInput() {
   kit::detail::ResetPads();
-  kit::detail::Injected() = kit::detail::InjectedInput{};
-  kit::detail::ResetWheel();
+  kit::detail::ResetInjectedInput();
 }
 
-void SetKeyDown(int directInputCode, bool down) {
-  if (directInputCode < 0 || directInputCode > 255) return;
-  kit::detail::Injected().keys[directInputCode] = down ? 1 : 0;
-}
+void SetKeyDown(int directInputCode, bool down) { kit::detail::InjectKey(directInputCode, down); }
 
-void SetMousePosition(int x, int y) {
-  kit::detail::Injected().mouseX = x;
-  kit::detail::Injected().mouseY = y;
-}
+void SetMousePosition(int x, int y) { kit::detail::InjectMousePosition(x, y); }
 
-void SetMouseButtons(int buttons) { kit::detail::Injected().mouseButtons = buttons; }
+void SetMouseButtons(int buttons) { kit::detail::InjectMouseButtons(buttons); }
 
 void TurnMouseWheel(int notches) { kit::detail::AddWheelNotches(notches); }
 
@@ -38,21 +31,15 @@ int ConnectPad(const VirtualPadKind& kind) {
 void DisconnectPad(int pad) { kit::detail::DisconnectVirtualPad(pad); }
 
 void SetPadAxes(int pad, int x, int y, int z, int rx, int ry, int rz) {
-  kit::detail::RawPadReading* reading = kit::detail::VirtualPadReading(pad);
-  if (!reading) return;
-  const int values[6] = {x, y, z, rx, ry, rz};
-  for (int i = 0; i < 6; ++i) reading->axes[i] = std::clamp(values[i], -1000, 1000);
+  const int axes[6] = {x, y, z, rx, ry, rz};
+  kit::detail::SetVirtualPadAxes(pad, axes);
 }
 
 void SetPadHat(int pad, int hundredthsOfDegree) {
-  if (kit::detail::RawPadReading* reading = kit::detail::VirtualPadReading(pad))
-    reading->pov = static_cast<uint32_t>(hundredthsOfDegree);
+  kit::detail::SetVirtualPadHat(pad, static_cast<uint32_t>(hundredthsOfDegree));
 }
 
-void SetPadButton(int pad, int button, bool down) {
-  kit::detail::RawPadReading* reading = kit::detail::VirtualPadReading(pad);
-  if (reading && button >= 0 && button < 32) reading->buttons[button] = down ? 0x80 : 0;
-}
+void SetPadButton(int pad, int button, bool down) { kit::detail::SetVirtualPadButton(pad, button, down); }
 
 void SetPadReadFails(int pad, bool fails) { kit::detail::SetVirtualPadReadFails(pad, fails); }
 

@@ -1,5 +1,7 @@
 // Input injection for tests: the keyboard, the mouse and virtual pads that the kit reads in headless mode,
-// plus SDL's own virtual game controllers for exercising the path real controllers take.
+// plus SDL's own virtual game controllers for exercising the path real controllers take. Keys and buttons
+// set here meet the same latches as a window's events: one set down and up again between two reads of it
+// reads down once, then up.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +51,8 @@ enum class ControllerAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrig
 int AttachSdlController();
 void DetachSdlController(int id);
 void SetSdlControllerButton(int id, ControllerButton button, bool down);
-/// SDL's axis units: sticks -32768..32767 (down positive), triggers 0..32767.
+/// SDL's axis units: sticks -32768..32767 (down positive); triggers -32768 at rest to 32767 pulled full (0 is
+/// half-way, past the kit's button threshold).
 void SetSdlControllerAxis(int id, ControllerAxis axis, int value);
 
 /// The DirectInput code the kit's scancode table gives the SDL key of that name ("Up", "Left Ctrl", "Z",

@@ -1,6 +1,10 @@
 // The kit's input calls fed by injection: keyboard, mouse, virtual pads and SDL's virtual controllers.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "kit/dx_input.h"
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
@@ -55,6 +59,100 @@ TEST_F(KitInput, MousePositionButtonsAndWheel) {
   EXPECT_EQ(DxGetMouseWheel(0), -3);  // read without reset keeps counting
   EXPECT_EQ(DxGetMouseWheel(1), -3);
   EXPECT_EQ(DxGetMouseWheel(1), 0);
+}
+
+// One button of one device as a test drives it and as the game's once-a-frame read sees it.
+struct LatchedDevice {
+  const char* name;
+  std::function<void()> plugIn;  // after the reset, before a case's first change
+  std::function<void(bool down)> set;
+  std::function<bool()> read;
+};
+
+// What happens to the button between two reads ("d" down, "u" up, in order), and what the read after it
+// reports.
+struct LatchStep {
+  const char* changes;
+  bool readsDown;
+};
+struct LatchCase {
+  const char* name;
+  std::vector<LatchStep> steps;
+};
+
+const LatchCase kLatchCases[] = {
+    {"press and release between two reads: down, then up", {{"du", true}, {"", false}, {"", false}}},
+    {"held across reads", {{"d", true}, {"", true}, {"u", false}, {"", false}}},
+    {"press, release, press between two reads: held", {{"dud", true}, {"", true}, {"u", false}}},
+    {"two taps between two reads count once", {{"dudu", true}, {"", false}}},
+    {"released and pressed again while held: still held", {{"d", true}, {"ud", true}, {"u", false}}},
+    {"released, then tapped between two reads", {{"d", true}, {"udu", true}, {"", false}}},
+    {"a tap frames after a held press", {{"d", true}, {"u", false}, {"", false}, {"du", true}, {"", false}}},
+};
+
+int PadNumber() { return 1; }  // the first virtual pad or SDL controller plugged in
+
+bool PadButtonDown(int button) {
+  kit::PadState state;
+  return DxGetPadState(PadNumber(), &state) == 0 && state.Buttons[button] == 0x80;
+}
+
+// Each device's own path to the latch: injected keys and mouse buttons, a virtual pad read whole or as a
+// mask, and an SDL controller's button, d-pad and trigger events.
+std::vector<LatchedDevice> LatchedDevices(int* controller) {
+  auto attach = [controller] {
+    *controller = kt::AttachSdlController();
+    DxGetPadCount();  // takes the controller into a slot
+  };
+  auto controllerButton = [controller](kt::ControllerButton b) {
+    return [controller, b](bool down) { kt::SetSdlControllerButton(*controller, b, down); };
+  };
+  return {
+      {"key Z", [] {}, [](bool down) { kt::SetKeyDown(0x2C, down); },
+       [] {
+         uint8_t keys[256];
+         return DxGetKeyboardState(keys) == 0 && keys[0x2C] == 1;
+       }},
+      {"left mouse button", [] {}, [](bool down) { kt::SetMouseButtons(down ? 1 : 0); },
+       [] { return (DxGetMouseButtons() & 1) != 0; }},
+      {"middle mouse button beside a held right one", [] { kt::SetMouseButtons(2); },
+       [](bool down) { kt::SetMouseButtons(down ? 2 | 4 : 2); },
+       [] { return DxGetMouseButtons() == (2 | 4); }},
+      {"virtual pad button 3", [] { kt::ConnectPad(); },
+       [](bool down) { kt::SetPadButton(PadNumber(), 3, down); }, [] { return PadButtonDown(3); }},
+      {"virtual pad button 0 by mask", [] { kt::ConnectPad(); },
+       [](bool down) { kt::SetPadButton(PadNumber(), 0, down); },
+       [] { return DxGetPadButtonMask(PadNumber()) == 1u << 4; }},
+      {"SDL controller A", attach, controllerButton(kt::ControllerButton::A),
+       [] { return PadButtonDown(0); }},
+      {"SDL controller d-pad left", attach, controllerButton(kt::ControllerButton::DpadLeft),
+       [] {
+         kit::PadState state;
+         return DxGetPadState(PadNumber(), &state) == 0 && state.POV[0] == 27000u;
+       }},
+      {"SDL controller right trigger", attach,
+       [controller](bool down) {
+         kt::SetSdlControllerAxis(*controller, kt::ControllerAxis::RightTrigger, down ? 32767 : -32768);
+       },
+       [] { return PadButtonDown(11); }},
+  };
+}
+
+// The game reads input once a frame; every press between two reads is seen by one of them, on every device.
+TEST_F(KitInput, EveryPressBetweenTwoReadsIsReadOnce) {
+  int controller = -1;
+  for (const LatchedDevice& device : LatchedDevices(&controller)) {
+    for (const LatchCase& c : kLatchCases) {
+      SCOPED_TRACE(std::string(device.name) + ": " + c.name);
+      kt::ResetInput();
+      device.plugIn();
+      ASSERT_FALSE(device.read());
+      for (size_t read = 0; read < c.steps.size(); ++read) {
+        for (const char* change = c.steps[read].changes; *change; ++change) device.set(*change == 'd');
+        EXPECT_EQ(device.read(), c.steps[read].readsDown) << "read " << read + 1;
+      }
+    }
+  }
 }
 
 TEST_F(KitInput, NoPadConnected) {

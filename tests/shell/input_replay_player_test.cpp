@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/async_loader.h"
 #include "engine/frame_pump.h"
@@ -69,6 +70,40 @@ TEST_F(ReplayPlayer, EventsOfFrameFAreSampledOnTurnF) {
   Turn();
   EXPECT_EQ(g_MouseHoldFrames[0], 0);
   EXPECT_EQ(InputReplayFrame(), 6);
+}
+
+// A down and an up in one frame are a tap, read as a click held for that one frame: the game sees on each
+// turn what it sees when the up comes a frame later.
+TEST_F(ReplayPlayer, DownAndUpInOneFrameReadAsAClickHeldForThatFrame) {
+  struct Reading {
+    int mouseHold;
+    uint32_t pressed, released;
+  };
+  auto play = [](const char* text) {
+    std::vector<Reading> turns;
+    EXPECT_TRUE(StartInputReplay(text));
+    for (int i = 0; i < 4; ++i) {
+      Turn();
+      turns.push_back({g_MouseHoldFrames[0], g_ButtonEdges[0].Pressed & kButtonDecide,
+                       g_ButtonEdges[0].Released & kButtonDecide});
+    }
+    return turns;
+  };
+  const std::vector<Reading> held = play(
+      "2 button left down\n2 key z down\n"
+      "3 button left up\n3 key z up\n");
+  const std::vector<Reading> tapped = play(
+      "2 button left down\n2 button left up\n"
+      "2 key z down\n2 key z up\n");
+  EXPECT_EQ(held[1].mouseHold, 1);
+  EXPECT_EQ(held[1].pressed, kButtonDecide);
+  EXPECT_EQ(held[2].released, kButtonDecide);
+  for (size_t i = 0; i < held.size(); ++i) {
+    SCOPED_TRACE("turn " + std::to_string(i + 1));
+    EXPECT_EQ(tapped[i].mouseHold, held[i].mouseHold);
+    EXPECT_EQ(tapped[i].pressed, held[i].pressed);
+    EXPECT_EQ(tapped[i].released, held[i].released);
+  }
 }
 
 TEST_F(ReplayPlayer, WaitSceneHoldsTheFrameCountAndQuitEndsAtItsPump) {
