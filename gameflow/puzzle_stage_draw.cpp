@@ -4,7 +4,6 @@
 
 #include "advtalk/ADVManager.h"
 #include "engine/draw_queue.h"
-#include "engine/font.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
@@ -15,6 +14,7 @@
 #include "gameflow/puzzle_stage_scene.h"
 #include "records/portrait_decoration.h"
 #include "stageworld/character_manager.h"
+#include "stageworld/hover_text.h"
 #include "stageworld/stage_sounds.h"
 #include "stageworld/undo_history.h"
 
@@ -40,7 +40,6 @@ constexpr int kPanelSet = 33;
 constexpr int kObjectSheet = 28;
 constexpr int kBackgroundSet = 11;
 constexpr int kWipeSheet = 99;
-constexpr int kTooltipFont = 1;
 constexpr uint16_t kBackPriority = 42767;
 constexpr uint16_t kPanelPriority = 42357;
 constexpr uint16_t kFramePriority = 42347;
@@ -130,10 +129,8 @@ void DrawTooltip() {
   const float s = S.TooltipScale;
   DrawWhole(kPanelSet, {1100, 1080, 160, 150}, {b.anchorX - 87 * s, b.anchorY - 87 * s, 160 * s, 150 * s},
             kTooltipPriority, 0xFFFFFFFF);
-  if (auto& font = g_Fonts[kTooltipFont]) {
-    font->DrawStringProportional(b.text, static_cast<int>(b.anchorX + b.textDx), static_cast<int>(b.anchorY + b.textDy),
-                                 kTooltipPriority, 0xC8FFFFFF);
-  }
+  DrawHoverText(b.text, static_cast<int>(b.anchorX + b.textDx), static_cast<int>(b.anchorY + b.textDy),
+                kTooltipPriority);
 }
 
 void DrawWorld() {

@@ -4,15 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/font.h"
 #include "engine/input.h"
 #include "stageworld/checked_convert.h"
+#include "stageworld/hover_text.h"
 #include "stageworld/kind_support.h"
 
 namespace {
 
-constexpr int kHintFont = 1;
-constexpr uint32_t kHintColor = 0xC8FFFFFFu;
 constexpr int kBoardColumns = 12;
 constexpr int kBoardRows = 9;
 
@@ -64,10 +62,8 @@ void DrawPieceSprite(const cEnemyObjectBase& piece, const SpriteRect& source, ui
 
 void DrawPieceHint(const cEnemyObjectBase& piece, const char16_t* text, uint16_t priority) {
   if (piece.Held || !piece.IsMouseOver()) return;
-  if (auto& font = g_Fonts[kHintFont]) {
-    font->DrawStringProportional(text, TruncateToInt(piece.DrawPosition.x + 40.0f),
-                                 TruncateToInt(piece.DrawPosition.y - 15.0f), priority, kHintColor);
-  }
+  DrawHoverText(text, TruncateToInt(piece.DrawPosition.x + 40.0f), TruncateToInt(piece.DrawPosition.y - 15.0f),
+                priority);
 }
 
 int TruncatedCell(float p) {

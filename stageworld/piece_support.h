@@ -39,7 +39,7 @@ int DirectionAngle(int direction, int current);
 void DrawPieceSprite(const cEnemyObjectBase& piece, const SpriteRect& source, uint16_t priority, int angle = 0,
                      uint32_t color = kPieceColor);
 
-// The piece's hint text in font slot 1 beside it, while the mouse is over the piece and it is not held.
+// The piece's hover text beside it (draw x + 40, draw y - 15), while the mouse is over the piece and it is not held.
 void DrawPieceHint(const cEnemyObjectBase& piece, const char16_t* text, uint16_t priority);
 
 // The board cell of a piece's pixel position by the truncating formula ((p - 100) / 80).

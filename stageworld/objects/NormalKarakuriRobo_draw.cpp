@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/angles_random.h"
-#include "engine/font.h"
 #include "stageworld/character_manager.h"
+#include "stageworld/hover_text.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
 
@@ -13,8 +13,7 @@ namespace {
 constexpr uint16_t kRobotPriority = 39752, kRobotUpPriority = 39762;
 constexpr uint16_t kSymbolPriority = 39747, kHighlightPriority = 33247, kHintPriority = 33272;
 constexpr uint16_t kGhostPriority = 39772;
-constexpr uint32_t kSymbolColor = 0xC8404040, kHintColor = 0xC8FFFFFF;
-constexpr int kHintFont = 1;
+constexpr uint32_t kSymbolColor = 0xC8404040;
 constexpr int kGhostStart = 40, kGhostEnd = 70;
 constexpr int kFallFrames = 60;
 const char16_t kStartHint[] = u"「始」ボタンを押すと起動しますわ。\nおにぎりを回収してOttilieさんに届けましょう。";
@@ -82,12 +81,9 @@ void NormalKarakuriRobo::DrawIdle() {
 
   const bool over = IsMouseOver();
   DrawHoverHighlight(movable || rotatable, kHighlightPriority);
-  if (over && !Held && BaseSeen == 0) {
-    if (auto& font = g_Fonts[kHintFont]) {
-      font->DrawStringProportional(kStartHint, static_cast<int>(DrawPosition.x + 40),
-                                   static_cast<int>(DrawPosition.y - 15), kHintPriority, kHintColor);
-    }
-  }
+  if (over && !Held && BaseSeen == 0)
+    DrawHoverText(kStartHint, static_cast<int>(DrawPosition.x + 40), static_cast<int>(DrawPosition.y - 15),
+                  kHintPriority);
   DrawGhost();
 }
 

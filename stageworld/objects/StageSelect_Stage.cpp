@@ -15,13 +15,33 @@ namespace {
 constexpr int kSelectSet = 39;
 constexpr int kCountedWorld = 1;  // only world 1 has cleared pictures
 constexpr uint16_t kMarkerPriority = 40267;
+constexpr uint16_t kNumberPriority = 40262;
 constexpr uint16_t kRingPriority = 33262;
 constexpr int kNameFromFrame = 12;
+// The hovered marker's name plate and title stand at one place below the flags' bottom row, whichever flag is
+// hovered: set off from the flag itself they would cover the flags above a bottom-row flag, and flags 12
+// and 13 from flag 11 or 14.
+constexpr float kNameAnchorX = 956, kNameAnchorY = 906;
 
 // The stage ranges 1-10, 11-20, 21-30, 31-40 and 41 on, each with its own pictures.
 int RangeOf(int stage) { return stage < 11 ? 0 : stage <= 20 ? 1 : stage <= 30 ? 2 : stage <= 40 ? 3 : 4; }
 constexpr float kClearedX[] = {1026, 1116, 1205, 1295, 1385};
 constexpr float kOpenX[] = {1025, 1073, 1121, 1169, 1217};
+
+// The stage number on a flag's pennant, centred on (cx, cy): the cleared count's digit cells (38 x 64, their
+// ink 31 wide) shrunk by `scale`, their ink 2 cell pixels apart.
+constexpr float kDigitWidth = 38.0f, kDigitHeight = 64.0f, kDigitStep = 33.0f;
+constexpr float kClearedNumberScale = 0.45f, kOpenNumberScale = 0.38f;
+
+void DrawStageNumber(int stage, float cx, float cy, float scale, uint32_t color) {
+  int digits = 1;
+  for (int rest = stage / 10; rest > 0; rest /= 10) ++digits;
+  const float w = kDigitWidth * scale, h = kDigitHeight * scale, step = kDigitStep * scale;
+  float x = cx + step * float(digits - 1) / 2 - w / 2;  // the last digit's cell
+  for (int rest = stage; digits-- > 0; rest /= 10, x -= step)
+    ::DrawImage(kSelectSet, {1475 + kDigitWidth * float(rest % 10), 1080, kDigitWidth, kDigitHeight},
+                {x, cy - h / 2, w, h}, kNumberPriority, color);
+}
 
 // The marker's counter in a save table; null for a world or stage outside it.
 int* CounterOf(int (&table)[kSaveSlots][kSaveWorlds][kSaveStages], const cEnemyObjectBase& marker) {
@@ -60,10 +80,13 @@ void StageSelect_Stage::DrawSelf() {
   const int* clears = CounterOf(g_SaveData.ClearCounts, *this);
   const int range = RangeOf(stage);
   if (clears && *clears >= 1) {
-    if (State == kCountedWorld)
+    if (State == kCountedWorld) {
       ::DrawImage(kSelectSet, {kClearedX[range], 1080, 90, 106}, {x - 45, y - 53, 90, 106}, kMarkerPriority, color);
+      DrawStageNumber(stage, x + 13, y - 22, kClearedNumberScale, color);
+    }
   } else {
     ::DrawImage(kSelectSet, {kOpenX[range], 1185, 48, 92}, {x - 14, y - 46, 48, 92}, kMarkerPriority, color);
+    DrawStageNumber(stage, x + 15, y - 19, kOpenNumberScale, color);
   }
   if (g_StageSelect.SubState != 0) return;
   if (!IsMouseOver()) {
@@ -76,7 +99,8 @@ void StageSelect_Stage::DrawSelf() {
   const float s = HighlightScale;
   DrawImageEx(kSelectSet, {1423, 1307, 184, 184}, {x - 92 * s + 23, y - 92 * s + 12, 184 * s, 184 * s}, kRingPriority,
               HighlightAngle, 0.5f, 0.5f, 0xFFFFFFFF, 0);
-  ::DrawImage(kSelectSet, {1422, 1186, 444, 121}, {x - 222 * s + 22, y - 60 * s - 81, 444 * s, 121 * s}, kRingPriority,
-            0xFFFFFFFF);
-  if (AnimationCounter >= kNameFromFrame) g_StagePlayState.DrawStageName(x - 203, y - 131);
+  const float ax = kNameAnchorX, ay = kNameAnchorY;
+  ::DrawImage(kSelectSet, {1422, 1186, 444, 121}, {ax - 222 * s + 22, ay - 60 * s - 81, 444 * s, 121 * s},
+              kRingPriority, 0xFFFFFFFF);
+  if (AnimationCounter >= kNameFromFrame) g_StagePlayState.DrawStageName(ax - 203, ay - 131);
 }

@@ -1,5 +1,6 @@
 // A stage marker on the stage-select map: shown once its stage is unlocked, hovered to choose the stage,
-// drawn by stage range and cleared state, with a ring, a name plate and the stage's title when hovered.
+// drawn by stage range and cleared state with its stage number on the pennant, and with a ring, a name plate
+// and the stage's title when hovered.
 #pragma once
 
 #include "stageworld/cEnemyObjectBase.h"

@@ -3,6 +3,6 @@
 
 #include "stageworld/cEnemyObjectBase.h"
 
-// Draws `text` with font slot 1 at (draw x + 40, draw y - 15) while the mouse (plus the camera) is strictly
-// inside the object's box and the object is not held. An empty font slot draws nothing.
+// The hover text `text` at (draw x + 40, draw y - 15) while the mouse (plus the camera) is strictly inside the
+// object's box and the object is not held.
 void DrawHoverHint(const cEnemyObjectBase& object, const char16_t* text);

@@ -1,5 +1,6 @@
 // One stage-select frame drawn from the demo content with eight stages cleared: the draw list layer by layer
-// (background, clouds, panel, markers, digits, button glow, pointer) and a pixel snapshot of it.
+// (background, clouds, panel, markers with their numbers, digits, button glow, pointer) and a pixel snapshot
+// of it.
 // QUILLMOOR_UPDATE_GOLDEN=1 rewrites the golden file.
 #include <gtest/gtest.h>
 
@@ -39,10 +40,14 @@ class StageSelectFrame : public StageSelectScene {
 struct Layer {
   const char* name;
   int set;
-  float sourceX, sourceY;
+  float sourceX, sourceY;  // sourceX -1: any digit cell
   uint16_t priority;
   int count;
 };
+
+bool IsDigitCell(const stDrawCommand& c) {
+  return c.Image.Source.y == 1080 && c.Image.Source.x >= 1475 && c.Image.Source.x < 1475 + 38 * 10;
+}
 
 TEST_F(StageSelectFrame, EightClearedDrawnLayerByLayer) {
   for (int stage = 1; stage <= 8; ++stage) g_SaveData.ClearCounts[0][1][stage] = 1;
@@ -65,6 +70,7 @@ TEST_F(StageSelectFrame, EightClearedDrawnLayerByLayer) {
       {"cleared markers 1-8", 39, 1026, 1080, 40267, 8},
       {"open markers 9-10", 39, 1025, 1185, 40267, 2},
       {"open markers 11-14", 39, 1073, 1185, 40267, 4},
+      {"stage numbers 1-14, five of two digits", 39, -1, 1080, 40262, 19},
       {"digit 8", 39, 1475 + 38 * 8, 1080, 40267, 1},
       {"button glow", 39, 1265, 1186, 33262, 1},
       {"pointer", 28, 6, 484, 32767, 1},
@@ -74,8 +80,8 @@ TEST_F(StageSelectFrame, EightClearedDrawnLayerByLayer) {
     SCOPED_TRACE(layer.name);
     std::vector<const stDrawCommand*> found;
     for (const stDrawCommand& c : g_DrawQueue)
-      if (c.ImageSet == &g_ImageSets[size_t(layer.set)] && c.Image.Source.x == layer.sourceX &&
-          c.Image.Source.y == layer.sourceY)
+      if (c.ImageSet == &g_ImageSets[size_t(layer.set)] && c.Priority == layer.priority &&
+          (layer.sourceX < 0 ? IsDigitCell(c) : c.Image.Source.x == layer.sourceX && c.Image.Source.y == layer.sourceY))
         found.push_back(&c);
     ASSERT_EQ(int(found.size()), layer.count);
     layered += found.size();

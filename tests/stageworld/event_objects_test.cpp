@@ -3,7 +3,10 @@
 // pictures, hover and name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/font.h"
 #include "engine/game_folders.h"
@@ -270,6 +273,8 @@ TEST_F(SelectMarker, UnlockCountHidesFadesInOrShows) {
   }
 }
 
+// The flag by stage range and cleared state, and the stage number on its pennant from the digit cells,
+// shrunk and centred on the pennant (a cleared flag's is wider and further left).
 TEST_F(SelectMarker, PictureByStageRangeAndClearedState) {
   struct Case {
     int world, stage, clears;
@@ -293,12 +298,29 @@ TEST_F(SelectMarker, PictureByStageRangeAndClearedState) {
       EXPECT_TRUE(g_DrawQueue.empty());
       continue;
     }
-    ASSERT_EQ(g_DrawQueue.size(), 1u);
+    const std::string number = std::to_string(c.stage);
+    ASSERT_EQ(g_DrawQueue.size(), 1 + number.size());
     const stDrawCommand& d = g_DrawQueue.front();
     EXPECT_EQ(d.Image.Source.x, c.sourceX);
     EXPECT_EQ(d.Image.Source.y, c.sourceY);
     EXPECT_EQ(d.Image.Destination.x, c.clears ? 455 : 486);
     EXPECT_EQ(d.Priority, 40267);
+
+    std::vector<const stDrawCommand*> digits;
+    for (size_t i = 1; i < g_DrawQueue.size(); ++i) digits.push_back(&g_DrawQueue[i]);
+    std::sort(digits.begin(), digits.end(),
+              [](const stDrawCommand* a, const stDrawCommand* b) { return a->Image.Destination.x < b->Image.Destination.x; });
+    std::string read;
+    for (const stDrawCommand* digit : digits) {
+      EXPECT_EQ(digit->Priority, 40262);
+      EXPECT_EQ(digit->Image.Source.y, 1080);
+      read += char('0' + int((digit->Image.Source.x - 1475) / 38));
+    }
+    EXPECT_EQ(read, number);
+    const SpriteRect& first = digits.front()->Image.Destination;
+    const SpriteRect& last = digits.back()->Image.Destination;
+    EXPECT_NEAR((first.x + last.x + last.w) / 2, c.clears ? 513 : 515, 0.01) << "centred across the pennant";
+    EXPECT_NEAR(first.y + first.h / 2, c.clears ? 378 : 381, 0.01);
   }
 }
 
@@ -321,6 +343,15 @@ TEST_F(SelectMarker, HoverChoosesTheStageWithOneCursorSoundAndShowsRingPlateAndN
     EXPECT_EQ(Queued(39, 1422, 1186), 1);
     const size_t nameSprites = g_DrawQueue.size() - 2;
     EXPECT_EQ(nameSprites > 0, frame >= 12);
+  }
+  // The plate and the title stand below the map's bottom row of flags, wherever the hovered flag is.
+  for (const stDrawCommand& c : g_DrawQueue) {
+    if (c.ImageSet != &g_ImageSets[39]) {
+      EXPECT_GE(c.Image.Destination.y, 793) << "a title glyph over the flags";
+    } else if (c.Image.Source.x == 1422) {
+      EXPECT_EQ(c.Image.Destination.x, 756);
+      EXPECT_EQ(c.Image.Destination.y, 765);
+    }
   }
   EXPECT_EQ(g_CurrentWorld, 2);
   EXPECT_EQ(g_CurrentStage, 5);

@@ -481,20 +481,23 @@ void PaintCritter(Canvas& c, const Command& k) {
   }
 }
 
-// flag <rect> <colour>: a stage marker: a pennant on a pole, its foot on the rectangle's bottom.
+// flag <rect> <colour> [pole]: a stage marker: a pennant on a pole, its foot on the rectangle's bottom. The
+// pole stands at `pole` (0.3 unless given) of the width; the pennant, a gently waving oblong, fills the rest
+// from 12 to 47 percent of the height, room for the stage number the game writes on it.
 void PaintFlag(Canvas& c, const Command& k) {
   cairo_t* cr = c.cr();
-  const double poleX = k.x + k.w * 0.3, foot = k.y + k.h - 8;
+  const double poleX = k.x + k.w * k.Num(1, 0.3), foot = k.y + k.h - 8;
   SoftGlow(cr, poleX, foot + 2, k.w * 0.35, 6, Hex(0x00000060));
   RoundedRect(cr, poleX - 3, k.y + 6, 6, foot - k.y - 6, 3);
   FillShadedAndStroke(cr, k.y, foot, kWood, kInk, 2);
   cairo_arc(cr, poleX, k.y + 7, 5, 0, 2 * M_PI);
   FillAndStroke(cr, kBrass, kInk, 2);
-  const double top = k.y + k.h * 0.13, bottom = k.y + k.h * 0.46;
-  cairo_move_to(cr, poleX + 3, top);
-  cairo_curve_to(cr, poleX + k.w * 0.35, top - 4, poleX + k.w * 0.45, (top + bottom) / 2 - 4, k.x + k.w - 3,
-                 (top + bottom) / 2);
-  cairo_line_to(cr, poleX + 3, bottom);
+  const double left = poleX + 3, right = k.x + k.w - 3, span = right - left;
+  const double top = k.y + k.h * 0.12, bottom = k.y + k.h * 0.47, wave = (bottom - top) * 0.08;
+  cairo_move_to(cr, left, top);
+  cairo_curve_to(cr, left + span * 0.35, top - wave, left + span * 0.65, top + wave, right, top);
+  cairo_line_to(cr, right, bottom);
+  cairo_curve_to(cr, left + span * 0.65, bottom + wave, left + span * 0.35, bottom - wave, left, bottom);
   cairo_close_path(cr);
   FillShadedAndStroke(cr, top, bottom, k.Color(0, kRed), kInk, 2);
   Ellipse(cr, poleX, foot, k.w * 0.22, 5);

@@ -215,14 +215,19 @@ void PaintWindow(Canvas& c, const Command& k) {
   cairo_stroke(cr);
 }
 
-// tooltip <rect>: a dark speech box with its tail up at the left, for white text.
+// tooltip <rect>: a dark rounded box with a brass rim for white text. Its rounding and rim stay within 12
+// pixels of the edges and the rest is flat, so the game can stretch it from 16-pixel corners to any size.
 void PaintTooltip(Canvas& c, const Command& k) {
   cairo_t* cr = c.cr();
-  RoundedRect(cr, k.x + 2, k.y + 2, k.w - 4, k.h - 4, 14);
-  VerticalGradient(cr, k.y, k.y + k.h, Hex(0x323B55F4), Hex(0x1E2438F4));
+  RoundedRect(cr, k.x + 1, k.y + 1, k.w - 2, k.h - 2, 11);
+  SetColor(cr, Hex(0x1E2438EE));
   cairo_fill_preserve(cr);
-  SetColor(cr, kBrass);
-  cairo_set_line_width(cr, 3);
+  SetColor(cr, kInk);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  RoundedRect(cr, k.x + 4, k.y + 4, k.w - 8, k.h - 8, 8);
+  SetColor(cr, kBrass.WithAlpha(0.85));
+  cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
 }
 
