@@ -25,11 +25,11 @@
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
 #include "kit/testing/images.h"
-#include "kit/testing/pixels.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/effects/effect_table.h"
 #include "stageworld/player.h"
 #include "tools/effectgallery/contact_sheet.h"
+#include "tools/effectgallery/row_canvas.h"
 #include "tools/effectgallery/sheet_slots.h"
 
 namespace {
@@ -141,24 +141,6 @@ int CountRefused(int kind, int age) {
   return refused;
 }
 
-gallery::Screen ReadScreen() {
-  gallery::Screen screen;
-  screen.pixels = kit::testing::ReadBackBuffer(&screen.width, &screen.height);
-  return screen;
-}
-
-void ExecuteQueue() {
-  DxClearDrawTarget(nullptr);
-  SortDrawQueue();
-  ExecuteDrawQueue();
-}
-
-void DrawCaption(const std::string& text) {
-  g_DrawQueue.clear();
-  if (g_Fonts[0]) g_Fonts[0]->DrawString(std::u16string(text.begin(), text.end()).c_str(), 4, 2, 0x7FFF, 0xFFE0E0E0);
-  ExecuteQueue();
-}
-
 bool UsesStandIn() {
   for (const stDrawCommand& c : g_DrawQueue)
     if (c.ImageSet == &g_ImageSets[kStandInSlot]) return true;
@@ -173,11 +155,13 @@ int StandInSheetSlot() {
 }
 
 // Steps the kind again from the same spawn and puts its eight tiles into row `row`.
-int RenderKind(int kind, int row, gallery::ContactSheet& sheet, std::ofstream& listing) {
+int RenderKind(int kind, int row, const gallery::FrameTarget& frames, gallery::ContactSheet& sheet,
+               std::ofstream& listing) {
   const int life = LifeOf(kind);
   int ages[kTilesPerKind];
   for (int i = 0; i < kTilesPerKind; ++i) ages[i] = 1 + (life - 1) * i / (kTilesPerKind - 1);
   SpawnKind(kind);
+  gallery::RowCanvas canvas(&frames);
   int refused = 0, tile = 0;
   for (int age = 1; age <= life && tile < kTilesPerKind; ++age) {
     StepWorld();
@@ -191,18 +175,17 @@ int RenderKind(int kind, int row, gallery::ContactSheet& sheet, std::ofstream& l
       listing << caption << " (" << g_DrawQueue.size() << " commands)\n";
       for (const stDrawCommand& c : g_DrawQueue) listing << "  " << Describe(c) << "\n";
       const std::vector<stDrawCommand> frame = g_DrawQueue;
-      ExecuteQueue();
-      const gallery::Screen screen = ReadScreen();
       if (ShownWholeScreen(kind)) {
-        sheet.PutScaledScreen(row, tile, screen);
+        gallery::ExecuteQueue();
+        sheet.PutScaledScreen(row, tile, gallery::ReadScreen());
       } else {
-        sheet.PutWindow(row, tile, screen, int(kSpawnX) - gallery::kTileWidth / 2, int(kSpawnY) - gallery::kTileHeight / 2);
+        canvas.PutFrameWindow(tile, int(kSpawnX) - gallery::kTileWidth / 2, int(kSpawnY) - gallery::kTileHeight / 2);
       }
-      DrawCaption(caption);
-      sheet.PutCaption(row, tile, ReadScreen());
+      canvas.PutCaption(tile, caption);
       g_DrawQueue = frame;
     }
   }
+  canvas.CopyInto(sheet, row);
   return refused;
 }
 
@@ -272,6 +255,32 @@ bool StartKit() {
   return true;
 }
 
+struct KindPages {
+  int pages = 0, refused = 0;
+  bool written = true;
+};
+
+// page_NN.png with page_NN.txt beside it for each `perPage` kinds.
+KindPages RenderKindPages(const std::vector<int>& kinds, int perPage, const fs::path& out) {
+  KindPages done;
+  const gallery::FrameTarget frames;
+  if (frames.Handle() == -1) {
+    std::fprintf(stderr, "effectgallery: no render target to draw the frames into\n");
+    done.written = false;
+  }
+  for (size_t first = 0; first < kinds.size(); first += static_cast<size_t>(perPage), ++done.pages) {
+    const size_t count = std::min(kinds.size() - first, static_cast<size_t>(perPage));
+    gallery::ContactSheet sheet(static_cast<int>(count));
+    char name[32];
+    std::snprintf(name, sizeof name, "page_%02d", done.pages + 1);
+    std::ofstream listing(out / (std::string(name) + ".txt"));
+    for (size_t i = 0; i < count; ++i)
+      done.refused += RenderKind(kinds[first + i], static_cast<int>(i), frames, sheet, listing);
+    done.written = sheet.Save((out / (std::string(name) + ".png")).string()) && done.written;
+  }
+  return done;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -293,23 +302,13 @@ int main(int argc, char** argv) {
   const bool loaded = LoadImages(data);
   if (!CreateSpriteFont((data / "font.lfw").u16string().c_str(), 0)) std::fprintf(stderr, "effectgallery: no caption font\n");
   const std::vector<int> kinds = KindsWithBehaviour();
-  int refused = 0, pages = 0;
-  bool written = true;
-  for (size_t first = 0; first < kinds.size(); first += static_cast<size_t>(perPage), ++pages) {
-    const size_t count = std::min(kinds.size() - first, static_cast<size_t>(perPage));
-    gallery::ContactSheet sheet(static_cast<int>(count));
-    char name[32];
-    std::snprintf(name, sizeof name, "page_%02d", pages + 1);
-    std::ofstream listing(out / (std::string(name) + ".txt"));
-    for (size_t i = 0; i < count; ++i) refused += RenderKind(kinds[first + i], static_cast<int>(i), sheet, listing);
-    written = sheet.Save((out / (std::string(name) + ".png")).string()) && written;
-  }
-  written = gallery::RenderWipePage(data, out) && written;
-  std::printf("effectgallery: %zu kinds on %d pages and a wipe page, %d refused sub-images\n", kinds.size(), pages,
-              refused);
+  const KindPages done = RenderKindPages(kinds, perPage, out);
+  const bool written = gallery::RenderWipePage(data, out) && done.written;
+  std::printf("effectgallery: %zu kinds on %d pages and a wipe page, %d refused sub-images\n", kinds.size(),
+              done.pages, done.refused);
   g_DrawQueue.clear();
   DeleteAllFonts();
   ReleaseAllImageSets();
   DxShutdown();
-  return loaded && written && refused == 0 ? 0 : 1;
+  return loaded && written && done.refused == 0 ? 0 : 1;
 }

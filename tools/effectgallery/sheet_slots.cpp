@@ -11,15 +11,14 @@
 #include "engine/angles_random.h"
 #include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
-#include "engine/font.h"
 #include "engine/image_set.h"
 #include "engine/wipe.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/testing/images.h"
-#include "kit/testing/pixels.h"
 #include "stageworld/character_manager.h"
 #include "tools/effectgallery/contact_sheet.h"
+#include "tools/effectgallery/row_canvas.h"
 
 namespace gallery {
 namespace {
@@ -55,25 +54,6 @@ int MakeStandInCell(int slot, int cell) {
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void ExecuteQueue() {
-  DxClearDrawTarget(nullptr);
-  SortDrawQueue();
-  ExecuteDrawQueue();
-}
-
-Screen ReadScreen() {
-  Screen screen;
-  screen.pixels = kit::testing::ReadBackBuffer(&screen.width, &screen.height);
-  return screen;
-}
-
-void PutCaption(ContactSheet& sheet, int row, int column, const std::string& text) {
-  g_DrawQueue.clear();
-  if (g_Fonts[0]) g_Fonts[0]->DrawString(std::u16string(text.begin(), text.end()).c_str(), 4, 2, 0x7FFF, 0xFFE0E0E0);
-  ExecuteQueue();
-  sheet.PutCaption(row, column, ReadScreen());
 }
 
 }  // namespace
@@ -127,6 +107,7 @@ bool RenderWipePage(const std::filesystem::path& data, const std::filesystem::pa
     ResetWipe();
     SeedRandom(static_cast<uint32_t>(pattern));
     cWipeManagerObj.WipeSet(pattern);
+    RowCanvas captions(nullptr);
     int tile = 0;
     for (int f = 0; f <= kWipeFrames[kTilesPerRow - 1]; ++f) {
       g_DrawQueue.clear();
@@ -138,9 +119,10 @@ bool RenderWipePage(const std::filesystem::path& data, const std::filesystem::pa
       ExecuteQueue();
       sheet.PutScaledScreen(pattern, tile, ReadScreen());
       DxSetClearColor(0, 0, 0, 255);
-      PutCaption(sheet, pattern, tile, "wipe " + std::to_string(pattern) + "  F " + std::to_string(f));
+      captions.PutCaption(tile, "wipe " + std::to_string(pattern) + "  F " + std::to_string(f));
       ++tile;
     }
+    captions.CopyInto(sheet, pattern);
   }
   ResetStageWorld();
   ResetWipe();
