@@ -6,6 +6,7 @@
 #include "engine/draw_queue.h"
 #include "engine/font.h"
 #include "kit/dx_graphics.h"
+#include "kit/testing/direct_draw.h"
 #include "kit/testing/pixels.h"
 
 namespace gallery {
@@ -45,6 +46,11 @@ void ExecuteQueue() {
   DxClearDrawTarget(nullptr);
   SortDrawQueue();
   ExecuteDrawQueue();
+}
+
+void DrawFrame() {
+  ExecuteQueue();
+  kit::testing::FlushRenderer();
 }
 
 Screen ReadScreen() {

@@ -9,8 +9,14 @@
 
 namespace gallery {
 
+// kPages: each tile is read back into a contact sheet, written out with its listing. kCheck: each tile is
+// drawn and rasterised all the same, and nothing is read back or written.
+enum class Output { kPages, kCheck };
+
 // Sorts and draws the queued commands into the draw target, cleared first.
 void ExecuteQueue();
+// ExecuteQueue, then rasterised at once, as a read of its pixels would have it.
+void DrawFrame();
 // The back buffer as drawn so far.
 Screen ReadScreen();
 

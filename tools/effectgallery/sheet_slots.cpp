@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,9 +100,10 @@ int StandInSheetSlot(const stImageSet* set) {
   return -1;
 }
 
-bool RenderWipePage(const std::filesystem::path& data, const std::filesystem::path& out) {
+bool RenderWipePage(const std::filesystem::path& data, const std::filesystem::path& out, Output output) {
   LoadImageSet((data / "img/system/wipe.png").u16string(), 22, 0, 1, g_TransparentColor);
-  ContactSheet sheet(18);
+  std::optional<ContactSheet> sheet;
+  if (output == Output::kPages) sheet.emplace(18);
   for (int pattern = 0; pattern < 18; ++pattern) {
     ResetStageWorld();
     ResetWipe();
@@ -116,17 +118,21 @@ bool RenderWipePage(const std::filesystem::path& data, const std::filesystem::pa
       DrawTransition();
       if (f != kWipeFrames[tile]) continue;
       DxSetClearColor(60, 100, 140, 255);  // a plain scene under the wipe
-      ExecuteQueue();
-      sheet.PutScaledScreen(pattern, tile, ReadScreen());
+      if (sheet) {
+        ExecuteQueue();
+        sheet->PutScaledScreen(pattern, tile, ReadScreen());
+        captions.PutCaption(tile, "wipe " + std::to_string(pattern) + "  F " + std::to_string(f));
+      } else {
+        DrawFrame();
+      }
       DxSetClearColor(0, 0, 0, 255);
-      captions.PutCaption(tile, "wipe " + std::to_string(pattern) + "  F " + std::to_string(f));
       ++tile;
     }
-    captions.CopyInto(sheet, pattern);
+    if (sheet) captions.CopyInto(*sheet, pattern);
   }
   ResetStageWorld();
   ResetWipe();
-  return sheet.Save((out / "wipe.png").string());
+  return !sheet || sheet->Save((out / "wipe.png").string());
 }
 
 }  // namespace gallery
