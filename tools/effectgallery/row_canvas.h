@@ -1,6 +1,6 @@
-// Frames drawn for the gallery, and one contact-sheet row gathered on the back buffer so that the row is read
-// back once: reading the 1,920 x 1,080 back buffer is most of what a page costs, and a row read tile by tile
-// read it twice a tile (the frame, then the caption).
+// Frames drawn for the gallery, and one contact-sheet row gathered on the back buffer: reading the 1,920 x
+// 1,080 back buffer costs more than drawing a tile, so a row's eight tiles and their captions are read back
+// together, once.
 #pragma once
 
 #include <string>
