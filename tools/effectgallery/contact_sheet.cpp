@@ -64,10 +64,10 @@ void ContactSheet::PutScaledScreen(int row, int column, const Screen& screen) {
   for (int x = 0; x < kTileWidth; ++x) Put(x0 + x, y0 + h, 0xFF606060u);  // the screen's bottom edge
 }
 
-void ContactSheet::PutCaption(int row, int column, const Screen& screen) {
+void ContactSheet::PutCaption(int row, int column, const Screen& screen, int top) {
   const int x0 = column * kTileWidth, y0 = row * kCellHeight + kTileHeight;
   for (int y = 0; y < kCaptionHeight; ++y)
-    for (int x = 0; x < kTileWidth; ++x) Put(x0 + x, y0 + y, At(screen, x, y));
+    for (int x = 0; x < kTileWidth; ++x) Put(x0 + x, y0 + y, At(screen, x, top + y));
 }
 
 bool ContactSheet::Save(const std::string& path) const { return kit::WritePngFile(path, width_, height_, rgba_.data()); }

@@ -26,8 +26,9 @@ class ContactSheet {
   void PutWindow(int row, int column, const Screen& screen, int left, int top);
   // Scales the whole screen down into the tile (area average), keeping its aspect.
   void PutScaledScreen(int row, int column, const Screen& screen);
-  // Copies the caption strip (the screen's top-left 400 x 26 pixels) under tile (row, column).
-  void PutCaption(int row, int column, const Screen& screen);
+  // Copies the caption strip (the screen's 400 x 26 pixels at the left edge from `top` down) under tile
+  // (row, column).
+  void PutCaption(int row, int column, const Screen& screen, int top);
   bool Save(const std::string& path) const;
 
  private:

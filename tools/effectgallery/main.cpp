@@ -1,16 +1,19 @@
 // effectgallery: contact sheets of every effect kind with behaviour.
 //   effectgallery <data folder> <out folder> [--kinds-per-page N]
+//   effectgallery <data folder> --check
 // Headless. Each kind is spawned on a fresh object world at a fixed point with seeded generators and
 // stepped as the game steps its effects (view test, then RunEffects) over its whole life, or 600 frames
 // for a kind without one. Eight tiles a kind (the first frame, the last and six between), children
 // included, captioned with kind and age. Pages of about 20 kinds: page_NN.png with page_NN.txt beside it,
 // listing the commands each tile queued. Every source rectangle is checked against its image; a rectangle
-// outside it is reported as a refused sub-image and makes the run fail.
+// outside it is reported as a refused sub-image and makes the run fail. --check steps, checks and draws
+// (rasterises) every tile and wipe frame just the same, but reads nothing back and writes no pages.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,7 @@
 #include "stageworld/character_manager.h"
 #include "stageworld/effects/effect_table.h"
 #include "tools/effectgallery/contact_sheet.h"
+#include "tools/effectgallery/row_canvas.h"
 #include "tools/effectgallery/sheet_slots.h"
 
 namespace {
@@ -142,24 +146,6 @@ int CountRefused(int kind, int age) {
   return refused;
 }
 
-gallery::Screen ReadScreen() {
-  gallery::Screen screen;
-  screen.pixels = kit::testing::ReadBackBuffer(&screen.width, &screen.height);
-  return screen;
-}
-
-void ExecuteQueue() {
-  DxClearDrawTarget(nullptr);
-  SortDrawQueue();
-  ExecuteDrawQueue();
-}
-
-void DrawCaption(const std::string& text) {
-  g_DrawQueue.clear();
-  if (g_Fonts[0]) g_Fonts[0]->DrawString(std::u16string(text.begin(), text.end()).c_str(), 4, 2, 0x7FFF, 0xFFE0E0E0);
-  ExecuteQueue();
-}
-
 bool UsesStandIn() {
   for (const stDrawCommand& c : g_DrawQueue)
     if (c.ImageSet == &g_ImageSets[kStandInSlot]) return true;
@@ -173,37 +159,48 @@ int StandInSheetSlot() {
   return -1;
 }
 
-// Steps the kind again from the same spawn and puts its eight tiles into row `row`.
-int RenderKind(int kind, int row, gallery::ContactSheet& sheet, std::ofstream& listing) {
+// Tile `tile` of the kind at `age`, captioned, into row `row`, and the commands it queued into the listing.
+void PutTile(int kind, int age, int tile, gallery::RowCanvas& canvas, gallery::ContactSheet& sheet, int row,
+             std::ofstream& listing) {
+  std::string caption = "kind " + std::to_string(kind) + "  age " + std::to_string(age);
+  if (UsesStandIn()) caption += "  slot 50: gallery stand-in";
+  const int sheetStandIn = StandInSheetSlot();
+  if (sheetStandIn >= 0) caption += "  slot " + std::to_string(sheetStandIn) + ": stand-in sheet";
+  listing << caption << " (" << g_DrawQueue.size() << " commands)\n";
+  for (const stDrawCommand& c : g_DrawQueue) listing << "  " << Describe(c) << "\n";
+  const std::vector<stDrawCommand> frame = g_DrawQueue;
+  if (ShownWholeScreen(kind)) {
+    gallery::ExecuteQueue();
+    sheet.PutScaledScreen(row, tile, gallery::ReadScreen());
+  } else {
+    canvas.PutFrameWindow(tile, int(kSpawnX) - gallery::kTileWidth / 2, int(kSpawnY) - gallery::kTileHeight / 2);
+  }
+  canvas.PutCaption(tile, caption);
+  g_DrawQueue = frame;
+}
+
+// Steps the kind again from the same spawn and draws its eight tiles: into row `row` of the sheet, or with
+// no sheet only drawn.
+int RenderKind(int kind, const gallery::FrameTarget& frames, gallery::ContactSheet* sheet, int row,
+               std::ofstream& listing) {
   const int life = LifeOf(kind);
   int ages[kTilesPerKind];
   for (int i = 0; i < kTilesPerKind; ++i) ages[i] = 1 + (life - 1) * i / (kTilesPerKind - 1);
   SpawnKind(kind);
+  gallery::RowCanvas canvas(&frames);
   int refused = 0, tile = 0;
   for (int age = 1; age <= life && tile < kTilesPerKind; ++age) {
     StepWorld();
     refused += CountRefused(kind, age);
     for (; tile < kTilesPerKind && ages[tile] == age; ++tile) {
-      const bool standIn = UsesStandIn();
-      std::string caption = "kind " + std::to_string(kind) + "  age " + std::to_string(age);
-      if (standIn) caption += "  slot 50: gallery stand-in";
-      const int sheetStandIn = StandInSheetSlot();
-      if (sheetStandIn >= 0) caption += "  slot " + std::to_string(sheetStandIn) + ": stand-in sheet";
-      listing << caption << " (" << g_DrawQueue.size() << " commands)\n";
-      for (const stDrawCommand& c : g_DrawQueue) listing << "  " << Describe(c) << "\n";
-      const std::vector<stDrawCommand> frame = g_DrawQueue;
-      ExecuteQueue();
-      const gallery::Screen screen = ReadScreen();
-      if (ShownWholeScreen(kind)) {
-        sheet.PutScaledScreen(row, tile, screen);
+      if (sheet) {
+        PutTile(kind, age, tile, canvas, *sheet, row, listing);
       } else {
-        sheet.PutWindow(row, tile, screen, int(kSpawnX) - gallery::kTileWidth / 2, int(kSpawnY) - gallery::kTileHeight / 2);
+        gallery::DrawFrame();
       }
-      DrawCaption(caption);
-      sheet.PutCaption(row, tile, ReadScreen());
-      g_DrawQueue = frame;
     }
   }
+  if (sheet) canvas.CopyInto(*sheet, row);
   return refused;
 }
 
@@ -273,14 +270,46 @@ bool StartKit() {
   return true;
 }
 
+struct KindPages {
+  int pages = 0, refused = 0;
+  bool written = true;
+};
+
+// page_NN.png with page_NN.txt beside it for each `perPage` kinds, or with kCheck the same tiles drawn only.
+KindPages RenderKindPages(const std::vector<int>& kinds, int perPage, const fs::path& out, gallery::Output output) {
+  KindPages done;
+  const gallery::FrameTarget frames;
+  if (frames.Handle() == -1) {
+    std::fprintf(stderr, "effectgallery: no render target to draw the frames into\n");
+    done.written = false;
+  }
+  for (size_t first = 0; first < kinds.size(); first += static_cast<size_t>(perPage), ++done.pages) {
+    const size_t count = std::min(kinds.size() - first, static_cast<size_t>(perPage));
+    char name[32];
+    std::snprintf(name, sizeof name, "page_%02d", done.pages + 1);
+    std::optional<gallery::ContactSheet> sheet;
+    std::ofstream listing;
+    if (output == gallery::Output::kPages) {
+      sheet.emplace(static_cast<int>(count));
+      listing.open(out / (std::string(name) + ".txt"));
+    }
+    for (size_t i = 0; i < count; ++i)
+      done.refused += RenderKind(kinds[first + i], frames, sheet ? &*sheet : nullptr, static_cast<int>(i), listing);
+    if (sheet) done.written = sheet->Save((out / (std::string(name) + ".png")).string()) && done.written;
+  }
+  return done;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: effectgallery <data folder> <out folder> [--kinds-per-page N]\n");
+    std::fprintf(stderr, "usage: effectgallery <data folder> <out folder> [--kinds-per-page N]\n"
+                         "       effectgallery <data folder> --check\n");
     return 2;
   }
   const fs::path data = argv[1], out = argv[2];
+  const gallery::Output output = std::strcmp(argv[2], "--check") ? gallery::Output::kPages : gallery::Output::kCheck;
   int perPage = 20;
   for (int i = 3; i + 1 < argc; ++i)
     if (!std::strcmp(argv[i], "--kinds-per-page")) perPage = std::max(1, std::atoi(argv[++i]));
@@ -291,27 +320,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "effectgallery: the kit did not start\n");
     return 1;
   }
-  fs::create_directories(out);
+  if (output == gallery::Output::kPages) fs::create_directories(out);
   const bool loaded = LoadImages(data);
   if (!CreateSpriteFont((data / "font.lfw").u16string().c_str(), 0)) std::fprintf(stderr, "effectgallery: no caption font\n");
   const std::vector<int> kinds = KindsWithBehaviour();
-  int refused = 0, pages = 0;
-  bool written = true;
-  for (size_t first = 0; first < kinds.size(); first += static_cast<size_t>(perPage), ++pages) {
-    const size_t count = std::min(kinds.size() - first, static_cast<size_t>(perPage));
-    gallery::ContactSheet sheet(static_cast<int>(count));
-    char name[32];
-    std::snprintf(name, sizeof name, "page_%02d", pages + 1);
-    std::ofstream listing(out / (std::string(name) + ".txt"));
-    for (size_t i = 0; i < count; ++i) refused += RenderKind(kinds[first + i], static_cast<int>(i), sheet, listing);
-    written = sheet.Save((out / (std::string(name) + ".png")).string()) && written;
+  const KindPages done = RenderKindPages(kinds, perPage, out, output);
+  const bool written = gallery::RenderWipePage(data, out, output) && done.written;
+  if (output == gallery::Output::kPages) {
+    std::printf("effectgallery: %zu kinds on %d pages and a wipe page, %d refused sub-images\n", kinds.size(),
+                done.pages, done.refused);
+  } else {
+    std::printf("effectgallery: %zu kinds and the wipe patterns drawn, %d refused sub-images\n", kinds.size(),
+                done.refused);
   }
-  written = gallery::RenderWipePage(data, out) && written;
-  std::printf("effectgallery: %zu kinds on %d pages and a wipe page, %d refused sub-images\n", kinds.size(), pages,
-              refused);
   g_DrawQueue.clear();
   DeleteAllFonts();
   ReleaseAllImageSets();
   DxShutdown();
-  return loaded && written && refused == 0 ? 0 : 1;
+  return loaded && written && done.refused == 0 ? 0 : 1;
 }

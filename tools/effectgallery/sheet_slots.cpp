@@ -5,21 +5,21 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/angles_random.h"
 #include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
-#include "engine/font.h"
 #include "engine/image_set.h"
 #include "engine/wipe.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/testing/images.h"
-#include "kit/testing/pixels.h"
 #include "stageworld/character_manager.h"
 #include "tools/effectgallery/contact_sheet.h"
+#include "tools/effectgallery/row_canvas.h"
 
 namespace gallery {
 namespace {
@@ -55,25 +55,6 @@ int MakeStandInCell(int slot, int cell) {
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void ExecuteQueue() {
-  DxClearDrawTarget(nullptr);
-  SortDrawQueue();
-  ExecuteDrawQueue();
-}
-
-Screen ReadScreen() {
-  Screen screen;
-  screen.pixels = kit::testing::ReadBackBuffer(&screen.width, &screen.height);
-  return screen;
-}
-
-void PutCaption(ContactSheet& sheet, int row, int column, const std::string& text) {
-  g_DrawQueue.clear();
-  if (g_Fonts[0]) g_Fonts[0]->DrawString(std::u16string(text.begin(), text.end()).c_str(), 4, 2, 0x7FFF, 0xFFE0E0E0);
-  ExecuteQueue();
-  sheet.PutCaption(row, column, ReadScreen());
 }
 
 }  // namespace
@@ -119,14 +100,16 @@ int StandInSheetSlot(const stImageSet* set) {
   return -1;
 }
 
-bool RenderWipePage(const std::filesystem::path& data, const std::filesystem::path& out) {
+bool RenderWipePage(const std::filesystem::path& data, const std::filesystem::path& out, Output output) {
   LoadImageSet((data / "img/system/wipe.png").u16string(), 22, 0, 1, g_TransparentColor);
-  ContactSheet sheet(18);
+  std::optional<ContactSheet> sheet;
+  if (output == Output::kPages) sheet.emplace(18);
   for (int pattern = 0; pattern < 18; ++pattern) {
     ResetStageWorld();
     ResetWipe();
     SeedRandom(static_cast<uint32_t>(pattern));
     cWipeManagerObj.WipeSet(pattern);
+    RowCanvas captions(nullptr);
     int tile = 0;
     for (int f = 0; f <= kWipeFrames[kTilesPerRow - 1]; ++f) {
       g_DrawQueue.clear();
@@ -135,16 +118,21 @@ bool RenderWipePage(const std::filesystem::path& data, const std::filesystem::pa
       DrawTransition();
       if (f != kWipeFrames[tile]) continue;
       DxSetClearColor(60, 100, 140, 255);  // a plain scene under the wipe
-      ExecuteQueue();
-      sheet.PutScaledScreen(pattern, tile, ReadScreen());
+      if (sheet) {
+        ExecuteQueue();
+        sheet->PutScaledScreen(pattern, tile, ReadScreen());
+        captions.PutCaption(tile, "wipe " + std::to_string(pattern) + "  F " + std::to_string(f));
+      } else {
+        DrawFrame();
+      }
       DxSetClearColor(0, 0, 0, 255);
-      PutCaption(sheet, pattern, tile, "wipe " + std::to_string(pattern) + "  F " + std::to_string(f));
       ++tile;
     }
+    if (sheet) captions.CopyInto(*sheet, pattern);
   }
   ResetStageWorld();
   ResetWipe();
-  return sheet.Save((out / "wipe.png").string());
+  return !sheet || sheet->Save((out / "wipe.png").string());
 }
 
 }  // namespace gallery

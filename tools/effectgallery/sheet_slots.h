@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "tools/effectgallery/row_canvas.h"
+
 struct stImageSet;
 
 namespace gallery {
@@ -15,7 +17,8 @@ bool LoadSheetSlots(const std::filesystem::path& data);
 bool FillUnloadedSheetSlots();
 // The slot number when `set` holds a stand-in sheet, else -1.
 int StandInSheetSlot(const stImageSet* set);
-// wipe.png: every pattern 0 to 17 at frames 0, 5, 13, 20, 30, 40, 60 and 120, with the effects it spawns.
-bool RenderWipePage(const std::filesystem::path& data, const std::filesystem::path& out);
+// wipe.png: every pattern 0 to 17 at frames 0, 5, 13, 20, 30, 40, 60 and 120, with the effects it spawns;
+// with kCheck the same frames drawn only.
+bool RenderWipePage(const std::filesystem::path& data, const std::filesystem::path& out, Output output);
 
 }  // namespace gallery
