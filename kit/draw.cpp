@@ -190,11 +190,10 @@ namespace kit {
 int DrawImageRectQuad(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int image,
                       int srcX, int srcY, int srcWidth, int srcHeight) {
   std::shared_ptr<kit::detail::ImageObject> held;
-  kit::detail::ImageObject* object = kit::detail::FindImageForDrawing(image, held);
   SDL_Rect rect;
-  if (!kit::detail::TheRenderer() || !object ||
-      !kit::detail::RectWithin(object->rect, srcX, srcY, srcWidth, srcHeight, rect))
-    return -1;
+  kit::detail::ImageObject* object =
+      kit::detail::ImageRectForDrawing(image, srcX, srcY, srcWidth, srcHeight, held, rect);
+  if (!object) return -1;
   const float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
   return QueueImageQuad(xs, ys, image, *object, rect);
 }

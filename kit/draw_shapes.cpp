@@ -107,11 +107,10 @@ int DxDrawImageCircleGauge(int x, int y, double endPercent, int image, double st
 int kit::DrawImageRectCircleGauge(int x, int y, double endPercent, int image, int srcX, int srcY, int srcWidth,
                                   int srcHeight, double startPercent, double scale) {
   std::shared_ptr<kit::detail::ImageObject> held;
-  kit::detail::ImageObject* object = kit::detail::FindImageForDrawing(image, held);
   SDL_Rect rect;
-  if (!kit::detail::TheRenderer() || !object ||
-      !kit::detail::RectWithin(object->rect, srcX, srcY, srcWidth, srcHeight, rect))
-    return -1;
+  kit::detail::ImageObject* object =
+      kit::detail::ImageRectForDrawing(image, srcX, srcY, srcWidth, srcHeight, held, rect);
+  if (!object) return -1;
   return DrawGauge(x, y, endPercent, image, *object, rect, startPercent, scale);
 }
 

@@ -10,6 +10,7 @@
 #include "kit/dx_graphics.h"
 #include "kit/internal/blend_modes.h"
 #include "kit/internal/image_object.h"
+#include "kit/internal/render_core.h"
 #include "kit/testing/draw_log.h"
 
 namespace kit::detail {
@@ -66,6 +67,14 @@ inline bool RectWithin(const SDL_Rect& r, int x, int y, int w, int h, SDL_Rect& 
   if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > r.w - w || y > r.h - h) return false;
   out = SDL_Rect{r.x + x, r.y + y, w, h};
   return true;
+}
+
+// The image to draw a rectangle of, and in rect that rectangle of its texture; null when nothing can be drawn:
+// no renderer, no ready image, or a rectangle RectWithin refuses. held as FindImageForDrawing says.
+inline ImageObject* ImageRectForDrawing(int image, int x, int y, int w, int h, std::shared_ptr<ImageObject>& held,
+                                        SDL_Rect& rect) {
+  ImageObject* object = FindImageForDrawing(image, held);
+  return TheRenderer() && object && RectWithin(object->rect, x, y, w, h, rect) ? object : nullptr;
 }
 
 }  // namespace kit::detail

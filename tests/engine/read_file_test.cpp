@@ -51,10 +51,10 @@ const Step kSteps[] = {
     {"read up to the end exactly", Op::Read, 5, 0, 5, 10, false, "56789"},
 };
 
-void RunSteps(IReadFile& file) {
-  ASSERT_TRUE(file.IsValid());
-  EXPECT_EQ(file.GetSize(), 10);
-  for (const Step& s : kSteps) {
+// Plays the steps on the file; the end-of-file flag is checked where the file keeps one.
+template <class File, size_t N>
+void PlaySteps(File& file, const Step (&steps)[N]) {
+  for (const Step& s : steps) {
     SCOPED_TRACE(s.name);
     if (s.op == Op::Read) {
       char buffer[16] = {};
@@ -64,9 +64,16 @@ void RunSteps(IReadFile& file) {
       EXPECT_EQ(file.Seek(s.amount, s.origin), s.result == 1);
     }
     EXPECT_EQ(file.Tell(), s.tell);
-    EXPECT_EQ(file.IsEOF(), s.eof);
+    if constexpr (requires { file.IsEOF(); }) {
+      EXPECT_EQ(file.IsEOF(), s.eof);
+    }
   }
+}
+
+void RunSteps(IReadFile& file) {
+  ASSERT_TRUE(file.IsValid());
   EXPECT_EQ(file.GetSize(), 10);
+  PlaySteps(file, kSteps);
 }
 
 TEST(ReadFileEdges, MemoryFile) {
@@ -168,25 +175,17 @@ TEST(CReadFile, ReadsSeeksAndTellsThroughTheKitsHandles) {
   const int handlesBefore = kit::testing::LiveHandles(HandleKind::File);
   TempFolder dir;
   const std::u16string path = testsupport::Wide(dir.Write("ten.lfw", kTen));
-  struct CallStep {
-    const char* name;
-    Op op;
-    int64_t amount;  // bytes to read, or the seek offset
-    int origin;
-    int64_t result;  // bytes read, or 1/0 for the seek's result
-    int64_t tell;
-    const char* bytes;
-  };
-  const CallStep kCalls[] = {
-      {"read from the start", Op::Read, 4, 0, 4, 4, "0123"},
-      {"seek from the end", Op::Seek, -2, 2, 1, 8, ""},
-      {"read across the end", Op::Read, 4, 0, 2, 10, "89"},
-      {"read at the end", Op::Read, 1, 0, 0, 10, ""},
-      {"seek past the end is refused", Op::Seek, 1, 1, 0, 10, ""},
-      {"seek before the start is refused", Op::Seek, -1, 0, 0, 10, ""},
-      {"bad origin", Op::Seek, 0, 3, 0, 10, ""},
-      {"seek from the start", Op::Seek, 5, 0, 1, 5, ""},
-      {"read up to the end exactly", Op::Read, 5, 0, 5, 10, "56789"},
+  // The file keeps no end-of-file flag, so the steps leave it false.
+  const Step kCalls[] = {
+      {"read from the start", Op::Read, 4, 0, 4, 4, false, "0123"},
+      {"seek from the end", Op::Seek, -2, 2, 1, 8, false, ""},
+      {"read across the end", Op::Read, 4, 0, 2, 10, false, "89"},
+      {"read at the end", Op::Read, 1, 0, 0, 10, false, ""},
+      {"seek past the end is refused", Op::Seek, 1, 1, 0, 10, false, ""},
+      {"seek before the start is refused", Op::Seek, -1, 0, 0, 10, false, ""},
+      {"bad origin", Op::Seek, 0, 3, 0, 10, false, ""},
+      {"seek from the start", Op::Seek, 5, 0, 1, 5, false, ""},
+      {"read up to the end exactly", Op::Read, 5, 0, 5, 10, false, "56789"},
   };
   {
     Tarvo::CReadFile file(path);
@@ -194,17 +193,7 @@ TEST(CReadFile, ReadsSeeksAndTellsThroughTheKitsHandles) {
     EXPECT_EQ(file.GetSize(), 10);
     EXPECT_EQ(file.GetName(), path);
     EXPECT_EQ(kit::testing::LiveHandles(HandleKind::File), handlesBefore + 1);
-    for (const CallStep& s : kCalls) {
-      SCOPED_TRACE(s.name);
-      if (s.op == Op::Read) {
-        char buffer[16] = {};
-        EXPECT_EQ(file.Read(buffer, static_cast<uint32_t>(s.amount)), s.result);
-        EXPECT_EQ(std::string(buffer), s.bytes);
-      } else {
-        EXPECT_EQ(file.Seek(s.amount, s.origin), s.result == 1);
-      }
-      EXPECT_EQ(file.Tell(), s.tell);
-    }
+    PlaySteps(file, kCalls);
   }
   EXPECT_EQ(kit::testing::LiveHandles(HandleKind::File), handlesBefore) << "the handle closes with the file";
 }

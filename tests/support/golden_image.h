@@ -21,7 +21,10 @@ namespace testsupport {
 
 // tests/data/<name>.png, name holding its folder ("talk/screen_a").
 inline std::string GoldenFile(const std::string& name) {
-  return std::string(QUILLMOOR_GOLDEN_DATA) + "/" + name + ".png";
+  std::string path = QUILLMOOR_GOLDEN_DATA;  // built up in steps: GCC 12 misreads "a" + b + "c" as overflowing
+  path += '/';
+  path += name;
+  return path + ".png";
 }
 
 // One frame: the back buffer cleared to the kit's clear colour, `queue` run to fill the draw queue, and the
