@@ -50,8 +50,9 @@ class AllocationWindow {
   explicit AllocationWindow(const LuaAllocCount& lua) : lua_(lua), news_(HeapAllocations()), luas_(lua.calls) {}
   void Report(benchmark::State& state, const char* prefix) const {
     const double n = static_cast<double>(state.iterations());
-    state.counters[std::string(prefix) + "new_per_frame"] = static_cast<double>(HeapAllocations() - news_) / n;
-    state.counters[std::string(prefix) + "lua_allocs_per_frame"] = static_cast<double>(lua_.calls - luas_) / n;
+    const std::string name = prefix;
+    state.counters[name + "new_per_frame"] = static_cast<double>(HeapAllocations() - news_) / n;
+    state.counters[name + "lua_allocs_per_frame"] = static_cast<double>(lua_.calls - luas_) / n;
   }
 
  private:

@@ -23,7 +23,6 @@ constexpr SpriteRect kSideEdge{0, 0, 400, 300};
 constexpr SpriteRect kSideSolid{0, 0, 100, 300};
 constexpr SpriteRect kFeedStrip{0, 300, 400, 300};
 constexpr SpriteRect kFeedStripWhite{0, 600, 400, 300};
-constexpr uint32_t kOpaque = 0xFFFFFFFF;
 // The check pattern's growth stops here: its source (400, 0, 960, 720) is the whole check block of the
 // wipe image, and the destination (1920 x 1440) already covers the screen. Growing further would cut past
 // the image, which the kit refuses and logs every frame.

@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   layer.layout->record = false;
   layer.layout->nextCountdown = 3;
   if (!layer.Setup()) return 0;
-  layer.StoreCharaInfo({"alpha", "<tume>Alpha</tume>"});
-  layer.StoreCharaInfo({"beta", "<tume>Beta</tume>"});
+  layer.StoreCharaInfo({"alpha", "<tume>Alpha</tume>", {}, {}});
+  layer.StoreCharaInfo({"beta", "<tume>Beta</tume>", {}, {}});
   layer.active("alpha", 0, std::nullopt);
   layer.active("beta", 1, std::nullopt);
   layer.RequestScenario(script_fuzz::kScenario);

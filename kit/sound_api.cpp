@@ -20,7 +20,8 @@ constexpr int kLoadModeStream = 3;
 // A sound decoded whole longer than this is refused: ten minutes of 48 kHz stereo is already 230 MB.
 constexpr int64_t kMaxMemorySeconds = 600;
 constexpr int kDecodeBlock = 8192;
-// Streamed music is decoded ahead into a ring of this many frames (see the mixer).
+// Streamed music is decoded ahead into a ring of this many frames: half a second, so a feeder that wakes when
+// a block's room has opened (or a little late) never lets a device block of ~20 ms run dry.
 constexpr size_t kStreamRingFrames = 24000;
 
 std::atomic<int> loadMode{0};

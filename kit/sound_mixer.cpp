@@ -11,9 +11,6 @@
 namespace kit::detail {
 namespace {
 
-// Decoded music waiting to be mixed: half a second, so a feeder that wakes when a block's room has opened
-// (or a little late) never lets a device block of ~20 ms run dry.
-constexpr size_t kRingFrames = 24000;
 // The feeder decodes in blocks of about this many output frames.
 constexpr size_t kFeedFrames = 2048;
 // A volume change glides over this many frames instead of stepping, so fades make no clicks.

@@ -21,7 +21,7 @@ std::vector<uint8_t> ReadBytes(const std::string& path) {
 }  // namespace
 
 TEST(WipeSheet, ShippedTableZeroCutsIntoSetNinetyNine) {
-  const std::vector<uint8_t> bytes = ReadBytes(std::string(QUILLMOOR_GAME_DATA) + "/img/dot.bin");
+  const std::vector<uint8_t> bytes = ReadBytes(QUILLMOOR_GAME_DATA "/img/dot.bin");
   std::string error;
   ASSERT_TRUE(ParseDotTables(bytes.data(), bytes.size(), g_DotTables, error)) << error;
   const std::u16string oldDir = DxDefaultGetCurrentDirectory();

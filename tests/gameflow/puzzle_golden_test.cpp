@@ -37,15 +37,8 @@ class PuzzleGolden : public ::testing::Test {
     kit::testing::FinishPendingLoads();
     InitStagePlayState();
     kit::testing::StopLoadWorkers();
-    ReleaseAllImageSets();
     DeleteAllFonts();
-    ResetBgm();
-    ResetWipe();
-    ResetPortraitDecoration();
-    ResetStageBackground();
-    ResetSaveState();
-    ResetDrawQueueState();
-    ClearGraphicCache();
+    ReleasePuzzleSceneState();
     ResetStageWorld();
     g_Scene = kSceneUpdateCheck;
     g_CurrentWorld = g_CurrentStage = 1;

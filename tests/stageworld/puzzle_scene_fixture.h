@@ -9,6 +9,7 @@
 
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
+#include "engine/graphic_cache.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
@@ -28,6 +29,20 @@
 #include "stageworld/undo_history.h"
 #include "support/image_fixtures.h"
 #include "support/sound_fixtures.h"
+
+// What a puzzle-scene test leaves behind after the stage is torn down: image sets, music, wipe, portrait
+// decoration, background, save record, draw queue and the graphic cache (last: the others give images back
+// through it).
+inline void ReleasePuzzleSceneState() {
+  ReleaseAllImageSets();
+  ResetBgm();
+  ResetWipe();
+  ResetPortraitDecoration();
+  ResetStageBackground();
+  ResetSaveState();
+  ResetDrawQueueState();
+  ClearGraphicCache();
+}
 
 // A piece whose update runs the edit controls its attribute allows (2 or 3 movable, 1 or 3 turnable), as
 // the piece kinds do.
@@ -83,14 +98,7 @@ class PuzzleSceneTest : public StageFileTest {
     InitStagePlayState();
     ReleaseGameSounds();
     g_SoundEnabled = 0;
-    ReleaseAllImageSets();
-    ResetBgm();
-    ResetWipe();
-    ResetPortraitDecoration();
-    ResetStageBackground();
-    ResetSaveState();
-    ResetDrawQueueState();
-    ClearGraphicCache();
+    ReleasePuzzleSceneState();
     StageFileTest::TearDown();
     DxShutdown();
   }

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The class a piece was made as, read through a reference so that typeid's operand calls nothing.
+std::string ClassName(const cEnemyObjectBase& piece) { return typeid(piece).name(); }
+
 std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -115,7 +118,7 @@ TEST_F(ShippedStages, WithTheTestBoardsTheyMakeEveryClassOfTheFileIds) {
   for (int id = 1; id <= 299; ++id) {
     cCharacterManagerObj.StageObjects.clear();
     cCharacterManagerObj.CreateObject(id, CreationValues{}, 0, 0);
-    if (!cCharacterManagerObj.StageObjects.empty()) needed.insert(typeid(*cCharacterManagerObj.StageObjects[0]).name());
+    if (!cCharacterManagerObj.StageObjects.empty()) needed.insert(ClassName(*cCharacterManagerObj.StageObjects[0]));
   }
   std::vector<Source> sources = Sources();
   for (const Source& board : Sources(std::string(QUILLMOOR_GOLDEN_DATA) + "/stages/kinds")) sources.push_back(board);
@@ -124,7 +127,7 @@ TEST_F(ShippedStages, WithTheTestBoardsTheyMakeEveryClassOfTheFileIds) {
     for (const auto& o : info->FindMainMap()->Objects) {
       cCharacterManagerObj.StageObjects.clear();
       if (o->ObjectId >= 1 && o->ObjectId <= 299) cCharacterManagerObj.CreateObject(o->ObjectId, CreationValues{}, 0, 0);
-      if (!cCharacterManagerObj.StageObjects.empty()) made.insert(typeid(*cCharacterManagerObj.StageObjects[0]).name());
+      if (!cCharacterManagerObj.StageObjects.empty()) made.insert(ClassName(*cCharacterManagerObj.StageObjects[0]));
     }
   }
   EXPECT_GT(needed.size(), 40u);
@@ -169,7 +172,7 @@ TEST_F(ShippedPuzzleDraws, EveryPieceOnTheBoardOrInTheToolColumnDraws) {
       if (!onBoard && o->ToolSlot < 0) continue;
       g_DrawQueue.clear();
       o->DrawSelf();
-      EXPECT_FALSE(g_DrawQueue.empty()) << typeid(*o).name() << " at (" << o->DrawPosition.x << ", "
+      EXPECT_FALSE(g_DrawQueue.empty()) << ClassName(*o) << " at (" << o->DrawPosition.x << ", "
                                         << o->DrawPosition.y << ") draws nothing";
     }
   }

@@ -238,7 +238,8 @@ TEST_F(LoadStageTest, SelectMapMarkersAndStart) {
   LoadSelectMapObjects(2);
   auto& o = cCharacterManagerObj.SelectObjects;
   ASSERT_EQ(o.size(), 3u);
-  EXPECT_EQ(typeid(*o[0]), typeid(StageSelect_Stage));
+  const cEnemyObjectBase& first = *o[0];
+  EXPECT_EQ(typeid(first), typeid(StageSelect_Stage));
   const float expected[3][2] = {{108 + 100, 230 + 100}, {363 + 100, 400 + 100}, {0 + 100, 160 + 100}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_FLOAT_EQ(o[i]->Position.x, expected[i][0]) << i;

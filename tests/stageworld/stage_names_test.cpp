@@ -13,7 +13,8 @@
 namespace {
 
 std::unique_ptr<Tarvo::CFontSprite2D> ShippedFont(const char* name) {
-  const std::string path = std::string(QUILLMOOR_GAME_DATA) + "/" + name;
+  std::string path = QUILLMOOR_GAME_DATA "/";
+  path += name;
   return LoadSpriteFont(std::u16string(path.begin(), path.end()).c_str());
 }
 
