@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/draw_queue.h"
@@ -14,6 +16,7 @@
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
+#include "kit/testing/images.h"
 #include "kit/testing/pixels.h"
 #include "records/bgm.h"
 #include "stageworld/stage_play_state.h"
@@ -107,6 +110,17 @@ TEST_F(StageSelectFrame, EightClearedDrawnLayerByLayer) {
   ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
   ExecuteDrawQueue();
   testsupport::ExpectBackBufferMatchesGolden(testsupport::GoldenFile("stage_select/eight_cleared"), 8, 64);
+}
+
+// The panel (0, 1080, 1026, 372) and the first open marker (1025, 1185, 48, 92) share the sheet's column 1025:
+// the marker's picture must leave it clear, or the panel shows a sliver of the flag's foot at its right edge.
+TEST(StageSelectSheet, FirstOpenMarkerLeavesThePanelsLastColumnClear) {
+  std::ifstream file(QUILLMOOR_GAME_DATA "/img/system/stageselect_system.png", std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  kit::testing::RgbaImage sheet;
+  ASSERT_TRUE(kit::testing::DecodePng(bytes.data(), bytes.size(), sheet, nullptr));
+  for (int y = 1185; y < 1185 + 92; ++y)
+    EXPECT_EQ(sheet.rgba[(size_t(y) * size_t(sheet.width) + 1025) * 4 + 3], 0) << "row " << y;
 }
 
 }  // namespace
