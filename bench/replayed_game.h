@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/encoding.h"
 #include "engine/engine_reset.h"
 #include "engine/frame_pump.h"
 #include "gameflow/game_state.h"
@@ -40,8 +39,6 @@ class ReplayedGame {
     setenv("QUILLMOOR_INPUT", replayFile.c_str(), 1);
     ResetEngineGlobals();
     InitGameState();
-    g_CharsetNarrow = kCharsetShiftJis;
-    g_CharsetWide = kCharsetUtf16Le;
     ready_ = StartGame() && InputReplayActive();
   }
   ~ReplayedGame() {

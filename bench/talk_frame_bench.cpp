@@ -29,7 +29,6 @@
 #include "advtalk/layer/BasicADVLayer.h"
 #include "bench/alloc_counter.h"
 #include "engine/async_loader.h"
-#include "engine/encoding.h"
 #include "engine/engine_reset.h"
 #include "engine/frame_pump.h"
 #include "gameflow/game_state.h"
@@ -124,8 +123,6 @@ class Game {
     kit::testing::SetExecutablePath((folder_ / "quillmoor").u16string());
     ResetEngineGlobals();
     InitGameState();
-    g_CharsetNarrow = kCharsetShiftJis;
-    g_CharsetWide = kCharsetUtf16Le;
     ready = StartGame();
     kit::testing::UseManualClock(1000000, 0);
     ready = ready && EnterStage();

@@ -1,7 +1,6 @@
 // Drawing one queued command: the sprite's four corners on the virtual screen (flip, scale, rotation about the
 // sprite's middle), mapped into the window, sent to the kit as one record with the draw state from the image
 // set and colour.
-#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #if defined(__SSE2__)

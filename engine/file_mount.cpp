@@ -170,9 +170,9 @@ bool MountSlot(int slot) {
     }
     unreadable = table->IsUnreadable();
   }
-  const bool folder = !s.dir.empty() && !g_ArchiveOnly && kit::FileExists(s.dir);
   if (!s.dir.empty()) g_Mounts.push_back(stMount{nullptr, s.dir, LoadCompressionList(slot, nullptr)});
-  return !unreadable || folder;
+  // An archive that is there but cannot be read is fatal unless a folder stands in for it.
+  return !unreadable || (!s.dir.empty() && !g_ArchiveOnly && kit::FileExists(s.dir));
 }
 
 void DestroyMounts() { g_Mounts.clear(); }

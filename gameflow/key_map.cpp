@@ -100,12 +100,12 @@ void ResetKeyBindings() {
   }
   std::fill(std::begin(g_PadBindings[0]), std::end(g_PadBindings[0]), kUnboundPadButton);
   std::fill(std::begin(g_KeyBindings[0]), std::end(g_KeyBindings[0]), 0);
-  // Pad buttons from decide to menu, keys from up to menu, in button order.
+  // Pad buttons from decide to menu in button order (magic and spirit differ from KeyMap.ini's defaults);
+  // keys as KeyMap.ini's defaults.
   static const int kPadSlotsDecideToMenu[] = {0, 1, 8, 7, 2, 8, 7, 4};
-  static const int kKeySlotsUpToMenu[] = {0xC8, 0xD0, 0xCB, 0xCD, 0x2C, 0x2D, 0x2C, 0x2D, 0x2E, 0x1F, 0x20, 0x01};
   std::copy(std::begin(kPadSlotsDecideToMenu), std::end(kPadSlotsDecideToMenu),
             &g_PadBindings[0][kButtonIndexDecide]);
-  std::copy(std::begin(kKeySlotsUpToMenu), std::end(kKeySlotsUpToMenu), &g_KeyBindings[0][kButtonIndexUp]);
+  for (const KeyMapEntry& e : kKeyEntries) g_KeyBindings[0][e.slot] = e.loadDefault;
   g_PlayerPadNo[0] = 0;
   g_PlayerKeyboard[0] = 1;
   ADVManager::GetInstance()->BindKeys();

@@ -18,6 +18,7 @@
 #include "gameflow/title_scene.h"
 #include "records/save_data.h"
 #include "stageworld/character_manager.h"
+#include "stageworld/objects/StageSelect_Stage.h"
 #include "stageworld/stage_play_state.h"
 
 namespace {
@@ -41,7 +42,7 @@ constexpr CloudQuarter kClouds[4] = {
     {35, {0, 1133, 1049, 377}, {0, 703, 1049, 377}},
 };
 
-constexpr float kDigitWidth = 38, kDigitHeight = 64, kDigitY = 608;
+constexpr float kDigitY = 608;
 constexpr float kOneDigitX = 246, kTensX = 223, kUnitsX = 267;
 
 enum RoundButton { kBackButton, kOptionsButton, kNoButton };
@@ -74,8 +75,8 @@ void DrawMarkers() {
 }
 
 void DrawDigit(int digit, float x) {
-  const SpriteRect source{1475 + kDigitWidth * static_cast<float>(digit), 1080, kDigitWidth, kDigitHeight};
-  DrawImage(kSetSystem, source, {x, kDigitY, kDigitWidth, kDigitHeight}, kDigitPriority, kWhite);
+  DrawImage(kSetSystem, SelectDigitSource(digit), {x, kDigitY, kSelectDigitWidth, kSelectDigitHeight}, kDigitPriority,
+            kWhite);
 }
 
 // The count has at most two digits (60 stages); anything else is not drawn.

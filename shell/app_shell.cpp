@@ -10,7 +10,6 @@
 #include "engine/angles_random.h"
 #include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
-#include "engine/encoding.h"
 #include "engine/engine_reset.h"
 #include "engine/file_mount.h"
 #include "engine/font.h"
@@ -127,8 +126,6 @@ int ApplicationMain() {
   ResetEngineGlobals();
   InitGameState();
   InstallGameHooks();
-  g_CharsetNarrow = kCharsetShiftJis;
-  g_CharsetWide = kCharsetUtf16Le;
   const int status = GameMain();
   TearDownEngine();
   return status;

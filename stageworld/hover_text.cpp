@@ -3,8 +3,7 @@
 #include "stageworld/hover_text.h"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
+#include <string>
 
 #include "engine/draw_queue.h"
 #include "engine/font.h"
@@ -19,27 +18,14 @@ constexpr float kBoxCorner = 16;
 // Pixels between the text and the box's edge.
 constexpr int kMarginX = 16, kMarginY = 10;
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
-// A line is measured through a buffer of this many UTF-16 units; a longer one in pieces, each measured from
-// where the one before ended.
-constexpr size_t kPieceUnits = 128;
-
 // The walk starts a new line at either of these (Tarvo::CFontSprite2D).
 bool IsBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
 
-bool IsLeadSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-
 // Where the pen ends after the line [begin, end) walked from x 0: the right edge of its last glyph.
 int LineWidth(Tarvo::CFontSprite2D& font, const char16_t* begin, const char16_t* end) {
-  std::array<char16_t, kPieceUnits + 1> piece;
+  const std::u16string line(begin, end);  // the walk reads up to a terminator
   int x = 0;
-  while (begin < end) {
-    size_t n = std::min(static_cast<size_t>(end - begin), kPieceUnits);
-    if (n < static_cast<size_t>(end - begin) && n > 1 && IsLeadSurrogate(begin[n - 1])) --n;  // keep pairs whole
-    std::copy(begin, begin + n, piece.begin());
-    piece[n] = 0;
-    font.MeasureStringProportional(&x, nullptr, piece.data(), x, 0);
-    begin += n;
-  }
+  font.MeasureStringProportional(&x, nullptr, line.c_str(), 0, 0);
   return x;
 }
 

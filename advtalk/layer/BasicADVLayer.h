@@ -8,6 +8,7 @@
 // flag is set so the scene moves on. Changes the script made before failing stay.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -246,6 +247,10 @@ class BasicADVLayer : public ADVLayer {
   // Loads an image and counts its pixels; one that would take the cache past its cap is released and the
   // refusal thrown. Null (logged) when the file does not load.
   stImageSet* LoadCountedImage(const std::string& slashed, const std::u16string& key);
+  // Whether `bytes` more still fit under the cache's cap.
+  bool ImageCacheHasRoom(size_t bytes) const {
+    return bytes <= imageCacheCap_ - std::min(imageCacheBytes_, imageCacheCap_);
+  }
   void LoadDeferredImage(const std::string& slashed, const std::u16string& key, stImageSet& record);
 
   std::unordered_map<std::u16string, stImageSet*> imageCache_;

@@ -219,7 +219,7 @@ std::pair<std::unordered_map<std::u16string, stImageSet*>::iterator, bool> Basic
   const auto found = imageCache_.find(key);
   if (found != imageCache_.end()) return {found, false};
   const size_t bytes = EntryBytes(key);
-  if (bytes > imageCacheCap_ - std::min(imageCacheBytes_, imageCacheCap_)) RefuseImage(slashed, bytes, imageCacheCap_);
+  if (!ImageCacheHasRoom(bytes)) RefuseImage(slashed, bytes, imageCacheCap_);
   auto placed = imageCache_.emplace(key, nullptr);
   imageCacheBytes_ += bytes;
   return placed;
@@ -233,7 +233,7 @@ stImageSet* BasicADVLayer::LoadCountedImage(const std::string& slashed, const st
     return nullptr;
   }
   const size_t bytes = PixelBytes(*image);
-  if (bytes > imageCacheCap_ - std::min(imageCacheBytes_, imageCacheCap_)) {
+  if (!ImageCacheHasRoom(bytes)) {
     drawLayer->ReleaseImage(image);
     RefuseImage(slashed, bytes, imageCacheCap_);
   }

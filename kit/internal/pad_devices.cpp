@@ -130,12 +130,11 @@ ButtonLatch* LatchOfSdlTrigger(PadSlot& slot, int sdlAxis) {
 // controller was opened, or a test's controller headless, where no window pumps.
 void CatchUpWithSdlState(PadSlot& slot) {
   SDL_GameController* c = slot.controller;
-  for (SDL_GameControllerButton b : kXInputOrder)
-    LatchOfSdlButton(slot, b)->Set(SDL_GameControllerGetButton(c, b) != 0);
-  for (SDL_GameControllerButton b : kDpad)
-    LatchOfSdlButton(slot, b)->Set(SDL_GameControllerGetButton(c, b) != 0);
-  for (SDL_GameControllerAxis a : kTriggers)
-    LatchOfSdlTrigger(slot, a)->Set(SDL_GameControllerGetAxis(c, a) > kTriggerThreshold);
+  for (size_t i = 0; i < std::size(kXInputOrder); ++i)
+    slot.buttons[i].Set(SDL_GameControllerGetButton(c, kXInputOrder[i]) != 0);
+  for (size_t i = 0; i < std::size(kDpad); ++i) slot.dpad[i].Set(SDL_GameControllerGetButton(c, kDpad[i]) != 0);
+  for (size_t i = 0; i < std::size(kTriggers); ++i)
+    slot.buttons[kFirstTriggerButton + i].Set(SDL_GameControllerGetAxis(c, kTriggers[i]) > kTriggerThreshold);
 }
 
 void ReadSdlController(PadSlot& slot, RawPadReading* r) {

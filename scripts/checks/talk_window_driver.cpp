@@ -12,7 +12,6 @@
 
 #include "advtalk/ADVManager.h"
 #include "advtalk/layer/BasicADVLayer.h"
-#include "engine/encoding.h"
 #include "engine/engine_reset.h"
 #include "engine/frame_pump.h"
 #include "gameflow/game_state.h"
@@ -178,8 +177,6 @@ int main() {
   ResetEngineGlobals();
   InitGameState();
   InstallGameHooks();
-  g_CharsetNarrow = kCharsetShiftJis;
-  g_CharsetWide = kCharsetUtf16Le;
   if (!StartGame()) return std::printf("FAIL the engine did not start\n"), 1;
   const bool reached = PlayToSecondMessage();
   ShutDownGame();

@@ -4,14 +4,14 @@
 
 #include "engine/angles_random.h"
 #include "stageworld/character_manager.h"
-#include "stageworld/hover_text.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
+#include "stageworld/piece_support.h"
 
 namespace {
 
 constexpr uint16_t kRobotPriority = 39752, kRobotUpPriority = 39762;
-constexpr uint16_t kSymbolPriority = 39747, kHighlightPriority = 33247, kHintPriority = 33272;
+constexpr uint16_t kSymbolPriority = 39747, kHighlightPriority = 33247;
 constexpr uint16_t kGhostPriority = 39772;
 constexpr uint32_t kSymbolColor = 0xC8404040;
 constexpr int kGhostStart = 40, kGhostEnd = 70;
@@ -79,11 +79,8 @@ void NormalKarakuriRobo::DrawIdle() {
   if (rotatable) DrawObjectSprite({27, 321, 25, 25}, x - 12, y + 13, kSymbolPriority, kSymbolColor);
   if (FragileState == 1) DrawObjectSprite({53, 321, 25, 25}, x + 14, y + 13, kSymbolPriority, kSymbolColor);
 
-  const bool over = IsMouseOver();
   DrawHoverHighlight(movable || rotatable, kHighlightPriority);
-  if (over && !Held && BaseSeen == 0)
-    DrawHoverText(kStartHint, static_cast<int>(DrawPosition.x + 40), static_cast<int>(DrawPosition.y - 15),
-                  kHintPriority);
+  if (BaseSeen == 0) DrawPieceHint(*this, kStartHint, kLowHintPriority);
   DrawGhost();
 }
 

@@ -8,7 +8,7 @@
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
-#include "stageworld/objects/hover_hint.h"
+#include "stageworld/piece_support.h"
 #include "stageworld/stage_sounds.h"
 
 namespace {
@@ -96,5 +96,5 @@ void Onigiri::DrawSelf() {
   if (State < onigiri_state::kOnBoard || State > onigiri_state::kDelivered) return;
   DrawImageEx(kObjectSheetSet, kSource, destination, PriorityFor(KindFloats[2]), 0, 0.5f, 0.5f, kColor, 0);
   if (AnimationCounter % 10 == 0) SpawnEffect(DrawPosition, kEffect60TintedSparkle, 2.0f, RandomAngle());
-  DrawHoverHint(*this, kOnigiriHint);
+  DrawPieceHint(*this, kOnigiriHint, kLowHintPriority);
 }

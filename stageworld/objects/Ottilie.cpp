@@ -2,7 +2,7 @@
 #include "stageworld/objects/Ottilie.h"
 
 #include "stageworld/kind_support.h"
-#include "stageworld/objects/hover_hint.h"
+#include "stageworld/piece_support.h"
 
 namespace {
 
@@ -26,5 +26,5 @@ void Ottilie::DrawSelf() {
   // The robot sets the counter to 0 at a delivery; a delivery that did not clear the stage is shown for
   // ten seconds.
   if (State == 1 && AnimationCounter >= kShownFrames) State = 0;
-  DrawHoverHint(*this, kOttilieHint);
+  DrawPieceHint(*this, kOttilieHint, kLowHintPriority);
 }

@@ -30,17 +30,16 @@ constexpr float kOpenX[] = {1025, 1073, 1121, 1169, 1217};
 
 // The stage number on a flag's pennant, centred on (cx, cy): the cleared count's digit cells (38 x 64, their
 // ink 31 wide) shrunk by `scale`, their ink 2 cell pixels apart.
-constexpr float kDigitWidth = 38.0f, kDigitHeight = 64.0f, kDigitStep = 33.0f;
+constexpr float kDigitStep = 33.0f;
 constexpr float kClearedNumberScale = 0.45f, kOpenNumberScale = 0.38f;
 
 void DrawStageNumber(int stage, float cx, float cy, float scale, uint32_t color) {
   int digits = 1;
   for (int rest = stage / 10; rest > 0; rest /= 10) ++digits;
-  const float w = kDigitWidth * scale, h = kDigitHeight * scale, step = kDigitStep * scale;
+  const float w = kSelectDigitWidth * scale, h = kSelectDigitHeight * scale, step = kDigitStep * scale;
   float x = cx + step * float(digits - 1) / 2 - w / 2;  // the last digit's cell
   for (int rest = stage; digits-- > 0; rest /= 10, x -= step)
-    ::DrawImage(kSelectSet, {1475 + kDigitWidth * float(rest % 10), 1080, kDigitWidth, kDigitHeight},
-                {x, cy - h / 2, w, h}, kNumberPriority, color);
+    ::DrawImage(kSelectSet, SelectDigitSource(rest % 10), {x, cy - h / 2, w, h}, kNumberPriority, color);
 }
 
 // The marker's counter in a save table; null for a world or stage outside it.

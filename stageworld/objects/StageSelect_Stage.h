@@ -3,7 +3,15 @@
 // and the stage's title when hovered.
 #pragma once
 
+#include "engine/draw_queue.h"
 #include "stageworld/cEnemyObjectBase.h"
+
+// A digit 0-9 on the stage-select sheet (image set 39): the cell the cleared count and the flags' stage
+// numbers are drawn from.
+inline constexpr float kSelectDigitWidth = 38, kSelectDigitHeight = 64;
+inline SpriteRect SelectDigitSource(int digit) {
+  return {1475 + kSelectDigitWidth * static_cast<float>(digit), 1080, kSelectDigitWidth, kSelectDigitHeight};
+}
 
 class StageSelect_Stage : public cEnemyObjectBase {
  public:

@@ -5,6 +5,7 @@
 # data.bin in the same state beside a data folder is logged and the game runs on the folder.
 # Usage: run_game_failed_start.sh <game folder>
 set -uo pipefail
+source "$(dirname "$0")/../../scripts/lib/scratch_game.sh"  # for fail
 game=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -12,7 +13,6 @@ cp "$game/quillmoor" "$work/" || exit 2
 cd "$work" || exit 2
 log=save/Log.txt
 
-fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
 expect_line() { grep -qF "$1" "$log" || fail "no log line saying: $1"; }
 
 cp "$game/data.bin" . || exit 2

@@ -4,6 +4,7 @@
 # data.bin in its own folder, find every file it loads there, write its log and save files there, and
 # exit 0. Usage: run_game_from_odd_folder.sh <game folder>
 set -uo pipefail
+source "$(dirname "$0")/../../scripts/lib/scratch_game.sh"  # for fail
 game=$(realpath "$1")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -16,7 +17,6 @@ cd "$elsewhere" || exit 2
 QUILLMOOR_HEADLESS=1 QUILLMOOR_FRAMES=60 "$odd/quillmoor"
 rc=$?
 log="$odd/save/Log.txt"
-fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
 [ "$rc" -eq 0 ] || fail "the game exited with $rc"
 [ -f "$log" ] || fail "no Log.txt in the game's own save folder"
 grep -q "DxInit" "$log" || fail "the log does not show the kit starting"

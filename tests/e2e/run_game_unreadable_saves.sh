@@ -4,6 +4,7 @@
 # once in the log which file could not be read and why, and leave that file byte for byte as it was, while
 # the files it can read are still written. Usage: run_game_unreadable_saves.sh <game folder>
 set -uo pipefail
+source "$(dirname "$0")/../../scripts/lib/scratch_game.sh"  # for fail
 game=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -12,7 +13,6 @@ cp "$game/quillmoor" "$game/data.bin" "$work/" || exit 2
 cd "$work" || exit 2
 log=save/Log.txt
 
-fail() { echo "$1"; [ -f "$log" ] && cat "$log"; exit 1; }
 
 run_game() {
   if [ "$(id -u)" -eq 0 ]; then

@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <unistd.h>
 
 #include "engine/draw_queue.h"
 #include "engine/font.h"
-#include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
 #include "kit/testing/handles.h"
@@ -54,10 +51,7 @@ class LoggedToFolder {
  public:
   LoggedToFolder() { DxSetLogFolder(dir_.WidePath().c_str()); }
   ~LoggedToFolder() { DxSetLogFolder(nullptr); }
-  std::string Text() const {
-    std::ifstream file(dir_.File("Log.txt"), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
+  std::string Text() const { return dir_.Read("Log.txt"); }
 
  private:
   testsupport::TempFolder dir_;

@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/draw_queue.h"
@@ -22,6 +21,7 @@
 #include "stageworld/stage_play_state.h"
 #include "support/game_state.h"
 #include "support/golden_image.h"
+#include "support/read_whole.h"
 #include "tests/gameflow/stage_select_fixture.h"
 
 namespace {
@@ -115,10 +115,9 @@ TEST_F(StageSelectFrame, EightClearedDrawnLayerByLayer) {
 // The panel (0, 1080, 1026, 372) and the first open marker (1025, 1185, 48, 92) share the sheet's column 1025:
 // the marker's picture must leave it clear, or the panel shows a sliver of the flag's foot at its right edge.
 TEST(StageSelectSheet, FirstOpenMarkerLeavesThePanelsLastColumnClear) {
-  std::ifstream file(QUILLMOOR_GAME_DATA "/img/system/stageselect_system.png", std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string bytes = testsupport::ReadWhole(QUILLMOOR_GAME_DATA "/img/system/stageselect_system.png");
   kit::testing::RgbaImage sheet;
-  ASSERT_TRUE(kit::testing::DecodePng(bytes.data(), bytes.size(), sheet, nullptr));
+  ASSERT_TRUE(kit::testing::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), sheet, nullptr));
   for (int y = 1185; y < 1185 + 92; ++y)
     EXPECT_EQ(sheet.rgba[(size_t(y) * size_t(sheet.width) + 1025) * 4 + 3], 0) << "row " << y;
 }

@@ -78,7 +78,7 @@ constexpr char16_t kAttribute[] =
     u"これを移動させて他の物に重ねると\n回転、移動可能等の属性を付与できますわ。\nOttilieさん、おにぎり、ワープ鳥居には無理みたいですわね。";
 
 TEST_F(HoverText, TheBoxHoldsTheTextOnTheScreenAndMovesOnlyByTheOverflow) {
-  const std::u16string longLine(150, u'1');  // measured in more than one piece
+  const std::u16string longLine(150, u'1');  // longer than any hint
   struct Case {
     const char* name;
     const char16_t* text;

@@ -89,18 +89,17 @@ void RowCanvas::PutFrameWindow(int column, int left, int top) {
 void RowCanvas::PutCaption(int column, const std::string& text) {
   if (column < 0 || column >= kTilesPerRow) return;
   captions_[column] = text;
-  hasCaption_[column] = true;
 }
 
 void RowCanvas::CopyInto(ContactSheet& sheet, int row) {
   StartOnBackBuffer();
   // In column order, so that each caption's box covers what the one before drew past its strip.
   for (int column = 0; column < kTilesPerRow; ++column)
-    if (hasCaption_[column]) DrawCaption(CaptionTop(column), captions_[column]);
+    if (!captions_[column].empty()) DrawCaption(CaptionTop(column), captions_[column]);
   const Screen screen = ReadScreen();
   for (int column = 0; column < kTilesPerRow; ++column) {
     if (windows_[column]) sheet.PutWindow(row, column, screen, WindowLeft(column), WindowTop(column));
-    if (hasCaption_[column]) sheet.PutCaption(row, column, screen, CaptionTop(column));
+    if (!captions_[column].empty()) sheet.PutCaption(row, column, screen, CaptionTop(column));
   }
 }
 

@@ -44,7 +44,7 @@ class RowCanvas {
   // Draws the queue into the frame target and copies its window whose top-left corner is (left, top) into
   // tile `column`'s place; the tile stays empty when there is no frame target.
   void PutFrameWindow(int column, int left, int top);
-  // Tile `column`'s caption, drawn when the row is read.
+  // Tile `column`'s caption, drawn when the row is read (an empty text puts none).
   void PutCaption(int column, const std::string& text);
   // Draws the captions, reads the back buffer once and copies every window and caption put into `row`.
   void CopyInto(ContactSheet& sheet, int row);
@@ -54,8 +54,7 @@ class RowCanvas {
   const FrameTarget* frames_;
   bool started_ = false;
   bool windows_[kTilesPerRow] = {};
-  std::string captions_[kTilesPerRow];
-  bool hasCaption_[kTilesPerRow] = {};
+  std::string captions_[kTilesPerRow];  // empty: no caption
 };
 
 }  // namespace gallery
