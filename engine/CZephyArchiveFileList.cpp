@@ -24,10 +24,6 @@ struct TableMemoryLimit {
 constexpr int64_t kHeaderSize = 8;
 constexpr int64_t kEntrySize = 80;
 
-void LogArchive(const std::u16string& path, const char16_t* reason) {
-  kit::LogAdd((u"Archive " + path + u": " + reason).c_str());
-}
-
 // The longest name a table record holds; a longer key matches nothing.
 constexpr size_t kMaxNameBytes = sizeof(stPackEntry::name);
 
@@ -53,8 +49,14 @@ int64_t FileSize(kit::RawFile* file) {
 
 }  // namespace
 
+void CZephyArchiveFileList::Refuse(const std::u16string& reason) {
+  refusal_ = reason;
+  kit::LogAdd(u"Archive " + archivePath_ + u": " + reason + u"; not mounted.");
+}
+
 bool CZephyArchiveFileList::Load() {
   valid_ = false;
+  refusal_.clear();
   {
     std::lock_guard<std::mutex> lock(keptMutex_);
     kept_.reset();  // entries opened from now on read the file as it is now
@@ -65,9 +67,7 @@ bool CZephyArchiveFileList::Load() {
   kit::RawFile* file = kit::OpenRawFile(archivePath_, &why);
   unreadable_ = !file && !why.missing;
   if (!file) {
-    if (unreadable_) {
-      LogArchive(archivePath_, (AsciiToWide(why.reason) + u"; not mounted.").c_str());
-    }
+    if (unreadable_) Refuse(AsciiToWide(why.reason));
     return false;
   }
   uint8_t header[kHeaderSize];
@@ -79,7 +79,7 @@ bool CZephyArchiveFileList::Load() {
   bool ok = headerCursor.Ok() && std::memcmp(magic, "PACK", 4) == 0;
   // The count comes from the file: the table it claims must fit in the file before anything is sized by it.
   if (ok && kHeaderSize + kEntrySize * int64_t(count) > size) {
-    LogArchive(archivePath_, u"the entry count does not fit the file; not mounted.");
+    Refuse(u"the entry count does not fit the file");
     ok = false;
   }
   try {
@@ -92,14 +92,13 @@ bool CZephyArchiveFileList::Load() {
     if (file) DxCloseRawFile(file);
     entries_ = {};
     index_ = {};
-    LogArchive(archivePath_, (u"the entry table of " + AsciiToWide(std::to_string(count)) +
-                              u" entries cannot be held in memory; not mounted.").c_str());
+    Refuse(u"the entry table of " + AsciiToWide(std::to_string(count)) + u" entries cannot be held in memory");
     return false;
   }
   if (!ok) {
     entries_.clear();
     index_.clear();
-    if (size >= 0) LogArchive(archivePath_, u"not a readable \"PACK\" archive; not mounted.");
+    if (refusal_.empty()) Refuse(size < 0 ? u"its size cannot be read" : u"not a readable \"PACK\" archive");
     return false;
   }
   valid_ = true;
@@ -148,7 +147,7 @@ void CZephyArchiveFileList::BuildIndex(int64_t archiveSize) {
   if (outside > 0) {
     std::u16string reason = u"entries with data outside the file are ignored: ";
     for (char c : std::to_string(outside)) reason += static_cast<char16_t>(c);
-    LogArchive(archivePath_, reason.c_str());
+    kit::LogAdd(u"Archive " + archivePath_ + u": " + reason);
   }
 }
 

@@ -35,6 +35,9 @@ class CZephyArchiveFileList {
   bool IsValid() const { return valid_; }
   // The last Load found the file there but could not open it (no permission, a symlink loop, a folder).
   bool IsUnreadable() const { return unreadable_; }
+  // Why the last Load refused a file that is there, as logged ("not a readable "PACK" archive"); empty when
+  // it loaded or the file is missing.
+  const std::u16string& Refusal() const { return refusal_; }
 
   virtual int GetCount() { return static_cast<int>(entries_.size()); }
   // The archive's path for an index below the count, else the empty string.
@@ -64,11 +67,14 @@ class CZephyArchiveFileList {
   // Appends count records from the file; false when fewer arrive. Throws std::bad_alloc when the table
   // cannot be held.
   bool ReadTable(kit::RawFile* file, uint32_t count);
+  // Keeps the reason and logs it with the archive's path.
+  void Refuse(const std::u16string& reason);
   void BuildIndex(int64_t archiveSize);
   std::shared_ptr<kit::RawFile> KeptArchiveFile(int option1, int option2, int option3);
 
   bool valid_ = false;
   bool unreadable_ = false;
+  std::u16string refusal_;
   std::vector<stPackEntry> entries_;
   std::u16string archivePath_;
   std::u16string mountDir_;

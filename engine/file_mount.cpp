@@ -96,6 +96,22 @@ Tarvo::File::IReadFile* OpenFromMounts(const std::u16string& key, int o1, int o2
   return nullptr;
 }
 
+// Files of which the mounts must give one (SetStartUpDataFiles); none until the start-up names them.
+std::vector<std::u16string> startUpDataFiles;
+
+bool OpensAStartUpFile() {
+  if (startUpDataFiles.empty()) return true;
+  for (const std::u16string& path : startUpDataFiles)
+    if (std::unique_ptr<Tarvo::File::IReadFile>(OpenReadFile(path.c_str(), 0, 1, 0))) return true;
+  return false;
+}
+
+std::u16string Joined(const std::vector<std::u16string>& items, const std::u16string& separator) {
+  std::u16string out;
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? separator : std::u16string()) + items[i];
+  return out;
+}
+
 std::u16string WithForwardSlashes(const char16_t* text) {
   std::u16string s = text ? text : u"";
   ReplaceWideChar(s, u'\\', u'/');
@@ -157,7 +173,7 @@ void SetMountSlot(int slot, const char16_t* dir, const char16_t* archiveFile) {
   s.archive = WithForwardSlashes(archiveFile);
 }
 
-bool MountSlot(int slot) {
+bool MountSlot(int slot, std::u16string* refusal) {
   if (slot < 0 || slot >= kMountSlotCount) return true;
   const stMountSlot& s = g_MountSlots[slot];
   bool unreadable = false;
@@ -169,10 +185,34 @@ bool MountSlot(int slot) {
       return true;
     }
     unreadable = table->IsUnreadable();
+    if (refusal && !table->Refusal().empty()) *refusal = s.archive + u" is refused (" + table->Refusal() + u")";
   }
   if (!s.dir.empty()) g_Mounts.push_back(stMount{nullptr, s.dir, LoadCompressionList(slot, nullptr)});
   // An archive that is there but cannot be read is fatal unless a folder stands in for it.
   return !unreadable || (!s.dir.empty() && !g_ArchiveOnly && kit::FileExists(s.dir));
+}
+
+void SetStartUpDataFiles(std::vector<std::u16string> paths) { startUpDataFiles = std::move(paths); }
+
+std::u16string MountAllSlots() {
+  std::vector<std::u16string> refused, found, lookedFor;
+  bool reachable = true;
+  for (int slot = 0; slot < kMountSlotCount; ++slot) {
+    const stMountSlot& s = g_MountSlots[slot];
+    for (const std::u16string* name : {&s.archive, &s.dir})
+      if (!name->empty()) lookedFor.push_back(*name);
+    const size_t before = g_Mounts.size();
+    std::u16string refusal;
+    reachable = MountSlot(slot, &refusal) && reachable;
+    if (!refusal.empty()) refused.push_back(std::move(refusal));
+    if (g_Mounts.size() == before) continue;
+    const stMount& mount = g_Mounts.back();
+    if (mount.table || kit::FileExists(mount.dir)) found.push_back(mount.table ? s.archive : mount.dir);
+  }
+  if (reachable && OpensAStartUpFile()) return {};
+  if (!refused.empty()) return Joined(refused, u"; ");
+  if (found.empty()) return u"no data archive or folder was found (" + Joined(lookedFor, u", ") + u")";
+  return u"what was found (" + Joined(found, u", ") + u") holds none of " + Joined(startUpDataFiles, u", ");
 }
 
 void DestroyMounts() { g_Mounts.clear(); }
@@ -186,6 +226,7 @@ void ResetFileMountState() {
   }
   g_BaseDir.clear();
   g_ArchiveOnly = 0;
+  startUpDataFiles.clear();
   ResetArchiveTableMemoryLimit();
 }
 

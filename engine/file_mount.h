@@ -53,11 +53,20 @@ extern uint8_t g_ArchiveOnly;
 void SetMountSlot(int slot, const char16_t* dir, const char16_t* archiveFile);
 // Mounts the archive of a slot, or its folder alone when the archive cannot be read. False when the
 // archive is there but cannot be opened and no folder stands in for it: the data the slot was given
-// cannot be reached.
-bool MountSlot(int slot);
+// cannot be reached. An archive that is there but refused puts "<archive> is refused (<reason>)" in *refusal.
+bool MountSlot(int slot, std::u16string* refusal = nullptr);
+// The files the game loads first (paths as OpenReadFile takes them), of which the mounts must give at least
+// one; set by the start-up before the engine exists, as the slots are. None, and nothing checked, at first.
+void SetStartUpDataFiles(std::vector<std::u16string> paths);
+// Mounts slots 0..15 in order. Empty when the game's data can be read; else why not: each archive that
+// was there but refused, with its reason; else that no slot's archive or folder was found; else that what
+// was found holds none of the start-up's files. The data cannot be read when MountSlot fails for a slot,
+// or when start-up files are set and none of them opens.
+std::u16string MountAllSlots();
 // Destroys every mount and empties the mount table.
 void DestroyMounts();
-// Back to the start: no slots, no mounts, empty registry and base folder, loose files allowed.
+// Back to the start: no slots, no mounts, no start-up files, empty registry and base folder, loose files
+// allowed.
 void ResetFileMountState();
 
 // The compressed names of a slot: compression.dat from the archive (table not null) or the slot's dir.

@@ -1,9 +1,11 @@
 // The kit's log file ("Log.txt" in the log folder, UTF-8; the current directory until a folder is set).
-// The previous run's file is kept as "Log.prev.txt". When the file cannot be written, standard error says
-// so once and takes the lines instead. Writes are ignored while the log is switched off. Headless runs with
-// no folder set write to stderr, so tests leave no files behind. Safe from any thread.
+// The previous run's file is kept as "Log.prev.txt"; when it cannot be, standard error says why and the run
+// starts Log.txt afresh all the same. When the file cannot be written, standard error says so once and
+// takes the lines instead. Writes are ignored while the log is switched off. Headless runs with no folder
+// set write to stderr, so tests leave no files behind. Safe from any thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 /// Switches the log on (1) or off (0); on by default.
@@ -12,11 +14,49 @@ int DxSetLogEnabled(int on);
 int DxSetLogFolder(const char16_t* folder);
 /// Appends one line (a time stamp in ms, then the text). Control characters in the text (CR, LF, NUL, ...)
 /// and bytes that are not well-formed UTF-8 are written as \xNN, so one call is always one whole line and
-/// the file is always valid UTF-8; the string forms keep text past a NUL. Text past 2,048 bytes is cut and
-/// ends with "... (cut, N bytes in all)". A run writes at most 16 MiB of log: the line that would pass that
+/// the file is always valid UTF-8; the string forms keep text past a NUL. A line's text as written (escapes
+/// included) is cut past 2,048 bytes, before an escape or a UTF-8 sequence, and ends with "... (cut, N
+/// bytes in all)" (N of the text given). A run writes at most 16 MiB of log: the line that would pass that
 /// is replaced by one saying so, and every later line is left out.
 namespace kit {
 void LogAdd(const char16_t* text);
 void LogAdd(const std::u16string& text);
 void LogAddUtf8(const std::string& text);
+
+namespace detail {
+struct LogShareAccounting;
+}
+
+/// A share of the run's log for the lines one source causes (a script, say), so that a source which floods
+/// the log cannot use up the run's cap. The lines a thread writes while a LogShareScope of the share is open
+/// on it are charged to it, their time stamps and line ends included; lines of other threads, and lines
+/// written outside every scope, never are. The first line past the budget is replaced by one saying that
+/// the source's further lines are left out, and those are dropped. A share not yet opened charges nothing.
+/// Used from one thread at a time.
+class LogShare {
+ public:
+  /// Starts the share afresh with budgetBytes for the source that `source` names in that line ("the talk
+  /// x.lua").
+  void Open(std::string source, int64_t budgetBytes);
+
+ private:
+  friend struct detail::LogShareAccounting;
+  std::string source_;
+  int64_t budget_ = 0;
+  int64_t used_ = 0;
+  bool full_ = false;
+};
+
+/// Charges the lines the calling thread writes to a share while the scope lives. Scopes nest: the innermost
+/// share is charged.
+class LogShareScope {
+ public:
+  explicit LogShareScope(LogShare& share);
+  ~LogShareScope();
+  LogShareScope(const LogShareScope&) = delete;
+  LogShareScope& operator=(const LogShareScope&) = delete;
+
+ private:
+  LogShare* previous_;
+};
 }  // namespace kit

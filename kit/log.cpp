@@ -3,19 +3,22 @@
 // file aside to "Log.prev.txt", so the lines of a run that crashed survive one restart. Headless runs with
 // no folder set write to stderr only, so tests leave no files behind.
 //
-// What is logged comes from outside too (script names, paths, replies), so a line's text is cut at
-// kMaxLineBytes and a run writes at most its cap: a script failing every frame cannot fill the disk.
+// What is logged comes from outside too (script names, paths, replies), so a line is cut at kMaxLineBytes
+// and a run writes at most its cap: a script failing every frame cannot fill the disk. A source that could
+// flood the log (a talk's script) is given a share of it, so that it cannot use up the run's cap either.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "kit/dx_log.h"
 #include "kit/dx_time.h"
@@ -75,36 +78,33 @@ size_t Utf8SequenceAt(const std::string& text, size_t at) {
 // Text as one log line of valid UTF-8: control bytes (a CR or NUL from a file or a reply) and bytes that
 // are not part of a well-formed UTF-8 sequence (from a replay, a script or a path) become \xNN, so a line
 // can neither be split, rewritten on a terminal, cut short, nor make the whole file unreadable as text.
-std::string EscapeControls(const std::string& text) {
+// At most maxBytes of the escaped text are kept, cut before an escape or a UTF-8 sequence rather than
+// through one; a cut line ends saying how long the text was.
+std::string EscapeControls(const std::string& text, size_t maxBytes = SIZE_MAX) {
   std::string out;
-  out.reserve(text.size());
+  out.reserve(std::min(text.size(), maxBytes));
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-      ++i;
-      continue;
+    const size_t sequence = c >= 0x80 ? Utf8SequenceAt(text, i) : 0;
+    char escaped[5] = {static_cast<char>(c), 0};
+    size_t length = 1, consumed = 1;
+    const char* piece = escaped;
+    if (sequence) {
+      piece = text.data() + i;
+      length = consumed = sequence;
+    } else if (c < 0x20 || c >= 0x7F) {
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      length = 4;
     }
-    if (const size_t length = c >= 0x80 ? Utf8SequenceAt(text, i) : 0) {
-      out.append(text, i, length);
-      i += length;
-      continue;
+    // The cut counts the line as written: a line of control bytes is four times its text.
+    if (out.size() + length > maxBytes) {
+      out += "... (cut, " + std::to_string(text.size()) + " bytes in all)";
+      break;
     }
-    char escaped[5];
-    std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-    out += escaped;
-    ++i;
+    out.append(piece, length);
+    i += consumed;
   }
   return out;
-}
-
-// The text as at most kMaxLineBytes of it, cut before a UTF-8 sequence rather than through one, and the
-// size it had.
-std::string CutLine(const std::string& text) {
-  if (text.size() <= kMaxLineBytes) return text;
-  size_t end = kMaxLineBytes;
-  for (int back = 0; back < 3 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back) --end;
-  return text.substr(0, end) + "... (cut, " + std::to_string(text.size()) + " bytes in all)";
 }
 
 void SayLogFailsLocked(LogState& log, const std::string& path, int error) {
@@ -114,13 +114,18 @@ void SayLogFailsLocked(LogState& log, const std::string& path, int error) {
 }
 
 // The first open of a path in this run keeps the previous run's file as Log.prev.txt and starts afresh;
-// when it cannot be moved aside, the new lines are appended to it rather than wiping it. Never waits on a
-// FIFO, and writes nothing but a regular file.
+// when it cannot be moved aside, standard error says why and the new run still starts afresh, so that no
+// run's lines add to another's past the cap. Never waits on a FIFO, and writes nothing but a regular file.
 std::FILE* OpenLogFileLocked(LogState& log, const std::string& path) {
   int flags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC;
   if (!log.openedPaths.count(path)) {
+    flags |= O_TRUNC;
     const std::string previous = InLogFolder(log, "Log.prev.txt");
-    if (std::rename(path.c_str(), previous.c_str()) == 0 || errno == ENOENT) flags |= O_TRUNC;
+    if (std::rename(path.c_str(), previous.c_str()) != 0 && errno != ENOENT) {
+      const int error = errno;
+      std::fprintf(stderr, "The previous log cannot be kept as %s (%s); this run's log starts afresh.\n",
+                   EscapeControls(previous).c_str(), std::strerror(error));
+    }
   }
   const int fd = open(path.c_str(), flags, 0644);
   struct stat info;
@@ -147,22 +152,57 @@ std::FILE* StreamLocked(LogState& log) {
   return log.file;
 }
 
-// The stamped line as written; past the cap, the one line saying so, after which the log is full.
-std::string EntryLocked(LogState& log, const std::string& utf8) {
+// The text as one written line: the time stamp, the escaped and cut text, the line end.
+std::string Entry(const std::string& utf8) {
   char stamp[16];
   std::snprintf(stamp, sizeof stamp, "%10d: ", DxGetTickMs());
-  std::string entry = stamp + EscapeControls(CutLine(utf8)) + '\n';
+  return stamp + EscapeControls(utf8, kMaxLineBytes) + '\n';
+}
+
+// The entry as written; past the cap, the one line saying so, after which the log is full.
+std::string CappedLocked(LogState& log, std::string entry) {
   if (log.written + static_cast<int64_t>(entry.size()) <= log.cap - kCapLineRoom) return entry;
   log.full = true;
-  return stamp + ("The log reached its cap of " + std::to_string(log.cap) +
-                  " bytes; the rest of this run's lines are left out.\n");
+  return Entry("The log reached its cap of " + std::to_string(log.cap) +
+               " bytes; the rest of this run's lines are left out.");
 }
+
+}  // namespace
+
+namespace kit::detail {
+
+// Runs under the log's lock, on the thread that entered the share.
+struct LogShareAccounting {
+  // False when the entry is left out. The first entry past the budget is replaced by the note saying so.
+  static bool Charge(LogShare& share, std::string& entry) {
+    if (share.budget_ <= 0) return true;
+    if (share.full_) return false;
+    const int64_t size = static_cast<int64_t>(entry.size());
+    if (share.used_ + size <= share.budget_) {
+      share.used_ += size;
+      return true;
+    }
+    share.full_ = true;
+    entry = Entry("Further lines of " + share.source_ + " are left out: its share of the log (" +
+                  std::to_string(share.budget_) + " bytes) is used.");
+    return true;
+  }
+};
+
+}  // namespace kit::detail
+
+namespace {
+
+// The share the calling thread's lines are charged to; null outside every LogShareScope.
+thread_local kit::LogShare* enteredShare = nullptr;
 
 void Write(const std::string& utf8) {
   LogState& log = TheLog();
   std::lock_guard<std::mutex> lock(log.mutex);
   if (!log.enabled || log.full) return;
-  const std::string entry = EntryLocked(log, utf8);
+  std::string entry = Entry(utf8);
+  if (enteredShare && !kit::detail::LogShareAccounting::Charge(*enteredShare, entry)) return;
+  entry = CappedLocked(log, std::move(entry));
   log.written += static_cast<int64_t>(entry.size());
   std::FILE* out = StreamLocked(log);
   errno = 0;
@@ -176,6 +216,17 @@ void Write(const std::string& utf8) {
 }
 
 }  // namespace
+
+void kit::LogShare::Open(std::string source, int64_t budgetBytes) {
+  source_ = std::move(source);
+  budget_ = budgetBytes;
+  used_ = 0;
+  full_ = false;
+}
+
+kit::LogShareScope::LogShareScope(LogShare& share) : previous_(enteredShare) { enteredShare = &share; }
+
+kit::LogShareScope::~LogShareScope() { enteredShare = previous_; }
 
 int DxSetLogEnabled(int on) {
   LogState& log = TheLog();

@@ -101,6 +101,25 @@ int FrameLimitFromEnvironment() {
   return text ? std::atoi(text) : 0;
 }
 
+void ForgetGameData() {
+  DestroyMounts();
+  g_BaseDir.clear();
+}
+
+// The base folder, the file hooks and the mounts. False (logged with the reason) when the game's data
+// cannot be read: an archive it was given that it cannot open with no folder in its place, or no start-up
+// file in anything mounted.
+bool MountGameData() {
+  g_BaseDir = DxDefaultGetCurrentDirectory();
+  if (!g_BaseDir.empty() && (g_BaseDir.back() == u'\\' || g_BaseDir.back() == u'/')) g_BaseDir.pop_back();
+  InstallFileHookTable();
+  const std::u16string failure = MountAllSlots();
+  if (failure.empty()) return true;
+  kit::LogAdd(u"The game's data cannot be read: " + failure + u"; the program ends.");
+  ForgetGameData();
+  return false;
+}
+
 // The configured window size follows the screen mode the start-up chose.
 void RecordConfiguredWindowSize() {
   g_GlobalSaveData.ScreenWidth = g_WindowWidth;
@@ -152,25 +171,16 @@ bool InitEngine() {
   DxSetVSync(g_VSyncOn);
   DxSetFullScreenResolutionMode(g_FullScreenResolutionMode);
   SetKitClearColor(g_ClearColor);
+  // The data is mounted before the kit starts: a game without its data would open a window and run empty
+  // frames, and end as if it had run well.
+  if (!MountGameData()) return false;
   if (DxInit() == -1) {
     kit::LogAdd(u"The graphics kit could not start; the program ends.");
+    ForgetGameData();
     return false;
   }
   DxSetDrawTarget(kDxBackBuffer);
   DxSetScreenScaleFilter(g_ScaleFilter, 0);
-  g_BaseDir = DxDefaultGetCurrentDirectory();
-  if (!g_BaseDir.empty() && (g_BaseDir.back() == u'\\' || g_BaseDir.back() == u'/')) g_BaseDir.pop_back();
-  InstallFileHookTable();
-  bool mounted = true;
-  for (int slot = 0; slot < 16; ++slot) mounted = MountSlot(slot) && mounted;
-  if (!mounted) {
-    // An archive the game was given that it cannot open, with no folder in its place: the game would run
-    // on without its data. The archive's line above says which and why.
-    kit::LogAdd(u"The game's data cannot be read; the program ends.");
-    DestroyMounts();
-    DxShutdown();
-    return false;
-  }
   if (g_ImageSetCount == 0) g_ImageSetCount = 90;
   InitImageSets();
   if (g_DrawQueue.capacity() < 1000) g_DrawQueue.reserve(1000);

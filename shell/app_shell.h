@@ -18,8 +18,8 @@ int GameMain();
 // GameMain up to its loop: the scene-frame globals to their start values, the start-up, the engine, the
 // replay of QUILLMOOR_INPUT and the game's set-up; false when the engine cannot start.
 bool StartGame();
-// False (logged) when the kit cannot start, or when an archive is there but cannot be opened and no folder
-// stands in for it; the kit is then shut down again.
+// False (logged) when the game's data cannot be read (see MountAllSlots), which is checked before the kit
+// starts so that no window opens, or when the kit cannot start; the mounts are then undone.
 bool InitEngine();
 void SetUpGame();
 // One main-loop turn after the pump: play-time counters, SampleInput, the scene of g_Scene.

@@ -136,6 +136,9 @@ void StartUpProcess() {
   SetMountSlot(13, u"data_ps4", u"data_ps4.bin");
   SetMountSlot(14, u"data2", u"data2.bin");
   SetMountSlot(15, u"data", u"data.bin");
+  // What the start loads first (the sprite-sheet tables, the loading picture, the text font): when the
+  // mounts give none of them, the game's data is not there at all, and the game does not start.
+  SetStartUpDataFiles({u"img/dot.bin", u"img/system/loading.png", u"font.lfw"});
   g_ImageSetCount = 280;
   InitImageSets();
   LoadGlobalSaveData(g_TitleState.SlotCursor);

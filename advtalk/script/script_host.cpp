@@ -356,6 +356,8 @@ bool ScriptHost::Start(const char* path) {
   if (!state_) return false;
   DropThread();
   failure_ = ScriptFailure::kNone;
+  logShare_.Open(std::string("the talk ") + path, kScenarioLogShareBytes);
+  const kit::LogShareScope logScope(logShare_);
   lua_State* thread = nullptr;
   StartCall call{path, this, &thread};
   lua_pushcfunction(state_, StartProtected);
@@ -379,6 +381,7 @@ bool ScriptHost::Start(const char* path) {
 
 ScriptHost::ResumeResult ScriptHost::Resume() {
   if (!thread_) return ResumeResult::kNoThread;
+  const kit::LogShareScope logScope(logShare_);
   Arm(thread_);
   const int status = lua_resume(thread_, state_, 0);
   Disarm();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "kit/dx_log.h"
+
 struct lua_State;
 
 /// Who names a file to load. The game's own loads (library scripts, scenarios) take a precompiled ".bin"
@@ -52,6 +54,10 @@ inline constexpr ScriptLimits kTalkScriptLimits{16u << 20, 3000};
 /// How the last failed run ended: kLongString when the memory error came from the string cap.
 enum class ScriptFailure { kNone, kError, kBudget, kMemory, kLongString };
 
+/// The log each scenario's script may fill with the lines it causes (its error reports, what the calls it
+/// makes log), from its start on: a run's log holds 64 such shares.
+inline constexpr int64_t kScenarioLogShareBytes = 256 << 10;
+
 class ScriptHost {
  public:
   using Hook = std::function<void(lua_State*)>;
@@ -82,6 +88,8 @@ class ScriptHost {
 
   /// Drops the running scenario, makes a new coroutine and loads path onto it. On a load failure the loader's
   /// message goes to standard output and the log, and no coroutine is left. False then and without a state.
+  /// The lines the scenario causes in its load and its resumes, reports included, are charged to a share of
+  /// the log of its own (kScenarioLogShareBytes), opened here; the layer's lines about the talk are not.
   bool Start(const char* path);
   /// Resumes the coroutine once: yielded (it stays), returned (dropped) or failed (reported, dropped, and
   /// the memory it held collected).
@@ -142,6 +150,7 @@ class ScriptHost {
 
   lua_State* state_ = nullptr;
   lua_State* thread_ = nullptr;  // reachable from the registry under this host's address
+  kit::LogShare logShare_;       // the running scenario's, entered around its load and each resume
   ScriptLimits limits_;
   Meter meter_;
   ScriptFailure failure_ = ScriptFailure::kNone;

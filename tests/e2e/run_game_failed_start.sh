@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Starts that fail end the program with a non-zero exit and a log line naming the cause: a graphics kit
-# that cannot start (an unknown video driver, with no headless mode), and a data.bin that is there but cannot
-# be opened (a symbolic link to itself, which stops root as well) with no data folder in its place. A
-# data.bin in the same state beside a data folder is logged and the game runs on the folder.
+# Starts that fail end the program with exit 1 and a log line naming the cause: a graphics kit that cannot
+# start (an unknown video driver, with no headless mode), and data the game cannot read with no data folder
+# in its place (none at all; a data.bin that is empty, random or cut short; one that is there but cannot be
+# opened, a symbolic link to itself, which stops root as well). Without data the kit is never started, so
+# no window opens. A data.bin that cannot be opened beside a data folder is logged and the game runs on the
+# folder.
 # Usage: run_game_failed_start.sh <game folder>
 set -uo pipefail
 source "$(dirname "$0")/../../scripts/lib/scratch_game.sh"  # for fail
@@ -15,6 +17,17 @@ log=save/Log.txt
 
 expect_line() { grep -qF "$1" "$log" || fail "no log line saying: $1"; }
 
+# Runs the game headless and expects it to end with exit 1 for want of data, before the kit starts.
+expect_no_data() {  # <what the folder holds> <the reason logged>
+  QUILLMOOR_HEADLESS=1 QUILLMOOR_FRAMES=5 ./quillmoor
+  local rc=$?
+  [ "$rc" -eq 1 ] || fail "the run with $1 exited with $rc"
+  expect_line "The game's data cannot be read: $2"
+  ! grep -q "DxInit" "$log" || fail "the run with $1 started the graphics kit"
+}
+
+expect_no_data "no data folder and no data.bin" "no data archive or folder was found (data_ps4.bin, data_ps4/,"
+
 cp "$game/data.bin" . || exit 2
 env -u QUILLMOOR_HEADLESS -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=bogus QUILLMOOR_FRAMES=5 ./quillmoor
 rc=$?
@@ -22,17 +35,21 @@ rc=$?
 expect_line "DxInit: SDL video could not start: "
 expect_line "The graphics kit could not start; the program ends."
 
+head -c 4096 data.bin > cut.bin && mv cut.bin data.bin || exit 2
+expect_no_data "a data.bin cut short" "data.bin is refused (the entry count does not fit the file)"
+: > data.bin
+expect_no_data "an empty data.bin" "data.bin is refused (not a readable \"PACK\" archive)"
+head -c 4096 /dev/urandom > data.bin || exit 2
+expect_no_data "a random data.bin" "data.bin is refused ("
+
 rm data.bin
 ln -s data.bin data.bin
-QUILLMOOR_HEADLESS=1 QUILLMOOR_FRAMES=5 ./quillmoor
-rc=$?
-[ "$rc" -ne 0 ] || fail "the run with an unreadable data.bin and no data folder exited with 0"
+expect_no_data "a data.bin that cannot be opened" "data.bin is refused (Too many levels of symbolic links)"
 expect_line "/data.bin: Too many levels of symbolic links; not mounted."
-expect_line "The game's data cannot be read; the program ends."
 
 cp -r "$game/data" . || exit 2
 QUILLMOOR_HEADLESS=1 QUILLMOOR_FRAMES=5 ./quillmoor
 rc=$?
 [ "$rc" -eq 0 ] || fail "the run with an unreadable data.bin beside a data folder exited with $rc"
 expect_line "/data.bin: Too many levels of symbolic links; not mounted."
-echo "failed starts ended with a non-zero exit and their cause in the log"
+echo "failed starts ended with exit 1 and their cause in the log"

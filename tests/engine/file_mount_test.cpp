@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -300,6 +302,64 @@ TEST(BrokenArchive, ATableMemoryCannotHoldIsRefused) {
   }
   DxSetLogFolder(nullptr);
   ResetFileMountState();
+}
+
+// What the mounts say of the game folders a start may find, with the start-up's slots 14 and 15 and two
+// start-up files: empty when the data can be read, else why not.
+TEST(GameData, MountAllSlotsSaysWhyTheDataCannotBeRead) {
+  const std::vector<uint8_t> withDot = pack::WritePackArchive({{"IMG\\DOT.BIN", Bytes("dot")}});
+  std::vector<uint8_t> cut = pack::WritePackArchive({{"IMG\\DOT.BIN", Bytes("dot")}, {"FONT.LFW", Bytes("f")}});
+  cut.resize(8 + 80);  // the header's count of two no longer fits
+  struct Case {
+    const char* name;
+    std::function<void(const TempFolder&)> make;
+    std::u16string expected;
+  };
+  const Case kCases[] = {
+      {"nothing there", [](const TempFolder&) {},
+       u"no data archive or folder was found (data2.bin, data2/, data.bin, data/)"},
+      {"an empty data.bin", [](const TempFolder& d) { d.Write("data.bin", ""); },
+       u"data.bin is refused (not a readable \"PACK\" archive)"},
+      {"random bytes", [](const TempFolder& d) { d.Write("data.bin", "\x9c\x01random bytes, no magic"); },
+       u"data.bin is refused (not a readable \"PACK\" archive)"},
+      {"a data.bin cut inside its table", [&](const TempFolder& d) { d.WriteBytes("data.bin", cut); },
+       u"data.bin is refused (the entry count does not fit the file)"},
+      {"a data.bin that cannot be opened, the files in another slot",
+       [](const TempFolder& d) {
+         std::filesystem::create_symlink("data.bin", d.File("data.bin"));
+         d.Write("data2/font.lfw", "f");
+       },
+       u"data.bin is refused (Too many levels of symbolic links)"},
+      {"an archive without the start-up files",
+       [](const TempFolder& d) { d.WriteBytes("data.bin", pack::WritePackArchive({{"OTHER", Bytes("x")}})); },
+       u"what was found (data.bin) holds none of img/dot.bin, font.lfw"},
+      {"an empty data folder", [](const TempFolder& d) { std::filesystem::create_directory(d.File("data")); },
+       u"what was found (data/) holds none of img/dot.bin, font.lfw"},
+      {"a start-up file in the archive", [&](const TempFolder& d) { d.WriteBytes("data.bin", withDot); }, u""},
+      {"an empty data.bin beside a folder with one start-up file",
+       [](const TempFolder& d) {
+         d.Write("data.bin", "");
+         d.Write("data/font.lfw", "f");
+       },
+       u""},
+  };
+  const std::u16string oldDir = DxDefaultGetCurrentDirectory();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ResetFileMountState();
+    TempFolder dir;
+    c.make(dir);
+    ASSERT_EQ(DxDefaultChangeDirectory(dir.WidePath().c_str()), 0);  // folder slots are relative
+    g_BaseDir = dir.WidePath();
+    SetMountSlot(14, u"data2", u"data2.bin");
+    SetMountSlot(15, u"data", u"data.bin");
+    SetStartUpDataFiles({u"img/dot.bin", u"font.lfw"});
+    EXPECT_EQ(MountAllSlots(), c.expected);
+    DxDefaultChangeDirectory(oldDir.c_str());
+  }
+  // Without start-up files (an engine started by a test or a tool) only an unopenable archive counts.
+  ResetFileMountState();
+  EXPECT_EQ(MountAllSlots(), u"");
 }
 
 TEST(CompressionList, ElementsAndErrors) {

@@ -1,4 +1,4 @@
-// The kit's clocks (real and manual), its log file and the PNG writer.
+// The kit's clocks (real and manual), its log file with its shares and the PNG writer.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -159,8 +159,8 @@ TEST_F(TempFolder, LogLinesEscapeControlsAndBytesThatAreNotUtf8) {
   EXPECT_EQ(lines.back().substr(12), "wide\\x00tail");
 }
 
-// A script or a file can hand the log text of any length: a line keeps 2,048 bytes of it and says how long
-// it was, never ending inside a UTF-8 sequence.
+// A script or a file can hand the log text of any length: a line keeps 2,048 bytes as written and says how
+// long the text was, never ending inside a UTF-8 sequence or an escape.
 TEST_F(TempFolder, LongLinesAreCut) {
   const std::string kana = "\xE3\x81\x82";  // three bytes
   struct Case {
@@ -175,12 +175,15 @@ TEST_F(TempFolder, LongLinesAreCut) {
        "regChara " + std::string(2039, 'n') + "... (cut, 32777 bytes in all)"},
       {"a sequence across the bound", std::string(2047, 'a') + kana,
        std::string(2047, 'a') + "... (cut, 2050 bytes in all)"},
-      {"control bytes escaped after the cut", std::string(3000, '\n'),
+      // The cut counts the line as written, escapes included, and never splits one.
+      {"control bytes", std::string(3000, '\n'),
        [] {
          std::string escaped;
-         for (int i = 0; i < 2048; ++i) escaped += "\\x0A";
+         for (int i = 0; i < 512; ++i) escaped += "\\x0A";
          return escaped + "... (cut, 3000 bytes in all)";
        }()},
+      {"an escape across the bound", std::string(2046, 'a') + "\x01",
+       std::string(2046, 'a') + "... (cut, 2047 bytes in all)"},
   };
   DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
   for (const Case& c : kCases) kit::LogAddUtf8(c.text);
@@ -204,6 +207,62 @@ TEST_F(TempFolder, ARunsLogStopsAtItsCap) {
   EXPECT_EQ(lines.back().substr(12),
             "The log reached its cap of 4096 bytes; the rest of this run's lines are left out.");
   EXPECT_EQ(lines[lines.size() - 2].find("line " + std::to_string(lines.size() - 2) + " "), 12u);
+}
+
+// The lines written in a share's scope stop at its budget with one line saying so; lines outside the scope,
+// and lines of other threads while it is open, are not charged; opening it again starts afresh.
+TEST_F(TempFolder, AShareOfTheLogStopsItsLinesAtItsBudget) {
+  constexpr int64_t kBudget = 1000;
+  constexpr int64_t kEntryBytes = 12 + 60 + 1;  // stamp, text, line end
+  DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
+  kit::LogShare share;
+  share.Open("the flooding source", kBudget);
+  {
+    const kit::LogShareScope scope(share);
+    for (int i = 0; i < 100; ++i) {
+      kit::LogAddUtf8("shared " + std::string(i < 10 ? "0" : "") + std::to_string(i) + " " + std::string(50, 's'));
+      if (i == 50) std::thread([] { kit::LogAddUtf8("another thread"); }).join();
+    }
+  }
+  kit::LogAddUtf8("outside the scope");
+  share.Open("the flooding source", kBudget);
+  {
+    const kit::LogShareScope scope(share);
+    kit::LogAddUtf8("shared again");
+  }
+  std::vector<std::string> texts;
+  for (const std::string& line : ReadLines(folder_ / "Log.txt")) texts.push_back(line.substr(12));
+  const size_t kept = kBudget / kEntryBytes;
+  ASSERT_EQ(texts.size(), kept + 4) << texts.back();
+  EXPECT_EQ(texts[kept - 1].substr(0, 10), "shared " + std::to_string(kept - 1) + " ");
+  EXPECT_EQ(texts[kept],
+            "Further lines of the flooding source are left out: its share of the log (1000 bytes) is used.");
+  EXPECT_EQ(texts[kept + 1], "another thread");
+  EXPECT_EQ(texts[kept + 2], "outside the scope");
+  EXPECT_EQ(texts[kept + 3], "shared again");
+}
+
+// A folder in place of Log.prev.txt: the previous run's log cannot be kept, yet this run's starts afresh
+// (it is never appended to, so each run stays within its cap), and standard error says so once.
+TEST_F(TempFolder, ALogThatCannotBeKeptAsideIsStartedAfresh) {
+  constexpr int64_t kCap = 2048;
+  std::ofstream(folder_ / "Log.txt") << std::string(3000, 'o') << "\n";
+  std::filesystem::create_directories(folder_ / "Log.prev.txt" / "full");
+  kit::testing::SetLogCap(kCap);
+  DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 100; ++i) kit::LogAddUtf8("line " + std::to_string(i));
+  DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());  // reopened in the same run: appended to
+  kit::LogAddUtf8("after the reopen");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  const size_t said = err.find("Log.prev.txt (Is a directory); this run's log starts afresh.");
+  EXPECT_NE(said, std::string::npos) << err;
+  EXPECT_EQ(err.find("cannot be kept"), err.rfind("cannot be kept")) << "said once: " << err;
+  const std::vector<std::string> lines = ReadLines(folder_ / "Log.txt");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().substr(12), "line 0");
+  EXPECT_LE(static_cast<int64_t>(std::filesystem::file_size(folder_ / "Log.txt")), kCap);
+  EXPECT_NE(lines.back().find("reached its cap"), std::string::npos) << lines.back();
 }
 
 TEST_F(TempFolder, AnUnwritableLogSaysSoOnceAndGoesToStderr) {

@@ -1,19 +1,23 @@
-// The main loop's play-time counters and scene switch, quitting, a start the kit refuses, and the order of
-// the shutdown.
+// The main loop's play-time counters and scene switch, quitting, starts that fail (the kit refuses, the data
+// is missing), and the order of the shutdown.
 #include "shell/app_shell.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/file_mount.h"
 #include "engine/frame_pump.h"
+#include "kit/dx_log.h"
 #include "kit/testing/headless.h"
+#include "kit/testing/process.h"
 #include "records/save_data.h"
 #include "support/game_state.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -125,15 +129,45 @@ TEST_F(ShellTest, TeardownDoesNothingWithoutTheEngine) {
   EXPECT_TRUE(RecordedShellSteps().empty());
 }
 
-TEST(ShellStart, FailedKitInitWritesNothing) {
-  testsupport::ResetGameState();
-  kit::testing::EnableHeadless();
-  kit::testing::FailNextInit(true);
-  SetShellStepRecording(true);
-  EXPECT_EQ(ApplicationMain(), 1);
-  EXPECT_EQ(g_EngineReady, 0);
-  // Neither save file, nor any other step of the shutdown or teardown, ran.
-  EXPECT_TRUE(RecordedShellSteps().empty());
-  SetShellStepRecording(false);
+// A start that fails exits 1 and writes nothing. Without its data the game ends before the kit is started
+// (no window opens): the armed refusal of the kit is never reached.
+TEST(ShellStart, FailedStartsWriteNothing) {
+  struct Case {
+    const char* name;
+    bool data;
+    const char* logged;
+    bool kitStarted;
+  };
+  const Case kCases[] = {
+      {"the kit refuses to start", true, "The graphics kit could not start; the program ends.", true},
+      {"no data beside the game", false,
+       "The game's data cannot be read: no data archive or folder was found (data_ps4.bin, data_ps4/, data2.bin, "
+       "data2/, data.bin, data/); the program ends.",
+       false},
+  };
+  const std::filesystem::path oldDir = std::filesystem::current_path();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    testsupport::ResetGameState();
+    testsupport::TempFolder folder;
+    if (c.data) folder.Write("data/font.lfw", "a start-up file");
+    kit::testing::SetExecutablePath(folder.WideFile("quillmoor"));
+    kit::testing::EnableHeadless();
+    kit::testing::FailNextInit(true);
+    SetShellStepRecording(true);
+    EXPECT_EQ(ApplicationMain(), 1);
+    EXPECT_EQ(g_EngineReady, 0);
+    EXPECT_TRUE(g_Mounts.empty());
+    // Neither save file, nor any other step of the shutdown or teardown, ran.
+    EXPECT_TRUE(RecordedShellSteps().empty());
+    const std::string log = folder.Read("save/Log.txt");
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_EQ(log.find("DxInit:") != std::string::npos, c.kitStarted) << log;
+    kit::testing::FailNextInit(false);
+    SetShellStepRecording(false);
+    DxSetLogFolder(nullptr);
+    kit::testing::ClearProcessOverrides();
+    std::filesystem::current_path(oldDir);
+  }
   testsupport::ResetGameState();
 }

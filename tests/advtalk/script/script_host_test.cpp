@@ -1,5 +1,5 @@
 // ScriptHost: the libraries scripts see, set-up failures, the scenario coroutine's three outcomes, the exact
-// error report, and a long start-yield-fail loop for the sanitizers.
+// error report, a scenario's share of the log, and a long start-yield-fail loop for the sanitizers.
 #include "advtalk/script/script_host.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "support/script_files.h"
 #include "support/script_probe.h"
 #include "support/stdout_capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -224,6 +225,54 @@ TEST_F(ScriptHostTest, ReportMessagesAndLevels) {
     EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kFailed);
     EXPECT_EQ(out.Text(), c.expected);
   }
+}
+
+// Stands for an interface call that logs (a refused image, bad markup): one line of the script's text.
+int LogLine(lua_State* L) {
+  kit::LogAddUtf8(luaL_checkstring(L, 1));
+  return 0;
+}
+
+// A scenario flooding the log stops at its share with one line saying so, its report included; the game's
+// lines between its resumes and after it land, and the next scenario has a share of its own.
+TEST_F(ScriptHostTest, AScenarioFloodingTheLogStopsAtItsShare) {
+  testsupport::TempFolder logFolder;
+  DxSetLogFolder(logFolder.WidePath().c_str());
+  files_.Add("talk/flood.lua", WithBom(
+                                   "local s = 'x'\n"
+                                   "for i = 1, 10 do s = s .. s end\n"
+                                   "for i = 1, 300 do logLine('flood ' .. i .. ' ' .. s) end\n"
+                                   "testProbe:pause()\n"
+                                   "logLine('after the pause')\n"
+                                   "error('the end')\n"));
+  files_.Add("talk/next.lua", WithBom("logLine('the next talk')\n"));
+  ASSERT_TRUE(Init([](lua_State* L) { lua_register(L, "logLine", LogLine); }));
+  ASSERT_TRUE(host_.Start("talk/flood.lua"));
+  StdoutCapture out;
+  EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kYielded);
+  kit::LogAddUtf8("a game line between resumes");
+  EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kFailed);
+  kit::LogAddUtf8("the talk's end line");
+  ASSERT_TRUE(host_.Start("talk/next.lua"));
+  EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kReturned);
+  DxSetLogFolder(nullptr);
+
+  const std::string log = logFolder.Read("Log.txt");
+  const auto count = [&log](const std::string& text) {
+    size_t n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  const size_t floodLines = count(": flood ");
+  EXPECT_GT(floodLines, 200u);
+  EXPECT_LT(floodLines, 300u);
+  EXPECT_LE(static_cast<int64_t>(log.size()), kScenarioLogShareBytes + 1024);
+  EXPECT_EQ(count("Further lines of the talk talk/flood.lua are left out: its share of the log (262144 bytes) "
+                  "is used."),
+            1u);
+  for (const char* left : {"after the pause", "ERROR:"}) EXPECT_EQ(count(left), 0u) << left;
+  for (const char* landed : {"a game line between resumes", "the talk's end line", "the next talk"})
+    EXPECT_EQ(count(landed), 1u) << landed;
 }
 
 TEST_F(ScriptHostTest, ALongPathIsShortenedTheRuntimesWay) {
