@@ -1,5 +1,6 @@
 // The script host's per-frame paths and its set-up: bound calls, one advance of a talk (resume, a yielding
-// call, the yield) with the allocations it makes, the state's set-up, and loading a 256 KB script.
+// call, the yield) with the allocations it makes, the state's set-up, and loading a 256 KB script; and the
+// worst resume of the talk layer's calls with long strings, against one of the same calls with short ones.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <lua.hpp>
@@ -8,12 +9,17 @@
 #include <filesystem>
 #include <string>
 
+#include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/draw/CADVRect.h"
 #include "advtalk/script/script_host.h"
 #include "bench/alloc_counter.h"
+#include "bench/headless_screen.h"
 #include "bench/lua_alloc_count.h"
+#include "kit/dx_log.h"
 #include "tests/support/script_files.h"
 #include "tests/support/script_probe.h"
+#include "tests/support/stdout_capture.h"
+#include "tests/support/test_talk_layer.h"
 
 // Lua's yields and errors are C++ throws in this build: the C++ runtime allocates each exception object
 // (malloc, not operator new). Counted here by standing in front of the runtime's allocator.
@@ -143,5 +149,82 @@ void BM_LoadScriptFile256K(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size() + 3));
 }
 BENCHMARK(BM_LoadScriptFile256K)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A talk that spends each resume's whole work budget on one call of the talk layer with the same strings,
+// under pcall so that a refused call does not end the resume; the log is written to a file, as the game's is.
+// The strings are globals set before the talk starts, so making them costs the script nothing. Arg 0:
+// regChara of a missing character with short strings (the reference); 1: regChara with a 58 KiB name and
+// a 58 KiB folder; 2: the same with a short folder; 3: the same with a folder whose paths are just inside
+// the path bound and whose every other part misses in case (each open searches a folder for another
+// spelling); 4: CreateImage of a 58 KiB path; 5: CreateImage of a missing path like arg 3's folder.
+// calls_per_resume is how many calls the budget allowed.
+struct HostileTalk {
+  const char* label;
+  const char* call;  // pcall's arguments: the call, its object, its arguments
+  std::string a, b;
+};
+
+// Starts the talk before each timed iteration and resumes it once in it; the calls made in all, or -1 when
+// a resume did not end at the budget.
+int64_t ResumeToTheBudget(benchmark::State& state, ScriptHost& host, BasicADVLayer& layer) {
+  int64_t calls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    layer.ReleaseImages();
+    const bool started = host.Start("talk/hostile.lua");
+    state.ResumeTiming();
+    if (!started || host.Resume() != ScriptHost::ResumeResult::kFailed) return -1;
+    lua_getglobal(host.State(), "n");
+    calls += lua_tointeger(host.State(), -1);
+    lua_pop(host.State(), 1);
+  }
+  return calls;
+}
+
+void BM_LongStringCallResume(benchmark::State& state) {
+  const std::string longText(58u << 10, 'x');
+  std::string inBound = "talk";
+  // Its longest built path, inBound + "/old_setting.xml", stays within 4,096 bytes.
+  while (inBound.size() + 15 <= 4096 - 16) inBound += "/CHARA/../chara";
+  const HostileTalk cases[] = {
+      {"regChara short", "adv.regChara, adv, a, b, ''", "Nobody", "talk/chara/nobody"},
+      {"regChara 58 KiB", "adv.regChara, adv, a, b, ''", longText, longText},
+      {"regChara 58 KiB name", "adv.regChara, adv, a, b, ''", longText, "talk/chara/nobody"},
+      {"regChara 58 KiB name, 4 KiB folder", "adv.regChara, adv, a, b, ''", longText, inBound},
+      {"CreateImage 58 KiB", "adv.CreateImage, adv, a", longText, ""},
+      {"CreateImage 4 KiB", "adv.CreateImage, adv, a", inBound + "/x.png", ""},
+  };
+  const HostileTalk& c = cases[state.range(0)];
+  StartHeadlessScreen();
+  {
+    testsupport::ScriptFiles files;
+    files.Add(ScriptHost::kLibraryScript, WithBom(""));
+    files.Add(ScriptHost::kCharacterScript, WithBom(""));
+    files.Add("talk/chara/readme.txt", "a folder for the case-blind search to find");
+    files.Add("talk/hostile.lua", WithBom(std::string("local adv = g_ADVObject n = 0\n"
+                                                      "while true do n = n + 1 pcall(") + c.call + ") end"));
+    DxSetLogFolder(files.Folder().WidePath().c_str());
+    testsupport::TestTalkLayer layer;
+    layer.layout->record = false;
+    ScriptHost& host = layer.GetHost();
+    const bool ready =
+        layer.Setup() && host.SetGlobalString("a", c.a.c_str()) && host.SetGlobalString("b", c.b.c_str());
+    testsupport::StdoutCapture reports;  // each resume's budget report
+    const int64_t calls = ready ? ResumeToTheBudget(state, host, layer) : -1;
+    reports.Text();
+    if (calls < 0) {
+      state.SkipWithError(ready ? "the talk did not run to its budget" : "set-up failed");
+    } else {
+      state.counters["calls_per_resume"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
+      state.SetLabel(c.label);
+    }
+    host.Close();
+    layer.GetDrawList()->Clear();
+    layer.ReleaseImages();
+    DxSetLogFolder(nullptr);
+  }
+  DxShutdown();
+}
+BENCHMARK(BM_LongStringCallResume)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

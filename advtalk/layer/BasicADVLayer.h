@@ -148,7 +148,8 @@ class BasicADVLayer : public ADVLayer {
   // Registers (or replaces) a character under its name and sets the script global of that name to it.
   void StoreCharaInfo(const stCharaInfo& info);
   // Registers a character from the settings files in its folder; every failure is logged and leaves the
-  // registered characters as they were, with no error for the script.
+  // registered characters as they were, with no error for the script, except a folder making a path longer
+  // than a file system holds (CheckScriptPath's refusal).
   void LoadCharaSetting(std::string_view name, std::string_view folder, std::string_view displayName);
   // Adds one parsed settings document's pictures (format 1 new, 0 old) to the registration; a picture with
   // a missing or refused value ends the document (logged), the pictures before it stay.
@@ -239,7 +240,7 @@ class BasicADVLayer : public ADVLayer {
   int VoiceFrames(std::string_view speaker, int voice);
 
   // The folded path (narrow, for the log) and as wide text, the cache's key; false when the path is not
-  // UTF-8. Throws the refusal of a path with a NUL byte.
+  // UTF-8. Throws the refusal of a path with a NUL byte or longer than a file system holds.
   static bool CacheKey(std::string_view path, std::string& slashed, std::u16string& key);
   // A new cache entry's place: its key's bytes are counted, or the refusal thrown.
   std::pair<std::unordered_map<std::u16string, stImageSet*>::iterator, bool> EmplaceImage(const std::u16string& key,

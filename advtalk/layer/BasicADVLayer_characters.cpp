@@ -159,6 +159,9 @@ void BasicADVLayer::LoadCharaSetting(std::string_view name, std::string_view fol
   CharaSettingBuild build;
   build.folder = folder;
   if (!build.folder.empty() && build.folder.back() != '/' && build.folder.back() != '\\') build.folder += '/';
+  // Before any lookup (each open of a path no file could have took milliseconds); the longest path built from
+  // the folder is its old settings file's.
+  CheckScriptPath("the character path", build.folder + "old_setting.xml");
   build.info.name = name;
   build.info.displayName = "<tume>" + std::string(displayName) + "</tume>";
   const std::string who = "The character " + build.info.name;
@@ -203,6 +206,8 @@ DrawObjectPtr BasicADVLayer::drawImage(int priority, std::string_view path, cons
 }
 
 bool BasicADVLayer::CacheKey(std::string_view path, std::string& slashed, std::u16string& key) {
+  // Before the path is folded, converted or opened: a call on a path no file could have took milliseconds.
+  CheckScriptPath("the image path", path);
   // The file opens would stop at the NUL, so each tail after it would load the same file again.
   if (path.find('\0') != std::string_view::npos) {
     throw LuaMessageError("the image path %s... holds a NUL byte", std::string(path).c_str());

@@ -3,11 +3,14 @@
 #include "advtalk/script/lua_binder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include "advtalk/script/script_host.h"
 
 namespace {
 
@@ -34,6 +37,14 @@ const char kMethodsKey = 0;
 const char kPropertiesKey = 0;
 
 constexpr int kMaxClassDepth = 32;
+// A bound call counts as a few instructions while its body works on every byte of its strings (copies, paths
+// built, folded, converted and looked up, log lines). Ordinary calls (names, short paths, a line of a message)
+// stay within the free bytes, so their cost is as it was; past them a call pays a unit every
+// kStringBytesPerUnit bytes. At that rate a call given more than about 24 KiB never runs (its charge alone
+// passes kTalkScriptLimits' budget), and a resume spent on calls with long strings ends within a few
+// milliseconds (bench/talk_chara_bench.cpp).
+constexpr uint64_t kFreeStringBytes = 256;
+constexpr uint64_t kStringBytesPerUnit = 8;
 constexpr const char* kOverloadHeader = "No matching overload found, candidates:";
 
 BinderRegistry& Registry(lua_State* L) {
@@ -134,9 +145,20 @@ void PushOverloadError(lua_State* L, const char* name, int count, Pick pick) {
   lua_pushstring(L, built ? text.c_str() : kOverloadHeader);
 }
 
+// Charges the run in progress for the bytes of the string arguments from index first on, before any overload
+// reads them; past the budget this raises the budget's error and nothing is called.
+void ChargeStrings(lua_State* L, int first) {
+  uint64_t bytes = 0;
+  for (int i = first, top = lua_gettop(L); i <= top; ++i) {
+    if (lua_type(L, i) == LUA_TSTRING) bytes += lua_rawlen(L, i);
+  }
+  if (bytes > kFreeStringBytes) ScriptHost::ChargeWork(L, (bytes - kFreeStringBytes) / kStringBytesPerUnit);
+}
+
 // Calls the first overload whose parameter count is the argument count and whose arguments all convert.
 template <class Pick>
 int RunOverloads(lua_State* L, const char* name, int count, int first, Pick pick) {
+  ChargeStrings(L, first);
   const int argc = lua_gettop(L) - first + 1;
   LuaCallOut out;
   for (int i = 0; i < count; ++i) {

@@ -7,6 +7,8 @@
 // lookup of that table, then of the getters); the script then calls the entry with no C function between, so
 // a yielding entry can suspend the coroutine. Entries catch std::exception only and raise the Lua error after
 // the handler has ended: this Lua is built as C++, its errors and yields are C++ throws that must pass by.
+// A call of a method or constructor is charged to the run's work budget (ScriptHost::ChargeWork) by the
+// bytes of the strings it is given, before any overload reads them.
 #pragma once
 
 #include <lua.hpp>

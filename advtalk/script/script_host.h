@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "kit/dx_log.h"
 
@@ -26,6 +27,15 @@ int LoadScriptFile(lua_State* L, const char* path, ScriptSource source = ScriptS
 int LuaLoadFile(lua_State* L);
 /// Why a script may not load the name, or null when it may.
 const char* RefusedScriptName(const char* name, size_t size);
+
+/// The longest path a file system holds, in bytes, and the longest part of one between separators ('/' or
+/// '\\').
+inline constexpr size_t kMaxScriptPathBytes = 4096;
+inline constexpr size_t kMaxScriptPathPartBytes = 255;
+/// Refuses a path from a script that no file system could hold, before anything looks it up: throws
+/// LuaMessageError naming the path (`what`, such as "the image path"), its start, its size and its longest
+/// part. A bound call raising it ends the script with that one line, as the binder's other refusals do.
+void CheckScriptPath(const char* what, std::string_view path);
 /// Replaces the error value on top of L with the report text (message and backtrace), writes it with a
 /// line end to standard output, flushes, and adds each line to the kit's log. Returns 1.
 int ReportLuaError(lua_State* L);

@@ -1,7 +1,9 @@
-// The script loader (LoadScriptFile, the scripts' loadfile) and the error report. The file work is plain C++
-// kept apart from the Lua calls, so no C++ exception ever crosses the Lua runtime.
+// The script loader (LoadScriptFile, the scripts' loadfile), the bound on the paths scripts give, and the error
+// report. The file work is plain C++ kept apart from the Lua calls, so no C++ exception ever crosses the Lua
+// runtime.
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "advtalk/script/lua_binder.h"
 #include "advtalk/script/script_host.h"
 #include "engine/file_mount.h"
 #include "engine/read_file.h"
@@ -27,6 +30,20 @@ constexpr uint64_t kOpenUnits = 256;
 constexpr int kFirstLevels = 10;
 constexpr int kLastLevels = 11;
 constexpr unsigned char kUtf8Bom[3] = {0xEF, 0xBB, 0xBF};
+// How much of a refused path its message shows.
+constexpr size_t kShownPathBytes = 48;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+size_t LongestPart(std::string_view path) {
+  size_t longest = 0;
+  size_t run = 0;
+  for (const char c : path) {
+    run = IsSeparator(c) ? 0 : run + 1;
+    longest = std::max(longest, run);
+  }
+  return longest;
+}
 
 // Script paths are UTF-8 like the scripts that pass them; empty when the text does not convert.
 std::u16string WidePath(const std::string& utf8) {
@@ -106,7 +123,17 @@ const char* ReadBlock(lua_State*, void* data, size_t* size) {
   return *size ? reader->block : nullptr;
 }
 
-bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+// The script's error for a path CheckScriptPath refuses, in out; false when the path fits. The error is raised
+// by the caller, after the handler has ended.
+bool RefusedAsOverlong(std::string_view path, LuaCallOut& out) {
+  try {
+    CheckScriptPath("the script path", path);
+    return false;
+  } catch (const LuaMessageError& e) {
+    lua_bind::SetFailure(out, e);
+    return true;
+  }
+}
 
 // One backtrace line: #n <namewhat> "name" (called at line l in function block between line a..b of src)
 void AddLevel(std::string& out, int level, const lua_Debug& ar) {
@@ -185,6 +212,17 @@ const char* RefusedScriptName(const char* name, size_t size) {
   return underTalk ? nullptr : "not under talk/";
 }
 
+void CheckScriptPath(const char* what, std::string_view path) {
+  const size_t part = LongestPart(path);
+  if (path.size() <= kMaxScriptPathBytes && part <= kMaxScriptPathPartBytes) return;
+  size_t shown = std::min(path.size(), kShownPathBytes);
+  while (shown > 0 && shown < path.size() && (static_cast<unsigned char>(path[shown]) & 0xC0) == 0x80) --shown;
+  throw LuaMessageError("%s %.*s%s is longer than a file system holds (%zu bytes, its longest part %zu; at most %zu, "
+                        "and %zu a part)",
+                        what, static_cast<int>(shown), path.data(), shown < path.size() ? "..." : "", path.size(), part,
+                        kMaxScriptPathBytes, kMaxScriptPathPartBytes);
+}
+
 int LoadScriptFile(lua_State* L, const char* path, ScriptSource source) {
   lua_pushfstring(L, "@%s", path);
   const int nameIndex = lua_gettop(L);
@@ -207,6 +245,11 @@ int LoadScriptFile(lua_State* L, const char* path, ScriptSource source) {
 int LuaLoadFile(lua_State* L) {
   size_t size = 0;
   const char* name = luaL_checklstring(L, 1, &size);
+  LuaCallOut overlong;
+  if (RefusedAsOverlong(std::string_view(name, size), overlong)) {
+    lua_pushstring(L, overlong.error);
+    return lua_error(L);
+  }
   if (const char* why = RefusedScriptName(name, size)) {
     return luaL_error(L, "loadfile refused \"%s\": %s", name, why);
   }

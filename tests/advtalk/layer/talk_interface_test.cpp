@@ -2,6 +2,7 @@
 // activation, the registered names, and failures that end the talk with their report.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -42,6 +43,14 @@ class TalkInterfaceTest : public TalkLayerTest {
     DxSetLogFolder(nullptr);
     std::string text = files_.Folder().Read("Log.txt");
     DxSetLogFolder(files_.Folder().WidePath().c_str());
+    return text;
+  }
+  // A global of the script state as text ("nil" when unset).
+  std::string Global(const char* name) {
+    lua_State* L = layer_.GetHost().State();
+    lua_getglobal(L, name);
+    std::string text = luaL_tolstring(L, -1, nullptr);
+    lua_pop(L, 2);
     return text;
   }
 };
@@ -237,6 +246,10 @@ const LimitCase kLimitCases[] = {
      "talk/s.lua:2."},
     {"a string past the string cap", "local s = 'x'\nfor i = 1, 16 do s = s .. s end",
      "The talk talk/s.lua ends: its script made a string past the cap of 65536 bytes at talk/s.lua:2."},
+    {"a character folder no file system holds",
+     "local p = 'talk/' for i = 1, 10 do p = p .. p end g_ADVObject:regChara('who', p, 'Who')",
+     "ERROR: c-string: 'the character path talk/talk/talk/talk/talk/talk/talk/talk/talk/tal... is longer than a "
+     "file system holds (5135 bytes, its longest part 15; at most 4096, and 255 a part)'"},
     {"an image path with a NUL byte", "g_ADVObject:CreateImage('talk/x.png\\0' .. 'tail')",
      "ERROR: c-string: 'the image path talk/x.png... holds a NUL byte'"},
     {"draw objects never deleted",
@@ -266,6 +279,67 @@ TEST_F(TalkInterfaceTest, AScriptPastTheGamesLimitsEndsTheTalk) {
     driver_.Frame();
     EXPECT_FALSE(layer_.IsFinished());
     EXPECT_EQ(Layout().calls.back(), "ShowMessage(0, after, 0, 0)");
+  }
+}
+
+// A path of exactly `bytes` bytes under talk/ ending in `name`, its parts 99 bytes long at most before the last.
+std::string PathOf(size_t bytes, const std::string& name) {
+  std::string path = "talk/";
+  while (path.size() + 100 + name.size() <= bytes) path.append(99, 'a').push_back('/');
+  path.append(bytes - path.size() - name.size(), 'b');
+  return path.append(name);
+}
+
+// Every kind of call that hands the engine a path, and the start of what looking the missing file up leaves
+// in its results or in the log (whose lines are cut before a long path ends).
+struct PathEntry {
+  const char* name;
+  const char* before;  // the call around the path
+  const char* after;
+  const char* file;   // the path's last part
+  const char* added;  // what the engine puts after the path before it looks it up
+  const char* lookup;
+};
+
+const PathEntry kPathEntries[] = {
+    {"regChara", "g_ADVObject:regChara('who', '", "', 'Who')", "c", "/old_setting.xml",
+     "The character who is not registered"},
+    {"CreateImage", "g_ADVObject:CreateImage('", "')", "x.png", "", "The talk image talk/"},
+    {"drawImage", "g_ADVObject:drawImage(0, '", "', CADVPoint(0, 0), CADVRect(), false)", "x.png", "",
+     "The talk image talk/"},
+    {"createCache", "g_ADVObject:createCache('", "')", "x.png", "", "The talk image talk/"},
+    {"loadfile", "loadfile('", "')", "x.lua", "", "Error: cannot fopen talk/"},
+};
+
+// A file system holds 4,096 bytes of path, 255 in one part: anything longer is refused with the script's error
+// before any lookup, and anything within is looked up as usual.
+TEST_F(TalkInterfaceTest, PathsNoFileSystemHoldsAreRefusedBeforeAnyLookup) {
+  for (const PathEntry& e : kPathEntries) {
+    const size_t added = std::strlen(e.added);
+    const struct {
+      const char* name;
+      std::string path;
+      bool fits;
+    } cases[] = {
+        {"4096 bytes", PathOf(4096 - added, e.file), true},
+        {"4097 bytes", PathOf(4097 - added, e.file), false},
+        {"a part of 255 bytes", "talk/" + std::string(255, 'p') + "/" + e.file, true},
+        {"a part of 256 bytes", "talk/" + std::string(256, 'p') + "/" + e.file, false},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(e.name) + ", " + c.name);
+      NextCase();
+      layer_.ReleaseImages();
+      const size_t logBefore = Log().size();
+      Start(std::string("ok, r1, r2 = pcall(function() return ") + e.before + c.path + e.after + " end)");
+      const std::string results = Global("ok") + " " + Global("r1") + " " + Global("r2") + "\n" +
+                                  Log().substr(logBefore);
+      EXPECT_EQ(Global("ok"), c.fits ? "true" : "false") << results.substr(0, 2000);
+      EXPECT_EQ(results.find(e.lookup) != std::string::npos, c.fits) << results.substr(0, 2000);
+      if (!c.fits) {
+        EXPECT_NE(Global("r1").find("is longer than a file system holds"), std::string::npos);
+      }
+    }
   }
 }
 

@@ -505,6 +505,30 @@ TEST_F(ScriptHostTest, XpcallKeepsItsResults) {
             "true 3 two | false handled boom | false error in error handling | false y | false | true after");
 }
 
+// A bound call counts as a few instructions while its body works on every byte of its strings: the strings
+// are charged, so a resume of calls with long strings runs out of its budget after a few calls, and one of
+// ordinary strings only after hundreds.
+TEST_F(ScriptHostTest, BoundCallsAreChargedForTheirStrings) {
+  files_.Add("talk/s.lua", WithBom("calls = 0\nwhile true do calls = calls + 1 testProbe:concat2(s, s) end"));
+  host_.SetLimits(kTalkScriptLimits);
+  ASSERT_TRUE(Init());
+  const auto callsInOneResume = [this](const std::string& text) {
+    lua_pushlstring(host_.State(), text.data(), text.size());
+    lua_setglobal(host_.State(), "s");
+    EXPECT_TRUE(host_.Start("talk/s.lua"));
+    StdoutCapture out;
+    EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kFailed);
+    EXPECT_EQ(host_.LastFailure(), ScriptFailure::kBudget);
+    return std::stoi(Global("calls"));
+  };
+  const int ordinary = callsInOneResume("talk/chara/varnette");
+  const int fourKiB = callsInOneResume(std::string(2048, 'x'));
+  const int nearTheCap = callsInOneResume(std::string(30u << 10, 'x'));
+  EXPECT_GT(ordinary, 300);
+  EXPECT_LT(fourKiB, 10);
+  EXPECT_EQ(nearTheCap, 1) << "charged before the body runs: the first call already passes the budget";
+}
+
 // A full collection is charged by the heap's share of the cap: collecting a heap the cap allows fits in one
 // resume, whatever the heap grew to over earlier waits (here filled from outside any run).
 TEST_F(ScriptHostTest, ACollectionFitsInOneResumeAtAnyHeapTheCapAllows) {
