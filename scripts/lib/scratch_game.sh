@@ -30,12 +30,15 @@ check_replay_scenes() {
   [ "$actual" = "$*" ] || fail "$name: scene changes at frame:scene: $actual; expected: $*"
 }
 
-# A run of the demo that goes as it should logs only the kit's start line and the replay's own record (its
-# event count, and each change of scene and sub-state); every other line is a complaint, a warning
-# included, and fails the run.
+# A run of the demo that goes as it should logs only the kit's start line and the replay's own record: its
+# event count, each change of scene and sub-state, and the note that a frame's loads outlasted their wait
+# (a busy machine's, not the demo's: a run it spoils fails on its scene changes). Every other line is a
+# complaint, a warning included, and fails the run.
 check_log_quiet() {
-  local complaints
-  complaints=$(grep -vE '^ *[0-9]+: (DxInit: [0-9]+x[0-9]+ on the |replay: ([0-9]+ events|frame [0-9]+ \(turn [0-9]+\): (scene|sub-state) -?[0-9]+)$)' "$log")
+  local record complaints
+  record='replay: ([0-9]+ events|frame [0-9]+ \(turn [0-9]+\): (scene|sub-state) -?[0-9]+'
+  record+='|turn [0-9]+: loads still going after [0-9]+ ms; the frame goes on)'
+  complaints=$(grep -vE "^ *[0-9]+: (DxInit: [0-9]+x[0-9]+ on the |$record\$)" "$log")
   [ -z "$complaints" ] || fail "the log holds complaints:
 $complaints"
 }
