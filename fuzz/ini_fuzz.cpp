@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > kit::kMaxIniFileBytes) return 0;
-  kit::IniInteger entries[] = {{"PADNO", 0, 0},   {"KEYBOARD", 0, 0}, {"DECIDE", 0, 0},
-                               {"KEY_UP", 200, 0}, {"KEY_LEFT", 203, 0}, {"KEY_MENU", 1, 0}};
+  kit::IniInteger entries[] = {{"PADNO", 0},   {"KEYBOARD", 0},   {"DECIDE", 0},
+                               {"KEY_UP", 200}, {"KEY_LEFT", 203}, {"KEY_MENU", 1}};
   kit::ParseIniIntegers(std::string_view(reinterpret_cast<const char*>(data), size), "PLAYER1", entries);
   for (const kit::IniInteger& entry : entries)
     if (entry.value != entry.defaultValue &&

@@ -59,30 +59,63 @@ constexpr int kKeyEntryCount = int(std::size(kKeyEntries));
 
 std::u16string KeyMapPath() { return g_SaveFolder + u"KeyMap.ini"; }
 
-void LogKept(const char* name, int64_t value, const char* range, int kept) {
-  kit::LogAddUtf8(std::string(kKeyMapFile) + ": " + name + "=" + std::to_string(value) + " is outside " + range +
-                  "; " + std::to_string(kept) + " is kept");
+// A logged value shows at most this many bytes of what the file says: a line names the entry, not a dump.
+constexpr size_t kLoggedValueBytes = 32;
+
+// The value as the file writes it, cut at a character's start so the cut adds no broken UTF-8 (the log
+// escapes control bytes and any it finds).
+std::string WrittenForLog(const kit::IniInteger& read) {
+  const std::string& text = read.written;
+  if (text.size() <= kLoggedValueBytes) return text;
+  size_t cut = kLoggedValueBytes;
+  for (int back = 0; back < 3 && cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80; ++back) --cut;
+  return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+// The line names the value as written: the number read from it may be only its leading digits, or the
+// reader's stand-in for one past 32 bits.
+void LogKept(const kit::IniInteger& read, const char* range, int kept) {
+  kit::LogAddUtf8(std::string(kKeyMapFile) + ": " + read.key + "=" + WrittenForLog(read) + " is outside " +
+                  range + "; " + std::to_string(kept) + " is kept");
+}
+
+// A value with more than digits ("1e9", "0x2d") counts by its leading digits alone, as the INI reader
+// takes it; the line says what that made of it.
+void LogIfNotDecimal(const kit::IniInteger& read) {
+  if (read.decimal) return;
+  kit::LogAddUtf8(std::string(kKeyMapFile) + ": " + read.key + "=" + WrittenForLog(read) +
+                  " is not a decimal number; read as " + std::to_string(read.value));
 }
 
 // Pads are numbered 0..g_PadCount-1; anything else means no pad. A negative number would index the pad
 // tables from below, so it is no pad too (-1 is how the file writes none; lower values are logged).
-void TakePadNumber(int64_t padNo) {
-  if (padNo < -1) LogKept("PADNO", padNo, "-1..3", kUnboundPadButton);
+void TakePadNumber(const kit::IniInteger& read) {
+  const int64_t padNo = read.value;
+  if (padNo < -1) LogKept(read, "-1..3", kUnboundPadButton);
+  else LogIfNotDecimal(read);
   if (padNo < 0 || padNo >= g_PadCount) g_PlayerPadNo[0] = kUnboundPadButton;
   else if (padNo < 4) g_PlayerPadNo[0] = uint8_t(padNo);
 }
 
-void TakePadButton(const KeyMapEntry& entry, int64_t value) {
+void TakePadButton(const KeyMapEntry& entry, const kit::IniInteger& read) {
   int& slot = g_PadBindings[0][entry.slot];
-  if (value == kUnboundPadButton || (value >= 0 && value <= 19)) slot = int(value);
-  else LogKept(entry.name, value, "0..19 and 255", slot);
+  if (read.value == kUnboundPadButton || (read.value >= 0 && read.value <= 19)) {
+    slot = int(read.value);
+    LogIfNotDecimal(read);
+  } else {
+    LogKept(read, "0..19 and 255", slot);
+  }
 }
 
 // Key codes index the 256-entry key state: a code outside 0..255 keeps the reset value.
-void TakeKey(const KeyMapEntry& entry, int64_t value) {
+void TakeKey(const KeyMapEntry& entry, const kit::IniInteger& read) {
   int& slot = g_KeyBindings[0][entry.slot];
-  if (value >= 0 && value <= 255) slot = int(value);
-  else LogKept(entry.name, value, "0..255", slot);
+  if (read.value >= 0 && read.value <= 255) {
+    slot = int(read.value);
+    LogIfNotDecimal(read);
+  } else {
+    LogKept(read, "0..255", slot);
+  }
 }
 
 }  // namespace
@@ -115,18 +148,18 @@ bool LoadKeyMap() {
   ResetKeyBindings();
   // PADNO, KEYBOARD (read and not used: player 1 always has the keyboard), the pad entries, the key entries.
   std::array<kit::IniInteger, 2 + kPadEntryCount + kKeyEntryCount> values;
-  values[0] = {"PADNO", 0, 0};
-  values[1] = {"KEYBOARD", 0, 0};
-  for (int i = 0; i < kPadEntryCount; ++i) values[2 + i] = {kPadEntries[i].name, kPadEntries[i].loadDefault, 0};
+  values[0] = {"PADNO", 0};
+  values[1] = {"KEYBOARD", 0};
+  for (int i = 0; i < kPadEntryCount; ++i) values[2 + i] = {kPadEntries[i].name, kPadEntries[i].loadDefault};
   for (int i = 0; i < kKeyEntryCount; ++i)
-    values[2 + kPadEntryCount + i] = {kKeyEntries[i].name, kKeyEntries[i].loadDefault, 0};
-  for (kit::IniInteger& value : values) value.value = value.defaultValue;
+    values[2 + kPadEntryCount + i] = {kKeyEntries[i].name, kKeyEntries[i].loadDefault};
   std::string failure;
   if (!g_SaveFolder.empty() && !kit::ReadIniIntegers(KeyMapPath(), kKeyMapSection, values, &failure))
     KeepInaccessibleFile(kKeyMapFile, failure);
-  TakePadNumber(values[0].value);
-  for (int i = 0; i < kPadEntryCount; ++i) TakePadButton(kPadEntries[i], values[2 + i].value);
-  for (int i = 0; i < kKeyEntryCount; ++i) TakeKey(kKeyEntries[i], values[2 + kPadEntryCount + i].value);
+  TakePadNumber(values[0]);
+  LogIfNotDecimal(values[1]);
+  for (int i = 0; i < kPadEntryCount; ++i) TakePadButton(kPadEntries[i], values[2 + i]);
+  for (int i = 0; i < kKeyEntryCount; ++i) TakeKey(kKeyEntries[i], values[2 + kPadEntryCount + i]);
   g_PlayerKeyboard[0] = 1;
   ADVManager::GetInstance()->BindKeys();
   return true;

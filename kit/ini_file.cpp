@@ -28,17 +28,19 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 // An optional sign and decimal digits up to the first other character; no digits read as 0. Values past
-// the 32-bit range stop accumulating (so nothing overflows) and come back as +-kIniOutOfRange.
-int64_t ParseInteger(std::string_view s) {
-  size_t i = 0;
+// the 32-bit range stop accumulating (so nothing overflows) and come back as +-kIniOutOfRange. *decimal
+// is false when anything but the sign and digits is there, or no digit is.
+int64_t ParseInteger(std::string_view s, bool* decimal) {
   const bool negative = !s.empty() && s[0] == '-';
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) i = 1;
+  const size_t digitsStart = !s.empty() && (s[0] == '-' || s[0] == '+') ? 1 : 0;
   const int64_t limit = negative ? (int64_t(1) << 31) : (int64_t(1) << 31) - 1;
   int64_t value = 0;
+  size_t i = digitsStart;
   for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
     if (value != kIniOutOfRange) value = value * 10 + (s[i] - '0');
     if (value > limit) value = kIniOutOfRange;
   }
+  *decimal = i == s.size() && i > digitsStart;
   return negative ? -value : value;
 }
 
@@ -51,10 +53,19 @@ bool SectionName(std::string_view line, std::string_view* name) {
   return true;
 }
 
+// Every entry as a missing key leaves it.
+void TakeDefaults(std::span<IniInteger> entries) {
+  for (IniInteger& entry : entries) {
+    entry.value = entry.defaultValue;
+    entry.written.clear();
+    entry.decimal = true;
+  }
+}
+
 }  // namespace
 
 void ParseIniIntegers(std::string_view text, std::string_view section, std::span<IniInteger> entries) {
-  for (IniInteger& entry : entries) entry.value = entry.defaultValue;
+  TakeDefaults(entries);
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<bool> found(entries.size(), false);
   enum { kBefore, kInside, kDone } state = kBefore;
@@ -77,14 +88,16 @@ void ParseIniIntegers(std::string_view text, std::string_view section, std::span
     for (size_t i = 0; i < entries.size(); ++i) {
       if (found[i] || !EqualIgnoringCase(key, entries[i].key)) continue;
       found[i] = true;
-      if (!value.empty()) entries[i].value = ParseInteger(value);
+      if (value.empty()) continue;
+      entries[i].value = ParseInteger(value, &entries[i].decimal);
+      entries[i].written = value;
     }
   }
 }
 
 bool ReadIniIntegers(const std::u16string& path, std::string_view section, std::span<IniInteger> entries,
                      std::string* failure) {
-  for (IniInteger& entry : entries) entry.value = entry.defaultValue;
+  TakeDefaults(entries);
   const auto fail = [&](const std::string& reason) {
     if (failure) *failure = reason;
     else LogAddUtf8(detail::ToNativePath(path) + ": cannot be read (" + reason + "); every entry takes its default");

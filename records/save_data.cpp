@@ -286,6 +286,9 @@ void SaveAchievements() {
 
 void CountStageStart(int slot, int world, int stage) {
   if (int* starts = StageValue(g_SaveData.StartCounts, slot, world, stage)) ++*starts;
+  // resultsave2.dat counts the first 10 stages of a world only: a later stage of the 60 is not counted
+  // there by design, so it is no bad index to log.
+  if (stage >= kSaveShortStages && stage < kSaveStages) return;
   if (int* plays = StagePlayCount(world, stage)) ++*plays;
 }
 

@@ -130,7 +130,8 @@ bool LastSaveWritten();
 // any save and while no save folder is set.
 bool LastSaveFailed();
 // The counters a stage start raises: StartCounts of the slot (the one under the title's slot cursor) and
-// g_StagePlayCounts (stages 0..9 only); an index outside a table leaves that table alone.
+// g_StagePlayCounts (stages 0..9 only; stages 10..59 pass it by silently); an index outside a table leaves
+// that table alone, and one outside every table is logged.
 void CountStageStart(int slot, int world, int stage);
 // Every global of this file to its program-start value.
 void ResetSaveState();

@@ -3,6 +3,7 @@
 #   scratch_game_copy <game folder>   copies the executable, links the rest, enters the copy ($work)
 #   fail <message>                    prints it and the game's log, exits 1
 #   check_replay_scenes <replay> <frame:scene>...   after a replay run: not refused, scenes changed as given
+#   check_log_quiet                   after a run of the demo: the log holds no complaint
 
 scratch_game_copy() {
   work=$(mktemp -d)
@@ -27,4 +28,17 @@ check_replay_scenes() {
   grep -q "QUILLMOOR_INPUT refused" "$log" && fail "$name was refused"
   actual=$(sed -n 's/.*replay: frame \([0-9]*\) (turn [0-9]*): scene \(-\{0,1\}[0-9]*\)$/\1:\2/p' "$log" | xargs)
   [ "$actual" = "$*" ] || fail "$name: scene changes at frame:scene: $actual; expected: $*"
+}
+
+# A run of the demo that goes as it should logs only the kit's start line and the replay's own record: its
+# event count, each change of scene and sub-state, and the note that a frame's loads outlasted their wait
+# (a busy machine's, not the demo's: a run it spoils fails on its scene changes). Every other line is a
+# complaint, a warning included, and fails the run.
+check_log_quiet() {
+  local record complaints
+  record='replay: ([0-9]+ events|frame [0-9]+ \(turn [0-9]+\): (scene|sub-state) -?[0-9]+'
+  record+='|turn [0-9]+: loads still going after [0-9]+ ms; the frame goes on)'
+  complaints=$(grep -vE "^ *[0-9]+: (DxInit: [0-9]+x[0-9]+ on the |$record\$)" "$log")
+  [ -z "$complaints" ] || fail "the log holds complaints:
+$complaints"
 }

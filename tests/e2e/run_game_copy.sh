@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the game headless from a scratch copy of its folder, so the save files it writes beside the
-# executable never land in the build's game folder, then checks that it exited 0 and wrote them.
+# executable never land in the build's game folder, then checks that it exited 0, wrote them and logged no
+# complaint.
 # Usage: run_game_copy.sh <game folder> <screenshot path> [<replay file> <frame:scene>...]
 # Without a replay the run stops after 120 frames. With one, the game plays it (QUILLMOOR_INPUT) until its
 # `quit`, and the log must show g_Scene changing at exactly the frame:scene pairs given, in order.
@@ -23,4 +24,5 @@ for file in save.dat globalsave.dat resultsave2.dat; do
   [ -s "save/$file" ] || fail "save/$file was not written"
 done
 [ -z "$replay" ] || check_replay_scenes "$replay" $expected
+check_log_quiet
 exit 0

@@ -12,12 +12,14 @@ screenshot=$(realpath -m "$5")
 source "$(dirname "$0")/../../scripts/lib/scratch_game.sh"
 scratch_game_copy "$game"
 
-# play <replay> <screenshot> <frame:scene>...: one run, which must exit 0 and change scenes as given.
+# play <replay> <screenshot> <frame:scene>...: one run, which must exit 0, change scenes as given and log
+# no complaint.
 play() {
   QUILLMOOR_HEADLESS=1 QUILLMOOR_FRAMES=36000 QUILLMOOR_SCREENSHOT="$2" QUILLMOOR_INPUT="$1" ./quillmoor
   local rc=$?
   [ "$rc" -eq 0 ] || fail "$(basename "$1"): the game exited with $rc"
   check_replay_scenes "$1" "${@:3}"
+  check_log_quiet
 }
 
 play "$first" "$work/first.png" 1:8 2:0 52:3 161:5 1502:3

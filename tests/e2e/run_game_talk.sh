@@ -17,13 +17,15 @@ talk_start=$2
 talk_end=$3
 source "$(dirname "$0")/../../scripts/lib/scratch_game.sh"
 
-# play <replay> [<screenshot>]: one run from a fresh copy, which must exit 0 and report no error.
+# play <replay> [<screenshot>]: one run from a fresh copy, which must exit 0, report no error and log no
+# complaint.
 play() {
   scratch_game_copy "$game"
   QUILLMOOR_HEADLESS=1 QUILLMOOR_FRAMES=36000 QUILLMOOR_SCREENSHOT="${2:-$work/run.png}" QUILLMOOR_INPUT="$1" ./quillmoor >stdout.txt
   local rc=$?
   [ "$rc" -eq 0 ] || fail "$(basename "$1"): the game exited with $rc"
   grep -q "ERROR: " stdout.txt && fail "$(basename "$1"): the standard output reports an error: $(grep "ERROR: " stdout.txt)"
+  check_log_quiet
 }
 
 (

@@ -1,6 +1,6 @@
 // KeyMap.ini: what each entry binds (by name, not by its place in the file), the ranges that keep the
-// reset values, the file as written and read back, the names of the keys, and the talk buttons following
-// every change.
+// reset values and the log lines naming what the file says, the file as written and read back, the names
+// of the keys, and the talk buttons following every change.
 #include "gameflow/key_map.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "engine/game_folders.h"
 #include "engine/input.h"
 #include "engine/key_names.h"
+#include "kit/dx_log.h"
 #include "kit/testing/file_write.h"
 #include "support/temp_folder.h"
 
@@ -24,8 +25,10 @@ class KeyMap : public ::testing::Test {
     ResetKeyMapState();
     ResetInputState();
     g_SaveFolder = folder_.WidePath() + u"/";
+    DxSetLogFolder(folder_.WidePath().c_str());
   }
   void TearDown() override {
+    DxSetLogFolder(nullptr);
     g_SaveFolder.clear();
     ResetInputState();
     ResetKeyMapState();
@@ -37,6 +40,17 @@ class KeyMap : public ::testing::Test {
 
   testsupport::TempFolder folder_;
 };
+
+// The text of each line about KeyMap.ini in a piece of the log, its time stamp left off (other lines come
+// from the talk engine starting up).
+std::vector<std::string> KeyMapLines(const std::string& log) {
+  std::vector<std::string> lines;
+  for (size_t start = 0, end; (end = log.find('\n', start)) != std::string::npos; start = end + 1) {
+    const size_t text = log.find("KeyMap.ini: ", start);
+    if (text < end) lines.push_back(log.substr(text, end - text));
+  }
+  return lines;
+}
 
 const char kResetFile[] =
     "[PLAYER1]\r\nPADNO=0\r\nKEYBOARD=1\r\nDECIDE=0\r\nCANCEL=1\r\nMAGIC=8\r\nSPIRIT=7\r\nATTACK=2\r\n"
@@ -58,33 +72,75 @@ TEST_F(KeyMap, WithoutAFileTheLoadDefaultsApply) {
   EXPECT_EQ(g_PlayerPadNo[1], 255);
 }
 
+// Each value the file holds but the game cannot take as it stands gets one log line naming it as written
+// (cut, and escaped as the log escapes), whatever number the reader made of it.
 TEST_F(KeyMap, EntriesAndTheirRanges) {
-  struct Case { const char* name; int padCount; const char* entry; int padNo, padSlot4, keySlot0; };
-  const Case kCases[] = {
-      {"no pad", 2, "PADNO=-1\r\n", 255, 0, 200},
-      {"a pad beyond those in use", 2, "PADNO=5\r\n", 255, 0, 200},
-      {"a pad in use", 2, "PADNO=1\r\n", 1, 0, 200},
-      {"pad 0 with no pad in use", 0, "PADNO=0\r\n", 255, 0, 200},
-      {"a pad number below -1", 2, "PADNO=-5\r\n", 255, 0, 200},
-      {"a pad number past 32 bits", 2, "PADNO=-99999999999\r\n", 255, 0, 200},
-      {"a key code past 255", 1, "KEY_UP=300\r\n", 0, 0, 200},
-      {"a negative key code", 1, "KEY_UP=-3\r\n", 0, 0, 200},
-      {"key code 0 (none)", 1, "KEY_UP=0\r\n", 0, 0, 0},
-      {"key code 255", 1, "KEY_UP=255\r\n", 0, 0, 255},
-      {"a pad button past 19", 1, "DECIDE=25\r\n", 0, 0, 200},
-      {"pad button 19", 1, "DECIDE=19\r\n", 0, 19, 200},
-      {"pad button 255 (none)", 1, "DECIDE=255\r\n", 0, 255, 200},
-      {"a negative pad button", 1, "DECIDE=-1\r\n", 0, 0, 200},
-      {"names in lower case", 1, "decide = 3\r\nkey_up = 17\r\n", 0, 3, 17},
+  struct Case {
+    const char* name;
+    int padCount;
+    std::string entry;
+    int padNo, padSlot4, keySlot0;
+    std::string logged;  // the line's text after its time stamp; empty: nothing about the file is logged
   };
+  std::string accents;  // 20 two-byte characters: the cut at 32 bytes of "x" and them falls inside one
+  for (int i = 0; i < 20; ++i) accents += "\xC3\xA9";  // e acute
+  const Case kCases[] = {
+      {"no pad", 2, "PADNO=-1\r\n", 255, 0, 200, ""},
+      {"a pad beyond those in use", 2, "PADNO=5\r\n", 255, 0, 200, ""},
+      {"a pad in use", 2, "PADNO=1\r\n", 1, 0, 200, ""},
+      {"pad 0 with no pad in use", 0, "PADNO=0\r\n", 255, 0, 200, ""},
+      {"a pad number below -1", 2, "PADNO=-5\r\n", 255, 0, 200,
+       "KeyMap.ini: PADNO=-5 is outside -1..3; 255 is kept"},
+      {"a pad number past 32 bits", 2, "PADNO=-99999999999\r\n", 255, 0, 200,
+       "KeyMap.ini: PADNO=-99999999999 is outside -1..3; 255 is kept"},
+      {"a pad number in hex", 2, "PADNO=0x1\r\n", 0, 0, 200,
+       "KeyMap.ini: PADNO=0x1 is not a decimal number; read as 0"},
+      {"the unused keyboard flag in words", 1, "KEYBOARD=yes\r\n", 0, 0, 200,
+       "KeyMap.ini: KEYBOARD=yes is not a decimal number; read as 0"},
+      {"a key code past 255", 1, "KEY_UP=300\r\n", 0, 0, 200,
+       "KeyMap.ini: KEY_UP=300 is outside 0..255; 200 is kept"},
+      {"a negative key code", 1, "KEY_UP=-3\r\n", 0, 0, 200,
+       "KeyMap.ini: KEY_UP=-3 is outside 0..255; 200 is kept"},
+      {"a key code past 32 bits", 1, "KEY_UP=5000000000\r\n", 0, 0, 200,
+       "KeyMap.ini: KEY_UP=5000000000 is outside 0..255; 200 is kept"},
+      {"a key code of 400 digits, cut", 1, "KEY_UP=" + std::string(400, '9') + "\r\n", 0, 0, 200,
+       "KeyMap.ini: KEY_UP=" + std::string(32, '9') + "... (400 bytes) is outside 0..255; 200 is kept"},
+      {"a key code with an exponent", 1, "KEY_UP=1e9\r\n", 0, 0, 1,
+       "KeyMap.ini: KEY_UP=1e9 is not a decimal number; read as 1"},
+      {"a key code in hex", 1, "KEY_UP=0x2d\r\n", 0, 0, 0,
+       "KeyMap.ini: KEY_UP=0x2d is not a decimal number; read as 0"},
+      {"a key code and a NUL", 1, std::string("KEY_UP=2\0\r\n", 11), 0, 0, 2,
+       "KeyMap.ini: KEY_UP=2\\x00 is not a decimal number; read as 2"},
+      {"a key name for a code", 1, "KEY_UP=UP\r\n", 0, 0, 0,
+       "KeyMap.ini: KEY_UP=UP is not a decimal number; read as 0"},
+      {"a key code with a tail, past 255", 1, "KEY_UP=300x\r\n", 0, 0, 200,
+       "KeyMap.ini: KEY_UP=300x is outside 0..255; 200 is kept"},
+      {"letters cut on a character's start", 1, "KEY_UP=x" + accents + "\r\n", 0, 0, 0,
+       "KeyMap.ini: KEY_UP=x" + accents.substr(0, 30) + "... (41 bytes) is not a decimal number; read as 0"},
+      {"key code 0 (none)", 1, "KEY_UP=0\r\n", 0, 0, 0, ""},
+      {"key code 255", 1, "KEY_UP=255\r\n", 0, 0, 255, ""},
+      {"a pad button past 19", 1, "DECIDE=25\r\n", 0, 0, 200,
+       "KeyMap.ini: DECIDE=25 is outside 0..19 and 255; 0 is kept"},
+      {"pad button 19", 1, "DECIDE=19\r\n", 0, 19, 200, ""},
+      {"pad button 255 (none)", 1, "DECIDE=255\r\n", 0, 255, 200, ""},
+      {"a negative pad button", 1, "DECIDE=-1\r\n", 0, 0, 200,
+       "KeyMap.ini: DECIDE=-1 is outside 0..19 and 255; 0 is kept"},
+      {"a pad button with a sign and a tail", 1, "DECIDE=+3.5\r\n", 0, 3, 200,
+       "KeyMap.ini: DECIDE=+3.5 is not a decimal number; read as 3"},
+      {"names in lower case, a plus sign", 1, "decide = +3\r\nkey_up = 17\r\n", 0, 3, 17, ""},
+  };
+
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     g_PadCount = c.padCount;
+    const size_t logBefore = folder_.Read("Log.txt").size();
     Load(c.entry);
     EXPECT_EQ(g_PlayerPadNo[0], c.padNo);
     EXPECT_EQ(g_PadBindings[0][4], c.padSlot4);
     EXPECT_EQ(g_KeyBindings[0][0], c.keySlot0);
     EXPECT_EQ(g_PlayerKeyboard[0], 1);
+    const std::string logged = folder_.Read("Log.txt").substr(logBefore);
+    EXPECT_EQ(KeyMapLines(logged), c.logged.empty() ? std::vector<std::string>{} : std::vector{c.logged}) << logged;
   }
 }
 

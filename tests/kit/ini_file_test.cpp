@@ -1,5 +1,6 @@
 // The INI integer reader: names without regard to case, the first match winning, the value's digits up to
-// the first other character, defaults for what is missing or empty, and files refused whole.
+// the first other character with its text kept, defaults for what is missing or empty, and files refused
+// whole.
 #include "kit/ini_file.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 namespace {
 
 int64_t ValueOf(const std::string& text, const char* key = "KEY_UP", int64_t fallback = 200) {
-  kit::IniInteger entry{key, fallback, 0};
+  kit::IniInteger entry{key, fallback};
   kit::ParseIniIntegers(text, "PLAYER1", {&entry, 1});
   return entry.value;
 }
@@ -54,8 +55,34 @@ TEST(ParseIniIntegers, Values) {
   }
 }
 
+// The text as written goes back with the value, so a caller's log can name what the file says; one entry
+// is read again and again, so a missing key must clear what the last read left.
+TEST(ParseIniIntegers, KeepsTheTextAndSaysWhetherItIsDecimal) {
+  struct Case { const char* name; std::string value; std::string written; bool decimal; };
+  const Case kCases[] = {
+      {"digits", "17", "17", true},
+      {"a sign, blanks around", " +4\t", "+4", true},
+      {"past 32 bits is still decimal", "99999999999", "99999999999", true},
+      {"a tail after the digits", "12abc", "12abc", false},
+      {"an exponent", "1e9", "1e9", false},
+      {"hex", "0x2d", "0x2d", false},
+      {"a NUL after the digits", std::string("2\0", 2), std::string("2\0", 2), false},
+      {"no digits", "abc", "abc", false},
+      {"a lone sign", "-", "-", false},
+      {"a missing key", "", "", true},
+  };
+  kit::IniInteger entry{"KEY_UP", 200};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.value.empty() ? "[PLAYER1]\n" : "[PLAYER1]\nKEY_UP=" + c.value + "\n";
+    kit::ParseIniIntegers(text, "PLAYER1", {&entry, 1});
+    EXPECT_EQ(entry.written, c.written);
+    EXPECT_EQ(entry.decimal, c.decimal);
+  }
+}
+
 TEST(ParseIniIntegers, FillsEveryEntryInOnePass) {
-  kit::IniInteger entries[] = {{"A", 1, 0}, {"B", 2, 0}, {"C", 3, 0}};
+  kit::IniInteger entries[] = {{"A", 1}, {"B", 2}, {"C", 3}};
   kit::ParseIniIntegers("[S]\nc=30\na=10\n", "s", entries);
   EXPECT_EQ(entries[0].value, 10);
   EXPECT_EQ(entries[1].value, 2);
@@ -64,7 +91,7 @@ TEST(ParseIniIntegers, FillsEveryEntryInOnePass) {
 
 TEST(ReadIniIntegers, FilesMissingOrTooLargeGiveTheDefaults) {
   testsupport::TempFolder folder;
-  kit::IniInteger entry{"KEY_UP", 200, 0};
+  kit::IniInteger entry{"KEY_UP", 200};
   kit::ReadIniIntegers(folder.WideFile("missing.ini"), "PLAYER1", {&entry, 1});
   EXPECT_EQ(entry.value, 200);
 
@@ -98,13 +125,13 @@ TEST(ReadIniIntegers, AFileThatCannotBeReadSaysWhy) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    kit::IniInteger entry{"KEY_UP", 200, 0};
+    kit::IniInteger entry{"KEY_UP", 200};
     std::string failure;
     EXPECT_FALSE(kit::ReadIniIntegers(folder.WideFile(c.file), "PLAYER1", {&entry, 1}, &failure));
     EXPECT_EQ(failure, c.reason);
     EXPECT_EQ(entry.value, 200);
   }
-  kit::IniInteger entry{"KEY_UP", 200, 0};
+  kit::IniInteger entry{"KEY_UP", 200};
   std::string failure;
   EXPECT_TRUE(kit::ReadIniIntegers(folder.WideFile("missing.ini"), "PLAYER1", {&entry, 1}, &failure));
   EXPECT_EQ(failure, "");

@@ -339,6 +339,8 @@ TEST_F(SaveFolderTest, StageStartsCountOnlyInsideTheirTables) {
   CountStageStart(0, 1, 13);  // a stage the 60-stage table has but the 10-stage one has not
   EXPECT_EQ(g_SaveData.StartCounts[0][1][13], 1);
   EXPECT_EQ(std::vector<int>(&g_StagePlayCounts[0][0], &g_StagePlayCounts[0][0] + 200), playCounts);
+  // Not a bad index: the play counts keep the first 10 stages of a world by design.
+  EXPECT_EQ(Log().find("index 13"), std::string::npos) << Log();
   g_SaveData.StartCounts[0][1][13] = 0;
   CountStageStart(0, 25, 3);
   CountStageStart(0, -1, 3);
@@ -352,6 +354,18 @@ TEST_F(SaveFolderTest, StageStartsCountOnlyInsideTheirTables) {
 
   g_SaveData.Save();
   EXPECT_EQ(ReadBack("resultsave2.dat")[1][0][1][3].integer, 3);
+
+  for (int stage : {-1, 60}) {  // outside every table: both tables log it
+    SCOPED_TRACE(stage);
+    ResetSaveState();  // each kind of bad index is logged once
+    const size_t logBefore = Log().size();
+    CountStageStart(0, 1, stage);
+    const std::string logged = Log().substr(logBefore);
+    const std::string index = " index " + std::to_string(stage) + " is outside 0..";
+    EXPECT_NE(logged.find("stage" + index + "59"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("stage (of a 10-stage table)" + index + "9"), std::string::npos) << logged;
+    EXPECT_EQ(std::vector<int>(&g_StagePlayCounts[0][0], &g_StagePlayCounts[0][0] + 200), std::vector<int>(200));
+  }
 }
 
 TEST_F(SaveFolderTest, GlobalSettingsLoad) {
