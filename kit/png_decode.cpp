@@ -107,7 +107,10 @@ bool ReadPngSize(const uint8_t* data, size_t size, uint32_t* width, uint32_t* he
 
 bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, bool* hasAlpha) {
   out = DecodedImage{};
-  if (!IsPngData(data, size) || !ChunksFitTheFile(data, size)) return false;
+  // The standard puts IHDR first, and a load is weighed by the size there (ReadPngSize) before it is made:
+  // libpng would skip an unknown chunk before it, decoding to a size no header read had seen.
+  uint32_t width = 0, height = 0;
+  if (!ReadPngSize(data, size, &width, &height) || !ChunksFitTheFile(data, size)) return false;
   PngReadGuard guard;
   guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, RaiseError, IgnoreWarning);
   if (!guard.png) return false;
