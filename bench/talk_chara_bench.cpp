@@ -1,22 +1,28 @@
 // The talk characters: registering the shipped characters (their settings files read and parsed, their
 // pictures loaded; and again with every picture already cached), and building a character's draw object
 // when the layout shows it (a new-format body and face, and an old-format cell), with heap allocations; and
-// the game talk layer's voice start, the extra cost of a voiced message's frame.
+// the game talk layer's voice start, the extra cost of a voiced message's frame; and a script asking again and
+// again for a picture the full image cache refuses.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/layer/InputFunctionLayer.h"
 #include "advtalk/layer/MoskADV.h"
+#include "advtalk/script/lua_binder.h"
 #include "bench/alloc_counter.h"
 #include "bench/headless_screen.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
+#include "tests/support/image_fixtures.h"
 #include "tests/support/script_files.h"
 #include "tests/support/test_talk_layer.h"
 
@@ -123,5 +129,54 @@ void BM_PlayVoice(benchmark::State& state) {
   DxShutdown();
 }
 BENCHMARK(BM_PlayVoice)->Unit(benchmark::kMicrosecond);
+
+// A run-length TGA of one colour: 128-pixel runs, so a huge picture is a small file.
+std::string FlatRleTga(int width, int height) {
+  std::string out = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, char(width), char(width >> 8), char(height),
+                     char(height >> 8), 32, 0x28};
+  for (size_t left = size_t(width) * size_t(height); left > 0;) {
+    const size_t run = std::min<size_t>(left, 128);
+    out += {char(0x80 | (run - 1)), char(0x40), char(0x80), char(0xC0), char(0xFF)};
+    left -= run;
+  }
+  return out;
+}
+
+// One try a round, as a script's pcall(CreateImage) in a loop makes them, of a picture the cache has no room
+// for. Arg 0: a 1920 x 1080 PNG; 1: a 16384 x 2048 run-length TGA (128 MiB of pixels from 1.3 MB of file).
+void BM_RefusedTalkImageAskedAgain(benchmark::State& state) {
+  StartHeadlessScreen();
+  {
+    testsupport::ScriptFiles files;
+    const bool huge = state.range(0) == 1;
+    const char* path = huge ? "talk/huge.tga" : "talk/full_hd.png";
+    if (huge) {
+      files.Add(path, FlatRleTga(16384, 2048));
+    } else {
+      const std::vector<uint8_t> png = fixtures::FlatRgbaPng(1920, 1080, 200);
+      files.Add(path, std::string(png.begin(), png.end()));
+    }
+    files.Add(ScriptHost::kLibraryScript, testsupport::WithBom(""));
+    files.Add(ScriptHost::kCharacterScript, testsupport::WithBom(""));
+    testsupport::TestTalkLayer layer;
+    layer.layout->record = false;
+    if (!layer.Setup()) return state.SkipWithError("set-up failed");
+    layer.SetImageCacheCap(layer.ImageCacheBytes() + (size_t(1) << 20));
+    int64_t refusals = 0;
+    for (auto _ : state) {
+      try {
+        benchmark::DoNotOptimize(layer.CreateImage(path));
+      } catch (const LuaMessageError&) {
+        ++refusals;
+      }
+    }
+    state.counters["refusals"] = static_cast<double>(refusals);
+    state.SetLabel(huge ? "16384 x 2048 TGA" : "1920 x 1080 PNG");
+    layer.GetHost().Close();
+    layer.ReleaseImages();
+  }
+  DxShutdown();
+}
+BENCHMARK(BM_RefusedTalkImageAskedAgain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

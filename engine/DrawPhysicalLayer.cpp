@@ -58,6 +58,10 @@ stImageSet* DrawPhysicalLayer::LoadImage(const char16_t* path) {
   return image;
 }
 
+int DrawPhysicalLayer::ReadImageSize(const char16_t* path, int* width, int* height, std::string* reason) {
+  return ReadImageSetFileSize(path ? path : u"", width, height, reason);
+}
+
 void DrawPhysicalLayer::ReleaseImage(stImageSet* image) {
   if (!image) return;
   ReleaseImageSet(*image);

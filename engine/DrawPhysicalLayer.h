@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/draw_queue.h"
 
@@ -20,6 +21,10 @@ class IDrawPhysicalLayer {
   virtual ~IDrawPhysicalLayer() = default;
   virtual stImageSet* CreateRenderImage(int width, int height) = 0;
   virtual stImageSet* LoadImage(const char16_t* path) = 0;
+  // The size LoadImage(path) would give, from the file's header alone, nothing decoded: 0 with the size; 1
+  // when the header is of no kind the loader reads (the load fails too); -1 when the file does not open
+  // (the load fails the same way), with why in *reason (empty where the open logged it).
+  virtual int ReadImageSize(const char16_t* path, int* width, int* height, std::string* reason) = 0;
   virtual void ReleaseImage(stImageSet* image) = 0;
   virtual void DrawImage(stImageSet* image, const SpriteRect& destination, int layer, const SpriteRect& source,
                          int unused, uint8_t flip) = 0;
@@ -35,6 +40,7 @@ class DrawPhysicalLayer : public IDrawPhysicalLayer {
  public:
   stImageSet* CreateRenderImage(int width, int height) override;
   stImageSet* LoadImage(const char16_t* path) override;
+  int ReadImageSize(const char16_t* path, int* width, int* height, std::string* reason) override;
   void ReleaseImage(stImageSet* image) override;
   void DrawImage(stImageSet* image, const SpriteRect& destination, int layer, const SpriteRect& source,
                  int unused, uint8_t flip) override;

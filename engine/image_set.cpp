@@ -116,6 +116,10 @@ bool LoadImageSet(const std::u16string& path, stImageSet& set, int filter, int b
   return true;
 }
 
+int ReadImageSetFileSize(const std::u16string& path, int* width, int* height, std::string* reason) {
+  return kit::ReadImageFileSize(CutPath(path).c_str(), width, height, reason);
+}
+
 bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path, int index,
                        int filter, int blendKind, uint32_t colorKey) {
   if (!DxGetAsyncLoad()) DxSetAsyncLoad(1);

@@ -47,6 +47,8 @@ bool LoadImageSet(const std::u16string& path, int set, int filter, int blendKind
 bool LoadImageSet(const std::u16string& path, stImageSet& set, int filter, int blendKind, uint32_t colorKey);
 bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path, int set,
                        int filter, int blendKind, uint32_t colorKey);
+// kit::ReadImageFileSize of the file LoadImageSet would load from path (the path cut as a load cuts it).
+int ReadImageSetFileSize(const std::u16string& path, int* width, int* height, std::string* reason);
 // The same into a set outside the table. The list's release empties the set only while `owner` lives and
 // the set still holds this load: the set's owner (a font) may be gone or reloaded by the time the list is
 // finished.

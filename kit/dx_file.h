@@ -20,7 +20,8 @@ std::u16string GetExecutableDirectory();
 
 /// The 14 file functions through which the kit opens every file it loads (images, sounds, file-read
 /// handles). A stream is whatever open returned; null means the open failed, and errno then says why when
-/// open sets it (the kit's loaders put its text in their log lines).
+/// open sets it (the kit's loaders put its text in their log lines). EISDIR means a folder, FIFO or device
+/// is at the path and the open has logged which, as DxOpenRawFile does: the loaders add no line of their own.
 struct stFileHookTable {
   void* (*open)(const char16_t* path, int option1, int option2, int option3);
   int (*close)(void* stream);

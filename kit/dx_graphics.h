@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Blend modes for DxSetBlendMode; the parameter scales the source alpha by param / 255.
 enum : int {
@@ -71,6 +72,13 @@ int DxGetAsyncLoadState(int handle);
 int DxDeleteHandle(int handle, int);
 
 namespace kit {
+
+/// The width and height DxLoadImageFile would give the image at path, from its file's header alone (a PNG's
+/// IHDR; a TGA header of a kind the loader reads), read through the file hooks without decoding, so a
+/// caller can weigh a load before making it. 0 with the size; 1 when the file opens but its header is of no
+/// kind the loader reads or gives a size it refuses (a load fails as well); -1 when the file cannot be
+/// opened, with why in *reason when given (empty when the open logged what it found instead of a file).
+int ReadImageFileSize(const char16_t* path, int* width, int* height, std::string* reason = nullptr);
 
 /// Draws the rectangle (srcX, srcY, srcWidth, srcHeight) of an image, in the image's own pixels, into the
 /// quadrilateral top-left, top-right, bottom-right, bottom-left: what DxDrawImageQuad draws for a sub-image

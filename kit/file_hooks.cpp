@@ -71,13 +71,19 @@ int64_t HookedFile::Size() {
   return size;
 }
 
+std::string OpenFailureReason(int error) {
+  // strerror(EISDIR) would call a FIFO or a device a folder, on a second line after the open's right one.
+  if (error == EISDIR) return {};
+  return std::string("cannot be opened") + (error ? std::string(" (") + std::strerror(error) + ")" : "");
+}
+
 bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& out, size_t maxBytes, std::string* reason) {
   std::string unused;
   std::string& why = reason ? *reason : unused;
   int error = 0;
   std::unique_ptr<HookedFile> file = HookedFile::Open(path, &error);
   if (!file) {
-    why = std::string("cannot be opened") + (error ? std::string(" (") + std::strerror(error) + ")" : "");
+    why = OpenFailureReason(error);
     return false;
   }
   int64_t size = file->Size();

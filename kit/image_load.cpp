@@ -10,6 +10,7 @@
 #include "kit/dx_log.h"
 #include "kit/internal/image_decode.h"
 #include "kit/internal/async_jobs.h"
+#include "kit/internal/decode_limits.h"
 #include "kit/internal/hooked_file.h"
 #include "kit/internal/image_store.h"
 #include "kit/internal/memory_counters.h"
@@ -39,7 +40,9 @@ bool ReadAndDecode(const std::u16string& path, uint32_t key, kit::detail::Decode
   std::vector<uint8_t> bytes;
   std::string reason;
   if (!kit::detail::ReadWholeFile(path, bytes, kMaxImageFileBytes, &reason)) {
-    LogLoadFailure(path, ("the file " + reason).c_str());
+    // No reason: the open found a folder, FIFO or device there and has logged which; a line of ours would
+    // follow it calling each of them a folder.
+    if (!reason.empty()) LogLoadFailure(path, ("the file " + reason).c_str());
     return false;
   }
   if (!kit::detail::DecodeImageData(bytes.data(), bytes.size(), key, out)) {
@@ -67,7 +70,39 @@ bool DecodeImageData(const uint8_t* data, size_t size, uint32_t colorKey, Decode
   return true;
 }
 
+bool ReadImageHeaderSize(const uint8_t* data, size_t size, int* width, int* height) {
+  if (IsPngData(data, size)) {
+    uint32_t w = 0, h = 0;
+    if (!detail::ReadPngSize(data, size, &w, &h) || !ImageSizeAllowed(w, h)) return false;
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+  }
+  int w = 0, h = 0;
+  if (!detail::ReadTgaSize(data, size, &w, &h) || !ImageSizeAllowed(w, h)) return false;
+  *width = w;
+  *height = h;
+  return true;
+}
+
 }  // namespace kit::detail
+
+int kit::ReadImageFileSize(const char16_t* path, int* width, int* height, std::string* reason) {
+  if (reason) reason->clear();
+  int error = 0;
+  std::unique_ptr<kit::detail::HookedFile> file = path ? kit::detail::HookedFile::Open(path, &error) : nullptr;
+  if (!file) {
+    if (reason) *reason = path ? kit::detail::OpenFailureReason(error) : "cannot be opened";
+    return -1;
+  }
+  uint8_t header[kit::detail::kImageHeaderBytes];
+  const size_t got = file->Read(header, sizeof header);
+  int w = 0, h = 0;
+  if (!kit::detail::ReadImageHeaderSize(header, got, &w, &h)) return 1;
+  if (width) *width = w;
+  if (height) *height = h;
+  return 0;
+}
 
 int DxLoadImageFile(const char16_t* path, int) {
   if (!path) return -1;

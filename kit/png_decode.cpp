@@ -94,9 +94,23 @@ bool IsPngData(const uint8_t* data, size_t size) {
   return data && size >= 8 && png_sig_cmp(const_cast<png_bytep>(data), 0, 8) == 0;
 }
 
+bool ReadPngSize(const uint8_t* data, size_t size, uint32_t* width, uint32_t* height) {
+  // The signature, then IHDR's length and type, then its width and height, big-endian.
+  if (!IsPngData(data, size) || size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+  const auto be32 = [](const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
+  };
+  *width = be32(data + 16);
+  *height = be32(data + 20);
+  return true;
+}
+
 bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out, bool* hasAlpha) {
   out = DecodedImage{};
-  if (!IsPngData(data, size) || !ChunksFitTheFile(data, size)) return false;
+  // The standard puts IHDR first, and a load is weighed by the size there (ReadPngSize) before it is made:
+  // libpng would skip an unknown chunk before it, decoding to a size no header read had seen.
+  uint32_t width = 0, height = 0;
+  if (!ReadPngSize(data, size, &width, &height) || !ChunksFitTheFile(data, size)) return false;
   PngReadGuard guard;
   guard.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, RaiseError, IgnoreWarning);
   if (!guard.png) return false;

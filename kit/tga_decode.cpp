@@ -69,15 +69,21 @@ void PlaceRows(const std::vector<uint8_t>& stored, bool topDown, bool rightToLef
 
 }  // namespace
 
-bool DecodeTga(const uint8_t* data, size_t size, DecodedImage& out, bool* hasAlpha) {
-  out = DecodedImage{};
+bool ReadTgaSize(const uint8_t* data, size_t size, int* width, int* height) {
   if (!data || size < kHeaderSize) return false;
   const int type = data[2];
-  const int width = LoadLe16(data + 12);
-  const int height = LoadLe16(data + 14);
-  const int bpp = data[16] / 8;
   if ((type != kTypeTrueColour && type != kTypeTrueColourRle) || (data[16] != 24 && data[16] != 32)) return false;
-  if (!ImageSizeAllowed(width, height)) return false;
+  *width = LoadLe16(data + 12);
+  *height = LoadLe16(data + 14);
+  return true;
+}
+
+bool DecodeTga(const uint8_t* data, size_t size, DecodedImage& out, bool* hasAlpha) {
+  out = DecodedImage{};
+  int width = 0, height = 0;
+  if (!ReadTgaSize(data, size, &width, &height) || !ImageSizeAllowed(width, height)) return false;
+  const int type = data[2];
+  const int bpp = data[16] / 8;
   // Skip the image id and any colour map (true-colour images may still carry one).
   size_t offset = kHeaderSize + data[0];
   if (data[1] == 1) offset += static_cast<size_t>(LoadLe16(data + 5)) * ((data[7] + 7u) / 8u);

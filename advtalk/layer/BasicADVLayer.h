@@ -189,8 +189,11 @@ class BasicADVLayer : public ADVLayer {
   void clearSelectMessage();
   void playSE(int id);
   // Paths are folded first ("\\" to "/", "." parts and repeated separators dropped), so one image has one
-  // entry whatever its spelling; a path with a NUL byte, or a load that would take the cache past its cap,
-  // is refused with a text message (ending the script).
+  // entry whatever its spelling; a path with a NUL byte is refused with a text message (ending the script).
+  // A picture that would take the cache past its cap, weighed from its file's header before it is decoded
+  // (and again once decoded), is refused with the message and one log line the first time; its entry stays,
+  // empty, so from then on it draws nothing at once, with no error, read or decode. A new path finding no
+  // room even for its entry is refused with the message every time, before any read.
   void* CreateImage(std::string_view path);
   // Before the first talk is requested, a cache entry whose image loads only then (LoadDeferredImages) or
   // when a script asks for the path: its record exists at once, empty (drawing nothing), so objects can be
@@ -245,15 +248,19 @@ class BasicADVLayer : public ADVLayer {
   // A new cache entry's place: its key's bytes are counted, or the refusal thrown.
   std::pair<std::unordered_map<std::u16string, stImageSet*>::iterator, bool> EmplaceImage(const std::u16string& key,
                                                                                           const std::string& slashed);
-  // Loads an image and counts its pixels; one that would take the cache past its cap is released and the
-  // refusal thrown. Null (logged) when the file does not load.
-  stImageSet* LoadCountedImage(const std::string& slashed, const std::u16string& key);
+  // Loads an image and counts its pixels. Null (logged) when the file does not load; null with the pixels'
+  // bytes in refusedBytes (logged) when they would take the cache past its cap: weighed from the file's
+  // header first, so such a picture is not decoded.
+  stImageSet* LoadCountedImage(const std::string& slashed, const std::u16string& key, size_t& refusedBytes);
   // Whether `bytes` more still fit under the cache's cap.
   bool ImageCacheHasRoom(size_t bytes) const {
     return bytes <= imageCacheCap_ - std::min(imageCacheBytes_, imageCacheCap_);
   }
-  void LoadDeferredImage(const std::string& slashed, const std::u16string& key, stImageSet& record);
+  // The refused bytes as LoadCountedImage gives them (0: none).
+  size_t LoadDeferredImage(const std::string& slashed, const std::u16string& key, stImageSet& record);
 
+  // Null for a path whose file did not load or whose picture was refused: it is not read again. Refusals
+  // are remembered within the cap like every entry, by their paths' bytes.
   std::unordered_map<std::u16string, stImageSet*> imageCache_;
   size_t imageCacheBytes_ = 0;
   size_t imageCacheCap_ = kMaxImageCacheBytes;

@@ -65,6 +65,18 @@ std::string FoldImagePath(std::string_view path) {
                         slashed.c_str(), bytes, cap);
 }
 
+void LogRefusal(const std::string& slashed, size_t bytes, size_t cap) {
+  kit::LogAddUtf8("The talk image " + slashed + " (" + std::to_string(bytes) +
+                  " bytes) would take the image cache past its cap of " + std::to_string(cap) +
+                  " bytes; it is cached as empty.");
+}
+
+// reason: why the file did not open, empty when the kit has logged it.
+void LogNotLoaded(const std::string& slashed, const std::string& reason) {
+  kit::LogAddUtf8("The talk image " + slashed + " did not load" + (reason.empty() ? "" : ": the file " + reason) +
+                  "; it is cached as empty.");
+}
+
 float F(int64_t value) { return static_cast<float>(value); }
 
 // A body and its face, grouped at the anchor minus the body's foot point.
@@ -230,17 +242,30 @@ std::pair<std::unordered_map<std::u16string, stImageSet*>::iterator, bool> Basic
   return placed;
 }
 
-stImageSet* BasicADVLayer::LoadCountedImage(const std::string& slashed, const std::u16string& key) {
-  IDrawPhysicalLayer* drawLayer = drawList_->GetDrawLayer().get();
-  stImageSet* image = drawLayer->LoadImage(key.c_str());
-  if (!image) {
-    kit::LogAddUtf8("The talk image " + slashed + " did not load; it is cached as empty.");
+stImageSet* BasicADVLayer::LoadCountedImage(const std::string& slashed, const std::u16string& key,
+                                            size_t& refusedBytes) {
+  refusedBytes = 0;
+  const auto refuse = [&](size_t bytes) -> stImageSet* {
+    LogRefusal(slashed, bytes, imageCacheCap_);
+    refusedBytes = bytes;
     return nullptr;
-  }
+  };
+  IDrawPhysicalLayer* drawLayer = drawList_->GetDrawLayer().get();
+  int width = 0, height = 0;
+  std::string reason;
+  const int header = drawLayer->ReadImageSize(key.c_str(), &width, &height, &reason);
+  // The load would fail the same way: one open, and one log line for a FIFO or folder there.
+  if (header < 0) return LogNotLoaded(slashed, reason), nullptr;
+  // Weighed before the decode: decoding a picture only to refuse it lets a script asking in a loop hold one
+  // frame for minutes.
+  const size_t headerBytes = size_t(width) * size_t(height) * 4;
+  if (header == 0 && !ImageCacheHasRoom(headerBytes)) return refuse(headerBytes);
+  stImageSet* image = drawLayer->LoadImage(key.c_str());
+  if (!image) return LogNotLoaded(slashed, {}), nullptr;
   const size_t bytes = PixelBytes(*image);
   if (!ImageCacheHasRoom(bytes)) {
     drawLayer->ReleaseImage(image);
-    RefuseImage(slashed, bytes, imageCacheCap_);
+    return refuse(bytes);
   }
   imageCacheBytes_ += bytes;
   return image;
@@ -251,23 +276,20 @@ void* BasicADVLayer::CreateImage(std::string_view path) {
   std::u16string key;
   if (!CacheKey(path, slashed, key)) return nullptr;
   auto [entry, inserted] = EmplaceImage(key, slashed);
+  size_t refused = 0;
   if (inserted) {
-    try {
-      entry->second = LoadCountedImage(slashed, key);
-    } catch (const std::exception&) {
-      // Refused, not cached: asked again, it is refused again.
-      imageCacheBytes_ -= EntryBytes(key);
-      imageCache_.erase(entry);
-      throw;
+    entry->second = LoadCountedImage(slashed, key, refused);
+  } else {
+    const auto deferred = std::find_if(deferredImages_.begin(), deferredImages_.end(),
+                                       [&key](const auto& waiting) { return waiting.second == key; });
+    if (deferred != deferredImages_.end()) {
+      deferredImages_.erase(deferred);
+      refused = LoadDeferredImage(slashed, key, *entry->second);
     }
-    return entry->second;
   }
-  const auto deferred = std::find_if(deferredImages_.begin(), deferredImages_.end(),
-                                     [&key](const auto& waiting) { return waiting.second == key; });
-  if (deferred != deferredImages_.end()) {
-    deferredImages_.erase(deferred);
-    LoadDeferredImage(slashed, key, *entry->second);
-  }
+  // The refused entry stays, empty, so a script asking again in a loop costs neither a read nor a decode;
+  // only the first asking hears of the refusal.
+  if (refused) RefuseImage(slashed, refused, imageCacheCap_);
   return entry->second;
 }
 
@@ -291,23 +313,21 @@ void BasicADVLayer::LoadDeferredImages() {
   waiting.swap(deferredImages_);
   for (const auto& [slashed, key] : waiting) {
     const auto entry = imageCache_.find(key);
-    if (entry == imageCache_.end() || !entry->second) continue;
-    try {
-      LoadDeferredImage(slashed, key, *entry->second);
-    } catch (const std::exception& e) {
-      kit::LogAddUtf8(std::string(e.what()) + "; it stays empty.");
-    }
+    if (entry != imageCache_.end() && entry->second) LoadDeferredImage(slashed, key, *entry->second);
   }
 }
 
 // The record keeps its address (objects hold it): the loaded image's content moves into it. A failed or
-// refused load leaves it empty, drawing nothing, as a failed image does.
-void BasicADVLayer::LoadDeferredImage(const std::string& slashed, const std::u16string& key, stImageSet& record) {
-  stImageSet* loaded = LoadCountedImage(slashed, key);
-  if (!loaded) return;
+// refused load leaves it empty, drawing nothing, as a failed image does; it is not deferred any longer, so
+// it is not read again.
+size_t BasicADVLayer::LoadDeferredImage(const std::string& slashed, const std::u16string& key, stImageSet& record) {
+  size_t refused = 0;
+  stImageSet* loaded = LoadCountedImage(slashed, key, refused);
+  if (!loaded) return refused;
   record = *loaded;
   InitImageSet(*loaded);
   drawList_->GetDrawLayer()->ReleaseImage(loaded);
+  return 0;
 }
 
 // Cached images live until the talk manager releases them.

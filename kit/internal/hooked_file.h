@@ -33,8 +33,12 @@ class HookedFile {
   void* stream_;
 };
 
+// A failed open's reason as the loaders write it, from the hook's errno: "cannot be opened (why)". Empty for
+// EISDIR, which the hooks' open gives for a folder, FIFO or device at the path after logging which it found.
+std::string OpenFailureReason(int error);
+
 // Reads a whole file through the hooks. False when it cannot be opened or read or is larger than maxBytes,
-// with why in *reason when given.
+// with why in *reason when given (OpenFailureReason's for a failed open, so empty for EISDIR).
 bool ReadWholeFile(const std::u16string& path, std::vector<uint8_t>& out, size_t maxBytes = size_t(1) << 30,
                    std::string* reason = nullptr);
 

@@ -22,4 +22,8 @@ bool DecodeImageFile(const uint8_t* data, size_t size, uint32_t colorKey, RgbaIm
   return detail::DecodeImageData(data, size, colorKey, out);
 }
 
+bool ReadImageHeaderSize(const uint8_t* data, size_t size, int* width, int* height) {
+  return detail::ReadImageHeaderSize(data, size, width, height);
+}
+
 }  // namespace kit::testing

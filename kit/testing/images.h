@@ -26,5 +26,8 @@ bool DecodeTga(const uint8_t* data, size_t size, RgbaImage& out, bool* hasAlpha)
 /// As the loader decodes a file: PNG by signature, else TGA, then the colour key (0x00RRGGBB) applied to
 /// images without alpha.
 bool DecodeImageFile(const uint8_t* data, size_t size, uint32_t colorKey, RgbaImage& out);
+/// The size DecodeImageFile would give a file starting with these bytes, from its header alone, as
+/// kit::ReadImageFileSize reads it; false where the decode fails on the header already.
+bool ReadImageHeaderSize(const uint8_t* data, size_t size, int* width, int* height);
 
 }  // namespace kit::testing

@@ -107,9 +107,15 @@ TEST(PngDecode, BrokenFilesFailCleanly) {
   // would otherwise reserve room for first).
   std::vector<uint8_t> longChunk(good.begin(), good.begin() + 33);
   longChunk.insert(longChunk.end(), {0x73, 0x73, 0x73, 0x73, 's', 'P', 'L', 'T', 'p', 'a', 'l', 0, 8});
+  // An unknown chunk before the header, which libpng would skip: the size read from the header is the size
+  // a load is weighed by before it is decoded.
+  std::vector<uint8_t> lateHeader(good.begin(), good.begin() + 8);
+  fixtures::PutChunk(lateHeader, "qaXe", {1, 2, 3});
+  lateHeader.insert(lateHeader.end(), good.begin() + 8, good.end());
   const Case cases[] = {
       {"empty", {}},
       {"signature only", std::vector<uint8_t>(good.begin(), good.begin() + 8)},
+      {"a chunk before the header", lateHeader},
       {"cut in the pixel data", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)},
       {"bad header check sum", badCrc},
       {"absurd width", huge},

@@ -1,6 +1,9 @@
-// DxLoadImageFile through the file hooks: synchronous and asynchronous loads, load states, failures,
-// the colour key, deleting a loading handle, and many loads at once (also run under ThreadSanitizer).
+// DxLoadImageFile through the file hooks: synchronous and asynchronous loads, load states, failures and
+// their log lines, the colour key, deleting a loading handle, and many loads at once (also run under
+// ThreadSanitizer); and an image file's size read from its header.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -132,29 +135,89 @@ TEST_F(ImageLoad, LooseFilesLoadFromDiskWithoutHooks) {
   }
 }
 
-// The log line of a file that does not open says why, as the system gave it through the file hooks.
-TEST_F(ImageLoad, AFileThatDoesNotOpenIsLoggedWithItsReason) {
+// A file that does not open is logged once, with why: the system's reason through the file hooks, or what
+// is at the path instead of a file (with no second line calling a FIFO a folder). A FIFO is never waited on.
+TEST_F(ImageLoad, AFileThatDoesNotOpenIsLoggedOnceWithItsReason) {
   DxInstallFileHooks(nullptr);
   testsupport::TempFolder dir;
   std::filesystem::create_symlink("loop.png", dir.Path() + "/loop.png");
+  std::filesystem::create_directory(dir.Path() + "/folder.png");
+  ASSERT_EQ(mkfifo(dir.File("fifo.png").c_str(), 0644), 0);
   struct Case {
     const char* name;
     const char* file;
-    const char* reason;
+    const char* line;  // what follows the path on its one line
   };
-  const Case kCases[] = {{"a symlink loop", "loop.png", "Too many levels of symbolic links"},
-                         {"missing", "none.png", "No such file or directory"}};
+  const Case kCases[] = {
+      {"a symlink loop", "loop.png", " could not be loaded: the file cannot be opened (Too many levels of symbolic"},
+      {"missing", "none.png", " could not be loaded: the file cannot be opened (No such file or directory)"},
+      {"a folder", "folder.png", ": a folder, not a regular file"},
+      {"a FIFO", "fifo.png", ": a FIFO, not a regular file"},
+  };
   DxSetLogFolder(dir.WidePath().c_str());
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const std::string path = dir.Path() + "/" + c.file;
+    const std::string path = dir.File(c.file);
+    const size_t before = dir.Read("Log.txt").size();
     EXPECT_EQ(DxLoadImageFile(testsupport::Wide(path).c_str(), 0), -1);
-    const std::string log = dir.Read("Log.txt");
-    EXPECT_NE(log.find(path + " could not be loaded: the file cannot be opened (" + c.reason + ")"),
-              std::string::npos)
-        << log;
+    const std::string log = dir.Read("Log.txt").substr(before);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find(path + c.line), std::string::npos) << log;
   }
   DxSetLogFolder(nullptr);
+}
+
+// The size a load would give, read from the file's first bytes through the file hooks: files cut after
+// their headers weigh as the whole pictures would. 1 where a load would fail on the header already.
+TEST_F(ImageLoad, AnImageFilesSizeComesFromItsHeaderAlone) {
+  const auto pngHeader = [](uint32_t width, uint32_t height) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> ihdr;
+    fixtures::PutBe32(ihdr, width);
+    fixtures::PutBe32(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    fixtures::PutChunk(out, "IHDR", ihdr);
+    return out;
+  };
+  std::vector<uint8_t> rle = fixtures::EncodeTga(300, 2, std::vector<uint8_t>(300 * 2 * 4, 7), 32, true, true);
+  rle.resize(18);
+  std::vector<uint8_t> colourMapped = fixtures::EncodeTga(3, 2, std::vector<uint8_t>(3 * 2 * 4, 7), 24, false, false);
+  colourMapped[2] = 1;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    int result;
+    int width, height;
+  };
+  const Case kCases[] = {
+      {"whole PNG", SmallPng(5, 3), 0, 5, 3},
+      {"PNG signature and IHDR", pngHeader(4000, 3000), 0, 4000, 3000},
+      {"run-length TGA header", rle, 0, 300, 2},
+      {"PNG wider than the loader takes", pngHeader(16385, 1), 1, 0, 0},
+      {"PNG of more pixels than the loader takes", pngHeader(16384, 16384), 1, 0, 0},
+      {"colour-mapped TGA", colourMapped, 1, 0, 0},
+      {"shorter than a header", std::vector<uint8_t>(17, 2), 1, 0, 0},
+      {"empty", {}, 1, 0, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    files_.Add(u"probe", c.file);
+    int width = 0, height = 0;
+    EXPECT_EQ(kit::ReadImageFileSize(u"probe", &width, &height), c.result);
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(c.width, c.height));
+  }
+  std::string reason;
+  EXPECT_EQ(kit::ReadImageFileSize(u"missing.png", nullptr, nullptr, &reason), -1);
+  EXPECT_EQ(reason, "cannot be opened");
+  EXPECT_EQ(kit::testing::LiveHandles(HandleKind::Image), baseline_);
+
+  // A folder: refused by the open, which logs what is there, so no reason of the system's is given.
+  DxInstallFileHooks(nullptr);
+  testsupport::TempFolder dir;
+  std::filesystem::create_directory(dir.Path() + "/folder.png");
+  reason = "stale";
+  EXPECT_EQ(kit::ReadImageFileSize(dir.WideFile("folder.png").c_str(), nullptr, nullptr, &reason), -1);
+  EXPECT_EQ(reason, "");
 }
 
 TEST_F(ImageLoad, DeletingALoadingHandleWaitsAndLeavesNothing) {

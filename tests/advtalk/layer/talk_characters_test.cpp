@@ -11,6 +11,7 @@
 #include "advtalk/talk_layer_fixture.h"
 #include "kit/testing/handles.h"
 #include "support/image_fixtures.h"
+#include "support/memory_files.h"
 
 namespace {
 
@@ -20,6 +21,12 @@ using kit::testing::LiveHandles;
 std::string Png(int w, int h) {
   const auto bytes = fixtures::FlatRgbaPng(w, h, 200);
   return std::string(bytes.begin(), bytes.end());
+}
+
+// A picture file cut after its header: it weighs as the whole picture would, and fails any decode.
+std::vector<uint8_t> HeaderOnly(std::vector<uint8_t> file, size_t headerBytes) {
+  file.resize(headerBytes);
+  return file;
 }
 
 int Occurrences(const std::string& text, const std::string& part) {
@@ -82,10 +89,14 @@ TEST_F(TalkCharactersTest, ImageCacheLoadsEachPathOnceAndReleasesEverything) {
   EXPECT_EQ(layer_.CreateImage("talk/bg/bg01.png"), backslashed);
   EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_ + 1);
 
+  // One line, with the open's reason: a file that does not open is not asked of the loader as well.
   testsupport::StdoutCapture log(2);
   EXPECT_EQ(layer_.CreateImage("talk/bg/none.png"), nullptr);
   layer_.createCache("talk\\bg\\none.png");
-  EXPECT_EQ(Occurrences(log.Text(), "talk image talk/bg/none.png did not load"), 1);
+  const std::string text = log.Text();
+  EXPECT_EQ(Occurrences(text, "none.png"), 1) << text;
+  EXPECT_EQ(Occurrences(text, "talk image talk/bg/none.png did not load: the file cannot be opened (No such file"), 1)
+      << text;
 
   layer_.ReleaseImages();
   EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_);
@@ -115,40 +126,73 @@ TEST_F(TalkCharactersTest, OneImageHasOneEntryWhateverItsPathsSpelling) {
   EXPECT_EQ(layer_.ImageCacheBytes(), held);
 }
 
-// The cache holds at most its cap of decoded pixels and paths: a load past it is released and refused (the
-// script that asked ends), and asked again it is refused again; a deferred one stays empty, logged.
-TEST_F(TalkCharactersTest, TheImageCacheRefusesALoadPastItsCap) {
-  files_.Add("talk/a.png", Png(16, 16));
-  files_.Add("talk/b.png", Png(16, 16));
-  files_.Add("talk/c.png", Png(16, 16));
+// The cache holds at most its cap of decoded pixels and paths. A picture past it is refused from its file's
+// header, before any decode (the header-only files would fail one as "did not load"), or once decoded when
+// the file grew between the two reads. The first asking gets the error and one log line; the entry stays,
+// empty, so a script asking again in a loop reads nothing more (a decode on each asking held the frame).
+TEST_F(TalkCharactersTest, APictureRefusedPastTheCapIsNeverReadAgain) {
   SetUpLayer();
-  const size_t empty = layer_.ImageCacheBytes();
+  fixtures::MemoryFiles memory;
+  memory.Add(u"talk/a.png", fixtures::FlatRgbaPng(16, 16, 200));
+  memory.Add(u"talk/big.png", HeaderOnly(fixtures::FlatRgbaPng(64, 64, 200), 33));
+  const std::vector<uint8_t> pixels(64 * 64 * 4);
+  memory.Add(u"talk/big.tga", HeaderOnly(fixtures::EncodeTga(64, 64, pixels, 32, true, false), 18));
+  memory.AddVersions(u"talk/grown.png", {fixtures::FlatRgbaPng(1, 1, 200), fixtures::FlatRgbaPng(64, 64, 200)});
   ASSERT_NE(layer_.CreateImage("talk/a.png"), nullptr);
-  const size_t perImage = layer_.ImageCacheBytes() - empty;
-  EXPECT_GE(perImage, 16u * 16 * 4);
-  layer_.SetImageCacheCap(empty + 2 * perImage - 1);
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  // Room for a few more entries' paths, not for 64 x 64 pixels.
+  layer_.SetImageCacheCap(layer_.ImageCacheBytes() + 4096);
+  const struct {
+    const char* path;
+    int opens;  // of the first asking
+  } kCases[] = {{"talk/big.png", 1}, {"talk/big.tga", 1}, {"talk/grown.png", 2}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    const std::string refusal = std::string(c.path) + " (16384 bytes) would take the image cache past its cap";
+    const int opens = memory.Opens();
+    testsupport::StdoutCapture log(2);
     try {
-      layer_.CreateImage("talk/b.png");
-      ADD_FAILURE() << "the load past the cap was taken";
+      layer_.CreateImage(c.path);
+      ADD_FAILURE() << "the picture past the cap was taken";
     } catch (const LuaMessageError& e) {
-      EXPECT_NE(std::string(e.what()).find("talk/b.png (1024 bytes) would take the image cache past its cap"),
-                std::string::npos)
-          << e.what();
+      EXPECT_NE(std::string(e.what()).find(refusal), std::string::npos) << e.what();
     }
+    for (int again = 0; again < 3; ++again) EXPECT_EQ(layer_.CreateImage(c.path), nullptr);
+    layer_.createCache(c.path);
+    EXPECT_EQ(memory.Opens() - opens, c.opens);
+    const std::string text = log.Text();
+    EXPECT_EQ(Occurrences(text, refusal), 1) << text;
+    EXPECT_EQ(Occurrences(text, "did not load"), 0) << text;
   }
-  EXPECT_EQ(layer_.ImageCacheBytes(), empty + perImage);
   EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_ + 1);
-  EXPECT_NE(layer_.CreateImage("talk/a.png"), nullptr) << "a cached image is still handed out";
 
-  auto* deferred = static_cast<stImageSet*>(layer_.CreateDeferredImage("talk/c.png"));
-  ASSERT_NE(deferred, nullptr);
+  // A cache without room even for an entry's path still hands out what it holds, refusals included, and
+  // refuses a new path before reading it.
+  layer_.SetImageCacheCap(layer_.ImageCacheBytes());
+  const int opens = memory.Opens();
+  EXPECT_EQ(layer_.CreateImage("talk/big.png"), nullptr);
+  EXPECT_NE(layer_.CreateImage("talk/a.png"), nullptr);
+  EXPECT_THROW(layer_.CreateImage("talk/new.png"), LuaMessageError);
+  EXPECT_THROW(layer_.CreateImage("talk/new.png"), LuaMessageError);
+  EXPECT_EQ(memory.Opens(), opens);
+}
+
+// A deferred picture is weighed the same way when the talk starts: refused from its header, logged, its
+// record left empty, and not read again when a script then asks for it.
+TEST_F(TalkCharactersTest, ADeferredPictureRefusedPastTheCapIsNeverReadAgain) {
+  SetUpLayer();
+  fixtures::MemoryFiles memory;
+  memory.Add(u"talk/face.png", HeaderOnly(fixtures::FlatRgbaPng(64, 64, 200), 33));
+  auto* record = static_cast<stImageSet*>(layer_.CreateDeferredImage("talk/face.png"));
+  ASSERT_NE(record, nullptr);
+  layer_.SetImageCacheCap(layer_.ImageCacheBytes() + 4096);
   testsupport::StdoutCapture log(2);
   layer_.LoadDeferredImages();
-  EXPECT_NE(log.Text().find("talk/c.png (1024 bytes) would take the image cache past its cap of "),
-            std::string::npos);
-  EXPECT_TRUE(deferred->Handles.empty());
-  EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_ + 1);
+  EXPECT_TRUE(record->Handles.empty());
+  EXPECT_EQ(layer_.CreateImage("talk/face.png"), record);
+  EXPECT_EQ(memory.Opens(), 1);
+  const std::string text = log.Text();
+  EXPECT_EQ(Occurrences(text, "talk/face.png (16384 bytes) would take the image cache past its cap of "), 1) << text;
+  EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_);
 }
 
 TEST_F(TalkCharactersTest, BackgroundAndImageCallsReachTheLayoutAndTheList) {
