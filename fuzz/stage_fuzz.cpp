@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_UndoStepCounter = -1;
   RecordUndoStep();
   CharacterManager& world = cCharacterManagerObj;
-  g_StagePlaySubState = 1;
+  g_StagePlaySubState = kStageEdit;
   for (int frame = 0; frame < 30; ++frame) {
     world.ActivateInView();
     world.UpdateObjects();

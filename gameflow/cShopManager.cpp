@@ -209,8 +209,8 @@ void cShopManager::UpdateLeave() {
     CheckpointBought = 0;  // the next visit may sell it again
   }
   SetMilestones();
-  if (g_Scene == kSceneStageSelect) g_StageSelect.SubState = 0;
-  else if (g_Scene == kScenePuzzleStage) g_StagePlaySubState = 1;
+  if (g_Scene == kSceneStageSelect) g_StageSelect.SubState = stage_select_sub_state::kMap;
+  else if (g_Scene == kScenePuzzleStage) g_StagePlaySubState = kStageEdit;
 }
 
 void cShopManager::DrawPanel(bool leaving) {

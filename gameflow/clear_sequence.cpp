@@ -84,7 +84,7 @@ void BeginClear() {
   g_PortraitExpressionTimer = 0;
   BurstKillableObjects();
   cCharacterManagerObj.DeactivateBullets();
-  S.ClearPhase = 1;
+  S.ClearPhase = clear_phase::kShowing;
   S.ClearCounter = 0;
   CountClear();
 }
@@ -122,23 +122,23 @@ void StepCaptionAlphas() {
 void cStagePlayState::UpdateClearSequence() {
   ++ClearCounter;
   switch (ClearPhase) {
-    case 0: BeginClear(); break;
-    case 1:
+    case clear_phase::kBegin: BeginClear(); break;
+    case clear_phase::kShowing:
       if (ClearCounter == kClearSoundFrame) PlaySe(g_SeStageClear);
       if (ClearCounter >= kShowFrames) {
-        ClearPhase = 2;
+        ClearPhase = clear_phase::kWaitForClick;
         ClearCounter = 0;
       }
       break;
-    case 2:
+    case clear_phase::kWaitForClick:
       if (g_MouseHoldFrames[0] != 1) break;
       ClearCounter = 0;
-      ClearPhase = 6;
+      ClearPhase = clear_phase::kLeaving;
       SubStateTimer = 0;
       break;
-    case 4:
-    case 5: LeaveClear(); break;
-    case 6:
+    case clear_phase::kLeaveAtOnce:
+    case clear_phase::kLeaveAtOnce2: LeaveClear(); break;
+    case clear_phase::kLeaving:
       if (ClearCounter >= 1) LeaveClear();
       break;
     default: break;
@@ -147,7 +147,7 @@ void cStagePlayState::UpdateClearSequence() {
 
 void cStagePlayState::DrawClearSequence() {
   ++ClearDrawCounter;
-  if (ClearPhase == 0) return;
+  if (ClearPhase == clear_phase::kBegin) return;
   ClearScale = std::max(1.0f, ClearScale - 0.07f);
   ClearAlpha = std::min(255, ClearAlpha + 10);
   const float s = ClearScale;
@@ -195,7 +195,7 @@ void cStagePlayState::DrawEnding() {
 }
 
 void cStagePlayState::QuitToTitle() {
-  ResultPage = 0;
+  ResultPage = result_page::kMenu;
   ResultCursor = 0;
   g_SaveData.Save();
   g_Scene = kSceneTitle;

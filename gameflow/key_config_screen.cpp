@@ -108,12 +108,12 @@ void ExitScreen() {
   if (g_Scene == kSceneKeyConfigSwitched || g_Scene == kSceneKeyConfig) {
     g_Scene = kSceneTitle;
     g_TitleState.Init();
-  } else if (g_Scene == kSceneTitle && g_TitleState.SubState != 1) {
+  } else if (g_Scene == kSceneTitle && g_TitleState.SubState != title_sub_state::kOptions) {
     g_TitleState.Init();
-  } else if (g_Scene == kSceneStageSelect && g_StageSelect.SubState != 2) {
-    g_StageSelect.SubState = 0;
-  } else if (g_Scene == kScenePuzzleStage && g_StagePlaySubState != 10) {
-    g_StagePlaySubState = 1;
+  } else if (g_Scene == kSceneStageSelect && g_StageSelect.SubState != stage_select_sub_state::kOptions) {
+    g_StageSelect.SubState = stage_select_sub_state::kMap;
+  } else if (g_Scene == kScenePuzzleStage && g_StagePlaySubState != kStageOptions) {
+    g_StagePlaySubState = kStageEdit;
   }
 }
 
@@ -131,7 +131,7 @@ void UpdateMenu() {
   } else if (screen.MenuCursor == 0 && (pressed & (kButtonDecide | kButtonDown))) {
     PlaySe(g_SeDecide);
     screen.Mode = KeyConfigMode::Assigning;
-    screen.Step = 0;
+    screen.Step = kKeyConfigDeviceStep;
   } else if (screen.MenuCursor == 1 && (pressed & kButtonDecide)) {
     PlaySe(g_SeDecide);
     screen.Mode = KeyConfigMode::ResetQuestion;
@@ -157,7 +157,7 @@ void UpdateResetQuestion() {
 
 void EndAssignment() {
   screen.Mode = KeyConfigMode::Menu;
-  screen.Step = 0;
+  screen.Step = kKeyConfigDeviceStep;
 }
 
 void NextStep() {
@@ -175,7 +175,7 @@ void ChooseKeyboard(int key) {
   g_PlayerKeyboard[0] = 1;
   std::fill(std::begin(g_KeyBindings[0]), std::end(g_KeyBindings[0]), 0);
   g_KeyBindings[0][kButtonIndexUp] = key;
-  screen.Step = 1;
+  screen.Step = kButtonIndexDown;
 }
 
 // Player 1 takes the pad; when player 2 had it, player 2 takes player 1's old pad. Pads give directions
@@ -185,7 +185,7 @@ void ChoosePad(int pad) {
   if (g_PlayerPadNo[1] == pad) g_PlayerPadNo[1] = g_PlayerPadNo[0];
   g_PlayerPadNo[0] = uint8_t(pad);
   std::fill(std::begin(g_PadBindings[0]), std::end(g_PadBindings[0]), kUnboundPadButton);
-  screen.Step = 4;
+  screen.Step = kButtonIndexDecide;
 }
 
 void UpdateDeviceStep(int key, const uint32_t (&newlyDown)[4]) {
@@ -219,7 +219,7 @@ void UpdateAssigning(const uint32_t (&newlyDown)[4]) {
     EndAssignment();
     return;
   }
-  if (screen.Step == 0) {
+  if (screen.Step == kKeyConfigDeviceStep) {
     UpdateDeviceStep(NewKey(), newlyDown);
     return;
   }

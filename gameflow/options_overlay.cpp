@@ -100,12 +100,12 @@ void StepVolume(int& volume, int step) {
 
 void Close() {
   switch (g_Scene) {
-    case kSceneTitle: g_TitleState.SubState = -1; break;
+    case kSceneTitle: g_TitleState.SubState = title_sub_state::kMenu; break;
     case kScenePuzzleStage:
       g_StagePlaySubState = g_StagePlayState.SavedSubState;
       g_StagePlayState.SubStateTimer = 10;
       break;
-    case kSceneStageSelect: g_StageSelect.SubState = 0; break;
+    case kSceneStageSelect: g_StageSelect.SubState = stage_select_sub_state::kMap; break;
     default: break;
   }
 }
@@ -124,11 +124,11 @@ void RunAction(int action) {
       if (g_SeGroupe) g_SeGroupe->SetVolume(static_cast<float>(settings.SeVolume) / 100.0f);
       break;
     case kWindowDown:
-      if (settings.ScreenMode > 1) --settings.ScreenMode;
+      if (settings.ScreenMode > screen_mode::k1920x1080) --settings.ScreenMode;
       SetWindowSizeMode(settings.ScreenMode);
       break;
     case kWindowUp:
-      if (settings.ScreenMode < 3) ++settings.ScreenMode;
+      if (settings.ScreenMode < screen_mode::k960x540) ++settings.ScreenMode;
       SetWindowSizeMode(settings.ScreenMode);
       break;
     case kBack: Close(); break;
@@ -179,8 +179,8 @@ void UpdateOptionsOverlay() {
 void SetWindowSizeMode(int mode) {
   struct Size { int width, height; };
   constexpr Size kModes[4] = {{0, 0}, {1920, 1080}, {1280, 720}, {960, 540}};
-  if (mode < 1 || mode > 3) return;
-  if (mode == 1) {
+  if (mode < screen_mode::k1920x1080 || mode > screen_mode::k960x540) return;
+  if (mode == screen_mode::k1920x1080) {
     int desktopWidth = 0, desktopHeight = 0;
     kit::GetDesktopSize(&desktopWidth, &desktopHeight);
     if (desktopWidth < 1920 || desktopHeight < 1080) return;

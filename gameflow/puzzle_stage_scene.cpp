@@ -297,7 +297,8 @@ void cStagePlayState::RestartStage() {
   ++g_GlobalSaveData.StageStarts;
   PanelAlpha = 255;
   // The clear counters (the scale and alpha were set above), the defeat and the ending.
-  ClearDrawCounter = ClearCounter = ClearPhase = ClearFlash = ClearVariant = 0;
+  ClearDrawCounter = ClearCounter = ClearFlash = ClearVariant = 0;
+  ClearPhase = clear_phase::kBegin;
   DefeatFlag = 0;
   DefeatTimer = 0;
   EndingPage = EndingAlpha = EndingFade = 0;

@@ -125,7 +125,7 @@ void DrawButtons() {
     if (button == kBackButton) {
       LeaveForTitle();
     } else {
-      select.SubState = 2;
+      select.SubState = stage_select_sub_state::kOptions;
       PlaySe(g_SeDecide);
     }
   }
@@ -139,7 +139,7 @@ void DrawMap() {
   DrawImage(kSetSystem, {0, 1080, 1026, 372}, {444, 354, 1026, 372}, kPanelPriority, kWhite);
   DrawMarkers();
   DrawClearedCount();
-  if (g_StageSelect.SubState == 0) DrawButtons();
+  if (g_StageSelect.SubState == stage_select_sub_state::kMap) DrawButtons();
   RunEffects();
   DrawImage(kSetPointer, {6, 484, 46, 46}, {g_MouseVirtualX - 3, g_MouseVirtualY - 3, 46, 46}, kPointerPriority,
             0xFF404040u);
@@ -148,16 +148,16 @@ void DrawMap() {
 
 void DrawBySubState() {
   switch (g_StageSelect.SubState) {
-    case 1:
-    case 3: DrawKeyConfigScreen(); break;
-    case 2: UpdateOptionsOverlay(); break;
-    case 5:
+    case stage_select_sub_state::kKeyConfig:
+    case stage_select_sub_state::kKeyConfig2: DrawKeyConfigScreen(); break;
+    case stage_select_sub_state::kOptions: UpdateOptionsOverlay(); break;
+    case stage_select_sub_state::kTalk:
       ADVManager::GetInstance()->Draw();
       DrawTransition();
       break;
-    case 6: DrawShop(); break;
-    case 9: DrawDebugPanel(); break;
-    default: break;  // 0 and 4 show the map alone
+    case stage_select_sub_state::kShop: DrawShop(); break;
+    case stage_select_sub_state::kDebugPanel: DrawDebugPanel(); break;
+    default: break;  // kMap and kMapReload show the map alone
   }
 }
 

@@ -29,7 +29,8 @@ int g_TalkViewerBlink;
 
 namespace {
 
-enum Mode { kTopMenu = 0, kOwnPage = 1, kTalkList = 2, kPlayback = 3 };
+// The viewer's modes (talk_viewer.h), by their short names.
+using namespace talk_viewer_mode;
 
 constexpr int kFrameWrap = 100000;
 constexpr int kBlinkFrames = 9;
@@ -78,7 +79,7 @@ void UpdateTopMenu() {
   // Tested after the decide, whose frame reset keeps a cancel in the same frame from leaving as well.
   if (ButtonPressed(kButtonIndexCancel) && g_TalkViewerFrame > 1) {
     g_TalkViewerFrame = 0;
-    g_TitleState.SubState = -1;
+    g_TitleState.SubState = title_sub_state::kMenu;
     g_TitleState.FrameCounter = 0;
     PlaySharedEffect(g_SeCancel);
   }
@@ -260,7 +261,8 @@ std::u16string TalkViewerEntryLabel(int index) {
 void SetTalkViewerDrawProbe(void (*probe)()) { drawProbe = probe; }
 
 void ResetTalkViewer() {
-  g_TalkViewerFrame = g_TalkViewerMode = g_TalkViewerMenuCursor = g_TalkViewerListIndex = 0;
+  g_TalkViewerMode = kTopMenu;
+  g_TalkViewerFrame = g_TalkViewerMenuCursor = g_TalkViewerListIndex = 0;
   g_TalkViewerOpen = 0;
   g_TalkViewerFade = 0;
   g_TalkViewerScroll = 0.0f;

@@ -56,7 +56,7 @@ void UpdateTitleListScreen() {
   if (Repeated(kButtonIndexRight)) MoveTitleListCursor(+1);
   else if (Repeated(kButtonIndexLeft)) MoveTitleListCursor(-1);
   if (g_ButtonEdges[0].Pressed & (kButtonDecide | kButtonCancel)) {
-    g_TitleState.SubState = -1;
+    g_TitleState.SubState = title_sub_state::kMenu;
     g_TitleState.FrameCounter = 0;
     PlaySharedEffect(g_SeCancel);
   }

@@ -106,13 +106,13 @@ void RunButton(int button) {
   stTitleState& title = g_TitleState;
   switch (button) {
     case kStart:
-      title.SubState = 3;
+      title.SubState = title_sub_state::kStory;
       title.FrameCounter = 0;
       PlaySharedEffect(g_SeDecide);
       break;
     case kOptions:
       PlaySharedEffect(g_SeCursor);
-      title.SubState = 1;
+      title.SubState = title_sub_state::kOptions;
       break;
     case kQuit: g_QuitRequested = 1; break;
     default: break;
@@ -142,7 +142,7 @@ void UpdateStory() {
   if (title.FrameCounter < 4 || g_MouseHoldFrames[0] != 1) return;
   cWipeManagerObj.WipeSet(LeftBlind);
   title.FrameCounter = 0;
-  title.SubState = 0;
+  title.SubState = title_sub_state::kLeaving;
   PlaySharedEffect(g_SeDecide);
 }
 
@@ -165,21 +165,21 @@ void DrawFadeIn() {
   stTitleState& title = g_TitleState;
   title.FadeInAlpha = std::min(title.FadeInAlpha + 20, 255);
   DrawImage(kSetConfig, {617, 720, 381, 303}, {484, 200, 381, 303}, 33257, WhiteWithAlpha(title.FadeInAlpha));
-  if (title.FadeInAlpha >= 255) title.SubState = -1;
+  if (title.FadeInAlpha >= 255) title.SubState = title_sub_state::kMenu;
 }
 
 void DrawBySubState() {
   switch (g_TitleState.SubState) {
-    case -1: DrawTitleMenuGlow(); break;
-    case 0:
-    case 3: DrawStory(); break;
-    case 1: UpdateOptionsOverlay(); break;
-    case 2: DrawKeyConfigScreen(); break;
-    case 4: DrawTitleListScreen(); break;
-    case 5: DrawTalkViewer(); break;
-    case 6: DrawSaveSlotScreen(); break;
-    case 8: DrawFadeIn(); break;
-    case 9: DrawDebugPanel(); break;
+    case title_sub_state::kMenu: DrawTitleMenuGlow(); break;
+    case title_sub_state::kLeaving:
+    case title_sub_state::kStory: DrawStory(); break;
+    case title_sub_state::kOptions: UpdateOptionsOverlay(); break;
+    case title_sub_state::kKeyConfig: DrawKeyConfigScreen(); break;
+    case title_sub_state::kList: DrawTitleListScreen(); break;
+    case title_sub_state::kTalkViewer: DrawTalkViewer(); break;
+    case title_sub_state::kSlotScreen: DrawSaveSlotScreen(); break;
+    case title_sub_state::kFadeIn: DrawFadeIn(); break;
+    case title_sub_state::kDebugPanel: DrawDebugPanel(); break;
     default: break;
   }
 }
@@ -195,9 +195,10 @@ void QueueStageSelectResources() {
 }  // namespace
 
 void stTitleState::Init() {
-  SubState = FadeInFlag ? 8 : -1;
+  SubState = FadeInFlag ? title_sub_state::kFadeIn : title_sub_state::kMenu;
   StoryAlpha = HoverCount = FrameCounter = DrawCounter = 0;
-  SlotScreenState = SlotChoice = CopySource = CopyTarget = 0;
+  SlotScreenState = slot_screen_state::kList;
+  SlotChoice = CopySource = CopyTarget = 0;
   FadeInAlpha = 0;
   PlayBgm(20);
   if (!g_BgmLayers.empty()) SwitchBgmLayer(0.005f, 0.0f, 0);
@@ -249,19 +250,19 @@ void UpdateTitle() {
     SetVolumesFromSettings();
   }
   switch (title.SubState) {
-    case -1: UpdateMenu(); break;
-    case 0: EnterStageSelectFromTitle(); break;
-    case 1:
+    case title_sub_state::kMenu: UpdateMenu(); break;
+    case title_sub_state::kLeaving: EnterStageSelectFromTitle(); break;
+    case title_sub_state::kOptions:
       // The overlay itself runs in the drawing; the key-configuration screen standing in for it runs here.
       if (g_KeyConfigOpen) UpdateKeyConfigScreen();
       break;
-    case 2: UpdateKeyConfigScreen(); break;
-    case 3: UpdateStory(); break;
-    case 4: UpdateTitleListScreen(); break;
-    case 5: UpdateTalkViewer(); break;
-    case 6: UpdateSaveSlotScreen(); break;
-    case 9: UpdateDebugPanel(); break;
-    default: break;  // 8: the fade-in is drawn
+    case title_sub_state::kKeyConfig: UpdateKeyConfigScreen(); break;
+    case title_sub_state::kStory: UpdateStory(); break;
+    case title_sub_state::kList: UpdateTitleListScreen(); break;
+    case title_sub_state::kTalkViewer: UpdateTalkViewer(); break;
+    case title_sub_state::kSlotScreen: UpdateSaveSlotScreen(); break;
+    case title_sub_state::kDebugPanel: UpdateDebugPanel(); break;
+    default: break;  // kFadeIn: the fade-in is drawn
   }
 }
 

@@ -20,9 +20,8 @@ namespace {
 // Cursor values of the list besides the slots.
 constexpr int kCursorDelete = -2;
 constexpr int kCursorCopy = -1;
-// Screen states.
-enum SlotScreen { kList = 0, kChooseDelete = 1, kConfirmDelete = 2, kDeleted = 3, kChooseSource = 4,
-                  kChooseTarget = 5, kConfirmCopy = 6, kCopied = 7 };
+// The screen's states (title_scene.h), by their short names.
+using namespace slot_screen_state;
 constexpr int kYes = 0;
 constexpr int kNo = 1;
 
@@ -58,7 +57,7 @@ void ChooseSlot(int slot) {
   g_GlobalSaveData.SlotBlock[0][0] = slot;
   cWipeManagerObj.WipeSet(LeftFeed);
   g_TitleState.FrameCounter = 0;
-  g_TitleState.SubState = 0;
+  g_TitleState.SubState = title_sub_state::kLeaving;
 }
 
 void MoveListCursor() {
@@ -81,7 +80,7 @@ void UpdateList() {
     title.SlotCursor = 0;
   } else if (ButtonPressed(kButtonIndexCancel)) {
     PlaySharedEffect(g_SeCancel);
-    title.SubState = -1;
+    title.SubState = title_sub_state::kMenu;
   }
 }
 

@@ -81,7 +81,7 @@ void cEnemyObjectBase::DragWithMouse() {
   if (g_StagePlaySubState != kStageEdit) return;
   CellAtPlacement = PreviousCell;
   const float mx = g_MouseVirtualX, my = g_MouseVirtualY;
-  const bool editable = RunState <= run_state::kRunning && FragileState <= 1;
+  const bool editable = RunState <= run_state::kRunning && FragileState <= fragile_state::kFragile;
   if (editable && InsideBox(Box, mx, my)) {
     if (g_MouseHoldFrames[0] == 1) {
       Held = 1;
@@ -177,8 +177,8 @@ void cEnemyObjectBase::ResetToHomeCell() {
 }
 
 void cEnemyObjectBase::Shatter() {
-  if (FragileState != 1) return;
-  FragileState = 2;
+  if (FragileState != fragile_state::kFragile) return;
+  FragileState = fragile_state::kBroken;
   SetGridCell(BoardCell.column, BoardCell.row, 0);
   PlaySe(g_SeCrystalBreak);
   for (int i = 0; i < 10; ++i) {

@@ -38,7 +38,7 @@ void cEnemyObjectBase::DrawEditSymbols() {
     DrawSymbol({1, 321, 25, 25}, x - 38, y + 13);
   }
   if (rotatable) DrawSymbol({27, 321, 25, 25}, x - 12, y + 13);
-  if (FragileState == 1) DrawSymbol({53, 321, 25, 25}, x + 14, y + 13);
+  if (FragileState == fragile_state::kFragile) DrawSymbol({53, 321, 25, 25}, x + 14, y + 13);
 
   DrawHoverHighlight(ParameterA == 1.0f || ParameterA == 2.0f || ParameterA == 3.0f, kHighlightPriority);
 }

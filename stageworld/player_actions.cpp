@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kSubStateEdit = 1;
 constexpr int kActionCooldown = 6;
 constexpr int kActionFrames = 27;
 
@@ -66,7 +65,7 @@ void cPlayer::ButtonAction() {
 
 void cPlayer::TakeDamage(int amount) {
   if (InvulnerableFrames > 0 || g_StagePlayState.DefeatFlag || StageHits.SecondStopFlag ||
-      ExtraInvulnerableFrames > 0 || g_StagePlaySubState != kSubStateEdit) {
+      ExtraInvulnerableFrames > 0 || g_StagePlaySubState != kStageEdit) {
     return;
   }
   VelocityX = VelocityY = 0.0f;

@@ -49,7 +49,7 @@ void PressTimedSwitch(cEnemyObjectBase& self, TimedSwitchParts parts, const Time
   for (size_t i = 0; i < objects.size(); ++i) {
     cEnemyObjectBase& target = *objects[i];
     if (target.KindNumber != kind.targetKindNumber) continue;
-    target.State = 1;
+    target.State = kind.targetPressedState;
     SetBoardCellUnder(target.DrawPosition, kind.targetCellValue);
     cCharacterManagerObj.CreateEffect(target.DrawPosition.x, target.DrawPosition.y, kEffect9WideRing, 0.0f, 1, 0, 255, 0, 1.0f, 0.0f,
                                       0);

@@ -111,7 +111,7 @@ bool AttributeAdd::GiveAttributes() {
                                         0, 1.0f, 0.0f, 0);
     }
     target.ParameterA = static_cast<float>(MergeAttribute(own, TruncateToInt(target.ParameterA)));
-    if (FragileState == 1) target.FragileState = 1;
+    if (FragileState == fragile_state::kFragile) target.FragileState = fragile_state::kFragile;
   }
   return given;
 }

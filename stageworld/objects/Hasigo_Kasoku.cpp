@@ -27,16 +27,16 @@ void Hasigo_Kasoku::Update() {
   if (g_Player.SpikeDown) {
     VerticalSpeed = 0.0f;
     SetPosition(SpawnPoint.x, SpawnPoint.y);
-    State = 0;
+    State = hasigo_kasoku_state::kWaiting;
     Speed = 0.0f;
     Started = 0;
   }
-  if (State == 0 && ParameterB == 0.0f) ParameterB = 180.0f;
-  if (State == 1) Run();
-  if (State == 2) {
+  if (State == hasigo_kasoku_state::kWaiting && ParameterB == 0.0f) ParameterB = 180.0f;
+  if (State == hasigo_kasoku_state::kRunning) Run();
+  if (State == hasigo_kasoku_state::kStopped) {
     Speed = 0.0f;
     if (g_Player.SpikeDown) {
-      State = 0;
+      State = hasigo_kasoku_state::kWaiting;
       FrameTimer = 0;
       PlayerOn = 0;
       SetPosition(SpawnPoint.x, SpawnPoint.y);
@@ -78,7 +78,7 @@ void Hasigo_Kasoku::Run() {
       p.VelocityY += stepY >= 1.0f ? Sin16(a) : stepY;
     }
   }
-  if (static_cast<float>(FrameTimer) >= ParameterB) State = 2;
+  if (static_cast<float>(FrameTimer) >= ParameterB) State = hasigo_kasoku_state::kStopped;
 }
 
 int Hasigo_Kasoku::AngleOfParameterA() const {
@@ -89,7 +89,7 @@ void Hasigo_Kasoku::Interact() {
   if (Overlaps(Box) && !Started && g_Player.LadderGrip) {
     PlaySe(g_SeLiftOn);
     Started = 1;
-    State = 1;
+    State = hasigo_kasoku_state::kRunning;
     FrameTimer = 0;
   }
   if (Started) PlayerOn = Overlaps(Box) && g_Player.LadderGrip ? 1 : 0;

@@ -77,7 +77,7 @@ void NormalKarakuriRobo::DrawIdle() {
     DrawObjectSprite({1, 321, 25, 25}, x - 38, y + 13, kSymbolPriority, kSymbolColor);
   }
   if (rotatable) DrawObjectSprite({27, 321, 25, 25}, x - 12, y + 13, kSymbolPriority, kSymbolColor);
-  if (FragileState == 1) DrawObjectSprite({53, 321, 25, 25}, x + 14, y + 13, kSymbolPriority, kSymbolColor);
+  if (FragileState == fragile_state::kFragile) DrawObjectSprite({53, 321, 25, 25}, x + 14, y + 13, kSymbolPriority, kSymbolColor);
 
   DrawHoverHighlight(movable || rotatable, kHighlightPriority);
   if (BaseSeen == 0) DrawPieceHint(*this, kStartHint, kLowHintPriority);

@@ -30,7 +30,7 @@ bool Within(const cEnemyObjectBase& a, const cEnemyObjectBase& b, float distance
 }
 
 bool InWorkingOrder(const cEnemyObjectBase& piece) {
-  return piece.RunState <= run_state::kRunning && piece.FragileState <= 1;
+  return piece.RunState <= run_state::kRunning && piece.FragileState <= fragile_state::kFragile;
 }
 
 void Effect(const Vec2f& at, int kind, float speed, int angle, int alpha = 255, int alphaStep = 0,

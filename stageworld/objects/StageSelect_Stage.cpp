@@ -87,7 +87,7 @@ void StageSelect_Stage::DrawSelf() {
     ::DrawImage(kSelectSet, {kOpenX[range], 1185, 48, 92}, {x - 14, y - 46, 48, 92}, kMarkerPriority, color);
     DrawStageNumber(stage, x + 15, y - 19, kOpenNumberScale, color);
   }
-  if (g_StageSelect.SubState != 0) return;
+  if (g_StageSelect.SubState != stage_select_sub_state::kMap) return;
   if (!IsMouseOver()) {
     AnimationCounter = 0;
     HighlightScale = 0.0f;

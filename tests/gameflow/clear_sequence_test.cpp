@@ -41,7 +41,7 @@ TEST_F(ClearSequence, TimelineFromTheLastDeliveryToStageSelect) {
   const size_t objects = cCharacterManagerObj.StageObjects.size();
 
   StartClear();
-  EXPECT_EQ(g_StagePlayState.ClearPhase, 1);
+  EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kShowing);
   EXPECT_EQ(ActiveEffectsOfKind(28), 5 * killable);
   EXPECT_EQ(cCharacterManagerObj.StageObjects.size(), objects - size_t(killable));
   EXPECT_EQ(bullet.Active, 0);
@@ -49,21 +49,21 @@ TEST_F(ClearSequence, TimelineFromTheLastDeliveryToStageSelect) {
 
   Idle(29);
   Frame(1500, 500, 1);  // a click while the picture comes in is ignored
-  EXPECT_EQ(g_StagePlayState.ClearPhase, 1);
+  EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kShowing);
   EXPECT_EQ(SoundLogCount("SE/stageclear.wav"), 0);
   Idle(9);
   EXPECT_EQ(SoundLogCount("SE/stageclear.wav"), 0);
   Idle(1);  // counter 40
   EXPECT_EQ(SoundLogCount("SE/stageclear.wav"), 1);
   Idle(59);
-  EXPECT_EQ(g_StagePlayState.ClearPhase, 1);
+  EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kShowing);
   Idle(1);  // counter 100
-  EXPECT_EQ(g_StagePlayState.ClearPhase, 2);
+  EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kWaitForClick);
   Idle(30);
-  EXPECT_EQ(g_StagePlayState.ClearPhase, 2);
+  EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kWaitForClick);
 
   Frame(1500, 500, 1);
-  EXPECT_EQ(g_StagePlayState.ClearPhase, 6);
+  EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kLeaving);
   EXPECT_EQ(g_StagePlaySubState, kStageClear);
   Idle(1);
   EXPECT_EQ(g_StagePlaySubState, kStageToSelect);
@@ -116,7 +116,7 @@ TEST_F(ClearSequence, AClearOutsideTheSaveTablesIsNotCounted) {
     g_CurrentWorld = world;
     g_CurrentStage = stage;
     StartClear();
-    EXPECT_EQ(g_StagePlayState.ClearPhase, 1);
+    EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kShowing);
     EXPECT_EQ(g_StageSelect.ClearedCount, 0);
     g_CurrentWorld = 9;
     g_CurrentStage = 1;
@@ -133,7 +133,7 @@ TEST_F(ClearSequence, CaptionIsTheFirstOnStage1AndRandomFromStage2) {
       const int expected = stage == 1 ? 0 : int((RandomU32() / 2) % 3);
       SeedRandom(seed);
       g_CurrentStage = stage;
-      g_StagePlayState.ClearPhase = 0;
+      g_StagePlayState.ClearPhase = clear_phase::kBegin;
       g_StagePlayState.ClearVariant = 9;
       StartClear();
       EXPECT_EQ(g_StagePlayState.ClearVariant, expected);
@@ -199,7 +199,7 @@ TEST_F(ClearSequence, EndingPagesTurnByClickOrByThemselvesThenQuitWithOneSave) {
   EXPECT_EQ(g_Scene, kSceneTitle);
   EXPECT_FALSE(LastSaveWritten());
   EXPECT_TRUE(LastSaveFailed());
-  EXPECT_EQ(g_TitleState.SubState, -1);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kMenu);
   Idle(1);  // a frame of the stage after the quit (nothing runs it in the game) quits nothing more
   EXPECT_TRUE(LastSaveFailed());
   kit::testing::ClearFileWriteFailure();
@@ -208,13 +208,13 @@ TEST_F(ClearSequence, EndingPagesTurnByClickOrByThemselvesThenQuitWithOneSave) {
 
 TEST_F(ClearSequence, ClearPictureZoomsInThenTheCaptionAndFlash) {
   cStagePlayState& s = g_StagePlayState;
-  s.ClearPhase = 0;
+  s.ClearPhase = clear_phase::kBegin;
   g_DrawQueue.clear();
   s.DrawClearSequence();
   EXPECT_TRUE(g_DrawQueue.empty()) << "phase 0 only counts";
   EXPECT_EQ(s.ClearDrawCounter, 1);
   s.ClearDrawCounter = 0;
-  s.ClearPhase = 1;
+  s.ClearPhase = clear_phase::kShowing;
   s.ClearVariant = 2;
   float scale = 2.4f;
   for (int frame = 1; frame <= 80; ++frame) {

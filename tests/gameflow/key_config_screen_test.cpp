@@ -33,7 +33,7 @@ class KeyConfigScreenTest : public ::testing::Test {
     g_Scene = kSceneTitle;
     g_TitleState = stTitleState{};
     g_StageSelect = stStageSelectState{};
-    g_StagePlaySubState = 0;
+    g_StagePlaySubState = kStageWait;
     g_SaveFolder = folder_.WidePath() + u"/";
     // Two pads whose button n gives input bit 4 + n.
     g_PadCount = 2;
@@ -144,7 +144,7 @@ TEST_F(KeyConfigScreenTest, ResetAsksWritesTheFileAndSays) {
 TEST_F(KeyConfigScreenTest, AssignmentByKeyWithItsRefusals) {
   StartAssigning();
   Key(0x11);  // W: the keyboard becomes the device and W goes up
-  EXPECT_EQ(Screen().Step, 1);
+  EXPECT_EQ(Screen().Step, kButtonIndexDown);
   EXPECT_EQ(g_KeyBindings[0][0], 0x11);
   for (int slot = 1; slot < 20; ++slot) EXPECT_EQ(g_KeyBindings[0][slot], 0) << slot;
   struct Case { const char* name; int key; int stepAfter; bool taken; };
@@ -183,7 +183,7 @@ TEST_F(KeyConfigScreenTest, AssignmentByPadButtonTakesThePadFromPlayerTwo) {
   StartAssigning();
   Key(0);  // nothing new: no step taken
   PadButton(1, 3);
-  EXPECT_EQ(Screen().Step, 4);
+  EXPECT_EQ(Screen().Step, kButtonIndexDecide);
   EXPECT_EQ(g_PlayerPadNo[0], 1);
   EXPECT_EQ(g_PlayerPadNo[1], 0);  // swapped with player 1's old pad
   for (int slot = 0; slot < 20; ++slot) EXPECT_EQ(g_PadBindings[0][slot], 255) << slot;

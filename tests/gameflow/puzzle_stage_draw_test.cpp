@@ -29,7 +29,7 @@ class HeldLoader : public Tarvo::Resource::IAsyncLoader {
 TEST_F(PuzzleDraw, EditSymbolsFollowTheAttributeAndTheFragileState) {
   g_MouseVirtualX = g_MouseVirtualY = 1500;
   for (int attribute = 0; attribute <= 3; ++attribute) {
-    for (int fragile = 0; fragile <= 1; ++fragile) {
+    for (int fragile : {fragile_state::kSturdy, fragile_state::kFragile}) {
       SCOPED_TRACE(testing::Message() << "attribute " << attribute << " fragile " << fragile);
       cEnemyObjectBase piece;
       piece.ParameterA = static_cast<float>(attribute);
@@ -42,7 +42,7 @@ TEST_F(PuzzleDraw, EditSymbolsFollowTheAttributeAndTheFragileState) {
       EXPECT_EQ(Find(28, 0, 160) != nullptr, movable);
       EXPECT_EQ(Find(28, 1, 321) != nullptr, movable);
       EXPECT_EQ(Find(28, 27, 321) != nullptr, rotatable);
-      EXPECT_EQ(Find(28, 53, 321) != nullptr, fragile == 1);
+      EXPECT_EQ(Find(28, 53, 321) != nullptr, fragile == fragile_state::kFragile);
       EXPECT_EQ(g_DrawQueue.size(), size_t(movable) * 2 + size_t(rotatable) + size_t(fragile));
       for (const stDrawCommand& c : g_DrawQueue) {
         EXPECT_EQ(c.Priority, 39747);

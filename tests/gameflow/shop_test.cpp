@@ -39,7 +39,7 @@ class Shop : public ::testing::Test {
     ResetStageWorld();
     InitObjectPools();
     g_Scene = kSceneStageSelect;
-    g_StageSelect.SubState = 6;
+    g_StageSelect.SubState = stage_select_sub_state::kShop;
     g_SaveData.WorkingGems = 1000;
   }
   void TearDown() override {
@@ -210,16 +210,16 @@ TEST_F(Shop, PhasesAndMilestones) {
   EXPECT_EQ(g_ShopManager.Update, &cShopManager::UpdateLeave);
   EXPECT_EQ(g_ShopManager.Draw, &cShopManager::DrawLeave);
   Frames(24);
-  EXPECT_EQ(g_StageSelect.SubState, 6);
+  EXPECT_EQ(g_StageSelect.SubState, stage_select_sub_state::kShop);
   EXPECT_EQ(g_GlobalSaveData.MilestoneFlags[2], 0);
   Frames(1);
-  EXPECT_EQ(g_StageSelect.SubState, 0);
+  EXPECT_EQ(g_StageSelect.SubState, stage_select_sub_state::kMap);
   EXPECT_EQ(g_GlobalSaveData.MilestoneFlags[2], 1);
   EXPECT_EQ(g_GlobalSaveData.MilestoneFlags[29], 0);
 
   // The big spender's flag at 10,000 gems spent; the puzzle stage gets its edit state back.
   g_Scene = kScenePuzzleStage;
-  g_StagePlaySubState = 7;
+  g_StagePlaySubState = kStageWipeOut;
   g_SaveData.WorkingGems = 20000;
   Buy(47, 9989);
   g_ShopManager.Cursor = kShopExitRow;
@@ -230,7 +230,7 @@ TEST_F(Shop, PhasesAndMilestones) {
   Press(kButtonCancel);
   Frames(25);
   EXPECT_EQ(g_GlobalSaveData.MilestoneFlags[29], 1);
-  EXPECT_EQ(g_StagePlaySubState, 1);
+  EXPECT_EQ(g_StagePlaySubState, kStageEdit);
 }
 
 TEST_F(Shop, TheCheckpointIsMarkedOnLeaving) {

@@ -65,11 +65,11 @@ TEST_F(Title, CursorSoundOnEnteringAButtonNotWhileOnButtonsAgainAfterLeavingAll)
 TEST_F(Title, StartStoryWipeAndStageSelectFrameByFrame) {
   MouseAt(800, 500);
   ClickTurn();  // frame counter 1: too early, and the images are only marked loaded now
-  EXPECT_EQ(g_TitleState.SubState, -1);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kMenu);
   EXPECT_EQ(Played(g_SeDecide), 0);
   Turn();
   ClickTurn();  // frame 3: start
-  ASSERT_EQ(g_TitleState.SubState, 3);
+  ASSERT_EQ(g_TitleState.SubState, title_sub_state::kStory);
   EXPECT_EQ(g_TitleState.FrameCounter, 0);
   EXPECT_EQ(Played(g_SeDecide), 1);
 
@@ -79,7 +79,7 @@ TEST_F(Title, StartStoryWipeAndStageSelectFrameByFrame) {
   kt::SetMouseButtons(1);
   Turn();  // the story's second frame: accepted
   kt::SetMouseButtons(0);
-  ASSERT_EQ(g_TitleState.SubState, 0);
+  ASSERT_EQ(g_TitleState.SubState, title_sub_state::kLeaving);
   EXPECT_EQ(cWipeManagerObj.Pattern, LeftBlind);
   EXPECT_EQ(Played(g_SeDecide), 2);
   EXPECT_EQ(g_TitleState.FrameCounter, 0);
@@ -102,14 +102,14 @@ TEST_F(Title, StartStoryWipeAndStageSelectFrameByFrame) {
 // second: the earliest frame a button released after the start click can be pressed again.
 TEST_F(Title, StoryTakesAClickFromItsSecondFrame) {
   Turns(2);
-  g_TitleState.SubState = 3;
+  g_TitleState.SubState = title_sub_state::kStory;
   g_TitleState.FrameCounter = 0;
   g_MouseHoldFrames[0] = 1;
   UpdateTitle();
   EXPECT_EQ(g_TitleState.FrameCounter, 2);
-  EXPECT_EQ(g_TitleState.SubState, 3);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kStory);
   UpdateTitle();
-  EXPECT_EQ(g_TitleState.SubState, 0);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kLeaving);
   EXPECT_EQ(cWipeManagerObj.Pattern, LeftBlind);
 }
 
@@ -130,9 +130,9 @@ TEST_F(Title, OptionsOpensTheOverlayAndQuitRequestsTheEnd) {
   Turns(2);
   MouseAt(500, 600);
   ClickTurn();
-  EXPECT_EQ(g_TitleState.SubState, 1);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kOptions);
   EXPECT_EQ(Played(g_SeCursor), 2);  // the click's own sound and the first hovered frame's
-  g_TitleState.SubState = -1;
+  g_TitleState.SubState = title_sub_state::kMenu;
   MouseAt(200, 700);
   Turn();
   ClickTurn();
@@ -173,7 +173,7 @@ TEST_F(Title, KeyboardGoesStraightToStageSelectOnlyWhileFewFramesWereDrawn) {
     kt::SetKeyDown(0x2C, false);
     Turn();
     EXPECT_EQ(g_Scene, c.entersStageSelect ? kSceneStageSelect : kSceneTitle);
-    EXPECT_NE(g_TitleState.SubState, 3);
+    EXPECT_NE(g_TitleState.SubState, title_sub_state::kStory);
   }
 }
 

@@ -115,7 +115,7 @@ TEST_F(EventObjects, StaffRollWaitsForTheStageThenRunsItsPhasesAndQuitsOnce) {
   };
 
   Idle(30);
-  EXPECT_EQ(roll.RunState, 0);
+  EXPECT_EQ(roll.RunState, staff_roll_phase::kWaitForTheStage);
   EXPECT_EQ(g_Player.StaffRollStarted, 0);
   robot.HitPoints = 0;
   Idle(1);
@@ -123,9 +123,9 @@ TEST_F(EventObjects, StaffRollWaitsForTheStageThenRunsItsPhasesAndQuitsOnce) {
   EXPECT_EQ(g_SaveData.ProgressMark[0], 31);
   EXPECT_EQ(cWipeManagerObj.Pattern, 16);
   Idle(179);
-  EXPECT_EQ(roll.RunState, 0);
+  EXPECT_EQ(roll.RunState, staff_roll_phase::kWaitForTheStage);
   Idle(1);
-  ASSERT_EQ(roll.RunState, 1);
+  ASSERT_EQ(roll.RunState, staff_roll_phase::kFirstPage);
 
   Idle(59);
   EXPECT_EQ(cWipeManagerObj.Pattern, 16);
@@ -133,14 +133,14 @@ TEST_F(EventObjects, StaffRollWaitsForTheStageThenRunsItsPhasesAndQuitsOnce) {
   EXPECT_EQ(cWipeManagerObj.Pattern, NoneWhite);
   Idle(178);
   press();  // frame 239: too early
-  EXPECT_EQ(roll.RunState, 1);
+  EXPECT_EQ(roll.RunState, staff_roll_phase::kFirstPage);
   press();
-  ASSERT_EQ(roll.RunState, 2);
+  ASSERT_EQ(roll.RunState, staff_roll_phase::kSecondPage);
   Idle(178);
   press();
-  EXPECT_EQ(roll.RunState, 2);
+  EXPECT_EQ(roll.RunState, staff_roll_phase::kSecondPage);
   press();
-  ASSERT_EQ(roll.RunState, 3);
+  ASSERT_EQ(roll.RunState, staff_roll_phase::kClosing);
 
   Idle(1);
   EXPECT_EQ(cWipeManagerObj.Pattern, 16);
@@ -366,7 +366,7 @@ TEST_F(SelectMarker, HoverChoosesTheStageWithOneCursorSoundAndShowsRingPlateAndN
   EXPECT_TRUE(g_DrawQueue.empty());
   EXPECT_EQ(marker_.AnimationCounter, 0);
 
-  g_StageSelect.SubState = 2;  // the options overlay: no ring
+  g_StageSelect.SubState = stage_select_sub_state::kOptions;  // the options overlay: no ring
   Interact(510, 390);
   Draw();
   EXPECT_EQ(Queued(39, 1423, 1307), 0);

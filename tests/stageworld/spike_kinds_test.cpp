@@ -91,7 +91,7 @@ TEST_F(SpikeTest, ContactByThePointedSide) {
     SCOPED_TRACE(c.name);
     ResetStageWorld();
     ConstructPlayerGlobal();
-    g_StagePlaySubState = 1;
+    g_StagePlaySubState = kStageEdit;
     CreationValues values;
     values.state = static_cast<float>(c.direction);
     cEnemyObjectBase& spike = Make(c.id, 4, 4, values);
@@ -165,7 +165,7 @@ TEST_F(SpikeTest, EnjoyModeCostsOnePointThenSpikesIgnoreThePlayer) {
 }
 
 TEST_F(SpikeTest, NoDamageOutsideEdit) {
-  g_StagePlaySubState = 3;
+  g_StagePlaySubState = kStageRunning;
   LethalSpikeUnderThePlayer().Interact();
   EXPECT_EQ(g_Player.HitPoints, 10);
   EXPECT_EQ(g_Player.Hurt, 0);
