@@ -11,6 +11,7 @@
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
 #include "gameflow/key_map.h"
+#include "gameflow/mouse_pointer.h"
 #include "gameflow/options_overlay.h"
 #include "gameflow/puzzle_stage_scene.h"
 #include "records/portrait_decoration.h"
@@ -42,7 +43,6 @@ constexpr uint16_t kPanelPriority = 42357;
 constexpr uint16_t kFramePriority = 42347;
 constexpr uint16_t kHighlightPriority = 40767;
 constexpr uint16_t kTooltipPriority = 33262;
-constexpr uint16_t kCursorPriority = 32767;
 constexpr uint32_t kDimColor = 0xFF404040;
 constexpr int kBoardColumns = 12;
 constexpr int kBoardRows = 9;
@@ -215,8 +215,7 @@ void QueuePuzzleStageScene() {
   } else {
     DrawCell(kWipeSheetSet, 0, 0, 0, kBackPriority, 0, 1280, 800, kDimColor, 0, false, 0, 0, 1, 1);
   }
-  DrawWhole(kObjectSheetSet, {6, 484, 46, 46}, {g_MouseVirtualX - 3, g_MouseVirtualY - 3, 46, 46}, kCursorPriority,
-            kDimColor);
+  DrawMousePointer();
 }
 
 void DrawPuzzleStageScene() {

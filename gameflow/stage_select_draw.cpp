@@ -14,6 +14,7 @@
 #include "gameflow/cShopManager.h"
 #include "gameflow/debug_panel.h"
 #include "gameflow/key_map.h"
+#include "gameflow/mouse_pointer.h"
 #include "gameflow/options_overlay.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint16_t kBackgroundPriority = 42767, kCloudPriority = 42567, kPanelPriority = 42367;
-constexpr uint16_t kDigitPriority = 40267, kGlowPriority = 33262, kPointerPriority = 32767;
+constexpr uint16_t kDigitPriority = 40267, kGlowPriority = 33262;
 
 // Each cloud quarter fades once this many stages of world 1 are cleared.
 struct CloudQuarter {
@@ -139,8 +140,7 @@ void DrawMap() {
   DrawClearedCount();
   if (g_StageSelect.SubState == 0) DrawButtons();
   RunEffects();
-  DrawImage(kObjectSheetSet, {6, 484, 46, 46}, {g_MouseVirtualX - 3, g_MouseVirtualY - 3, 46, 46}, kPointerPriority,
-            0xFF404040u);
+  DrawMousePointer();
   DrawTransition();
 }
 

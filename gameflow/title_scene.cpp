@@ -16,6 +16,7 @@
 #include "engine/wipe.h"
 #include "gameflow/debug_panel.h"
 #include "gameflow/key_map.h"
+#include "gameflow/mouse_pointer.h"
 #include "gameflow/options_overlay.h"
 #include "gameflow/puzzle_stage_scene.h"
 #include "gameflow/stage_select.h"
@@ -275,8 +276,7 @@ void DrawTitle() {
   }
   DrawBySubState();
   RunEffects();
-  // Alpha 255 at brightness 64: the pointer's blend kind draws that at the sheet's own colours.
-  DrawImage(kObjectSheetSet, {6, 484, 46, 46}, {g_MouseVirtualX - 3, g_MouseVirtualY - 3, 46, 46}, 32767, 0xFF404040u);
+  DrawMousePointer();
   EndSceneFrame();
 }
 
