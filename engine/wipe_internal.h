@@ -1,4 +1,4 @@
-// What the wipe's pattern files share: its image sets, source squares, priority and colour words.
+// What the wipe's pattern files share: source squares, priority and colour words.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@ class cWipeManager;
 
 namespace wipe {
 
-inline constexpr int kWipeSet = 22;   // img/system/wipe.png
-inline constexpr int kSheetSet = 99;  // dark square (cell 0) and cloud strip (cell 1)
 inline constexpr uint16_t kWipePriority = 0x7FFF;
 inline constexpr uint16_t kTilePriority = 0x7FFE;
 inline constexpr SpriteRect kDarkSquare{0, 0, 50, 50};

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/wipe.h"
 #include "engine/wipe_internal.h"
 
@@ -25,7 +26,7 @@ void DrawTile(stImageSet* set, const SpriteRect& destination, int angle, float c
 }
 
 void DrawCloudRow(float x, float y, int cell, float scaleX, float scaleY, uint32_t color) {
-  DrawCell(kSheetSet, cell, x, y, kWipePriority, 0, scaleX, scaleY, color, 0, false, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawCell(kWipeSheetSet, cell, x, y, kWipePriority, 0, scaleX, scaleY, color, 0, false, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 }  // namespace

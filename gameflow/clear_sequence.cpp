@@ -5,6 +5,7 @@
 
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
@@ -29,9 +30,6 @@ constexpr int kWorldCounted = 1;  // the cleared count (and its 50 for the endin
 constexpr int kEndingClears = 50;
 constexpr int kEndingSeenCell = 30;
 constexpr int kEndingMusic = 22;
-constexpr int kClearSet = 41;
-constexpr int kEndingSet = 8;
-constexpr int kWipeSheetSet = 22;  // its white square is stretched for the flash and the fade
 constexpr uint16_t kClearPriority = 33257;
 constexpr uint16_t kFlashPriority = 33262;
 constexpr uint16_t kEndingPriority = 33067;
@@ -47,7 +45,7 @@ constexpr int kEndingPages = 4;
 constexpr int kFadeCounterStart = 1000;
 constexpr int kEndingQuitCounter = 1255;
 
-const SpriteRect kWhiteSquare{401, 301, 19, 19};
+const SpriteRect kWhiteSquare{401, 301, 19, 19};  // of the wipe's set, stretched for the flash and the fade
 const SpriteRect kWholeScreen{0, 0, 1920, 1080};
 
 cStagePlayState& S = g_StagePlayState;
@@ -152,12 +150,13 @@ void cStagePlayState::DrawClearSequence() {
   ClearAlpha = std::min(255, ClearAlpha + 10);
   const float s = ClearScale;
   const uint32_t color = WithAlpha(ClearAlpha, 0xFFFFFF);
-  DrawScaled(kClearSet, {0, 0, 1304, 824}, 308, 100, s, kClearPriority, color);
+  DrawScaled(kStageClearSet, {0, 0, 1304, 824}, 308, 100, s, kClearPriority, color);
   if (ClearDrawCounter >= kCaptionFromFrame)
-    DrawScaled(kClearSet, {0, 824.0f + 211.0f * float(ClearVariant), 971, 211}, 468, 400, s, kClearPriority, color);
+    DrawScaled(kStageClearSet, {0, 824.0f + 211.0f * float(ClearVariant), 971, 211}, 468, 400, s, kClearPriority,
+               color);
   ClearFlash = (ClearDrawCounter == kCaptionFromFrame ? kFlashStart : ClearFlash) - 2;
   if (ClearFlash < 1) ClearFlash = 0;
-  DrawImage(kWipeSheetSet, kWhiteSquare, kWholeScreen, kFlashPriority, WithAlpha(ClearFlash, 0xFFFFF0));
+  DrawImage(kWipeSet, kWhiteSquare, kWholeScreen, kFlashPriority, WithAlpha(ClearFlash, 0xFFFFF0));
 }
 
 void cStagePlayState::StartEndingMusic() {
@@ -191,7 +190,7 @@ void cStagePlayState::DrawEnding() {
   }
   if (ClearCounter < kFadeCounterStart) return;
   EndingFade = std::min(255, EndingFade + 2);
-  DrawImage(kWipeSheetSet, kWhiteSquare, kWholeScreen, kFadePriority, WithAlpha(EndingFade, 0xFFFFFF));
+  DrawImage(kWipeSet, kWhiteSquare, kWholeScreen, kFadePriority, WithAlpha(EndingFade, 0xFFFFFF));
 }
 
 void cStagePlayState::QuitToTitle() {

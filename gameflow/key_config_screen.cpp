@@ -9,6 +9,7 @@
 #include "advtalk/ADVManager.h"
 #include "engine/draw_queue.h"
 #include "engine/font.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/key_names.h"
 #include "engine/scene_frame.h"
@@ -25,7 +26,6 @@ KeyConfigScreenState screen;
 constexpr int kEscapeKey = 0x01;
 constexpr int kMenuItems = 3;
 constexpr int kPadButtons = 20;
-constexpr int kImageSet = 5;
 constexpr uint16_t kPanelPriority = 33400;
 constexpr uint16_t kMarkPriority = 33300;
 constexpr uint16_t kTextPriority = 33200;
@@ -250,7 +250,7 @@ constexpr int kBindingNameX = 1100;
 constexpr int kDeviceX = 1400, kDeviceY = 94, kPadNoY = 134;
 
 void DrawPiece(const SpriteRect& source, const SpriteRect& place, uint16_t priority) {
-  DrawImage(kImageSet, source, place, priority, 0xFFFFFFFFu);
+  DrawImage(kConfigSet, source, place, priority, 0xFFFFFFFFu);
 }
 
 void DrawMark(float x, float y, float w, float h) {

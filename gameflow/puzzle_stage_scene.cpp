@@ -9,6 +9,7 @@
 #include "advtalk/ADVManager.h"
 #include "engine/dot_tables.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
@@ -48,16 +49,21 @@ struct ImageToLoad {
 };
 
 const ImageToLoad kStageImages[] = {
-    {u"img/system/main_set.png", 33, 1, 1},         {u"img/system/ending.png", 8, 1, 1},
-    {u"img/system/stageclear.png", 41, 1, 1},       {u"img/system/stageclear_effect.png", 42, 1, 6},
-    {u"img/system/stageresult.png", 43, 1, 1},      {u"img/dot/mapchip.png", 20, 0, 1},
-    {u"img/addeffect.png", 45, 1, 2},               {u"img/dot/enemybullet.png", 29, 1, 1},
+    {u"img/system/main_set.png", kMainSet, 1, 1},
+    {u"img/system/ending.png", kEndingSet, 1, 1},
+    {u"img/system/stageclear.png", kStageClearSet, 1, 1},
+    {u"img/system/stageclear_effect.png", kStageClearEffectSet, 1, 6},
+    {u"img/system/stageresult.png", kStageResultSet, 1, 1},
+    {u"img/dot/mapchip.png", kMapChipSet, 0, 1},
+    {u"img/addeffect.png", kStageAddEffectSet, 1, 2},
+    {u"img/dot/enemybullet.png", kEnemyBulletSet, 1, 1},
 };
 
 struct SheetToLoad {
   int table, set, filter;
 };
-const SheetToLoad kStageSheets[] = {{25, 64, 0}, {24, 67, 0}, {26, 73, 1}, {23, 74, 1}};
+const SheetToLoad kStageSheets[] = {
+    {25, kSmokeSparkSheetSet, 0}, {24, kBurstSheetSet, 0}, {26, kOrbitSheetSet, 1}, {23, kParticleSheetSet, 1}};
 
 cStagePlayState& S = g_StagePlayState;
 
@@ -267,7 +273,7 @@ void LoadStageResources() {
     LoadImageSetAsync(S.ImageLoadList, image.path, image.set, image.filter, image.blendKind, kColorKey);
   for (const SheetToLoad& sheet : kStageSheets)
     LoadSheetImageSetAsync(S.ImageLoadList, g_DotTables[sheet.table], sheet.set, sheet.filter, 1, kColorKey);
-  LoadImageSetAsync(S.ImageLoadList, u"img/dot/commonenemy.png", 26, 0, 6, kColorKey);
+  LoadImageSetAsync(S.ImageLoadList, u"img/dot/commonenemy.png", kCommonEnemySet, 0, 6, kColorKey);
   LoadStageSounds(S.SoundLoadList);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/async_loader.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
@@ -15,6 +16,7 @@
 #include "engine/wipe.h"
 #include "gameflow/debug_panel.h"
 #include "gameflow/key_map.h"
+#include "gameflow/mouse_pointer.h"
 #include "gameflow/options_overlay.h"
 #include "gameflow/puzzle_stage_scene.h"
 #include "gameflow/stage_select.h"
@@ -39,11 +41,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kMaxFrameCounter = 100000;
-constexpr int kSetTitleSystem = 3;
-constexpr int kSetStory = 6;
-constexpr int kSetGlow = 39;
-constexpr int kSetPointer = 28;
-constexpr int kSetConfig = 5;
 
 enum MenuButton { kStart = 0, kOptions = 1, kQuit = 2 };
 
@@ -64,10 +61,14 @@ struct TitleImage {
   int blendKind;
 };
 constexpr TitleImage kTitleImages[] = {
-    {2, u"img/system/title_set.png", 1, 1},          {3, u"img/system/title_system.png", 1, 1},
-    {39, u"img/system/stageselect_system.png", 1, 1}, {5, u"img/system/config_set.png", 1, 1},
-    {34, u"img/system/varnette.png", 1, 6},           {7, u"img/system/varnette_haguruma.png", 1, 1},
-    {6, u"img/system/story1.png", 1, 1},              {28, u"img/dot/object.png", 0, 6},
+    {kTitleSet, u"img/system/title_set.png", 1, 1},
+    {kTitleSystemSet, u"img/system/title_system.png", 1, 1},
+    {kStageSelectSet, u"img/system/stageselect_system.png", 1, 1},
+    {kConfigSet, u"img/system/config_set.png", 1, 1},
+    {kPortraitSet, u"img/system/varnette.png", 1, 6},
+    {kPortraitGearSet, u"img/system/varnette_haguruma.png", 1, 1},
+    {kStorySet, u"img/system/story1.png", 1, 1},
+    {kObjectSheetSet, u"img/dot/object.png", 0, 6},
 };
 
 struct SharedEffect {
@@ -147,24 +148,24 @@ void UpdateStory() {
 }
 
 void QueueTitleArt() {
-  DrawImage(kSetTitleSystem, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 42767, kWhite);
+  DrawImage(kTitleSystemSet, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 42767, kWhite);
   DrawPortraitDecoration();
-  DrawImage(kSetTitleSystem, {0, 1080, 952, 314}, {40, 60, 952, 314}, 40767, kWhite);
-  DrawImage(kSetTitleSystem, {952, 1080, 902, 596}, {60, 388, 902, 596}, 40767, kWhite);
-  DrawImage(kSetTitleSystem, {0, 1676, 1920, 111}, {0, 970, 1920, 111}, 33267, kWhite);
+  DrawImage(kTitleSystemSet, {0, 1080, 952, 314}, {40, 60, 952, 314}, 40767, kWhite);
+  DrawImage(kTitleSystemSet, {952, 1080, 902, 596}, {60, 388, 902, 596}, 40767, kWhite);
+  DrawImage(kTitleSystemSet, {0, 1676, 1920, 111}, {0, 970, 1920, 111}, 33267, kWhite);
 }
 
 void DrawStory() {
   stTitleState& title = g_TitleState;
   title.StoryAlpha = std::min(title.StoryAlpha + 20, 255);
-  DrawImage(kSetStory, {0, 0, 1920, 1000}, {200, 90, 1920, 1000}, 33257, WhiteWithAlpha(title.StoryAlpha));
+  DrawImage(kStorySet, {0, 0, 1920, 1000}, {200, 90, 1920, 1000}, 33257, WhiteWithAlpha(title.StoryAlpha));
 }
 
 // Once fully shown, the fade-in gives way to the menu.
 void DrawFadeIn() {
   stTitleState& title = g_TitleState;
   title.FadeInAlpha = std::min(title.FadeInAlpha + 20, 255);
-  DrawImage(kSetConfig, {617, 720, 381, 303}, {484, 200, 381, 303}, 33257, WhiteWithAlpha(title.FadeInAlpha));
+  DrawImage(kConfigSet, {617, 720, 381, 303}, {484, 200, 381, 303}, 33257, WhiteWithAlpha(title.FadeInAlpha));
   if (title.FadeInAlpha >= 255) title.SubState = title_sub_state::kMenu;
 }
 
@@ -185,7 +186,8 @@ void DrawBySubState() {
 }
 
 void QueueStageSelectResources() {
-  LoadImageSetAsync(g_StageSelectLoadList, u"img/system/stageselect_cloud.png", 10, 1, 1, g_TransparentColor);
+  LoadImageSetAsync(g_StageSelectLoadList, u"img/system/stageselect_cloud.png", kStageSelectCloudSet, 1, 1,
+                    g_TransparentColor);
   g_StageSelect.Ready = 0;
   // A stored id other than 0 makes the first stage load background 0 anew.
   g_LoadedBackgroundId = 1;
@@ -275,8 +277,7 @@ void DrawTitle() {
   }
   DrawBySubState();
   RunEffects();
-  // Alpha 255 at brightness 64: the pointer's blend kind draws that at the sheet's own colours.
-  DrawImage(kSetPointer, {6, 484, 46, 46}, {g_MouseVirtualX - 3, g_MouseVirtualY - 3, 46, 46}, 32767, 0xFF404040u);
+  DrawMousePointer();
   EndSceneFrame();
 }
 
@@ -285,7 +286,7 @@ void DrawTitleMenuGlow() {
   const int box = TitleGlowBoxAt(g_MouseVirtualX, g_MouseVirtualY);
   title.GlowAlpha = box >= 0 ? std::min(title.GlowAlpha + 19, 255) : std::max(title.GlowAlpha - 19, 0);
   if (box >= 0)
-    DrawImage(kSetGlow, {1265, 1186, 157, 149}, kGlowDestinations[box], 40267, WhiteWithAlpha(title.GlowAlpha));
+    DrawImage(kStageSelectSet, {1265, 1186, 157, 149}, kGlowDestinations[box], 40267, WhiteWithAlpha(title.GlowAlpha));
 }
 
 void EnterStageSelectFromTitle() {

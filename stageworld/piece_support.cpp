@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/hover_text.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/angles_random.h"
+#include "engine/image_slots.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/game_folders.h"
+#include "engine/image_slots.h"
 #include "kit/testing/file_write.h"
 #include "stageworld/clear_fixture.h"
 
@@ -223,21 +224,21 @@ TEST_F(ClearSequence, ClearPictureZoomsInThenTheCaptionAndFlash) {
     const int alpha = std::min(255, 10 * frame);
     g_DrawQueue.clear();
     s.DrawClearSequence();
-    const stDrawCommand* title = Find(41, 0, 0);
+    const stDrawCommand* title = Find(kStageClearSet, 0, 0);
     ASSERT_NE(title, nullptr);
     EXPECT_FLOAT_EQ(title->Image.Destination.x, 308 - 652 * (scale - 1));
     EXPECT_FLOAT_EQ(title->Image.Destination.y, 100 - 412 * (scale - 1));
     EXPECT_FLOAT_EQ(title->Image.Destination.w, 1304 * scale);
     EXPECT_EQ(title->Color, (uint32_t(alpha) << 24) | 0xFFFFFF);
     EXPECT_EQ(title->Priority, 33257);
-    const stDrawCommand* caption = Find(41, 0, 824 + 211 * 2);
+    const stDrawCommand* caption = Find(kStageClearSet, 0, 824 + 211 * 2);
     EXPECT_EQ(caption != nullptr, frame >= 25);
     if (caption) {
       EXPECT_FLOAT_EQ(caption->Image.Destination.x, 468 - 652 * (scale - 1));
     }
     const int flash = frame < 25 ? 0 : std::max(0, 98 - 2 * (frame - 25));
     EXPECT_EQ(s.ClearFlash, flash);
-    const stDrawCommand* white = Find(22, 401, 301);
+    const stDrawCommand* white = Find(kWipeSet, 401, 301);
     EXPECT_EQ(white != nullptr, flash > 0);
     if (white) {
       EXPECT_EQ(white->Color, (uint32_t(flash) << 24) | 0xFFFFF0);
@@ -252,7 +253,7 @@ TEST_F(ClearSequence, EndingCaptionsFadePageByPageThenTheScreenFadesToWhite) {
   auto captionAlpha = [](int k) {
     const stDrawCommand* c = nullptr;
     for (const stDrawCommand& d : g_DrawQueue)
-      if (d.ImageSet == &g_ImageSets[8] && d.Image.Source.y == 1081.0f + 187.0f * float(k)) c = &d;
+      if (d.ImageSet == &g_ImageSets[kEndingSet] && d.Image.Source.y == 1081.0f + 187.0f * float(k)) c = &d;
     return c ? int(c->Color >> 24) : 0;
   };
   for (int page = 0; page <= 4; ++page) {
@@ -268,12 +269,12 @@ TEST_F(ClearSequence, EndingCaptionsFadePageByPageThenTheScreenFadesToWhite) {
       EXPECT_EQ(captionAlpha(k), expected) << "caption " << k;
     }
   }
-  EXPECT_EQ(Find(22, 401, 301), nullptr);
+  EXPECT_EQ(Find(kWipeSet, 401, 301), nullptr);
   s.ClearCounter = 1000;
   for (int frame = 1; frame <= 3; ++frame) {
     g_DrawQueue.clear();
     s.DrawEnding();
-    const stDrawCommand* fade = Find(22, 401, 301);
+    const stDrawCommand* fade = Find(kWipeSet, 401, 301);
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->Color, (uint32_t(2 * frame) << 24) | 0xFFFFFF);
     EXPECT_EQ(fade->Priority, 32767);

@@ -13,6 +13,7 @@
 #include "engine/draw_queue.h"
 #include "engine/game_folders.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
@@ -295,11 +296,11 @@ TEST_F(KeyConfigScreenTest, ThePanelComesFromSetFive) {
   ResetImageSetState();
   g_ImageSetCount = 6;
   InitImageSets();
-  g_ImageSets[5].Handles = {910000};  // a stand-in handle: the queue is read, never drawn
+  g_ImageSets[kConfigSet].Handles = {910000};  // a stand-in handle: the queue is read, never drawn
   g_DrawQueue.clear();
   DrawKeyConfigScreen();
   ASSERT_FALSE(g_DrawQueue.empty());
-  for (const stDrawCommand& command : g_DrawQueue) EXPECT_EQ(command.ImageSet, &g_ImageSets[5]);
+  for (const stDrawCommand& command : g_DrawQueue) EXPECT_EQ(command.ImageSet, &g_ImageSets[kConfigSet]);
   g_DrawQueue.clear();
   ResetImageSetState();
 }

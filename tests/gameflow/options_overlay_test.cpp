@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/image_slots.h"
 #include "kit/testing/pixels.h"
 #include "title_fixture.h"
 
@@ -34,7 +35,7 @@ class Options : public TitleFixture {
   // The queued sprites of set 5 cut from a source rectangle's corner.
   static std::vector<stDrawCommand> FromSource(float sx, float sy) {
     std::vector<stDrawCommand> found;
-    for (const stDrawCommand& c : CommandsOfSet(5))
+    for (const stDrawCommand& c : CommandsOfSet(kConfigSet))
       if (c.Image.Source.x == sx && c.Image.Source.y == sy) found.push_back(c);
     return found;
   }

@@ -10,6 +10,7 @@
 
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
@@ -273,7 +274,8 @@ TEST_F(Shop, TheMenuDrawsRowsPricesGemsAndTheCursor) {
   ResetImageSetState();
   g_ImageSetCount = 138;
   InitImageSets();
-  for (int set : {135, 136, 137}) g_ImageSets[size_t(set)].Handles = {910000 + set};  // read, never drawn
+  for (int set : {kShopPanelSet, kShopKeeperSet, kShopWindowSet})
+    g_ImageSets[size_t(set)].Handles = {910000 + set};  // read, never drawn
   testsupport::RecordedText text;
   Row(0, 43, 120);
   Row(1, 49, 300);
@@ -301,7 +303,7 @@ TEST_F(Shop, TheMenuDrawsRowsPricesGemsAndTheCursor) {
   EXPECT_EQ(text.Drawn(), expected);
   ASSERT_FALSE(g_DrawQueue.empty());
   const stDrawCommand& mark = g_DrawQueue.back();
-  EXPECT_EQ(mark.ImageSet, &g_ImageSets[137]);
+  EXPECT_EQ(mark.ImageSet, &g_ImageSets[kShopWindowSet]);
   EXPECT_EQ(mark.Image.Destination.x, 374);
   EXPECT_EQ(mark.Image.Destination.y, 118);
   g_ShopManager.Cursor = 3;

@@ -11,6 +11,7 @@
 #include "advtalk/ADVManager.h"
 #include "advtalk/layer/BasicADVLayer.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/wipe.h"
 #include "gameflow/cShopManager.h"
@@ -49,11 +50,13 @@ class StageSelect : public StageSelectScene {
     kit::testing::RgbaImage pixels;
     pixels.width = pixels.height = 4;
     pixels.rgba.assign(4 * 4 * 4, 0xFF);
-    for (int set : {10, 28, 39}) g_ImageSets[size_t(set)].Handles = {kit::testing::MakeImage(pixels)};
+    for (int set : {kStageSelectCloudSet, kObjectSheetSet, kStageSelectSet})
+      g_ImageSets[size_t(set)].Handles = {kit::testing::MakeImage(pixels)};
     HoveredMarkerKind::log.clear();
   }
   void TearDown() override {
-    for (int set : {10, 28, 39}) DxDeleteHandle(g_ImageSets[size_t(set)].Handles.at(0), 0);
+    for (int set : {kStageSelectCloudSet, kObjectSheetSet, kStageSelectSet})
+      DxDeleteHandle(g_ImageSets[size_t(set)].Handles.at(0), 0);
     EndScene();
   }
   void WriteMap(const std::string& objects) {

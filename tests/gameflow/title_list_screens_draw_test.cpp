@@ -8,6 +8,7 @@
 
 #include "engine/CFontSprite2D.h"
 #include "engine/font.h"
+#include "engine/image_slots.h"
 #include "gameflow/talk_viewer.h"
 #include "gameflow/title_list.h"
 #include "title_fixture.h"
@@ -55,7 +56,7 @@ class TitleListScreensDraw : public titletest::TitleFixture {
       if (d.text == text) return &d;
     return nullptr;
   }
-  static bool TitleArtQueued() { return !CommandsOfSet(3).empty(); }
+  static bool TitleArtQueued() { return !CommandsOfSet(kTitleSystemSet).empty(); }
 
   ColorRecordingFont* font_ = nullptr;
 };
@@ -120,7 +121,7 @@ TEST_F(TitleListScreensDraw, PlaybackDrawsTheTalkOverTheArtAndNoViewerText) {
   artBeforeTalk = false;
   SetTalkViewerDrawProbe([] {
     ++probeCalls;
-    artBeforeTalk = !CommandsOfSet(3).empty();
+    artBeforeTalk = !CommandsOfSet(kTitleSystemSet).empty();
   });
   g_TitleState.SubState = title_sub_state::kTalkViewer;
   g_TalkViewerMode = talk_viewer_mode::kPlayback;

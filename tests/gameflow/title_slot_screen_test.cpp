@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_folders.h"
+#include "engine/image_slots.h"
 #include "engine/wipe.h"
 #include "stageworld/character_manager.h"
 #include "support/temp_folder.h"
@@ -161,7 +162,7 @@ TEST_F(SlotScreen, PlayTimeInDigitCellsAndEmptySlotsReadZero) {
   DrawSaveSlotScreen();
   EXPECT_EQ(g_SaveData.PlaySeconds[2], 0);
   std::vector<stDrawCommand> digits;
-  for (const stDrawCommand& c : CommandsOfSet(2))
+  for (const stDrawCommand& c : CommandsOfSet(kTitleSet))
     if (c.Image.Destination.y == 287) digits.push_back(c);
   ASSERT_EQ(digits.size(), 6u);
   const char kText[] = "010203";
@@ -172,7 +173,7 @@ TEST_F(SlotScreen, PlayTimeInDigitCellsAndEmptySlotsReadZero) {
     EXPECT_FLOAT_EQ(digits[i].Image.Source.w, 14);
   }
   bool worldPlate = false;
-  for (const stDrawCommand& c : CommandsOfSet(2)) worldPlate |= c.Image.Source.y == 1250 + 75 * 3;
+  for (const stDrawCommand& c : CommandsOfSet(kTitleSet)) worldPlate |= c.Image.Source.y == 1250 + 75 * 3;
   EXPECT_TRUE(worldPlate);
 }
 
@@ -183,7 +184,7 @@ TEST_F(SlotScreen, OddSavedValuesDrawInsideTheSheet) {
   g_SaveData.PlaySeconds[0] = -5;
   g_DrawQueue.clear();
   DrawSaveSlotScreen();
-  for (const stDrawCommand& c : CommandsOfSet(2)) {
+  for (const stDrawCommand& c : CommandsOfSet(kTitleSet)) {
     EXPECT_LT(c.Image.Source.y + c.Image.Source.h, 2750.5f);
     if (c.Image.Destination.y == 287 && c.Image.Source.x > 900) {
       EXPECT_FLOAT_EQ(c.Image.Source.x, 938);

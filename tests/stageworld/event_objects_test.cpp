@@ -10,6 +10,7 @@
 
 #include "engine/font.h"
 #include "engine/game_folders.h"
+#include "engine/image_slots.h"
 #include "kit/testing/file_write.h"
 #include "stageworld/objects/SecretMoonHintobj.h"
 #include "stageworld/objects/StaffRollEvent.h"
@@ -27,7 +28,7 @@ class EventObjects : public ClearSceneTest {
   void SetUp() override {
     folder_.WriteBytes("img/system/stageselect_system.png", fixtures::FlatRgbaPng(4, 4, 255));
     ClearSceneTest::SetUp();
-    LoadImageSet(u"img/system/stageselect_system.png", 39, 0, 1, 0);
+    LoadImageSet(u"img/system/stageselect_system.png", kStageSelectSet, 0, 1, 0);
   }
   void TearDown() override {
     DeleteAllFonts();
@@ -218,13 +219,13 @@ TEST_F(EventObjects, TutorialRingTurnsAndItsStateAddsTheSign) {
     tutorial.State = state;
     g_DrawQueue.clear();
     tutorial.DrawSelf();
-    ASSERT_EQ(Queued(28, 197, 979), 1);
+    ASSERT_EQ(Queued(kObjectSheetSet, 197, 979), 1);
     const stDrawCommand& ring = g_DrawQueue.front();
     EXPECT_EQ(ring.Image.Angle, 10 * (state + 1));
     EXPECT_EQ(ring.Image.Destination.x, 300);
     EXPECT_EQ(ring.Priority, 33277);
     EXPECT_EQ(ring.Color, 0xC8404040u);
-    EXPECT_EQ(Queued(28, 437, 1036), state);
+    EXPECT_EQ(Queued(kObjectSheetSet, 437, 1036), state);
   }
 }
 
@@ -265,7 +266,7 @@ TEST_F(SelectMarker, UnlockCountHidesFadesInOrShows) {
     for (int frame = 1; frame <= 3; ++frame) {
       Draw();
       const int alpha = count == 0 ? 0 : count == 1 ? 10 * frame : 255;
-      EXPECT_EQ(Queued(39, 1025, 1185), alpha ? 1 : 0);
+      EXPECT_EQ(Queued(kStageSelectSet, 1025, 1185), alpha ? 1 : 0);
       if (alpha) {
         EXPECT_EQ(g_DrawQueue.front().Color, (uint32_t(alpha) << 24) | 0xFFFFFF);
       }
@@ -339,14 +340,14 @@ TEST_F(SelectMarker, HoverChoosesTheStageWithOneCursorSoundAndShowsRingPlateAndN
     Interact(510, 390);
     EXPECT_EQ(g_StageSelect.HoveredMarker, 1);
     Draw();
-    EXPECT_EQ(Queued(39, 1423, 1307), 1);
-    EXPECT_EQ(Queued(39, 1422, 1186), 1);
+    EXPECT_EQ(Queued(kStageSelectSet, 1423, 1307), 1);
+    EXPECT_EQ(Queued(kStageSelectSet, 1422, 1186), 1);
     const size_t nameSprites = g_DrawQueue.size() - 2;
     EXPECT_EQ(nameSprites > 0, frame >= 12);
   }
   // The plate and the title stand below the map's bottom row of flags, wherever the hovered flag is.
   for (const stDrawCommand& c : g_DrawQueue) {
-    if (c.ImageSet != &g_ImageSets[39]) {
+    if (c.ImageSet != &g_ImageSets[kStageSelectSet]) {
       EXPECT_GE(c.Image.Destination.y, 793) << "a title glyph over the flags";
     } else if (c.Image.Source.x == 1422) {
       EXPECT_EQ(c.Image.Destination.x, 756);
@@ -369,7 +370,7 @@ TEST_F(SelectMarker, HoverChoosesTheStageWithOneCursorSoundAndShowsRingPlateAndN
   g_StageSelect.SubState = stage_select_sub_state::kOptions;  // the options overlay: no ring
   Interact(510, 390);
   Draw();
-  EXPECT_EQ(Queued(39, 1423, 1307), 0);
+  EXPECT_EQ(Queued(kStageSelectSet, 1423, 1307), 0);
 }
 
 TEST_F(SelectMarker, MarkerOutsideTheSaveTablesStaysHidden) {
