@@ -5,9 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "clear_fixture.h"
 #include "engine/game_folders.h"
 #include "kit/testing/file_write.h"
-#include "stageworld/clear_fixture.h"
 
 namespace {
 

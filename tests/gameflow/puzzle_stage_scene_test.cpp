@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "engine/game_folders.h"
+#include "puzzle_scene_fixture.h"
 #include "shell/startup.h"
 #include "stageworld/board_print.h"
-#include "stageworld/puzzle_scene_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // offset, Ottilie's three pictures, and the coin's glint frames.
 #include <gtest/gtest.h>
 
-#include "puzzle_scene_fixture.h"
+#include "gameflow/puzzle_scene_fixture.h"
 #include "stageworld/objects/Coin.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // while idle, the fall when destroyed and the fade after a delivery.
 #include <gtest/gtest.h>
 
-#include "puzzle_scene_fixture.h"
+#include "gameflow/puzzle_scene_fixture.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
 
 namespace {
