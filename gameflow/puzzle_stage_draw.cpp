@@ -13,6 +13,7 @@
 #include "gameflow/options_overlay.h"
 #include "gameflow/puzzle_stage_scene.h"
 #include "records/portrait_decoration.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/hover_text.h"
 #include "stageworld/stage_sounds.h"

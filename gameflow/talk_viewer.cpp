@@ -16,6 +16,7 @@
 #include "engine/wipe.h"
 #include "gameflow/title_scene.h"
 #include "records/bgm.h"
+#include "records/shared_sounds.h"
 
 // Start values live in ResetTalkViewer.
 int g_TalkViewerFrame;

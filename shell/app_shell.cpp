@@ -32,6 +32,7 @@
 #include "records/bgm.h"
 #include "records/player.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "shell/game_hooks.h"
 #include "shell/input_replay_player.h"
 #include "shell/startup.h"

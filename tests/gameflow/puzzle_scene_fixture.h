@@ -23,6 +23,7 @@
 #include "records/bgm.h"
 #include "records/portrait_decoration.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/stage_background.h"
 #include "stageworld/stage_files_fixture.h"
 #include "stageworld/stage_sounds.h"
