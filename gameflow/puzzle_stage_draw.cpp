@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "advtalk/ADVManager.h"
+#include "engine/argb.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
 #include "engine/input.h"
@@ -104,7 +105,7 @@ void DrawWhole(int set, const SpriteRect& source, const SpriteRect& destination,
 
 void DrawPanel() {
   S.PanelAlpha = std::min(255, std::max(80, S.PanelAlpha + 10));
-  const uint32_t color = (uint32_t(S.PanelAlpha) << 24) | 0xFFFFFFu;
+  const uint32_t color = WithAlpha(S.PanelAlpha, 0xFFFFFFu);
   DrawWhole(kPanelSet, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kPanelPriority, color);
   DrawWhole(kPanelSet, {0, 1080, 1100, 860}, {0, 0, 1100, 860}, kFramePriority, color);
   S.DrawStageName(1366, 48);
