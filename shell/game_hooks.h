@@ -5,11 +5,11 @@
 // Installs each hook of the table in game_hooks.cpp. Installing again changes nothing.
 void InstallGameHooks();
 
-// Which start a program makes: the game's own (the whole game state, as before StartUpProcess), or a
-// harness's (tests, tools, benchmarks, fuzz targets), which runs game code without the start-up and gives
-// only the globals kept outside a record their start values.
+// Which start a program makes: the game's own, for a program that runs the whole game (every record to its
+// start values, before StartUpProcess), or a harness's (tests, tools, benchmarks, fuzz targets), which runs
+// game code without the start-up and gives only the globals kept outside a record their start values.
 enum class ProgramStart { kGame, kHarness };
 
 // The program's first steps, in their fixed order: the engine's globals, then the game's (InitGameState
-// for the game, ResetSceneGlobals for a harness), then the hooks. Makes no kit call.
+// for the game, ResetSceneGlobals for a harness), then the hooks.
 void SetProgramStartValues(ProgramStart start);
