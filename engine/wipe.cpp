@@ -152,7 +152,7 @@ void DarkWithEffects(cWipeManager& w) {
   }
   AddWipeAlpha(alphaStep);
   DrawCell(kWipeSheetSet, 0, w.OffsetX, w.OffsetY, kWipePriority, 0, 1280.0f, 800.0f,
-           wipe::Tinted(w.Alpha, 0x404040), 0, false, 0.0f, 0.0f, 1.0f, 1.0f);
+           WithAlpha(w.Alpha, 0x404040), 0, false, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void StepPattern(cWipeManager& w) {

@@ -7,10 +7,8 @@
 
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
-#include "engine/engine_reset.h"
 #include "engine/image_set.h"
 #include "engine/image_slots.h"
-#include "gameflow/game_state.h"
 #include "shell/game_hooks.h"
 #include "stageworld/character_manager.h"
 
@@ -41,9 +39,7 @@ void SetUpOnce() {
 
 // The globals kept outside a record get their start values, as at the game's start.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ResetEngineGlobals();
-  ResetSceneGlobals();
-  InstallGameHooks();
+  SetProgramStartValues(ProgramStart::kHarness);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/angles_random.h"
+#include "engine/argb.h"
 #include "engine/draw_queue.h"
 #include "engine/image_slots.h"
 #include "engine/input.h"
@@ -49,8 +50,6 @@ const SpriteRect kWhiteSquare{401, 301, 19, 19};  // of the wipe's set, stretche
 const SpriteRect kWholeScreen{0, 0, 1920, 1080};
 
 cStagePlayState& S = g_StagePlayState;
-
-uint32_t WithAlpha(int alpha, uint32_t rgb) { return (uint32_t(alpha) << 24) | rgb; }
 
 void BurstKillableObjects() {
   for (const auto& object : cCharacterManagerObj.StageObjects) {

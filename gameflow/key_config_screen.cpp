@@ -17,6 +17,7 @@
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "kit/dx_text.h"
+#include "records/shared_sounds.h"
 #include "stageworld/stage_play_state.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "kit/dx_system.h"
 #include "records/bgm.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/stage_play_state.h"
 
 // Start values live in ResetOptionsOverlay.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "advtalk/ADVManager.h"
+#include "engine/argb.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
 #include "engine/image_slots.h"
@@ -15,6 +16,7 @@
 #include "gameflow/options_overlay.h"
 #include "gameflow/puzzle_stage_scene.h"
 #include "records/portrait_decoration.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/hover_text.h"
 #include "stageworld/stage_sounds.h"
@@ -100,7 +102,7 @@ void DrawWhole(int set, const SpriteRect& source, const SpriteRect& destination,
 
 void DrawPanel() {
   S.PanelAlpha = std::min(255, std::max(80, S.PanelAlpha + 10));
-  const uint32_t color = (uint32_t(S.PanelAlpha) << 24) | 0xFFFFFFu;
+  const uint32_t color = WithAlpha(S.PanelAlpha, 0xFFFFFFu);
   DrawWhole(kMainSet, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kPanelPriority, color);
   DrawWhole(kMainSet, {0, 1080, 1100, 860}, {0, 0, 1100, 860}, kFramePriority, color);
   S.DrawStageName(1366, 48);

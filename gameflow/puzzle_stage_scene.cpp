@@ -22,6 +22,7 @@
 #include "records/player.h"
 #include "records/portrait_decoration.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/path_points.h"
 #include "stageworld/stage_loader.h"

@@ -9,6 +9,7 @@
 #include "gameflow/key_map.h"
 #include "gameflow/puzzle_stage_scene.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/stage_play_state.h"
 #include "stageworld/stage_sounds.h"
 

@@ -16,6 +16,7 @@
 #include "kit/dx_log.h"
 #include "records/bgm.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/objects/StageSelect_Stage.h"

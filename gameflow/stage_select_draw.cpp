@@ -19,6 +19,7 @@
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/objects/StageSelect_Stage.h"
 #include "stageworld/stage_play_state.h"

@@ -9,6 +9,7 @@
 
 #include "advtalk/ADVManager.h"
 #include "advtalk/script/scenario_table.h"
+#include "engine/argb.h"
 #include "engine/encoding.h"
 #include "engine/font.h"
 #include "engine/input.h"
@@ -16,6 +17,7 @@
 #include "engine/wipe.h"
 #include "gameflow/title_scene.h"
 #include "records/bgm.h"
+#include "records/shared_sounds.h"
 
 // Start values live in ResetTalkViewer.
 int g_TalkViewerFrame;
@@ -215,7 +217,7 @@ void DrawTalkList() {
   DrawText(label, kGridX, kLabelY);
   // The opened entry fades in and out at its own alpha and scrolls as a whole.
   if (g_TalkViewerFade <= 0) return;
-  const uint32_t color = static_cast<uint32_t>(std::clamp(g_TalkViewerFade, 0, 255)) << 24 | kTextRgb;
+  const uint32_t color = WithAlpha(std::clamp(g_TalkViewerFade, 0, 255), kTextRgb);
   const int y = kOpenedY + static_cast<int>(g_TalkViewerScroll);
   DrawText(label, kGridX, y, color);
   DrawText(u"DECIDE: PLAY", kGridX, y + kOpenedLineGap, color);

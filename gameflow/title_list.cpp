@@ -10,6 +10,7 @@
 #include "engine/sound_player.h"
 #include "gameflow/title_scene.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 
 // Start values live in ResetTitleListScreen.
 int g_TitleListCursor;

@@ -29,6 +29,7 @@
 #include "records/bgm.h"
 #include "records/portrait_decoration.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/stage_background.h"
 #include "stageworld/stage_play_state.h"

@@ -14,6 +14,7 @@
 #include "engine/wipe.h"
 #include "gameflow/title_scene.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "gameflow/title_scene.h"
 #include "kit/dx_log.h"
 #include "kit/process.h"
+#include "records/shared_sounds.h"
 #include "shell/startup.h"
 
 int g_UpdatePromptState;

@@ -3,6 +3,7 @@
 
 #include "engine/input.h"
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/cEnemyObjectBase.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/piece_support.h"

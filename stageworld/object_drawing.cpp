@@ -2,6 +2,7 @@
 // rotated, animated and value-popup draws.
 #include <algorithm>
 
+#include "engine/argb.h"
 #include "engine/draw_queue.h"
 #include "engine/image_slots.h"
 #include "stageworld/cEnemyObjectBase.h"
@@ -77,8 +78,7 @@ void cEnemyObjectBase::DrawValuePopup() {
   if (PopupValue < 1) return;
   ++PopupTimer;
   if (PopupTimer <= 5) PopupAlpha = std::min(255, PopupAlpha + 44);
-  const uint32_t color = (uint32_t(std::clamp(PopupAlpha, 0, 255)) << 24) | (uint32_t(Red & 0xFF) << 16) |
-                         (uint32_t(Green & 0xFF) << 8) | uint32_t(Blue & 0xFF);
+  const uint32_t color = PackArgb(std::clamp(PopupAlpha, 0, 255), Red, Green, Blue);
   const float x = DrawPosition.x - g_CameraX;
   DrawCell(kValuePopupSheetSet, 0, x, Box.top - 25.0f, 39760, 0, 1.0f, 1.0f, color, 0, true, 0, 0, 1, 1);
   DrawCell(kValuePopupSheetSet, PopupValue, x, Box.top - 28.0f, 39752, 0, 1.0f, 1.0f, color, 0, true, 0, 0, 1, 1);

@@ -19,13 +19,6 @@ namespace {
 constexpr int kActionCooldown = 6;
 constexpr int kActionFrames = 27;
 
-// The integer part of a double into unsigned, saturating; NaN gives 0.
-unsigned TruncateToUnsigned(double value) {
-  if (!(value > 0.0)) return 0;
-  if (value >= 4294967295.0) return std::numeric_limits<unsigned>::max();
-  return static_cast<unsigned>(value);
-}
-
 }  // namespace
 
 void cPlayer::GainExperience(unsigned value) {

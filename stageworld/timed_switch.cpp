@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"

@@ -4,6 +4,7 @@
 #include "engine/angles_random.h"
 #include "engine/input.h"
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"

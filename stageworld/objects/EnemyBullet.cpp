@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/angles_random.h"
+#include "engine/argb.h"
 #include "engine/image_slots.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
@@ -124,7 +125,7 @@ void EnemyBullet::DrawSelf() {
               0xFFFF6450u, 0);
   if (AnimationCounter >= 11) AnimationCounter = 0;
   const float sourceX = static_cast<float>(457 + 78 * (AnimationCounter / 4));
-  const uint32_t color = (static_cast<uint32_t>(BulletAlpha) & 0xFFu) << 24 | 0xFFFFFFu;
+  const uint32_t color = WithAlpha(BulletAlpha, 0xFFFFFFu);
   DrawImageEx(kEnemyBulletSet, {sourceX, 216, 78, 52}, {x - 39.0f, y - 26.0f, 78, 52}, kPriority, Heading, 0.5f, 0.5f,
               color, 0);
   Radius = 20.0f;

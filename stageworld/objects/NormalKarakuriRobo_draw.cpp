@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/angles_random.h"
+#include "engine/argb.h"
 #include "engine/image_slots.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
@@ -40,7 +41,7 @@ float FrameForDirection(int direction) {
   }
 }
 
-uint32_t Faded(int alpha) { return (uint32_t(std::clamp(alpha, 0, 255)) << 24) | 0x404040u; }
+uint32_t Faded(int alpha) { return WithAlpha(std::clamp(alpha, 0, 255), 0x404040u); }
 
 float Whole(float v) { return static_cast<float>(static_cast<int>(v)); }
 

@@ -6,6 +6,7 @@
 
 #include "engine/sound_player.h"
 #include "records/portrait_decoration.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/object_grid.h"

@@ -7,6 +7,7 @@
 #include "engine/image_slots.h"
 #include "engine/sound_player.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "records/stage_select_state.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/stage_sounds.h"

@@ -5,6 +5,7 @@
 #include "engine/draw_queue.h"
 #include "engine/image_slots.h"
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/stage_sounds.h"

@@ -8,6 +8,7 @@
 #include "engine/image_set.h"
 #include "engine/image_slots.h"
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/stage_sounds.h"

@@ -2,27 +2,16 @@
 // every cell drawable, at the sizes the wipe's scales assume.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "engine/dot_tables.h"
 #include "engine/image_set.h"
 #include "engine/image_slots.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_file.h"
 #include "kit/dx_system.h"
-
-namespace {
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
+#include "support/read_whole.h"
 
 TEST(WipeSheet, ShippedTableZeroCutsIntoSetNinetyNine) {
-  const std::vector<uint8_t> bytes = ReadBytes(QUILLMOOR_GAME_DATA "/img/dot.bin");
+  const std::vector<uint8_t> bytes = testsupport::ReadWholeBytes(QUILLMOOR_GAME_DATA "/img/dot.bin");
   std::string error;
   ASSERT_TRUE(ParseDotTables(bytes.data(), bytes.size(), g_DotTables, error)) << error;
   const std::u16string oldDir = DxDefaultGetCurrentDirectory();

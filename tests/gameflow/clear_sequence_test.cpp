@@ -5,10 +5,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "clear_fixture.h"
 #include "engine/game_folders.h"
 #include "engine/image_slots.h"
 #include "kit/testing/file_write.h"
-#include "stageworld/clear_fixture.h"
 
 namespace {
 

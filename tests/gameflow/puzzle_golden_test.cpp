@@ -14,7 +14,7 @@
 #include "kit/testing/handles.h"
 #include "kit/testing/images.h"
 #include "kit/testing/pixels.h"
-#include "stageworld/puzzle_scene_fixture.h"
+#include "puzzle_scene_fixture.h"
 #include "support/golden_image.h"
 #include "support/headless_screen.h"
 #include "support/state_call_draw.h"

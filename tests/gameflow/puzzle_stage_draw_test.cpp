@@ -8,7 +8,7 @@
 #include "engine/async_loader.h"
 #include "engine/font.h"
 #include "engine/image_slots.h"
-#include "stageworld/puzzle_scene_fixture.h"
+#include "puzzle_scene_fixture.h"
 
 namespace {
 

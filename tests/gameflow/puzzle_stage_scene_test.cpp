@@ -6,9 +6,9 @@
 
 #include "engine/game_folders.h"
 #include "engine/image_slots.h"
+#include "puzzle_scene_fixture.h"
 #include "shell/startup.h"
 #include "stageworld/board_print.h"
-#include "stageworld/puzzle_scene_fixture.h"
 
 namespace {
 

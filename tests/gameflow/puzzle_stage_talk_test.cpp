@@ -11,9 +11,9 @@
 #include "engine/image_set.h"
 #include "engine/image_slots.h"
 #include "gameflow/key_map.h"
+#include "puzzle_scene_fixture.h"
 #include "records/player.h"
 #include "stageworld/objects/TalkTestObj.h"
-#include "stageworld/puzzle_scene_fixture.h"
 #include "support/stdout_capture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // and its wrap, the entries' decide and the yes/no page.
 #include <gtest/gtest.h>
 
-#include "stageworld/clear_fixture.h"
+#include "clear_fixture.h"
 
 namespace {
 

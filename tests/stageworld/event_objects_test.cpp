@@ -11,13 +11,13 @@
 #include "engine/font.h"
 #include "engine/game_folders.h"
 #include "engine/image_slots.h"
+#include "gameflow/clear_fixture.h"
 #include "kit/testing/file_write.h"
 #include "stageworld/objects/SecretMoonHintobj.h"
 #include "stageworld/objects/StaffRollEvent.h"
 #include "stageworld/objects/StageSelect_Stage.h"
 #include "stageworld/objects/TalkTestObj.h"
 #include "stageworld/objects/Tutorialobj.h"
-#include "clear_fixture.h"
 
 namespace {
 

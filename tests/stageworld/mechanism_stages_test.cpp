@@ -10,8 +10,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "clear_fixture.h"
 #include "engine/image_slots.h"
+#include "gameflow/clear_fixture.h"
 #include "kit/testing/clock.h"
 #include "stageworld/object_defeat.h"
 #include "support/solution_player.h"

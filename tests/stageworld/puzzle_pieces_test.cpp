@@ -8,7 +8,7 @@
 
 #include "engine/angles_random.h"
 #include "engine/font.h"
-#include "puzzle_scene_fixture.h"
+#include "gameflow/puzzle_scene_fixture.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/objects/AttributeAdd.h"
 

@@ -9,6 +9,7 @@
 #include "engine/angles_random.h"
 #include "engine/sound_player.h"
 #include "records/player.h"
+#include "records/shared_sounds.h"
 #include "stage_world_fixture.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/objects/Hasigo_Kasoku.h"

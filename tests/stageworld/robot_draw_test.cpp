@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/image_slots.h"
-#include "puzzle_scene_fixture.h"
+#include "gameflow/puzzle_scene_fixture.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "puzzle_scene_fixture.h"
+#include "gameflow/puzzle_scene_fixture.h"
 #include "records/portrait_decoration.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
 

@@ -10,6 +10,7 @@
 #include "engine/sound_player.h"
 #include "records/player.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stage_world_fixture.h"
 #include "stageworld/objects/ScrewTogebar.h"
 #include "stageworld/objects/Toge_Move.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stage_world_fixture.h"
 #include "stageworld/objects/AppearBlock.h"
 #include "stageworld/objects/AppearBlockSwitch.h"

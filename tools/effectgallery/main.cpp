@@ -19,12 +19,10 @@
 
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
-#include "engine/engine_reset.h"
 #include "engine/font.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
 #include "engine/image_slots.h"
-#include "gameflow/game_state.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
@@ -317,9 +315,7 @@ int main(int argc, char** argv) {
   int perPage = 20;
   for (int i = 3; i + 1 < argc; ++i)
     if (!std::strcmp(argv[i], "--kinds-per-page")) perPage = std::max(1, std::atoi(argv[++i]));
-  ResetEngineGlobals();
-  ResetSceneGlobals();
-  InstallGameHooks();
+  SetProgramStartValues(ProgramStart::kHarness);
   if (!StartKit()) {
     std::fprintf(stderr, "effectgallery: the kit did not start\n");
     return 1;
