@@ -11,6 +11,7 @@
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "stageworld/character_manager.h"
 
 namespace {
@@ -24,7 +25,9 @@ const int kKinds[] = {1, 4, 5, 8, 9, 11, 12, 15, 20, 21, 27, 33, 36, 42, 43, 47,
 void SetUpImages() {
   g_ImageSetCount = 138;
   InitImageSets();
-  for (int slot : {7, 28, 33, 39, 41, 42, 45, 46}) g_ImageSets[slot].Handles = {1};
+  for (int slot : {kPortraitGearSet, kObjectSheetSet, kMainSet, kStageSelectSet, kStageClearSet, kStageClearEffectSet,
+                   kStageAddEffectSet, kAddEffectSet})
+    g_ImageSets[slot].Handles = {1};
 }
 
 // Fills every dead record of the ring with the next kind of the mix, somewhere on the screen.

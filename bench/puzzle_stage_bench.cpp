@@ -18,6 +18,7 @@
 #include "bench/percentile.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "gameflow/puzzle_stage_scene.h"
@@ -61,7 +62,7 @@ bool StartKit() {
   g_ImageSetCount = 138;
   InitImageSets();
   const int atlas = bench::MakeAtlas(0);
-  for (int set : {11, 28, 33}) {
+  for (int set : {kBackgroundSet, kObjectSheetSet, kMainSet}) {
     g_ImageSets[size_t(set)].Handles = {atlas};
     g_ImageSets[size_t(set)].BlendKind = 1;
   }
@@ -113,7 +114,8 @@ void BM_SceneUpdateQueueSortFullBoard(benchmark::State& state) {
   DxShutdown();
   g_ImageSetCount = 138;
   InitImageSets();
-  for (int set : {11, 28, 33}) g_ImageSets[size_t(set)].Handles = {1};  // queued only, never drawn
+  for (int set : {kBackgroundSet, kObjectSheetSet, kMainSet})
+    g_ImageSets[size_t(set)].Handles = {1};  // queued only, never drawn
   BuildFullBoard();
   for (int i = 0; i < 60; ++i) {
     UpdatePuzzleStageScene();
@@ -204,7 +206,7 @@ void BM_SceneUpdateQueueSortRunningRobots(benchmark::State& state) {
   DxShutdown();
   g_ImageSetCount = 138;
   InitImageSets();
-  for (int set : {11, 28, 33}) g_ImageSets[size_t(set)].Handles = {1};
+  for (int set : {kBackgroundSet, kObjectSheetSet, kMainSet}) g_ImageSets[size_t(set)].Handles = {1};
   BuildRunningBoard();
   const auto frame = [] {
     UpdatePuzzleStageScene();
@@ -309,7 +311,8 @@ void BM_BusiestFrameUpdateQueueSort(benchmark::State& state) {
   DxShutdown();
   g_ImageSetCount = 138;
   InitImageSets();
-  for (int set : {11, 28, 29, 33, 46}) g_ImageSets[size_t(set)].Handles = {1};
+  for (int set : {kBackgroundSet, kObjectSheetSet, kEnemyBulletSet, kMainSet, kAddEffectSet})
+    g_ImageSets[size_t(set)].Handles = {1};
   BuildBusiestBoard(copies);
   std::vector<double> total, withoutSort;
   total.reserve(1 << 16);

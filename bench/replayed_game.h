@@ -8,12 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/engine_reset.h"
 #include "engine/frame_pump.h"
-#include "gameflow/game_state.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/process.h"
 #include "shell/app_shell.h"
+#include "shell/game_hooks.h"
 #include "shell/input_replay_player.h"
 #include "tests/support/game_state.h"
 
@@ -37,8 +36,7 @@ class ReplayedGame {
     kit::testing::SetExecutablePath((folder_ / "quillmoor").u16string());
     setenv("QUILLMOOR_HEADLESS", "1", 1);
     setenv("QUILLMOOR_INPUT", replayFile.c_str(), 1);
-    ResetEngineGlobals();
-    InitGameState();
+    SetProgramStartValues(ProgramStart::kGame);
     ready_ = StartGame() && InputReplayActive();
   }
   ~ReplayedGame() {

@@ -36,7 +36,8 @@ bool StartStageSelect() {
   if (!StartDemoTitle()) return false;
   LoadStartupImageSets();
   FinishLoads();
-  g_TitleState.SubState = 0;  // the story dismissed: the title hands over once its counter allows
+  // The story dismissed: the title hands over once its counter allows.
+  g_TitleState.SubState = title_sub_state::kLeaving;
   for (int i = 0; i < 600 && g_Scene == kSceneTitle; ++i) {
     UpdateTitle();
     FinishLoads();

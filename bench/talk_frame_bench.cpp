@@ -29,9 +29,7 @@
 #include "advtalk/layer/BasicADVLayer.h"
 #include "bench/alloc_counter.h"
 #include "engine/async_loader.h"
-#include "engine/engine_reset.h"
 #include "engine/frame_pump.h"
-#include "gameflow/game_state.h"
 #include "gameflow/stage_select.h"
 #include "kit/testing/clock.h"
 #include "kit/testing/direct_draw.h"
@@ -39,6 +37,7 @@
 #include "kit/testing/input.h"
 #include "kit/testing/process.h"
 #include "shell/app_shell.h"
+#include "shell/game_hooks.h"
 #include "stageworld/stage_play_state.h"
 
 namespace {
@@ -121,8 +120,7 @@ class Game {
       else fs::create_symlink(entry.path(), folder_ / name);
     }
     kit::testing::SetExecutablePath((folder_ / "quillmoor").u16string());
-    ResetEngineGlobals();
-    InitGameState();
+    SetProgramStartValues(ProgramStart::kGame);
     ready = StartGame();
     kit::testing::UseManualClock(1000000, 0);
     ready = ready && EnterStage();

@@ -6,6 +6,7 @@
 #include "bench/headless_screen.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/wipe.h"
 #include "kit/dx_graphics.h"
 #include "kit/testing/images.h"
@@ -23,8 +24,8 @@ void StartKit() {
   image.width = 420;
   image.height = 320;
   image.rgba.assign(size_t(420) * 320 * 4, 255);
-  g_ImageSets[22].Handles = {kit::testing::MakeImage(image)};
-  g_ImageSets[22].BlendKind = 1;
+  g_ImageSets[kWipeSet].Handles = {kit::testing::MakeImage(image)};
+  g_ImageSets[kWipeSet].BlendKind = 1;
   g_DrawQueue.reserve(4096);
 }
 

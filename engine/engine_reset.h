@@ -2,6 +2,6 @@
 // input, the draw queue, the image sets, the file mounts, the version check and the text encodings.
 #pragma once
 
-// The program's first step; harnesses, tools, benchmarks and fuzz targets that run engine code without the
-// program's start-up call it first. Makes no kit call, so it may run before the kit starts.
+// The program's first step (SetProgramStartValues, shell/game_hooks.h, takes it for the game and for
+// harnesses that run game code); makes no kit call, so it may run before the kit starts.
 void ResetEngineGlobals();

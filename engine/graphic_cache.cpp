@@ -188,6 +188,7 @@ bool AsyncLoadResourceList::LoadAllNow() {
 }
 
 void AsyncLoadResourceList::Finish() {
+  // The integer 0, as the list's contract says (graphic_cache.h): a caller's mistake, with nothing released.
   if (!IsAllLoaded()) throw 0;
   Abandon();
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/dot_tables.h"
+#include "engine/image_slots.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
 #include "kit/dx_text.h"
@@ -86,12 +87,12 @@ void InitImageSet(stImageSet& set) { set = stImageSet{}; }
 void InitImageSets() { g_ImageSets.resize(static_cast<size_t>(std::max(0, g_ImageSetCount))); }
 
 void LoadStartupImageSets() {
-  LoadImageSet(u"img/system/loading.png", 0, 0, 1, g_TransparentColor);
-  LoadImageSet(u"img/system/wipe.png", 22, 0, 1, g_TransparentColor);
-  LoadImageSet(u"img/addeffect.png", 46, 1, 2, g_TransparentColor);
+  LoadImageSet(u"img/system/loading.png", kLoadingSet, 0, 1, g_TransparentColor);
+  LoadImageSet(u"img/system/wipe.png", kWipeSet, 0, 1, g_TransparentColor);
+  LoadImageSet(u"img/addeffect.png", kAddEffectSet, 1, 2, g_TransparentColor);
   // The wipe's dark square and cloud strip, which the scenes also draw as their backdrop. Blend kind 6
   // draws the sheet's own colours at a tint of 0x404040 and black at RGB 0.
-  LoadSheetImageSet(g_DotTables[kWipeSheetTable], 99, 0, 6, g_TransparentColor);
+  LoadSheetImageSet(g_DotTables[kWipeSheetTable], kWipeSheetSet, 0, 6, g_TransparentColor);
 }
 
 bool LoadImageSet(const std::u16string& path, int index, int filter, int blendKind, uint32_t colorKey) {

@@ -1,5 +1,5 @@
 // Sound players with timed fades, player groups that forward every call to their members, the loaders that
-// make them, and the game's shared groups and effect players.
+// make them, and the effect and voice groups.
 //
 // Whoever asked for a sound owns it and ends it with Release. A group does not own its members; a member
 // leaves its group when it is destroyed, and a group that goes first unlinks its members.
@@ -162,35 +162,6 @@ extern std::vector<SoundPlayer::CSoundPlayer*> g_SoundPlayers;
 extern SoundPlayer::CPlayerGroupe* g_SeGroupe;
 extern SoundPlayer::CPlayerGroupe* g_VoiceGroupe;
 
-// The shared effect players the title loads once and every scene plays; the shutdown releases them.
-extern SoundPlayer::CSoundPlayer* g_SeDirectChange;
-extern SoundPlayer::CSoundPlayer* g_SeSwitchCountOn;
-extern SoundPlayer::CSoundPlayer* g_SeSwitchTimeEnd;
-extern SoundPlayer::CSoundPlayer* g_SeLiftOn;
-extern SoundPlayer::CSoundPlayer* g_SeStageStart;
-extern SoundPlayer::CSoundPlayer* g_SeMenuOpen;
-extern SoundPlayer::CSoundPlayer* g_SeMenuOpen2;
-extern SoundPlayer::CSoundPlayer* g_SeCursor;
-extern SoundPlayer::CSoundPlayer* g_SeDecide;
-extern SoundPlayer::CSoundPlayer* g_SeStageStart2;
-extern SoundPlayer::CSoundPlayer* g_SeStageOnFocus;
-extern SoundPlayer::CSoundPlayer* g_SeCancel;
-extern SoundPlayer::CSoundPlayer* g_SePage;
-extern SoundPlayer::CSoundPlayer* g_SeGravityChange;
-extern SoundPlayer::CSoundPlayer* g_SeFreeze;
-extern SoundPlayer::CSoundPlayer* g_SeBiribiri;
-extern SoundPlayer::CSoundPlayer* g_SeCrystalBreak;
-extern SoundPlayer::CSoundPlayer* g_SeIce;
-extern SoundPlayer::CSoundPlayer* g_SeBomb;
-extern SoundPlayer::CSoundPlayer* g_SeGroundPunch;
-extern SoundPlayer::CSoundPlayer* g_SeAquaDash;
-extern SoundPlayer::CSoundPlayer* g_SeGroundPunch2;
-
-// Plays a shared effect player; nothing while it is null (before the title has queued it).
-inline void PlaySharedEffect(SoundPlayer::CSoundPlayer* player) {
-  if (player) player->Play();
-}
-
 // Paths are at most this many UTF-16 units; longer ones are refused.
 inline constexpr size_t kMaxSoundPathUnits = 1023;
 
@@ -206,10 +177,6 @@ SoundPlayer::CPlayerGroupe* CreatePlayerGroupe();
 
 // The pump's pass over every live player: advances fades.
 void UpdateSoundPlayers();
-// Creates the effect and voice groups of the game set-up.
+// Creates the effect and voice groups of the game set-up. The shutdown releases them after every player
+// (ReleaseGameSounds, records/shared_sounds.h).
 void CreateGameSoundGroups();
-// Releases the shared effect players and sets their globals to null (again: nothing).
-void ReleaseSharedEffectPlayers();
-// The sound part of the shutdown: the effect players, then the groups. The music, kept above the engine,
-// is released by a shutdown step of its own just before.
-void ReleaseGameSounds();

@@ -4,16 +4,17 @@
 #include "engine/dot_tables.h"
 #include "engine/font.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "kit/dx_graphics.h"
 
 Tarvo::Resource::AsyncLoadResourceList g_StartupLoadList;
 
 void LoadStartupImageSetsInBackground() {
-  LoadImageSet(u"img/system/loading.png", 0, 0, 1, g_TransparentColor);
-  LoadImageSetAsync(g_StartupLoadList, u"img/system/wipe.png", 22, 0, 1, g_TransparentColor);
-  LoadImageSetAsync(g_StartupLoadList, u"img/addeffect.png", 46, 1, 2, g_TransparentColor);
+  LoadImageSet(u"img/system/loading.png", kLoadingSet, 0, 1, g_TransparentColor);
+  LoadImageSetAsync(g_StartupLoadList, u"img/system/wipe.png", kWipeSet, 0, 1, g_TransparentColor);
+  LoadImageSetAsync(g_StartupLoadList, u"img/addeffect.png", kAddEffectSet, 1, 2, g_TransparentColor);
   // Blend kind 6 draws the sheet's own colours at a tint of 0x404040 and black at RGB 0.
-  LoadSheetImageSet(g_DotTables[kWipeSheetTable], 99, 0, 6, g_TransparentColor);
+  LoadSheetImageSet(g_DotTables[kWipeSheetTable], kWipeSheetSet, 0, 6, g_TransparentColor);
 }
 
 void LoadGameFontsInBackground() {

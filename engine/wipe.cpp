@@ -6,6 +6,7 @@
 
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 #include "engine/wipe_internal.h"
 
 cWipeManager cWipeManagerObj;
@@ -16,7 +17,6 @@ using wipe::kDarkSquare;
 using wipe::kFullScreen;
 using wipe::kWhiteSquare;
 using wipe::kWipePriority;
-using wipe::kWipeSet;
 
 constexpr SpriteRect kDarkCorner{0, 0, 20, 20};
 constexpr SpriteRect kSideEdge{0, 0, 400, 300};
@@ -151,8 +151,8 @@ void DarkWithEffects(cWipeManager& w) {
     SpawnRiser();
   }
   AddWipeAlpha(alphaStep);
-  DrawCell(wipe::kSheetSet, 0, w.OffsetX, w.OffsetY, kWipePriority, 0, 1280.0f, 800.0f,
-           wipe::Tinted(w.Alpha, 0x404040), 0, false, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawCell(kWipeSheetSet, 0, w.OffsetX, w.OffsetY, kWipePriority, 0, 1280.0f, 800.0f,
+           WithAlpha(w.Alpha, 0x404040), 0, false, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void StepPattern(cWipeManager& w) {

@@ -1,25 +1,23 @@
-// What the wipe's pattern files share: its image sets, source squares, priority and colour words.
+// What the wipe's pattern files share: source squares, priority and colour words.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/argb.h"
 #include "engine/draw_queue.h"
 
 class cWipeManager;
 
 namespace wipe {
 
-inline constexpr int kWipeSet = 22;   // img/system/wipe.png
-inline constexpr int kSheetSet = 99;  // dark square (cell 0) and cloud strip (cell 1)
 inline constexpr uint16_t kWipePriority = 0x7FFF;
 inline constexpr uint16_t kTilePriority = 0x7FFE;
 inline constexpr SpriteRect kDarkSquare{0, 0, 50, 50};
 inline constexpr SpriteRect kWhiteSquare{401, 301, 19, 19};
 inline constexpr SpriteRect kFullScreen{0, 0, 1920, 1080};
 
-// ARGB with the given alpha (0..255) over an RGB word.
-constexpr uint32_t Tinted(int alpha, uint32_t rgb) { return uint32_t(alpha & 0xFF) << 24 | (rgb & 0xFFFFFF); }
-constexpr uint32_t Untinted(int alpha) { return Tinted(alpha, 0xFFFFFF); }
+// White at the alpha's low eight bits.
+constexpr uint32_t Untinted(int alpha) { return WithAlpha(alpha, 0xFFFFFF); }
 
 // Pattern 12 at frame f.
 void TileZoom(int f);

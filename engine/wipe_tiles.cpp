@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/wipe.h"
 #include "engine/wipe_internal.h"
 
@@ -25,7 +26,7 @@ void DrawTile(stImageSet* set, const SpriteRect& destination, int angle, float c
 }
 
 void DrawCloudRow(float x, float y, int cell, float scaleX, float scaleY, uint32_t color) {
-  DrawCell(kSheetSet, cell, x, y, kWipePriority, 0, scaleX, scaleY, color, 0, false, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawCell(kWipeSheetSet, cell, x, y, kWipePriority, 0, scaleX, scaleY, color, 0, false, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ void CloudRows(cWipeManager& w) {
   AddWipeAlpha(holds ? 5 : 4);
   const float rowOffsets[4] = {0.0f, 300.0f, 160.0f, 460.0f};
   for (int row = 0; row < 4; ++row) w.RowY[row] = std::max(w.OffsetY + rowOffsets[row], kRowTop);
-  const uint32_t color = Tinted(w.Alpha, holds ? 0x000000 : 0x404040);
+  const uint32_t color = WithAlpha(w.Alpha, holds ? 0x000000 : 0x404040);
   for (int row = 0; row < 4; ++row) {
     // The first two rows are cloud strips, the other two dark bands.
     const int cell = row < 2 ? 1 : 0;

@@ -18,9 +18,7 @@
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
 #include "engine/draw_queue.h"
-#include "engine/engine_reset.h"
 #include "engine/image_set.h"
-#include "gameflow/game_state.h"
 #include "shell/game_hooks.h"
 
 namespace {
@@ -184,9 +182,7 @@ void Run(const uint8_t* data, size_t size) {
 
 // The globals kept outside a record get their start values, as at the game's start.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ResetEngineGlobals();
-  ResetSceneGlobals();
-  InstallGameHooks();
+  SetProgramStartValues(ProgramStart::kHarness);
   return 0;
 }
 

@@ -7,9 +7,8 @@
 
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
-#include "engine/engine_reset.h"
 #include "engine/image_set.h"
-#include "gameflow/game_state.h"
+#include "engine/image_slots.h"
 #include "shell/game_hooks.h"
 #include "stageworld/character_manager.h"
 
@@ -31,16 +30,16 @@ void SetUpOnce() {
   g_ImageSetCount = 138;
   InitImageSets();
   // Queued sprites need only a set that holds a handle; nothing is executed.
-  for (int slot : {7, 28, 33, 39, 41, 42, 45, 46, 50}) g_ImageSets[slot].Handles = {1};
+  for (int slot : {kPortraitGearSet, kObjectSheetSet, kMainSet, kStageSelectSet, kStageClearSet, kStageClearEffectSet,
+                   kStageAddEffectSet, kAddEffectSet, kUnfilledEffectSet})
+    g_ImageSets[slot].Handles = {1};
 }
 
 }  // namespace
 
 // The globals kept outside a record get their start values, as at the game's start.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ResetEngineGlobals();
-  ResetSceneGlobals();
-  InstallGameHooks();
+  SetProgramStartValues(ProgramStart::kHarness);
   return 0;
 }
 

@@ -6,10 +6,8 @@
 // frame, and is then skipped to its end.
 #include "advtalk/ADVManager.h"
 #include "advtalk/layer/BasicADVLayer.h"
-#include "engine/engine_reset.h"
 #include "engine/input.h"
 #include "fuzz/script_folder.h"
-#include "gameflow/game_state.h"
 #include "gameflow/key_map.h"
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
@@ -27,9 +25,7 @@ testsupport::TalkFrameDriver* driver = nullptr;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ResetEngineGlobals();
-  ResetSceneGlobals();
-  InstallGameHooks();
+  SetProgramStartValues(ProgramStart::kHarness);
   if (!script_fuzz::MakeScenarioFolder("script-fuzz")) return 0;
   kit::testing::EnableHeadless();
   if (DxInit() != 0) return 0;

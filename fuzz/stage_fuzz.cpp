@@ -12,10 +12,8 @@
 #include <string>
 
 #include "engine/draw_queue.h"
-#include "engine/engine_reset.h"
 #include "engine/file_mount.h"
 #include "engine/scene_frame.h"
-#include "gameflow/game_state.h"
 #include "gameflow/stage_select.h"
 #include "records/player.h"
 #include "shell/game_hooks.h"
@@ -42,9 +40,7 @@ std::string MountWorkFolder() {
 
 // The globals kept outside a record get their start values, as at the game's start.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ResetEngineGlobals();
-  ResetSceneGlobals();
-  InstallGameHooks();
+  SetProgramStartValues(ProgramStart::kHarness);
   return 0;
 }
 
@@ -71,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_UndoStepCounter = -1;
   RecordUndoStep();
   CharacterManager& world = cCharacterManagerObj;
-  g_StagePlaySubState = 1;
+  g_StagePlaySubState = kStageEdit;
   for (int frame = 0; frame < 30; ++frame) {
     world.ActivateInView();
     world.UpdateObjects();

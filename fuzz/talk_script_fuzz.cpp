@@ -3,9 +3,7 @@
 // 300); the last 2n bytes (fewer when the input is short) are the frames' button states, 13 bits each, low
 // byte first; the script is what lies between. The layer has the whole script interface, "alpha" and "beta"
 // registered and placed, the recording layout, and the game's libraries, loaders and limits.
-#include "engine/engine_reset.h"
 #include "fuzz/script_folder.h"
-#include "gameflow/game_state.h"
 #include "shell/game_hooks.h"
 #include "tests/support/test_talk_layer.h"
 
@@ -29,9 +27,7 @@ void RunFrames(testsupport::TestTalkLayer& layer, const uint8_t* tail, size_t fr
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  ResetEngineGlobals();
-  ResetSceneGlobals();
-  InstallGameHooks();
+  SetProgramStartValues(ProgramStart::kHarness);
   script_fuzz::MakeScenarioFolder("talk-fuzz");
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/draw_queue.h"
 #include "engine/font.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
@@ -17,6 +18,7 @@
 #include "records/bgm.h"
 #include "records/player.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/stage_play_state.h"
 
@@ -35,7 +37,6 @@ constexpr int kEnemyLevelCell = 21;
 constexpr float kSlideStep = 20.0f;
 constexpr int kFirstSpendingMilestone = 2, kBigSpenderMilestone = 29, kBigSpenderGems = 10000;
 
-constexpr int kPanelSet = 135, kKeeperSet = 136, kWindowSet = 137;
 constexpr uint16_t kPanelPriority = 33600, kMarkPriority = 33100, kTextPriority = 33000;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kNameX = 460, kPriceX = 750, kFirstRowY = 123, kRowStep = 47;
@@ -209,8 +210,8 @@ void cShopManager::UpdateLeave() {
     CheckpointBought = 0;  // the next visit may sell it again
   }
   SetMilestones();
-  if (g_Scene == kSceneStageSelect) g_StageSelect.SubState = 0;
-  else if (g_Scene == kScenePuzzleStage) g_StagePlaySubState = 1;
+  if (g_Scene == kSceneStageSelect) g_StageSelect.SubState = stage_select_sub_state::kMap;
+  else if (g_Scene == kScenePuzzleStage) g_StagePlaySubState = kStageEdit;
 }
 
 void cShopManager::DrawPanel(bool leaving) {
@@ -219,12 +220,12 @@ void cShopManager::DrawPanel(bool leaving) {
   const float hidden[3] = {kShopSlideDistance - Slide[0], kShopSlideDistance - Slide[1],
                            kShopSlideDistance - Slide[2]};
   // The item panel comes in from the left, the shopkeeper from the right, the line window from below.
-  DrawImage(kPanelSet, {0, 0, 900, 600}, {300 - hidden[0], 60, 900, 600}, kPanelPriority, kWhite);
-  DrawImage(kKeeperSet, {400.0f * float(Poses[0]), 0, 400, 700}, {1380 + hidden[1], 150, 400, 700},
+  DrawImage(kShopPanelSet, {0, 0, 900, 600}, {300 - hidden[0], 60, 900, 600}, kPanelPriority, kWhite);
+  DrawImage(kShopKeeperSet, {400.0f * float(Poses[0]), 0, 400, 700}, {1380 + hidden[1], 150, 400, 700},
             kPanelPriority, kWhite);
-  DrawImage(kKeeperSet, {400.0f * float(Poses[1]), 700, 400, 300}, {1380 + hidden[1], 150, 400, 300},
+  DrawImage(kShopKeeperSet, {400.0f * float(Poses[1]), 700, 400, 300}, {1380 + hidden[1], 150, 400, 300},
             kPanelPriority - 1, kWhite);
-  DrawImage(kWindowSet, {0, 0, 1400, 240}, {260, 800 + hidden[2], 1400, 240}, kPanelPriority, kWhite);
+  DrawImage(kShopWindowSet, {0, 0, 1400, 240}, {260, 800 + hidden[2], 1400, 240}, kPanelPriority, kWhite);
 }
 
 void cShopManager::DrawRowPrice(int row, int x, int y) {
@@ -260,7 +261,7 @@ void cShopManager::DrawMenuCursor() {
   const bool onExit = Cursor == kShopExitRow;
   const float x = onExit ? kExitMarkX : kMarkX;
   const float y = onExit ? kExitMarkY : kMarkY + kMarkStep * float(Cursor);
-  DrawImage(kWindowSet, {0, 240, 60, 60}, {x, y, 60, 60}, kMarkPriority, kWhite);
+  DrawImage(kShopWindowSet, {0, 240, 60, 60}, {x, y, 60, 60}, kMarkPriority, kWhite);
 }
 
 void cShopManager::DrawLeave() { DrawPanel(true); }

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "engine/angles_random.h"
+#include "engine/argb.h"
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
@@ -29,9 +31,6 @@ constexpr int kWorldCounted = 1;  // the cleared count (and its 50 for the endin
 constexpr int kEndingClears = 50;
 constexpr int kEndingSeenCell = 30;
 constexpr int kEndingMusic = 22;
-constexpr int kClearSet = 41;
-constexpr int kEndingSet = 8;
-constexpr int kWipeSheetSet = 22;  // its white square is stretched for the flash and the fade
 constexpr uint16_t kClearPriority = 33257;
 constexpr uint16_t kFlashPriority = 33262;
 constexpr uint16_t kEndingPriority = 33067;
@@ -47,12 +46,10 @@ constexpr int kEndingPages = 4;
 constexpr int kFadeCounterStart = 1000;
 constexpr int kEndingQuitCounter = 1255;
 
-const SpriteRect kWhiteSquare{401, 301, 19, 19};
+const SpriteRect kWhiteSquare{401, 301, 19, 19};  // of the wipe's set, stretched for the flash and the fade
 const SpriteRect kWholeScreen{0, 0, 1920, 1080};
 
 cStagePlayState& S = g_StagePlayState;
-
-uint32_t WithAlpha(int alpha, uint32_t rgb) { return (uint32_t(alpha) << 24) | rgb; }
 
 void BurstKillableObjects() {
   for (const auto& object : cCharacterManagerObj.StageObjects) {
@@ -84,7 +81,7 @@ void BeginClear() {
   g_PortraitExpressionTimer = 0;
   BurstKillableObjects();
   cCharacterManagerObj.DeactivateBullets();
-  S.ClearPhase = 1;
+  S.ClearPhase = clear_phase::kShowing;
   S.ClearCounter = 0;
   CountClear();
 }
@@ -122,23 +119,23 @@ void StepCaptionAlphas() {
 void cStagePlayState::UpdateClearSequence() {
   ++ClearCounter;
   switch (ClearPhase) {
-    case 0: BeginClear(); break;
-    case 1:
+    case clear_phase::kBegin: BeginClear(); break;
+    case clear_phase::kShowing:
       if (ClearCounter == kClearSoundFrame) PlaySe(g_SeStageClear);
       if (ClearCounter >= kShowFrames) {
-        ClearPhase = 2;
+        ClearPhase = clear_phase::kWaitForClick;
         ClearCounter = 0;
       }
       break;
-    case 2:
+    case clear_phase::kWaitForClick:
       if (g_MouseHoldFrames[0] != 1) break;
       ClearCounter = 0;
-      ClearPhase = 6;
+      ClearPhase = clear_phase::kLeaving;
       SubStateTimer = 0;
       break;
-    case 4:
-    case 5: LeaveClear(); break;
-    case 6:
+    case clear_phase::kLeaveAtOnce:
+    case clear_phase::kLeaveAtOnce2: LeaveClear(); break;
+    case clear_phase::kLeaving:
       if (ClearCounter >= 1) LeaveClear();
       break;
     default: break;
@@ -147,17 +144,18 @@ void cStagePlayState::UpdateClearSequence() {
 
 void cStagePlayState::DrawClearSequence() {
   ++ClearDrawCounter;
-  if (ClearPhase == 0) return;
+  if (ClearPhase == clear_phase::kBegin) return;
   ClearScale = std::max(1.0f, ClearScale - 0.07f);
   ClearAlpha = std::min(255, ClearAlpha + 10);
   const float s = ClearScale;
   const uint32_t color = WithAlpha(ClearAlpha, 0xFFFFFF);
-  DrawScaled(kClearSet, {0, 0, 1304, 824}, 308, 100, s, kClearPriority, color);
+  DrawScaled(kStageClearSet, {0, 0, 1304, 824}, 308, 100, s, kClearPriority, color);
   if (ClearDrawCounter >= kCaptionFromFrame)
-    DrawScaled(kClearSet, {0, 824.0f + 211.0f * float(ClearVariant), 971, 211}, 468, 400, s, kClearPriority, color);
+    DrawScaled(kStageClearSet, {0, 824.0f + 211.0f * float(ClearVariant), 971, 211}, 468, 400, s, kClearPriority,
+               color);
   ClearFlash = (ClearDrawCounter == kCaptionFromFrame ? kFlashStart : ClearFlash) - 2;
   if (ClearFlash < 1) ClearFlash = 0;
-  DrawImage(kWipeSheetSet, kWhiteSquare, kWholeScreen, kFlashPriority, WithAlpha(ClearFlash, 0xFFFFF0));
+  DrawImage(kWipeSet, kWhiteSquare, kWholeScreen, kFlashPriority, WithAlpha(ClearFlash, 0xFFFFF0));
 }
 
 void cStagePlayState::StartEndingMusic() {
@@ -191,11 +189,11 @@ void cStagePlayState::DrawEnding() {
   }
   if (ClearCounter < kFadeCounterStart) return;
   EndingFade = std::min(255, EndingFade + 2);
-  DrawImage(kWipeSheetSet, kWhiteSquare, kWholeScreen, kFadePriority, WithAlpha(EndingFade, 0xFFFFFF));
+  DrawImage(kWipeSet, kWhiteSquare, kWholeScreen, kFadePriority, WithAlpha(EndingFade, 0xFFFFFF));
 }
 
 void cStagePlayState::QuitToTitle() {
-  ResultPage = 0;
+  ResultPage = result_page::kMenu;
   ResultCursor = 0;
   g_SaveData.Save();
   g_Scene = kSceneTitle;

@@ -69,12 +69,12 @@ void ChangeRow(int row) {
   }
 }
 
-// Sub-state 0 of the scene that shows the panel (on the title that is the way into stage select).
+// Back to the scene that shows the panel: on the title the way into stage select, on stage select the map.
 void LeavePanel() {
   if (g_Scene == kSceneTitle)
-    g_TitleState.SubState = 0;
+    g_TitleState.SubState = title_sub_state::kLeaving;
   else
-    g_StageSelect.SubState = 0;
+    g_StageSelect.SubState = stage_select_sub_state::kMap;
 }
 
 void DrawNumber(int value, int x, int y) {

@@ -5,8 +5,8 @@
 // The scenes' globals kept outside a record (the talk viewer, the options overlay, the title list, the
 // portrait, the stage background, the music, the current stage), back to their start values. Makes no kit
 // call. Harnesses, tools, benchmarks and fuzz targets that run game code without the program's start-up
-// call it first, after ResetEngineGlobals, and then InstallGameHooks (shell/game_hooks.h).
+// get it in its place through SetProgramStartValues (shell/game_hooks.h), which holds the order.
 void ResetSceneGlobals();
-// Runs before StartUpProcess, after ResetEngineGlobals, and starts with ResetSceneGlobals; also returns the
-// records to their start values for tests.
+// Runs before StartUpProcess, after ResetEngineGlobals (SetProgramStartValues), and starts with
+// ResetSceneGlobals; also returns the records to their start values for tests.
 void InitGameState();

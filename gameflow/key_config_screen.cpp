@@ -9,6 +9,7 @@
 #include "advtalk/ADVManager.h"
 #include "engine/draw_queue.h"
 #include "engine/font.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/key_names.h"
 #include "engine/scene_frame.h"
@@ -16,6 +17,7 @@
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "kit/dx_text.h"
+#include "records/shared_sounds.h"
 #include "stageworld/stage_play_state.h"
 
 namespace {
@@ -25,7 +27,6 @@ KeyConfigScreenState screen;
 constexpr int kEscapeKey = 0x01;
 constexpr int kMenuItems = 3;
 constexpr int kPadButtons = 20;
-constexpr int kImageSet = 5;
 constexpr uint16_t kPanelPriority = 33400;
 constexpr uint16_t kMarkPriority = 33300;
 constexpr uint16_t kTextPriority = 33200;
@@ -108,12 +109,12 @@ void ExitScreen() {
   if (g_Scene == kSceneKeyConfigSwitched || g_Scene == kSceneKeyConfig) {
     g_Scene = kSceneTitle;
     g_TitleState.Init();
-  } else if (g_Scene == kSceneTitle && g_TitleState.SubState != 1) {
+  } else if (g_Scene == kSceneTitle && g_TitleState.SubState != title_sub_state::kOptions) {
     g_TitleState.Init();
-  } else if (g_Scene == kSceneStageSelect && g_StageSelect.SubState != 2) {
-    g_StageSelect.SubState = 0;
-  } else if (g_Scene == kScenePuzzleStage && g_StagePlaySubState != 10) {
-    g_StagePlaySubState = 1;
+  } else if (g_Scene == kSceneStageSelect && g_StageSelect.SubState != stage_select_sub_state::kOptions) {
+    g_StageSelect.SubState = stage_select_sub_state::kMap;
+  } else if (g_Scene == kScenePuzzleStage && g_StagePlaySubState != kStageOptions) {
+    g_StagePlaySubState = kStageEdit;
   }
 }
 
@@ -131,7 +132,7 @@ void UpdateMenu() {
   } else if (screen.MenuCursor == 0 && (pressed & (kButtonDecide | kButtonDown))) {
     PlaySe(g_SeDecide);
     screen.Mode = KeyConfigMode::Assigning;
-    screen.Step = 0;
+    screen.Step = kKeyConfigDeviceStep;
   } else if (screen.MenuCursor == 1 && (pressed & kButtonDecide)) {
     PlaySe(g_SeDecide);
     screen.Mode = KeyConfigMode::ResetQuestion;
@@ -157,7 +158,7 @@ void UpdateResetQuestion() {
 
 void EndAssignment() {
   screen.Mode = KeyConfigMode::Menu;
-  screen.Step = 0;
+  screen.Step = kKeyConfigDeviceStep;
 }
 
 void NextStep() {
@@ -175,7 +176,7 @@ void ChooseKeyboard(int key) {
   g_PlayerKeyboard[0] = 1;
   std::fill(std::begin(g_KeyBindings[0]), std::end(g_KeyBindings[0]), 0);
   g_KeyBindings[0][kButtonIndexUp] = key;
-  screen.Step = 1;
+  screen.Step = kButtonIndexDown;
 }
 
 // Player 1 takes the pad; when player 2 had it, player 2 takes player 1's old pad. Pads give directions
@@ -185,7 +186,7 @@ void ChoosePad(int pad) {
   if (g_PlayerPadNo[1] == pad) g_PlayerPadNo[1] = g_PlayerPadNo[0];
   g_PlayerPadNo[0] = uint8_t(pad);
   std::fill(std::begin(g_PadBindings[0]), std::end(g_PadBindings[0]), kUnboundPadButton);
-  screen.Step = 4;
+  screen.Step = kButtonIndexDecide;
 }
 
 void UpdateDeviceStep(int key, const uint32_t (&newlyDown)[4]) {
@@ -219,7 +220,7 @@ void UpdateAssigning(const uint32_t (&newlyDown)[4]) {
     EndAssignment();
     return;
   }
-  if (screen.Step == 0) {
+  if (screen.Step == kKeyConfigDeviceStep) {
     UpdateDeviceStep(NewKey(), newlyDown);
     return;
   }
@@ -250,7 +251,7 @@ constexpr int kBindingNameX = 1100;
 constexpr int kDeviceX = 1400, kDeviceY = 94, kPadNoY = 134;
 
 void DrawPiece(const SpriteRect& source, const SpriteRect& place, uint16_t priority) {
-  DrawImage(kImageSet, source, place, priority, 0xFFFFFFFFu);
+  DrawImage(kConfigSet, source, place, priority, 0xFFFFFFFFu);
 }
 
 void DrawMark(float x, float y, float w, float h) {

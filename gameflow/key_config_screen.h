@@ -8,6 +8,10 @@
 
 enum class KeyConfigMode { Menu, ResetQuestion, ResetDone, Assigning };
 
+// The assignment's first step chooses the device (a key also binds up); every later step binds the slot of
+// its own number (KeyConfigStepSlot), so a step is named by its slot's kButtonIndex.
+inline constexpr int kKeyConfigDeviceStep = 0;
+
 struct KeyConfigScreenState {
   // Where row i of the steps is drawn (virtual pixels).
   float PromptX[kKeyConfigSteps] = {};
@@ -15,7 +19,7 @@ struct KeyConfigScreenState {
   KeyConfigMode Mode = KeyConfigMode::Menu;
   int MenuCursor = 0;   // 0 start assigning, 1 reset, 2 back
   int ResetChoice = 1;  // 0 yes, 1 no
-  int Step = 0;         // assignment step, 0..13
+  int Step = kKeyConfigDeviceStep;  // assignment step, 0..13
   uint8_t PadDevice = 0;  // the assignment takes pad buttons (1) or keys (0)
   // Per pad, the pad buttons (bit n = button index n) down at the previous update: a press is a button
   // down now and up then.

@@ -8,6 +8,7 @@
 #include "engine/argb.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
@@ -17,6 +18,7 @@
 #include "kit/dx_system.h"
 #include "records/bgm.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/stage_play_state.h"
 
 // Start values live in ResetOptionsOverlay.
@@ -27,7 +29,6 @@ int g_OptionsHoverCount;
 
 namespace {
 
-constexpr int kSetConfig = 5;
 constexpr int kTurnMask = 0xFFFF;
 constexpr float kRowY[3] = {190, 350, 510};
 constexpr float kMinusX = 309;
@@ -64,14 +65,14 @@ bool Hovered(const Button& button) {
 void QueuePanel() {
   const float s = g_OptionsSlideX;
   const uint32_t color = PanelColor();
-  DrawImage(kSetConfig, {0, 0, 846, 844}, {s, 30, 846, 844}, 33257, color);
+  DrawImage(kConfigSet, {0, 0, 846, 844}, {s, 30, 846, 844}, 33257, color);
   for (int row = 0; row < 3; ++row) {
     const float y = kRowY[row];
     for (int side = 0; side < 2; ++side) {
       const float x = s + (side == 0 ? kMinusX : kPlusX);
-      DrawImageEx(kSetConfig, {0, 844, 68, 68}, {x, y, 68, 68}, 33257, g_OptionsGearAngles[row * 2 + side], x + 34,
+      DrawImageEx(kConfigSet, {0, 844, 68, 68}, {x, y, 68, 68}, 33257, g_OptionsGearAngles[row * 2 + side], x + 34,
                   y + 34, color, 0);
-      DrawImage(kSetConfig, {side == 0 ? 68.0f : 136.0f, 844, 68, 68}, {x, y, 68, 68}, 33257, color);
+      DrawImage(kConfigSet, {side == 0 ? 68.0f : 136.0f, 844, 68, 68}, {x, y, 68, 68}, 33257, color);
     }
   }
 }
@@ -82,10 +83,10 @@ void QueueKnobsAndMarker() {
   // A real division: the knob moves 13.7 pixels for each step of 5.
   const float music = static_cast<float>(g_GlobalSaveData.BgmVolume) / 100.0f * 274.0f + s + 395.0f;
   const float effect = static_cast<float>(g_GlobalSaveData.SeVolume) / 100.0f * 274.0f + s + 395.0f;
-  DrawImage(kSetConfig, {107, 912, 29, 49}, {music, 210, 29, 49}, 33247, color);
-  DrawImage(kSetConfig, {107, 912, 29, 49}, {effect, 370, 29, 49}, 33247, color);
+  DrawImage(kConfigSet, {107, 912, 29, 49}, {music, 210, 29, 49}, 33247, color);
+  DrawImage(kConfigSet, {107, 912, 29, 49}, {effect, 370, 29, 49}, 33247, color);
   const float marker = s + 322.0f + 95.0f * static_cast<float>(g_GlobalSaveData.ScreenMode);
-  DrawImage(kSetConfig, {135, 912, 80, 108}, {marker, 478, 80, 108}, 33247, color);
+  DrawImage(kConfigSet, {135, 912, 80, 108}, {marker, 478, 80, 108}, 33247, color);
 }
 
 void ApplyMusicVolume() {
@@ -100,12 +101,12 @@ void StepVolume(int& volume, int step) {
 
 void Close() {
   switch (g_Scene) {
-    case kSceneTitle: g_TitleState.SubState = -1; break;
+    case kSceneTitle: g_TitleState.SubState = title_sub_state::kMenu; break;
     case kScenePuzzleStage:
       g_StagePlaySubState = g_StagePlayState.SavedSubState;
       g_StagePlayState.SubStateTimer = 10;
       break;
-    case kSceneStageSelect: g_StageSelect.SubState = 0; break;
+    case kSceneStageSelect: g_StageSelect.SubState = stage_select_sub_state::kMap; break;
     default: break;
   }
 }
@@ -124,11 +125,11 @@ void RunAction(int action) {
       if (g_SeGroupe) g_SeGroupe->SetVolume(static_cast<float>(settings.SeVolume) / 100.0f);
       break;
     case kWindowDown:
-      if (settings.ScreenMode > 1) --settings.ScreenMode;
+      if (settings.ScreenMode > screen_mode::k1920x1080) --settings.ScreenMode;
       SetWindowSizeMode(settings.ScreenMode);
       break;
     case kWindowUp:
-      if (settings.ScreenMode < 3) ++settings.ScreenMode;
+      if (settings.ScreenMode < screen_mode::k960x540) ++settings.ScreenMode;
       SetWindowSizeMode(settings.ScreenMode);
       break;
     case kBack: Close(); break;
@@ -158,7 +159,7 @@ void QueueHoverGlow(int hovered) {
   }
   if (++g_OptionsHoverCount == 1) PlaySharedEffect(g_SeCursor);
   const Button& button = kButtons[hovered];
-  DrawImage(kSetConfig, {0, 912, 107, 102}, {ButtonCenterX(button) - 53, button.centerY - 51, 107, 102}, 33242,
+  DrawImage(kConfigSet, {0, 912, 107, 102}, {ButtonCenterX(button) - 53, button.centerY - 51, 107, 102}, 33242,
             PanelColor());
 }
 
@@ -179,8 +180,8 @@ void UpdateOptionsOverlay() {
 void SetWindowSizeMode(int mode) {
   struct Size { int width, height; };
   constexpr Size kModes[4] = {{0, 0}, {1920, 1080}, {1280, 720}, {960, 540}};
-  if (mode < 1 || mode > 3) return;
-  if (mode == 1) {
+  if (mode < screen_mode::k1920x1080 || mode > screen_mode::k960x540) return;
+  if (mode == screen_mode::k1920x1080) {
     int desktopWidth = 0, desktopHeight = 0;
     kit::GetDesktopSize(&desktopWidth, &desktopHeight);
     if (desktopWidth < 1920 || desktopHeight < 1080) return;

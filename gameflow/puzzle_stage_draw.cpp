@@ -3,16 +3,20 @@
 #include <cmath>
 
 #include "advtalk/ADVManager.h"
+#include "engine/argb.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
 #include "gameflow/key_map.h"
+#include "gameflow/mouse_pointer.h"
 #include "gameflow/options_overlay.h"
 #include "gameflow/puzzle_stage_scene.h"
 #include "records/portrait_decoration.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/hover_text.h"
 #include "stageworld/stage_sounds.h"
@@ -36,16 +40,11 @@ const PanelButton kButtons[kButtonCount] = {
 };
 
 constexpr uint32_t kSceneClearColor = 0xFFFFFFFF;
-constexpr int kPanelSet = 33;
-constexpr int kObjectSheet = 28;
-constexpr int kBackgroundSet = 11;
-constexpr int kWipeSheet = 99;
 constexpr uint16_t kBackPriority = 42767;
 constexpr uint16_t kPanelPriority = 42357;
 constexpr uint16_t kFramePriority = 42347;
 constexpr uint16_t kHighlightPriority = 40767;
 constexpr uint16_t kTooltipPriority = 33262;
-constexpr uint16_t kCursorPriority = 32767;
 constexpr uint32_t kDimColor = 0xFF404040;
 constexpr int kBoardColumns = 12;
 constexpr int kBoardRows = 9;
@@ -103,9 +102,9 @@ void DrawWhole(int set, const SpriteRect& source, const SpriteRect& destination,
 
 void DrawPanel() {
   S.PanelAlpha = std::min(255, std::max(80, S.PanelAlpha + 10));
-  const uint32_t color = (uint32_t(S.PanelAlpha) << 24) | 0xFFFFFFu;
-  DrawWhole(kPanelSet, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kPanelPriority, color);
-  DrawWhole(kPanelSet, {0, 1080, 1100, 860}, {0, 0, 1100, 860}, kFramePriority, color);
+  const uint32_t color = WithAlpha(S.PanelAlpha, 0xFFFFFFu);
+  DrawWhole(kMainSet, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kPanelPriority, color);
+  DrawWhole(kMainSet, {0, 1080, 1100, 860}, {0, 0, 1100, 860}, kFramePriority, color);
   S.DrawStageName(1366, 48);
 }
 
@@ -115,7 +114,7 @@ void DrawCellHighlight() {
   if (!(mx >= 100.0f && mx <= 1060.0f && my >= originY && my <= originY + 720.0f)) return;
   const int column = std::clamp(static_cast<int>((mx - 100.0f) / 80.0f), 0, kBoardColumns - 1);
   const int row = std::clamp(static_cast<int>((my - 100.0f) / 80.0f), 0, kBoardRows - 1);
-  DrawWhole(kObjectSheet, {80, 160, 80, 80}, {column * 80.0f + 100.0f, row * 80.0f + originY, 80, 80},
+  DrawWhole(kObjectSheetSet, {80, 160, 80, 80}, {column * 80.0f + 100.0f, row * 80.0f + originY, 80, 80},
             kHighlightPriority, 0x8C404040);
 }
 
@@ -127,7 +126,7 @@ void DrawTooltip() {
   S.TooltipScale = std::min(1.0f, S.TooltipScale + 0.1f);
   const PanelButton& b = kButtons[S.HoveredButton];
   const float s = S.TooltipScale;
-  DrawWhole(kPanelSet, {1100, 1080, 160, 150}, {b.anchorX - 87 * s, b.anchorY - 87 * s, 160 * s, 150 * s},
+  DrawWhole(kMainSet, {1100, 1080, 160, 150}, {b.anchorX - 87 * s, b.anchorY - 87 * s, 160 * s, 150 * s},
             kTooltipPriority, 0xFFFFFFFF);
   DrawHoverText(b.text, static_cast<int>(b.anchorX + b.textDx), static_cast<int>(b.anchorY + b.textDy),
                 kTooltipPriority);
@@ -216,10 +215,9 @@ void QueuePuzzleStageScene() {
   if (S.ImageLoadList.IsAllLoaded()) {
     DrawStage();
   } else {
-    DrawCell(kWipeSheet, 0, 0, 0, kBackPriority, 0, 1280, 800, kDimColor, 0, false, 0, 0, 1, 1);
+    DrawCell(kWipeSheetSet, 0, 0, 0, kBackPriority, 0, 1280, 800, kDimColor, 0, false, 0, 0, 1, 1);
   }
-  DrawWhole(kObjectSheet, {6, 484, 46, 46}, {g_MouseVirtualX - 3, g_MouseVirtualY - 3, 46, 46}, kCursorPriority,
-            kDimColor);
+  DrawMousePointer();
 }
 
 void DrawPuzzleStageScene() {

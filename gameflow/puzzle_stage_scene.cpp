@@ -9,6 +9,7 @@
 #include "advtalk/ADVManager.h"
 #include "engine/dot_tables.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
@@ -21,6 +22,7 @@
 #include "records/player.h"
 #include "records/portrait_decoration.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/path_points.h"
 #include "stageworld/stage_loader.h"
@@ -48,16 +50,21 @@ struct ImageToLoad {
 };
 
 const ImageToLoad kStageImages[] = {
-    {u"img/system/main_set.png", 33, 1, 1},         {u"img/system/ending.png", 8, 1, 1},
-    {u"img/system/stageclear.png", 41, 1, 1},       {u"img/system/stageclear_effect.png", 42, 1, 6},
-    {u"img/system/stageresult.png", 43, 1, 1},      {u"img/dot/mapchip.png", 20, 0, 1},
-    {u"img/addeffect.png", 45, 1, 2},               {u"img/dot/enemybullet.png", 29, 1, 1},
+    {u"img/system/main_set.png", kMainSet, 1, 1},
+    {u"img/system/ending.png", kEndingSet, 1, 1},
+    {u"img/system/stageclear.png", kStageClearSet, 1, 1},
+    {u"img/system/stageclear_effect.png", kStageClearEffectSet, 1, 6},
+    {u"img/system/stageresult.png", kStageResultSet, 1, 1},
+    {u"img/dot/mapchip.png", kMapChipSet, 0, 1},
+    {u"img/addeffect.png", kStageAddEffectSet, 1, 2},
+    {u"img/dot/enemybullet.png", kEnemyBulletSet, 1, 1},
 };
 
 struct SheetToLoad {
   int table, set, filter;
 };
-const SheetToLoad kStageSheets[] = {{25, 64, 0}, {24, 67, 0}, {26, 73, 1}, {23, 74, 1}};
+const SheetToLoad kStageSheets[] = {
+    {25, kSmokeSparkSheetSet, 0}, {24, kBurstSheetSet, 0}, {26, kOrbitSheetSet, 1}, {23, kParticleSheetSet, 1}};
 
 cStagePlayState& S = g_StagePlayState;
 
@@ -267,7 +274,7 @@ void LoadStageResources() {
     LoadImageSetAsync(S.ImageLoadList, image.path, image.set, image.filter, image.blendKind, kColorKey);
   for (const SheetToLoad& sheet : kStageSheets)
     LoadSheetImageSetAsync(S.ImageLoadList, g_DotTables[sheet.table], sheet.set, sheet.filter, 1, kColorKey);
-  LoadImageSetAsync(S.ImageLoadList, u"img/dot/commonenemy.png", 26, 0, 6, kColorKey);
+  LoadImageSetAsync(S.ImageLoadList, u"img/dot/commonenemy.png", kCommonEnemySet, 0, 6, kColorKey);
   LoadStageSounds(S.SoundLoadList);
 }
 
@@ -297,7 +304,8 @@ void cStagePlayState::RestartStage() {
   ++g_GlobalSaveData.StageStarts;
   PanelAlpha = 255;
   // The clear counters (the scale and alpha were set above), the defeat and the ending.
-  ClearDrawCounter = ClearCounter = ClearPhase = ClearFlash = ClearVariant = 0;
+  ClearDrawCounter = ClearCounter = ClearFlash = ClearVariant = 0;
+  ClearPhase = clear_phase::kBegin;
   DefeatFlag = 0;
   DefeatTimer = 0;
   EndingPage = EndingAlpha = EndingFade = 0;

@@ -9,14 +9,13 @@
 #include "gameflow/key_map.h"
 #include "gameflow/puzzle_stage_scene.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/stage_play_state.h"
 #include "stageworld/stage_sounds.h"
 
 namespace {
 
 enum ResultEntry : int { kResume, kRestart, kLeave, kOptions, kResultEntries };
-constexpr int kMenuPage = 0;
-constexpr int kYesNoPage = 1;
 constexpr int kAnswerYes = 0;
 constexpr float kHitRadius = 25.0f;
 constexpr int kAnswerDelayFrames = 3;
@@ -54,7 +53,7 @@ void Decide() {
     }
     case kLeave:
       PlaySe(g_SeMenuDecideStage);
-      OpenPage(kYesNoPage);
+      OpenPage(result_page::kYesNo);
       return;
     case kOptions:
       g_KeyConfigOpen = 0;
@@ -90,7 +89,7 @@ void YesNoPage() {
   }
   if (ButtonPressed(kButtonIndexCancel) || ButtonPressed(kButtonIndexMenu)) {
     PlaySe(g_SeCancel);
-    OpenPage(kMenuPage);
+    OpenPage(result_page::kMenu);
     return;
   }
   if (!ButtonPressed(kButtonIndexDecide) || S.ResultFrames < kAnswerDelayFrames) return;
@@ -102,7 +101,8 @@ void YesNoPage() {
 }  // namespace
 
 void cStagePlayState::ResetResultScreen() {
-  ResultFrames = ResultCounter = ResultCursor = ResultPage = 0;
+  ResultFrames = ResultCounter = ResultCursor = 0;
+  ResultPage = result_page::kMenu;
   ResultAnswers[0] = 2;
   ResultAnswers[1] = 1;
   ResultAnswers[2] = 2;
@@ -118,6 +118,6 @@ void cStagePlayState::UpdateResultScreen() {
     Resume();
     return;
   }
-  if (ResultPage == kMenuPage) MenuPage();
+  if (ResultPage == result_page::kMenu) MenuPage();
   else YesNoPage();
 }

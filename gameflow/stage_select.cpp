@@ -16,6 +16,7 @@
 #include "kit/dx_log.h"
 #include "records/bgm.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/objects/StageSelect_Stage.h"
@@ -149,10 +150,10 @@ void UpdateTalk() {
   talk->Reset();
   g_StageSelect.FrameCounter = 0;
   if (g_CurrentWorld == 1) {
-    g_StageSelect.SubState = 0;
+    g_StageSelect.SubState = stage_select_sub_state::kMap;
     cWipeManagerObj.WipeSet(NoneWhite);
   } else {
-    g_StageSelect.SubState = g_CurrentWorld == 7 ? 4 : 0;
+    g_StageSelect.SubState = g_CurrentWorld == 7 ? stage_select_sub_state::kMapReload : stage_select_sub_state::kMap;
   }
 }
 
@@ -163,19 +164,19 @@ void UpdateMapReload() {
   g_CurrentWorld = select.TalkReturnWorld;
   select.LoadSelectMap();
   cWipeManagerObj.WipeSet(None);
-  select.SubState = 0;
+  select.SubState = stage_select_sub_state::kMap;
 }
 
 void UpdateBySubState() {
   switch (g_StageSelect.SubState) {
-    case 0: UpdateMap(); break;
-    case 1:
-    case 3: UpdateKeyConfigScreen(); break;
-    case 4: UpdateMapReload(); break;
-    case 5: UpdateTalk(); break;
-    case 6: UpdateShop(); break;
-    case 9: UpdateDebugPanel(); break;
-    default: break;  // 2: the options overlay runs in the drawing
+    case stage_select_sub_state::kMap: UpdateMap(); break;
+    case stage_select_sub_state::kKeyConfig:
+    case stage_select_sub_state::kKeyConfig2: UpdateKeyConfigScreen(); break;
+    case stage_select_sub_state::kMapReload: UpdateMapReload(); break;
+    case stage_select_sub_state::kTalk: UpdateTalk(); break;
+    case stage_select_sub_state::kShop: UpdateShop(); break;
+    case stage_select_sub_state::kDebugPanel: UpdateDebugPanel(); break;
+    default: break;  // kOptions: the overlay runs in the drawing
   }
 }
 
@@ -184,7 +185,7 @@ void UpdateBySubState() {
 void stStageSelectState::Init() {
   FrameCounter = 0;
   AutoStart = 0;
-  SubState = 0;
+  SubState = stage_select_sub_state::kMap;
   if (g_CurrentWorld == 0) g_CurrentWorld = 1;
   FinishWipe();
   g_MapOrigin[0] = g_MapOrigin[1] = 100.0f;

@@ -6,6 +6,7 @@
 #include "engine/argb.h"
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
@@ -13,10 +14,12 @@
 #include "gameflow/cShopManager.h"
 #include "gameflow/debug_panel.h"
 #include "gameflow/key_map.h"
+#include "gameflow/mouse_pointer.h"
 #include "gameflow/options_overlay.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/objects/StageSelect_Stage.h"
 #include "stageworld/stage_play_state.h"
@@ -24,11 +27,8 @@
 namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-constexpr int kSetSystem = 39;
-constexpr int kSetCloud = 10;
-constexpr int kSetPointer = 28;
 constexpr uint16_t kBackgroundPriority = 42767, kCloudPriority = 42567, kPanelPriority = 42367;
-constexpr uint16_t kDigitPriority = 40267, kGlowPriority = 33262, kPointerPriority = 32767;
+constexpr uint16_t kDigitPriority = 40267, kGlowPriority = 33262;
 
 // Each cloud quarter fades once this many stages of world 1 are cleared.
 struct CloudQuarter {
@@ -62,7 +62,7 @@ void DrawClouds() {
     if (select.ClearedCount >= kClouds[q].clearedNeeded && alpha > 0) --alpha;
     if (alpha < 0) alpha = 0;
     if (alpha > 255) alpha = 255;
-    DrawImage(kSetCloud, kClouds[q].source, kClouds[q].destination, kCloudPriority, WhiteWithAlpha(alpha));
+    DrawImage(kStageSelectCloudSet, kClouds[q].source, kClouds[q].destination, kCloudPriority, WhiteWithAlpha(alpha));
   }
 }
 
@@ -75,8 +75,8 @@ void DrawMarkers() {
 }
 
 void DrawDigit(int digit, float x) {
-  DrawImage(kSetSystem, SelectDigitSource(digit), {x, kDigitY, kSelectDigitWidth, kSelectDigitHeight}, kDigitPriority,
-            kWhite);
+  DrawImage(kStageSelectSet, SelectDigitSource(digit), {x, kDigitY, kSelectDigitWidth, kSelectDigitHeight},
+            kDigitPriority, kWhite);
 }
 
 // The count has at most two digits (60 stages); anything else is not drawn.
@@ -119,13 +119,13 @@ void DrawButtons() {
   // Deliberately never lowered: the glow comes back at full size on the next hover.
   select.ButtonGlowScale = std::fmin(select.ButtonGlowScale + kGlowStep, 1.0f);
   const float s = select.ButtonGlowScale;
-  DrawImage(kSetSystem, {1265, 1186, 157, 149}, {kButtonX[button] - 78 * s, kButtonY - 74 * s, 157 * s, 149 * s},
+  DrawImage(kStageSelectSet, {1265, 1186, 157, 149}, {kButtonX[button] - 78 * s, kButtonY - 74 * s, 157 * s, 149 * s},
             kGlowPriority, kWhite);
   if (g_MouseHoldFrames[0] == 1) {
     if (button == kBackButton) {
       LeaveForTitle();
     } else {
-      select.SubState = 2;
+      select.SubState = stage_select_sub_state::kOptions;
       PlaySe(g_SeDecide);
     }
   }
@@ -134,30 +134,29 @@ void DrawButtons() {
 
 void DrawMap() {
   const float cx = g_CameraX, cy = g_CameraY;
-  DrawImage(kSetSystem, {cx, cy, 1920, 1080}, {0, 0, 1920, 1080}, kBackgroundPriority, kWhite);
+  DrawImage(kStageSelectSet, {cx, cy, 1920, 1080}, {0, 0, 1920, 1080}, kBackgroundPriority, kWhite);
   DrawClouds();
-  DrawImage(kSetSystem, {0, 1080, 1026, 372}, {444, 354, 1026, 372}, kPanelPriority, kWhite);
+  DrawImage(kStageSelectSet, {0, 1080, 1026, 372}, {444, 354, 1026, 372}, kPanelPriority, kWhite);
   DrawMarkers();
   DrawClearedCount();
-  if (g_StageSelect.SubState == 0) DrawButtons();
+  if (g_StageSelect.SubState == stage_select_sub_state::kMap) DrawButtons();
   RunEffects();
-  DrawImage(kSetPointer, {6, 484, 46, 46}, {g_MouseVirtualX - 3, g_MouseVirtualY - 3, 46, 46}, kPointerPriority,
-            0xFF404040u);
+  DrawMousePointer();
   DrawTransition();
 }
 
 void DrawBySubState() {
   switch (g_StageSelect.SubState) {
-    case 1:
-    case 3: DrawKeyConfigScreen(); break;
-    case 2: UpdateOptionsOverlay(); break;
-    case 5:
+    case stage_select_sub_state::kKeyConfig:
+    case stage_select_sub_state::kKeyConfig2: DrawKeyConfigScreen(); break;
+    case stage_select_sub_state::kOptions: UpdateOptionsOverlay(); break;
+    case stage_select_sub_state::kTalk:
       ADVManager::GetInstance()->Draw();
       DrawTransition();
       break;
-    case 6: DrawShop(); break;
-    case 9: DrawDebugPanel(); break;
-    default: break;  // 0 and 4 show the map alone
+    case stage_select_sub_state::kShop: DrawShop(); break;
+    case stage_select_sub_state::kDebugPanel: DrawDebugPanel(); break;
+    default: break;  // kMap and kMapReload show the map alone
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "advtalk/ADVManager.h"
 #include "advtalk/script/scenario_table.h"
+#include "engine/argb.h"
 #include "engine/encoding.h"
 #include "engine/font.h"
 #include "engine/input.h"
@@ -16,6 +17,7 @@
 #include "engine/wipe.h"
 #include "gameflow/title_scene.h"
 #include "records/bgm.h"
+#include "records/shared_sounds.h"
 
 // Start values live in ResetTalkViewer.
 int g_TalkViewerFrame;
@@ -29,7 +31,8 @@ int g_TalkViewerBlink;
 
 namespace {
 
-enum Mode { kTopMenu = 0, kOwnPage = 1, kTalkList = 2, kPlayback = 3 };
+// The viewer's modes (talk_viewer.h), by their short names.
+using namespace talk_viewer_mode;
 
 constexpr int kFrameWrap = 100000;
 constexpr int kBlinkFrames = 9;
@@ -78,7 +81,7 @@ void UpdateTopMenu() {
   // Tested after the decide, whose frame reset keeps a cancel in the same frame from leaving as well.
   if (ButtonPressed(kButtonIndexCancel) && g_TalkViewerFrame > 1) {
     g_TalkViewerFrame = 0;
-    g_TitleState.SubState = -1;
+    g_TitleState.SubState = title_sub_state::kMenu;
     g_TitleState.FrameCounter = 0;
     PlaySharedEffect(g_SeCancel);
   }
@@ -214,7 +217,7 @@ void DrawTalkList() {
   DrawText(label, kGridX, kLabelY);
   // The opened entry fades in and out at its own alpha and scrolls as a whole.
   if (g_TalkViewerFade <= 0) return;
-  const uint32_t color = static_cast<uint32_t>(std::clamp(g_TalkViewerFade, 0, 255)) << 24 | kTextRgb;
+  const uint32_t color = WithAlpha(std::clamp(g_TalkViewerFade, 0, 255), kTextRgb);
   const int y = kOpenedY + static_cast<int>(g_TalkViewerScroll);
   DrawText(label, kGridX, y, color);
   DrawText(u"DECIDE: PLAY", kGridX, y + kOpenedLineGap, color);
@@ -260,7 +263,8 @@ std::u16string TalkViewerEntryLabel(int index) {
 void SetTalkViewerDrawProbe(void (*probe)()) { drawProbe = probe; }
 
 void ResetTalkViewer() {
-  g_TalkViewerFrame = g_TalkViewerMode = g_TalkViewerMenuCursor = g_TalkViewerListIndex = 0;
+  g_TalkViewerMode = kTopMenu;
+  g_TalkViewerFrame = g_TalkViewerMenuCursor = g_TalkViewerListIndex = 0;
   g_TalkViewerOpen = 0;
   g_TalkViewerFade = 0;
   g_TalkViewerScroll = 0.0f;

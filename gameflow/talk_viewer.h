@@ -6,7 +6,7 @@
 #include <string>
 
 extern int g_TalkViewerFrame;          // frames in the current mode; wraps to 0 at 100,000
-extern int g_TalkViewerMode;           // 0 top menu, 1 the second item's page, 2 talk list, 3 playback
+extern int g_TalkViewerMode;           // one of talk_viewer_mode
 extern int g_TalkViewerMenuCursor;     // top-menu item, 0..1
 extern int g_TalkViewerListIndex;      // list entry, 0..16, in rows of 9
 extern uint8_t g_TalkViewerOpen;       // the current entry is opened
@@ -15,6 +15,14 @@ extern float g_TalkViewerScroll;       // scroll of the opened entry in pixels, 
 extern int g_TalkViewerBlink;          // blink phase 0, 1, 2
 
 inline constexpr int kTalkViewerEntries = 17;
+
+// What g_TalkViewerMode holds.
+namespace talk_viewer_mode {
+inline constexpr int kTopMenu = 0;
+inline constexpr int kOwnPage = 1;  // the top menu's second item
+inline constexpr int kTalkList = 2;
+inline constexpr int kPlayback = 3;
+}  // namespace talk_viewer_mode
 
 // The viewer's step, once a frame while it is the title's sub-state.
 void UpdateTalkViewer();

@@ -10,6 +10,7 @@
 #include "engine/sound_player.h"
 #include "gameflow/title_scene.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 
 // Start values live in ResetTitleListScreen.
 int g_TitleListCursor;
@@ -56,7 +57,7 @@ void UpdateTitleListScreen() {
   if (Repeated(kButtonIndexRight)) MoveTitleListCursor(+1);
   else if (Repeated(kButtonIndexLeft)) MoveTitleListCursor(-1);
   if (g_ButtonEdges[0].Pressed & (kButtonDecide | kButtonCancel)) {
-    g_TitleState.SubState = -1;
+    g_TitleState.SubState = title_sub_state::kMenu;
     g_TitleState.FrameCounter = 0;
     PlaySharedEffect(g_SeCancel);
   }

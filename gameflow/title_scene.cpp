@@ -8,6 +8,7 @@
 #include "engine/async_loader.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
@@ -15,6 +16,7 @@
 #include "engine/wipe.h"
 #include "gameflow/debug_panel.h"
 #include "gameflow/key_map.h"
+#include "gameflow/mouse_pointer.h"
 #include "gameflow/options_overlay.h"
 #include "gameflow/puzzle_stage_scene.h"
 #include "gameflow/stage_select.h"
@@ -27,6 +29,7 @@
 #include "records/bgm.h"
 #include "records/portrait_decoration.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/stage_background.h"
 #include "stageworld/stage_play_state.h"
@@ -39,11 +42,6 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int kMaxFrameCounter = 100000;
-constexpr int kSetTitleSystem = 3;
-constexpr int kSetStory = 6;
-constexpr int kSetGlow = 39;
-constexpr int kSetPointer = 28;
-constexpr int kSetConfig = 5;
 
 enum MenuButton { kStart = 0, kOptions = 1, kQuit = 2 };
 
@@ -64,10 +62,14 @@ struct TitleImage {
   int blendKind;
 };
 constexpr TitleImage kTitleImages[] = {
-    {2, u"img/system/title_set.png", 1, 1},          {3, u"img/system/title_system.png", 1, 1},
-    {39, u"img/system/stageselect_system.png", 1, 1}, {5, u"img/system/config_set.png", 1, 1},
-    {34, u"img/system/varnette.png", 1, 6},           {7, u"img/system/varnette_haguruma.png", 1, 1},
-    {6, u"img/system/story1.png", 1, 1},              {28, u"img/dot/object.png", 0, 6},
+    {kTitleSet, u"img/system/title_set.png", 1, 1},
+    {kTitleSystemSet, u"img/system/title_system.png", 1, 1},
+    {kStageSelectSet, u"img/system/stageselect_system.png", 1, 1},
+    {kConfigSet, u"img/system/config_set.png", 1, 1},
+    {kPortraitSet, u"img/system/varnette.png", 1, 6},
+    {kPortraitGearSet, u"img/system/varnette_haguruma.png", 1, 1},
+    {kStorySet, u"img/system/story1.png", 1, 1},
+    {kObjectSheetSet, u"img/dot/object.png", 0, 6},
 };
 
 struct SharedEffect {
@@ -106,13 +108,13 @@ void RunButton(int button) {
   stTitleState& title = g_TitleState;
   switch (button) {
     case kStart:
-      title.SubState = 3;
+      title.SubState = title_sub_state::kStory;
       title.FrameCounter = 0;
       PlaySharedEffect(g_SeDecide);
       break;
     case kOptions:
       PlaySharedEffect(g_SeCursor);
-      title.SubState = 1;
+      title.SubState = title_sub_state::kOptions;
       break;
     case kQuit: g_QuitRequested = 1; break;
     default: break;
@@ -142,50 +144,51 @@ void UpdateStory() {
   if (title.FrameCounter < 4 || g_MouseHoldFrames[0] != 1) return;
   cWipeManagerObj.WipeSet(LeftBlind);
   title.FrameCounter = 0;
-  title.SubState = 0;
+  title.SubState = title_sub_state::kLeaving;
   PlaySharedEffect(g_SeDecide);
 }
 
 void QueueTitleArt() {
-  DrawImage(kSetTitleSystem, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 42767, kWhite);
+  DrawImage(kTitleSystemSet, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 42767, kWhite);
   DrawPortraitDecoration();
-  DrawImage(kSetTitleSystem, {0, 1080, 952, 314}, {40, 60, 952, 314}, 40767, kWhite);
-  DrawImage(kSetTitleSystem, {952, 1080, 902, 596}, {60, 388, 902, 596}, 40767, kWhite);
-  DrawImage(kSetTitleSystem, {0, 1676, 1920, 111}, {0, 970, 1920, 111}, 33267, kWhite);
+  DrawImage(kTitleSystemSet, {0, 1080, 952, 314}, {40, 60, 952, 314}, 40767, kWhite);
+  DrawImage(kTitleSystemSet, {952, 1080, 902, 596}, {60, 388, 902, 596}, 40767, kWhite);
+  DrawImage(kTitleSystemSet, {0, 1676, 1920, 111}, {0, 970, 1920, 111}, 33267, kWhite);
 }
 
 void DrawStory() {
   stTitleState& title = g_TitleState;
   title.StoryAlpha = std::min(title.StoryAlpha + 20, 255);
-  DrawImage(kSetStory, {0, 0, 1920, 1000}, {200, 90, 1920, 1000}, 33257, WhiteWithAlpha(title.StoryAlpha));
+  DrawImage(kStorySet, {0, 0, 1920, 1000}, {200, 90, 1920, 1000}, 33257, WhiteWithAlpha(title.StoryAlpha));
 }
 
 // Once fully shown, the fade-in gives way to the menu.
 void DrawFadeIn() {
   stTitleState& title = g_TitleState;
   title.FadeInAlpha = std::min(title.FadeInAlpha + 20, 255);
-  DrawImage(kSetConfig, {617, 720, 381, 303}, {484, 200, 381, 303}, 33257, WhiteWithAlpha(title.FadeInAlpha));
-  if (title.FadeInAlpha >= 255) title.SubState = -1;
+  DrawImage(kConfigSet, {617, 720, 381, 303}, {484, 200, 381, 303}, 33257, WhiteWithAlpha(title.FadeInAlpha));
+  if (title.FadeInAlpha >= 255) title.SubState = title_sub_state::kMenu;
 }
 
 void DrawBySubState() {
   switch (g_TitleState.SubState) {
-    case -1: DrawTitleMenuGlow(); break;
-    case 0:
-    case 3: DrawStory(); break;
-    case 1: UpdateOptionsOverlay(); break;
-    case 2: DrawKeyConfigScreen(); break;
-    case 4: DrawTitleListScreen(); break;
-    case 5: DrawTalkViewer(); break;
-    case 6: DrawSaveSlotScreen(); break;
-    case 8: DrawFadeIn(); break;
-    case 9: DrawDebugPanel(); break;
+    case title_sub_state::kMenu: DrawTitleMenuGlow(); break;
+    case title_sub_state::kLeaving:
+    case title_sub_state::kStory: DrawStory(); break;
+    case title_sub_state::kOptions: UpdateOptionsOverlay(); break;
+    case title_sub_state::kKeyConfig: DrawKeyConfigScreen(); break;
+    case title_sub_state::kList: DrawTitleListScreen(); break;
+    case title_sub_state::kTalkViewer: DrawTalkViewer(); break;
+    case title_sub_state::kSlotScreen: DrawSaveSlotScreen(); break;
+    case title_sub_state::kFadeIn: DrawFadeIn(); break;
+    case title_sub_state::kDebugPanel: DrawDebugPanel(); break;
     default: break;
   }
 }
 
 void QueueStageSelectResources() {
-  LoadImageSetAsync(g_StageSelectLoadList, u"img/system/stageselect_cloud.png", 10, 1, 1, g_TransparentColor);
+  LoadImageSetAsync(g_StageSelectLoadList, u"img/system/stageselect_cloud.png", kStageSelectCloudSet, 1, 1,
+                    g_TransparentColor);
   g_StageSelect.Ready = 0;
   // A stored id other than 0 makes the first stage load background 0 anew.
   g_LoadedBackgroundId = 1;
@@ -195,9 +198,10 @@ void QueueStageSelectResources() {
 }  // namespace
 
 void stTitleState::Init() {
-  SubState = FadeInFlag ? 8 : -1;
+  SubState = FadeInFlag ? title_sub_state::kFadeIn : title_sub_state::kMenu;
   StoryAlpha = HoverCount = FrameCounter = DrawCounter = 0;
-  SlotScreenState = SlotChoice = CopySource = CopyTarget = 0;
+  SlotScreenState = slot_screen_state::kList;
+  SlotChoice = CopySource = CopyTarget = 0;
   FadeInAlpha = 0;
   PlayBgm(20);
   if (!g_BgmLayers.empty()) SwitchBgmLayer(0.005f, 0.0f, 0);
@@ -249,19 +253,19 @@ void UpdateTitle() {
     SetVolumesFromSettings();
   }
   switch (title.SubState) {
-    case -1: UpdateMenu(); break;
-    case 0: EnterStageSelectFromTitle(); break;
-    case 1:
+    case title_sub_state::kMenu: UpdateMenu(); break;
+    case title_sub_state::kLeaving: EnterStageSelectFromTitle(); break;
+    case title_sub_state::kOptions:
       // The overlay itself runs in the drawing; the key-configuration screen standing in for it runs here.
       if (g_KeyConfigOpen) UpdateKeyConfigScreen();
       break;
-    case 2: UpdateKeyConfigScreen(); break;
-    case 3: UpdateStory(); break;
-    case 4: UpdateTitleListScreen(); break;
-    case 5: UpdateTalkViewer(); break;
-    case 6: UpdateSaveSlotScreen(); break;
-    case 9: UpdateDebugPanel(); break;
-    default: break;  // 8: the fade-in is drawn
+    case title_sub_state::kKeyConfig: UpdateKeyConfigScreen(); break;
+    case title_sub_state::kStory: UpdateStory(); break;
+    case title_sub_state::kList: UpdateTitleListScreen(); break;
+    case title_sub_state::kTalkViewer: UpdateTalkViewer(); break;
+    case title_sub_state::kSlotScreen: UpdateSaveSlotScreen(); break;
+    case title_sub_state::kDebugPanel: UpdateDebugPanel(); break;
+    default: break;  // kFadeIn: the fade-in is drawn
   }
 }
 
@@ -274,8 +278,7 @@ void DrawTitle() {
   }
   DrawBySubState();
   RunEffects();
-  // Alpha 255 at brightness 64: the pointer's blend kind draws that at the sheet's own colours.
-  DrawImage(kSetPointer, {6, 484, 46, 46}, {g_MouseVirtualX - 3, g_MouseVirtualY - 3, 46, 46}, 32767, 0xFF404040u);
+  DrawMousePointer();
   EndSceneFrame();
 }
 
@@ -284,7 +287,7 @@ void DrawTitleMenuGlow() {
   const int box = TitleGlowBoxAt(g_MouseVirtualX, g_MouseVirtualY);
   title.GlowAlpha = box >= 0 ? std::min(title.GlowAlpha + 19, 255) : std::max(title.GlowAlpha - 19, 0);
   if (box >= 0)
-    DrawImage(kSetGlow, {1265, 1186, 157, 149}, kGlowDestinations[box], 40267, WhiteWithAlpha(title.GlowAlpha));
+    DrawImage(kStageSelectSet, {1265, 1186, 157, 149}, kGlowDestinations[box], 40267, WhiteWithAlpha(title.GlowAlpha));
 }
 
 void EnterStageSelectFromTitle() {

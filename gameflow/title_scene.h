@@ -4,11 +4,37 @@
 
 #include "engine/graphic_cache.h"
 
+// What stTitleState::SubState holds. The game enters the menu, the story picture, the way out and the
+// options overlay; the other screens are entered by nothing in the game.
+namespace title_sub_state {
+inline constexpr int kMenu = -1;
+inline constexpr int kLeaving = 0;  // for stage select, once the frame counter has reached 60
+inline constexpr int kOptions = 1;
+inline constexpr int kKeyConfig = 2;
+inline constexpr int kStory = 3;
+inline constexpr int kList = 4;
+inline constexpr int kTalkViewer = 5;
+inline constexpr int kSlotScreen = 6;
+inline constexpr int kFadeIn = 8;
+inline constexpr int kDebugPanel = 9;
+}  // namespace title_sub_state
+
+// What stTitleState::SlotScreenState holds: the list, then the choose and confirm states of the delete and
+// copy flows, each ending on its done message.
+namespace slot_screen_state {
+inline constexpr int kList = 0;
+inline constexpr int kChooseDelete = 1;
+inline constexpr int kConfirmDelete = 2;
+inline constexpr int kDeleted = 3;
+inline constexpr int kChooseSource = 4;
+inline constexpr int kChooseTarget = 5;
+inline constexpr int kConfirmCopy = 6;
+inline constexpr int kCopied = 7;
+}  // namespace slot_screen_state
+
 struct stTitleState {
-  // -1 menu, 0 leaving for stage select, 1 options overlay, 3 story picture; 2 key configuration, 4 and 5
-  // list screens, 6 save-slot screen, 8 fade-in and 9 debug panel are entered by nothing in the game.
-  int SubState = -1;
-  int SlotScreenState = 0;
+  int SubState = title_sub_state::kMenu;
+  int SlotScreenState = slot_screen_state::kList;
   int StoryAlpha = 0;
   int HoverCount = 0;  // the cursor sound plays when it is exactly 1
   int GlowAlpha = 0;   // 0..255
@@ -24,7 +50,7 @@ struct stTitleState {
   int SlotRowAlpha[5] = {};
   int SlotGlowAlpha = 0;
   int SlotGlowStep = 0;
-  // Init chooses the fade-in (sub-state 8) while this is set; nothing in the game sets it.
+  // Init chooses title_sub_state::kFadeIn while this is set; nothing in the game sets it.
   int FadeInFlag = 0;
   int FadeInAlpha = 0;
 

@@ -8,11 +8,13 @@
 #include "engine/angles_random.h"
 #include "engine/argb.h"
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/sound_player.h"
 #include "engine/wipe.h"
 #include "gameflow/title_scene.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 
 namespace {
@@ -20,13 +22,11 @@ namespace {
 // Cursor values of the list besides the slots.
 constexpr int kCursorDelete = -2;
 constexpr int kCursorCopy = -1;
-// Screen states.
-enum SlotScreen { kList = 0, kChooseDelete = 1, kConfirmDelete = 2, kDeleted = 3, kChooseSource = 4,
-                  kChooseTarget = 5, kConfirmCopy = 6, kCopied = 7 };
+// The screen's states (title_scene.h), by their short names.
+using namespace slot_screen_state;
 constexpr int kYes = 0;
 constexpr int kNo = 1;
 
-constexpr int kSetTitle = 2;
 constexpr float kRowY[kSaveSlots] = {220, 357, 494};
 constexpr float kDigitX = 943;
 constexpr float kDigitStep = 16;
@@ -58,7 +58,7 @@ void ChooseSlot(int slot) {
   g_GlobalSaveData.SlotBlock[0][0] = slot;
   cWipeManagerObj.WipeSet(LeftFeed);
   g_TitleState.FrameCounter = 0;
-  g_TitleState.SubState = 0;
+  g_TitleState.SubState = title_sub_state::kLeaving;
 }
 
 void MoveListCursor() {
@@ -81,7 +81,7 @@ void UpdateList() {
     title.SlotCursor = 0;
   } else if (ButtonPressed(kButtonIndexCancel)) {
     PlaySharedEffect(g_SeCancel);
-    title.SubState = -1;
+    title.SubState = title_sub_state::kMenu;
   }
 }
 
@@ -177,7 +177,7 @@ void DrawPlayTime(int seconds, float y, uint32_t color) {
   for (int i = 0; text[i] != '\0'; ++i) {
     const char c = text[i];
     const float sourceX = c >= '0' && c <= '9' ? 14.0f * static_cast<float>(c) + 84.0f : 938.0f;
-    DrawImage(kSetTitle, {sourceX, 1150, 14, 23}, {kDigitX + kDigitStep * static_cast<float>(i), y, 14, 23}, 33290,
+    DrawImage(kTitleSet, {sourceX, 1150, 14, 23}, {kDigitX + kDigitStep * static_cast<float>(i), y, 14, 23}, 33290,
               color);
   }
 }
@@ -187,16 +187,16 @@ void DrawSlotRow(int slot) {
   const float y = kRowY[slot];
   const uint32_t color = WhiteWithAlpha(title.SlotRowAlpha[slot + 2]);
   if (slot == title.SlotCursor)
-    DrawImage(kSetTitle, {0, 900, 680, 95}, {390, y - 10, 680, 95}, 33310, WhiteWithAlpha(title.SlotGlowAlpha));
+    DrawImage(kTitleSet, {0, 900, 680, 95}, {390, y - 10, 680, 95}, 33310, WhiteWithAlpha(title.SlotGlowAlpha));
   const int world = g_SaveData.World[slot];
   if (world < 1) {
     g_SaveData.PlaySeconds[slot] = 0;
-    DrawImage(kSetTitle, {0, 700, 660, 75}, {400, y, 660, 75}, 33300, color);
+    DrawImage(kTitleSet, {0, 700, 660, 75}, {400, y, 660, 75}, 33300, color);
     return;
   }
   // A world past the sheet's plates (a damaged save) shows the empty plate rather than reading off the sheet.
   const float plateY = world < kWorldPlates ? 1250.0f + 75.0f * static_cast<float>(world) : 700.0f;
-  DrawImage(kSetTitle, {0, plateY, 660, 75}, {400, y, 660, 75}, 33300, color);
+  DrawImage(kTitleSet, {0, plateY, 660, 75}, {400, y, 660, 75}, 33300, color);
   DrawPlayTime(g_SaveData.PlaySeconds[slot], y + kDigitRowOffset, color);
 }
 
@@ -204,10 +204,10 @@ void DrawChoice() {
   const int state = g_TitleState.SlotScreenState;
   if (state == kConfirmDelete || state == kConfirmCopy) {
     const bool yes = g_TitleState.SlotChoice == kYes;
-    DrawImage(kSetTitle, {0, 1000, 200, 100}, {760, 760, 200, 100}, 33290, WhiteWithAlpha(yes ? 255 : 120));
-    DrawImage(kSetTitle, {200, 1000, 200, 100}, {980, 760, 200, 100}, 33290, WhiteWithAlpha(yes ? 120 : 255));
+    DrawImage(kTitleSet, {0, 1000, 200, 100}, {760, 760, 200, 100}, 33290, WhiteWithAlpha(yes ? 255 : 120));
+    DrawImage(kTitleSet, {200, 1000, 200, 100}, {980, 760, 200, 100}, 33290, WhiteWithAlpha(yes ? 120 : 255));
   } else if (state == kDeleted || state == kCopied) {
-    DrawImage(kSetTitle, {400, 1000, 300, 100}, {810, 760, 300, 100}, 33290, 0xFFFFFFFFu);
+    DrawImage(kTitleSet, {400, 1000, 300, 100}, {810, 760, 300, 100}, 33290, 0xFFFFFFFFu);
   }
 }
 
@@ -259,9 +259,9 @@ void UpdateSaveSlotScreen() {
 void DrawSaveSlotScreen() {
   StepRowFades();
   const stTitleState& title = g_TitleState;
-  DrawImage(kSetTitle, {0, 0, 1000, 640}, {370, 90, 1000, 640}, 33320, 0xFFFFFFFFu);
-  DrawImage(kSetTitle, {0, 800, 260, 90}, {391, 115, 260, 90}, 33300, WhiteWithAlpha(title.SlotRowAlpha[1]));
-  DrawImage(kSetTitle, {300, 800, 260, 90}, {677, 115, 260, 90}, 33300, WhiteWithAlpha(title.SlotRowAlpha[0]));
+  DrawImage(kTitleSet, {0, 0, 1000, 640}, {370, 90, 1000, 640}, 33320, 0xFFFFFFFFu);
+  DrawImage(kTitleSet, {0, 800, 260, 90}, {391, 115, 260, 90}, 33300, WhiteWithAlpha(title.SlotRowAlpha[1]));
+  DrawImage(kTitleSet, {300, 800, 260, 90}, {677, 115, 260, 90}, 33300, WhiteWithAlpha(title.SlotRowAlpha[0]));
   for (int slot = 0; slot < kSaveSlots; ++slot) DrawSlotRow(slot);
   DrawChoice();
 }

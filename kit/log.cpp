@@ -22,6 +22,7 @@
 
 #include "kit/dx_log.h"
 #include "kit/dx_time.h"
+#include "kit/internal/memory_counters.h"
 #include "kit/internal/paths.h"
 #include "kit/internal/subsystems.h"
 #include "kit/testing/log.h"

@@ -23,8 +23,6 @@ MemoryCounters& TheMemoryCounters() {
   return counters;
 }
 
-int64_t LogHeldBytes();  // kit/log.cpp
-
 // glibc raises its mapping threshold to the size of each mapped block freed, up to 32 MiB. After the first
 // decoded image was freed, later ones came from the heaps instead and stayed there once freed: the pixels of
 // every image decoded stayed resident beside its texture (some 40-50 MiB in a stage). A threshold that is

@@ -3,6 +3,7 @@
 
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 
 // Start values live in ResetPortraitDecoration.
 int g_PortraitExpression;
@@ -14,8 +15,6 @@ int g_PortraitGearAngle;
 
 namespace {
 
-constexpr int kPortraitSlot = 34;
-constexpr int kGearSlot = 7;
 constexpr uint16_t kPortraitPriority = 42367;
 constexpr uint16_t kGearPriority = 42377;  // behind the portrait
 // Alpha 255, colour 64 each: the portrait's blend kind draws a brightness of 64 at its own colours.
@@ -85,13 +84,13 @@ void DrawPortraitDecoration() {
   StepExpression();
   StepSway();
   const SpriteRect body{889, -60, 1161, 1156};
-  QueueRotated(kPortraitSlot, {0, 24, 1161, 1156}, body, kPortraitPriority, g_PortraitSwayAngle, kPortraitColor);
+  QueueRotated(kPortraitSet, {0, 24, 1161, 1156}, body, kPortraitPriority, g_PortraitSwayAngle, kPortraitColor);
   const float faceRow = 202.0f * static_cast<float>(g_PortraitExpression);
-  QueueRotated(kPortraitSlot, {1161, faceRow, 236, 202}, {889 + 436, -60 + 426, 236, 202}, kPortraitPriority,
+  QueueRotated(kPortraitSet, {1161, faceRow, 236, 202}, {889 + 436, -60 + 426, 236, 202}, kPortraitPriority,
                g_PortraitSwayAngle, kPortraitColor);
   // Kept within one turn: an angle that only grows would overflow in a long run.
   g_PortraitGearAngle = (g_PortraitGearAngle + 10) & kTurnMask;
-  QueueRotated(kGearSlot, {0, 0, 1395, 1395}, {850, -300, 1395, 1395}, kGearPriority, g_PortraitGearAngle,
+  QueueRotated(kPortraitGearSet, {0, 0, 1395, 1395}, {850, -300, 1395, 1395}, kGearPriority, g_PortraitGearAngle,
                kWhite);
 }
 

@@ -80,6 +80,13 @@ struct stSaveData {
   void AddGems(int amount);
 };
 
+// What stGlobalSaveData::ScreenMode holds: the window size.
+namespace screen_mode {
+inline constexpr int k1920x1080 = 1;
+inline constexpr int k1280x720 = 2;
+inline constexpr int k960x540 = 3;
+}  // namespace screen_mode
+
 // Settings and totals shared by all slots.
 struct stGlobalSaveData {
   int TotalPlaySeconds = 0;
@@ -87,7 +94,7 @@ struct stGlobalSaveData {
   int BgmVolume = 65;
   int VoiceVolume = 80;
   int EnjoyMode = 0;
-  int ScreenMode = 0;  // 1 1920x1080, 2 1280x720, 3 960x540
+  int ScreenMode = 0;  // screen_mode
   int Reserved6 = 0;
   int ScreenWidth = 0;  // the window size in pixels, set by the start-up; not stored
   int ScreenHeight = 0;

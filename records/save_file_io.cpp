@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "engine/encoding.h"
 #include "engine/game_folders.h"
 #include "engine/read_file.h"
 #include "engine/whole_file.h"
@@ -22,9 +23,7 @@ constexpr int kMaxBadCopies = 1000;
 // saw (a file made unreadable by its mode, a symlink loop) with a new game's defaults.
 std::set<std::string> keptFiles;
 
-std::u16string Wide(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-
-std::u16string PathOf(const std::string& name) { return g_SaveFolder + Wide(name); }
+std::u16string PathOf(const std::string& name) { return g_SaveFolder + AsciiToWide(name); }
 
 // The first name of "<name>.bad", "<name>.1.bad", "<name>.2.bad", ... that no file has; empty when all do.
 std::string FreeBadName(const std::string& name) {

@@ -4,6 +4,19 @@
 
 #include <cstdint>
 
+// What stStageSelectState::SubState holds. The game enters the map and the options overlay; the other
+// screens are entered by nothing in the game.
+namespace stage_select_sub_state {
+inline constexpr int kMap = 0;
+inline constexpr int kKeyConfig = 1;
+inline constexpr int kOptions = 2;
+inline constexpr int kKeyConfig2 = 3;  // the key-configuration screen again, under a number of its own
+inline constexpr int kMapReload = 4;   // after a talk of world 7
+inline constexpr int kTalk = 5;
+inline constexpr int kShop = 6;
+inline constexpr int kDebugPanel = 9;
+}  // namespace stage_select_sub_state
+
 struct stStageSelectState {
   float ButtonGlowScale = 0.0f;
   uint8_t HoveredMarker = 0;  // a marker is under the mouse this frame
@@ -16,8 +29,7 @@ struct stStageSelectState {
   uint8_t AutoStart = 0;
   int ImagesQueued = 0;
   uint8_t Ready = 0;
-  // 0 map, 2 options overlay; 1, 3, 4, 5, 6 and 9 belong to screens nothing enters.
-  int SubState = 0;
+  int SubState = stage_select_sub_state::kMap;
   int DebugWorld = 1;
   int DebugStage = 1;
   int DebugRow = 0;

@@ -10,7 +10,6 @@
 #include "engine/angles_random.h"
 #include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
-#include "engine/engine_reset.h"
 #include "engine/file_mount.h"
 #include "engine/font.h"
 #include "engine/frame_pump.h"
@@ -20,7 +19,6 @@
 #include "engine/startup_loads.h"
 #include "engine/version_check.h"
 #include "engine/wipe.h"
-#include "gameflow/game_state.h"
 #include "gameflow/key_map.h"
 #include "gameflow/puzzle_stage_scene.h"
 #include "gameflow/stage_select.h"
@@ -34,6 +32,7 @@
 #include "records/bgm.h"
 #include "records/player.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "shell/game_hooks.h"
 #include "shell/input_replay_player.h"
 #include "shell/startup.h"
@@ -142,9 +141,7 @@ int ApplicationMain() {
     std::fprintf(stderr, "Quillmoor cannot enter its own folder (%s); it ends.\n", reason.c_str());
     return 1;
   }
-  ResetEngineGlobals();
-  InitGameState();
-  InstallGameHooks();
+  SetProgramStartValues(ProgramStart::kGame);
   const int status = GameMain();
   TearDownEngine();
   return status;

@@ -45,7 +45,7 @@ struct ReplayRun {
   int turn = 0;   // main-loop turns, waiting ones included
   bool sceneLogged = false;
   int loggedScene = 0;
-  int loggedSubState = 0;  // the puzzle stage's sub-state as last logged (or as the replay found it)
+  int loggedSubState = kStageWait;  // the puzzle stage's sub-state as last logged (or as the replay found it)
   int waitTurns = 0;
   int mouseButtons = 0;
   int64_t clockPhase = 0;  // phase of the last clock step, 0..59

@@ -102,13 +102,13 @@ bool HandOverForUpdaterInstall(const std::vector<std::u16string>& arguments) {
 }
 
 int ScreenModeForDesktop(int desktopWidth, int desktopHeight) {
-  return desktopWidth >= 1920 && desktopHeight >= 1080 ? 1 : 2;
+  return desktopWidth >= 1920 && desktopHeight >= 1080 ? screen_mode::k1920x1080 : screen_mode::k1280x720;
 }
 
 void ApplyScreenModeForDesktop(int desktopWidth, int desktopHeight) {
   const int mode = ScreenModeForDesktop(desktopWidth, desktopHeight);
-  const int width = mode == 1 ? 1920 : 1280;
-  const int height = mode == 1 ? 1080 : 720;
+  const int width = mode == screen_mode::k1920x1080 ? 1920 : 1280;
+  const int height = mode == screen_mode::k1920x1080 ? 1080 : 720;
   g_GlobalSaveData.ScreenMode = mode;
   g_GlobalSaveData.ScreenWidth = width;
   g_GlobalSaveData.ScreenHeight = height;

@@ -12,6 +12,7 @@
 #include "gameflow/title_scene.h"
 #include "kit/dx_log.h"
 #include "kit/process.h"
+#include "records/shared_sounds.h"
 #include "shell/startup.h"
 
 int g_UpdatePromptState;
@@ -46,7 +47,7 @@ void ProbeGameFolderWritable() {
 
 // The prompt waits for the scene's load list before it takes input.
 void WaitForSceneList() {
-  if (progress.listLoaded) EnterState(1);
+  if (progress.listLoaded) EnterState(update_prompt_state::kPrompt);
 }
 
 // Left or right toggles yes and no; decide takes the choice: yes starts the wipe and the launch delay, no
@@ -55,10 +56,10 @@ void RunPrompt() {
   if (ButtonPressed(kButtonIndexLeft) || ButtonPressed(kButtonIndexRight)) g_UpdateChoiceNo = !g_UpdateChoiceNo;
   if (!(g_ButtonEdges[0].Pressed & kButtonDecide)) return;
   if (g_UpdateChoiceNo) {
-    EnterState(3);
+    EnterState(update_prompt_state::kLeave);
   } else {
     cWipeManagerObj.WipeSet(LeftFeed_white);
-    EnterState(2);
+    EnterState(update_prompt_state::kLaunch);
   }
   if (g_SeDecide) g_SeDecide->Play();
 }
@@ -66,16 +67,16 @@ void RunPrompt() {
 void DecideWhileWaiting() {
   const bool ended = PollVersionCheck();
   if (g_UpdateSceneFrames > kUpdateCheckWaitFrames) {
-    EnterState(3);
+    EnterState(update_prompt_state::kLeave);
   } else if (ended) {
-    EnterState(g_RemoteVersion > g_LocalVersion ? 2 : 3);
+    EnterState(g_RemoteVersion > g_LocalVersion ? update_prompt_state::kLaunch : update_prompt_state::kLeave);
   }
 }
 
 // The program quits only once the updater really runs; otherwise the game goes on to the title.
 void StartUpdaterOrLeave() {
   if (g_UpdateChoiceNo) {
-    EnterState(3);
+    EnterState(update_prompt_state::kLeave);
     return;
   }
   const std::u16string updater = GetExeFolder() + u"/Wendle2_Updater.exe";
@@ -86,7 +87,7 @@ void StartUpdaterOrLeave() {
   }
   kit::LogAdd(u"The updater could not be started: " + updater);
   if (g_NeedElevation) kit::LogAdd(u"The game folder is not writable for this user either.");
-  EnterState(3);
+  EnterState(update_prompt_state::kLeave);
 }
 
 void LeaveToTitle() {
@@ -100,7 +101,7 @@ void LeaveToTitle() {
 void UpdateCheckScene() {
   if (!progress.initialised) {
     progress.initialised = true;
-    g_UpdatePromptState = 0;
+    g_UpdatePromptState = update_prompt_state::kWaitForCheck;
     g_UpdateChoice.Count = 2;
     g_UpdateChoice.Cursor = 0;
     if (g_NoUpdate) {
@@ -112,18 +113,19 @@ void UpdateCheckScene() {
   }
   if (g_NoUpdate) return;
   if (!progress.listLoaded && g_UpdateSceneList.IsAllLoaded()) progress.listLoaded = true;
-  if (g_UpdatePromptState == 0) DecideWhileWaiting();
-  if (g_UpdatePromptState == 4) WaitForSceneList();
-  else if (g_UpdatePromptState == 1) RunPrompt();
-  if (g_UpdatePromptState == 2 && !progress.updaterStarted && g_UpdateSceneFrames >= kUpdaterLaunchDelayFrames)
+  if (g_UpdatePromptState == update_prompt_state::kWaitForCheck) DecideWhileWaiting();
+  if (g_UpdatePromptState == update_prompt_state::kWaitForList) WaitForSceneList();
+  else if (g_UpdatePromptState == update_prompt_state::kPrompt) RunPrompt();
+  if (g_UpdatePromptState == update_prompt_state::kLaunch && !progress.updaterStarted &&
+      g_UpdateSceneFrames >= kUpdaterLaunchDelayFrames)
     StartUpdaterOrLeave();
-  if (g_UpdatePromptState == 3) LeaveToTitle();
+  if (g_UpdatePromptState == update_prompt_state::kLeave) LeaveToTitle();
   ++g_UpdateSceneFrames;
   if (BeginSceneFrame(0xFF000000u)) EndSceneFrame();
 }
 
 void ResetUpdateCheckState() {
-  g_UpdatePromptState = 0;
+  g_UpdatePromptState = update_prompt_state::kWaitForCheck;
   g_UpdateSceneFrames = 0;
   g_UpdateChoiceNo = 0;
   g_NeedElevation = 0;

@@ -7,7 +7,15 @@
 
 #include "engine/graphic_cache.h"
 
-// 0 waiting for the check, 1 prompt, 2 launch, 3 leave to the title, 4 waiting for the scene's load list.
+// What g_UpdatePromptState holds. The prompt and its wait for the load list are entered by nothing.
+namespace update_prompt_state {
+inline constexpr int kWaitForCheck = 0;
+inline constexpr int kPrompt = 1;
+inline constexpr int kLaunch = 2;
+inline constexpr int kLeave = 3;        // to the title
+inline constexpr int kWaitForList = 4;  // the scene's load list, before the prompt
+}  // namespace update_prompt_state
+
 extern int g_UpdatePromptState;
 // Frames spent in the current state.
 extern int g_UpdateSceneFrames;

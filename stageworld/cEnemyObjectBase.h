@@ -27,6 +27,14 @@ inline constexpr int kDestroyed = kUsedUp;  // the robot's name for it
 inline constexpr int kDelivered = 3;
 }  // namespace run_state
 
+// What FragileState holds: set from parameter B by the factory, so a stage file may give any number; the
+// rules read every value above kFragile as broken.
+namespace fragile_state {
+inline constexpr int kSturdy = 0;
+inline constexpr int kFragile = 1;  // breaks when shattered
+inline constexpr int kBroken = 2;
+}  // namespace fragile_state
+
 struct Vec2f {
   float x = 0.0f, y = 0.0f;
 };
@@ -130,7 +138,7 @@ class alignas(64) cEnemyObjectBase {
   int KindNumber = 0;
   SpriteRect SourceRect;
   SpriteRect DestRect;
-  int FragileState = 0;  // 0 sturdy, 1 breaks when shattered, 2 broken
+  int FragileState = fragile_state::kSturdy;
   uint8_t Held = 0;
   int ToolSlot = -1;  // 0..7, or -1 on the board
   int ClickFrames = 0;

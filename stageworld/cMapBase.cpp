@@ -2,6 +2,7 @@
 #include "stageworld/cMapBase.h"
 
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "stageworld/stage_play_state.h"
 
 cMapBase g_MapBase;

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr int kChipSetImageSet = 21;
-
 class cMapBase {
  public:
   int ChipSetId = 0;

@@ -2,10 +2,10 @@
 #include "stageworld/cMapHitObjectBase.h"
 
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 #include "stageworld/checked_convert.h"
 
 namespace {
-constexpr int kObjectSheetSet = 28;  // img/dot/object.png
 constexpr uint16_t kTilePriority = 40767;
 constexpr uint32_t kTileColor = 0xFF404040;
 }  // namespace

@@ -21,3 +21,10 @@ inline int16_t TruncateToInt16(double value) {
   if (value <= -32768.0) return std::numeric_limits<int16_t>::min();
   return static_cast<int16_t>(value);
 }
+
+// The integer part into unsigned; saturates at the unsigned range; NaN and negatives give 0.
+inline unsigned TruncateToUnsigned(double value) {
+  if (!(value > 0.0)) return 0;
+  if (value >= 4294967295.0) return std::numeric_limits<unsigned>::max();
+  return static_cast<unsigned>(value);
+}

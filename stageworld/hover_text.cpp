@@ -7,11 +7,11 @@
 
 #include "engine/draw_queue.h"
 #include "engine/font.h"
+#include "engine/image_slots.h"
 
 namespace {
 
 constexpr int kHoverFont = 1;
-constexpr int kBoxSet = 33;  // img/system/main_set.png
 // The box picture: its rounding and rim lie within the corners, its edges and middle are flat.
 constexpr SpriteRect kBoxSource{1280, 1100, 64, 64};
 constexpr float kBoxCorner = 16;
@@ -70,7 +70,7 @@ void DrawBox(const SpriteRect& box, uint16_t priority) {
   const float dy[3] = {box.y, box.y + c, box.y + box.h - c}, dh[3] = {c, box.h - 2 * c, c};
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column)
-      DrawImage(kBoxSet, {sx[column], sy[row], sw[column], sh[row]}, {dx[column], dy[row], dw[column], dh[row]},
+      DrawImage(kMainSet, {sx[column], sy[row], sw[column], sh[row]}, {dx[column], dy[row], dw[column], dh[row]},
                 priority, 0xFFFFFFFFu);
 }
 

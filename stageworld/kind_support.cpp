@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/angles_random.h"
+#include "engine/image_slots.h"
 #include "records/player.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/stage_play_state.h"

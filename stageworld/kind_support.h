@@ -8,7 +8,6 @@
 #include "engine/draw_queue.h"
 #include "stageworld/cEnemyObjectBase.h"
 
-inline constexpr int kObjectSheetSet = 28;  // img/dot/object.png
 inline constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
 // Sets the occupancy flag of the board cell under a point. Kinds that free or take their cell by pixel

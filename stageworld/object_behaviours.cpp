@@ -3,6 +3,7 @@
 
 #include "engine/input.h"
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/cEnemyObjectBase.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/piece_support.h"
@@ -81,7 +82,7 @@ void cEnemyObjectBase::DragWithMouse() {
   if (g_StagePlaySubState != kStageEdit) return;
   CellAtPlacement = PreviousCell;
   const float mx = g_MouseVirtualX, my = g_MouseVirtualY;
-  const bool editable = RunState <= run_state::kRunning && FragileState <= 1;
+  const bool editable = RunState <= run_state::kRunning && FragileState <= fragile_state::kFragile;
   if (editable && InsideBox(Box, mx, my)) {
     if (g_MouseHoldFrames[0] == 1) {
       Held = 1;
@@ -177,8 +178,8 @@ void cEnemyObjectBase::ResetToHomeCell() {
 }
 
 void cEnemyObjectBase::Shatter() {
-  if (FragileState != 1) return;
-  FragileState = 2;
+  if (FragileState != fragile_state::kFragile) return;
+  FragileState = fragile_state::kBroken;
   SetGridCell(BoardCell.column, BoardCell.row, 0);
   PlaySe(g_SeCrystalBreak);
   for (int i = 0; i < 10; ++i) {

@@ -2,13 +2,13 @@
 // rotated, animated and value-popup draws.
 #include <algorithm>
 
+#include "engine/argb.h"
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 #include "stageworld/cEnemyObjectBase.h"
 
 namespace {
 
-constexpr int kObjectSheet = 28;  // "img/dot/object.png"
-constexpr int kPopupSet = 85;
 constexpr uint16_t kSymbolPriority = 39747;
 constexpr uint16_t kHighlightPriority = 39717;
 constexpr uint16_t kObjectPriority = 39767;
@@ -17,7 +17,7 @@ constexpr uint32_t kHighlightColor = 0x80404040;
 constexpr float kHighlightSize = 174.0f;
 
 void DrawSymbol(const SpriteRect& source, float x, float y) {
-  DrawImageEx(kObjectSheet, source, {x, y, source.w, source.h}, kSymbolPriority, 0, 0.5f, 0.5f, kSymbolColor, 0);
+  DrawImageEx(kObjectSheetSet, source, {x, y, source.w, source.h}, kSymbolPriority, 0, 0.5f, 0.5f, kSymbolColor, 0);
 }
 
 // Opaque, in the object's colour.
@@ -38,7 +38,7 @@ void cEnemyObjectBase::DrawEditSymbols() {
     DrawSymbol({1, 321, 25, 25}, x - 38, y + 13);
   }
   if (rotatable) DrawSymbol({27, 321, 25, 25}, x - 12, y + 13);
-  if (FragileState == 1) DrawSymbol({53, 321, 25, 25}, x + 14, y + 13);
+  if (FragileState == fragile_state::kFragile) DrawSymbol({53, 321, 25, 25}, x + 14, y + 13);
 
   DrawHoverHighlight(ParameterA == 1.0f || ParameterA == 2.0f || ParameterA == 3.0f, kHighlightPriority);
 }
@@ -48,7 +48,7 @@ void cEnemyObjectBase::DrawHoverHighlight(bool editable, uint16_t priority) {
     HighlightScale = std::min(0.8f, HighlightScale + 0.05f);
     HighlightAngle += 40;
     const float size = kHighlightSize * HighlightScale;
-    DrawImageEx(kObjectSheet, {622, 1002, kHighlightSize, kHighlightSize},
+    DrawImageEx(kObjectSheetSet, {622, 1002, kHighlightSize, kHighlightSize},
                 {DrawPosition.x - size / 2, DrawPosition.y - size / 2, size, size}, priority, HighlightAngle, 0.5f,
                 0.5f, kHighlightColor, 0);
   } else {
@@ -78,11 +78,10 @@ void cEnemyObjectBase::DrawValuePopup() {
   if (PopupValue < 1) return;
   ++PopupTimer;
   if (PopupTimer <= 5) PopupAlpha = std::min(255, PopupAlpha + 44);
-  const uint32_t color = (uint32_t(std::clamp(PopupAlpha, 0, 255)) << 24) | (uint32_t(Red & 0xFF) << 16) |
-                         (uint32_t(Green & 0xFF) << 8) | uint32_t(Blue & 0xFF);
+  const uint32_t color = PackArgb(std::clamp(PopupAlpha, 0, 255), Red, Green, Blue);
   const float x = DrawPosition.x - g_CameraX;
-  DrawCell(kPopupSet, 0, x, Box.top - 25.0f, 39760, 0, 1.0f, 1.0f, color, 0, true, 0, 0, 1, 1);
-  DrawCell(kPopupSet, PopupValue, x, Box.top - 28.0f, 39752, 0, 1.0f, 1.0f, color, 0, true, 0, 0, 1, 1);
+  DrawCell(kValuePopupSheetSet, 0, x, Box.top - 25.0f, 39760, 0, 1.0f, 1.0f, color, 0, true, 0, 0, 1, 1);
+  DrawCell(kValuePopupSheetSet, PopupValue, x, Box.top - 28.0f, 39752, 0, 1.0f, 1.0f, color, 0, true, 0, 0, 1, 1);
   if (PopupTimer >= 30) {
     PopupAlpha -= 50;
     if (PopupAlpha <= 0) ShowValuePopup(0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/hover_text.h"
@@ -31,17 +32,17 @@ bool IsMovable(const cEnemyObjectBase& piece) {
 }
 
 bool InWorkingOrder(const cEnemyObjectBase& piece) {
-  return piece.RunState <= run_state::kRunning && piece.FragileState <= 1;
+  return piece.RunState <= run_state::kRunning && piece.FragileState <= fragile_state::kFragile;
 }
 
 void RunEditControls(cEnemyObjectBase& piece) {
-  if (piece.FragileState > 1) return;
+  if (piece.FragileState > fragile_state::kFragile) return;
   if (IsRotatable(piece)) piece.RotateOnClick();
   if (IsMovable(piece)) piece.DragWithMouse();
 }
 
 void RunDragOnly(cEnemyObjectBase& piece) {
-  if (piece.FragileState <= 1 && IsMovable(piece)) piece.DragWithMouse();
+  if (piece.FragileState <= fragile_state::kFragile && IsMovable(piece)) piece.DragWithMouse();
 }
 
 int DirectionAngle(int direction, int current) {

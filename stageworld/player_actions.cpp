@@ -16,16 +16,8 @@
 
 namespace {
 
-constexpr int kSubStateEdit = 1;
 constexpr int kActionCooldown = 6;
 constexpr int kActionFrames = 27;
-
-// The integer part of a double into unsigned, saturating; NaN gives 0.
-unsigned TruncateToUnsigned(double value) {
-  if (!(value > 0.0)) return 0;
-  if (value >= 4294967295.0) return std::numeric_limits<unsigned>::max();
-  return static_cast<unsigned>(value);
-}
 
 }  // namespace
 
@@ -66,7 +58,7 @@ void cPlayer::ButtonAction() {
 
 void cPlayer::TakeDamage(int amount) {
   if (InvulnerableFrames > 0 || g_StagePlayState.DefeatFlag || StageHits.SecondStopFlag ||
-      ExtraInvulnerableFrames > 0 || g_StagePlaySubState != kSubStateEdit) {
+      ExtraInvulnerableFrames > 0 || g_StagePlaySubState != kStageEdit) {
     return;
   }
   VelocityX = VelocityY = 0.0f;

@@ -2,6 +2,7 @@
 #include "stageworld/stage_background.h"
 
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "stageworld/stage_play_state.h"
 
 // Start values live in ResetStageBackground.
@@ -12,10 +13,10 @@ float g_BackgroundHeight;
 
 namespace {
 
-constexpr int kBackgroundSlot = 11;
-constexpr int kEffectSlot = 17;
 // Every slot a background may have used; released before the new id's pictures are queued.
-constexpr int kReleasedSlots[] = {16, 15, 14, 13, 12, 11, 17, 48};
+constexpr int kReleasedSlots[] = {kBackgroundExtra5Set, kBackgroundExtra4Set, kBackgroundExtra3Set,
+                                   kBackgroundExtra2Set, kBackgroundExtra1Set, kBackgroundSet,
+                                   kBackgroundEffectSet, kBackgroundExtra6Set};
 constexpr float kUnmeasuredSize = 2048.0f;
 
 struct BackgroundPictures {
@@ -41,8 +42,8 @@ void QueueBackground(int id) {
   for (const BackgroundPictures& pictures : kBackgrounds) {
     if (pictures.id != id) continue;
     auto& list = g_StagePlayState.ImageLoadList;
-    LoadImageSetAsync(list, pictures.background, kBackgroundSlot, 1, 6, g_TransparentColor);
-    if (pictures.effect) LoadImageSetAsync(list, pictures.effect, kEffectSlot, 1, 2, g_TransparentColor);
+    LoadImageSetAsync(list, pictures.background, kBackgroundSet, 1, 6, g_TransparentColor);
+    if (pictures.effect) LoadImageSetAsync(list, pictures.effect, kBackgroundEffectSet, 1, 2, g_TransparentColor);
     return;
   }
 }
@@ -58,7 +59,7 @@ void LoadStageBackground(int id) {
   }
   // Until the picture has arrived the measure fails and the size stays as it was.
   int width = 0, height = 0;
-  if (GetImageCellSize(kBackgroundSlot, &width, &height, 0)) {
+  if (GetImageCellSize(kBackgroundSet, &width, &height, 0)) {
     g_BackgroundWidth = static_cast<float>(width);
     g_BackgroundHeight = static_cast<float>(height);
   }

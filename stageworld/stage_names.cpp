@@ -2,6 +2,7 @@
 // title) and by the stage-select markers (title only).
 #include <iterator>
 
+#include "engine/argb.h"
 #include "engine/font.h"
 #include "engine/scene_frame.h"
 #include "records/stage_select_state.h"
@@ -78,7 +79,7 @@ const StageName* StageNameOf(int stage) {
 void cStagePlayState::DrawStageName(float x, float y) {
   const StageName* name = StageNameOf(g_CurrentStage);
   if (!name) return;
-  const uint32_t color = (uint32_t(PanelAlpha) << 24) | 0xFFFFFFu;
+  const uint32_t color = WithAlpha(PanelAlpha, 0xFFFFFFu);
   const int ix = static_cast<int>(x), iy = static_cast<int>(y);
   if (g_Scene == kScenePuzzleStage && g_Fonts[kLabelFont])
     g_Fonts[kLabelFont]->DrawStringProportional(name->label, ix, iy, kNamePriority, color);

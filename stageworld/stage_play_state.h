@@ -37,6 +37,23 @@ enum eStagePlayState : int {
   kStageEnding2 = 14,
 };
 
+// What cStagePlayState::ClearPhase holds: the clear's first frame, the picture shown, the wait for a
+// click, the leaving. The two leave-at-once phases are entered by nothing.
+namespace clear_phase {
+inline constexpr int kBegin = 0;
+inline constexpr int kShowing = 1;
+inline constexpr int kWaitForClick = 2;
+inline constexpr int kLeaveAtOnce = 4;
+inline constexpr int kLeaveAtOnce2 = 5;
+inline constexpr int kLeaving = 6;  // from the frame after the click
+}  // namespace clear_phase
+
+// What cStagePlayState::ResultPage holds.
+namespace result_page {
+inline constexpr int kMenu = 0;
+inline constexpr int kYesNo = 1;
+}  // namespace result_page
+
 class cStagePlayState {
  public:
   // Per undo step: onigiri still to deliver, then the eight tool-slot flags.
@@ -48,10 +65,12 @@ class cStagePlayState {
   // Side-panel button under the mouse: -1 none, 0 start, 1 undo, 2 restart, 3 stage select, 4 options.
   int HoveredButton = -1;
   float TooltipScale = 0.0f;  // 0..1
-  int SavedSubState = 2;      // restored when the options overlay closes
+  // Restored when the options overlay closes. The start value names no sub-state: opening the overlay
+  // replaces it.
+  int SavedSubState = 2;
   int g_OnigiriRemaining = 0;
-  int g_StagePlaySubState = 0;
-  int PreviousSubState = 0;
+  int g_StagePlaySubState = kStageWait;
+  int PreviousSubState = kStageWait;
   float g_MapOrigin[2] = {100.0f, 100.0f};
   uint8_t RunFinished = 0;
   // left, right, top, bottom, centre x, centre y of the visible area
@@ -66,16 +85,16 @@ class cStagePlayState {
   float g_ViewHeight = 1080.0f;
   int PanelAlpha = 255;  // 80..255, side panel and stage name
   // The result menu (a sub-state nothing enters): frames on the current page, a spare counter, the cursor
-  // over its four entries, the page (0 menu, 1 yes/no), the yes/no answer and two stored answer values, a
+  // over its four entries, the page (result_page), the yes/no answer and two stored answer values, a
   // stored value and the menu's place.
-  int ResultFrames = 0, ResultCounter = 0, ResultCursor = 0, ResultPage = 0;
+  int ResultFrames = 0, ResultCounter = 0, ResultCursor = 0, ResultPage = result_page::kMenu;
   int ResultAnswers[3] = {2, 1, 2};  // [0] the yes/no answer: 0 yes, anything else no
   uint8_t ResultValue = 65;
   float ResultX = 360.0f, ResultY = 44.0f;
   // The clear sequence's and result screen's values (drawn by the clear sequence).
   int ClearDrawCounter = 0, ClearCounter = 0;
   float ClearScale = 1.5f;
-  int ClearAlpha = 0, ClearPhase = 0, ClearFlash = 0, ClearVariant = 0;
+  int ClearAlpha = 0, ClearPhase = clear_phase::kBegin, ClearFlash = 0, ClearVariant = 0;
   int g_FreezeFrames = 0;
   int g_SlowMotionCounter = 0;
   uint8_t DefeatFlag = 0;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
@@ -49,7 +50,7 @@ void PressTimedSwitch(cEnemyObjectBase& self, TimedSwitchParts parts, const Time
   for (size_t i = 0; i < objects.size(); ++i) {
     cEnemyObjectBase& target = *objects[i];
     if (target.KindNumber != kind.targetKindNumber) continue;
-    target.State = 1;
+    target.State = kind.targetPressedState;
     SetBoardCellUnder(target.DrawPosition, kind.targetCellValue);
     cCharacterManagerObj.CreateEffect(target.DrawPosition.x, target.DrawPosition.y, kEffect9WideRing, 0.0f, 1, 0, 255, 0, 1.0f, 0.0f,
                                       0);

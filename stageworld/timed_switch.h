@@ -9,6 +9,7 @@
 struct TimedSwitchKind {
   int* counter;  // the stage's switch time of this kind
   int targetKindNumber;
+  int targetPressedState;  // the State a press gives each target
   int targetCellValue;  // the occupancy flag a press writes under each target
   float offSourceX, onSourceX, glowSourceX;
 };

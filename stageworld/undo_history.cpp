@@ -12,7 +12,6 @@ namespace {
 
 constexpr float kBoardRightEdge = 1060.0f;
 constexpr int kKindRobot = 1;
-constexpr int kEditSubState = 1;
 
 template <typename T>
 void DropOldest(T (&steps)[kUndoSteps]) {
@@ -55,7 +54,8 @@ void RestoreObject(cEnemyObjectBase& o, int k) {
   o.FragileState = u.FragileState[k];
   o.ToolSlot = u.ToolSlot[k];
   // Beside the board (the tool column, or anything PixelToCell would fold onto cell 0) nothing is marked.
-  if (x <= kBoardRightEdge && o.RunState <= run_state::kRunning && o.FragileState <= 1) MarkBoardCell(x, y);
+  if (x <= kBoardRightEdge && o.RunState <= run_state::kRunning && o.FragileState <= fragile_state::kFragile)
+    MarkBoardCell(x, y);
   if (o.KindNumber == kKindRobot) o.KindInts[1] = o.KindInts[2] = 0;
   o.CarriedCount = u.CarriedCount[k];
   o.SetPosition(x, y);
@@ -108,6 +108,6 @@ void UndoStep() {
   }
   g_OnigiriRemaining = g_StagePlayState.OnigiriUndo[k];
   for (int s = 0; s < kToolSlotCount; ++s) g_ToolSlots[s] = g_StagePlayState.ToolSlotUndo[s][k];
-  g_StagePlaySubState = kEditSubState;
+  g_StagePlaySubState = kStageEdit;
   g_StagePlayState.RunFinished = 0;
 }

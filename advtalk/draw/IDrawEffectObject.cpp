@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "advtalk/draw/EffectList.h"
+#include "engine/argb.h"
 #include "kit/dx_log.h"
 
 namespace {
@@ -42,8 +43,7 @@ uint32_t SaturatedSum(uint64_t a, uint64_t b) { return uint32_t(std::min<uint64_
 float PerFrame(int32_t value, uint32_t duration) { return duration ? float(value) / float(duration) : 0.0f; }
 
 uint32_t AddToAlpha(uint32_t color, int delta) {
-  const int a = std::clamp(int(color >> 24) + delta, 0, 255);
-  return uint32_t(a) << 24 | (color & 0xFFFFFF);
+  return WithAlpha(std::clamp(int(color >> 24) + delta, 0, 255), color);
 }
 
 uint32_t AddToRgb(uint32_t color, int delta) {

@@ -9,6 +9,7 @@
 
 #include "advtalk/draw/CADVRect.h"
 #include "advtalk/draw/EffectList.h"
+#include "engine/argb.h"
 
 class DrawEffect;
 class IDrawPhysicalLayer;
@@ -48,7 +49,7 @@ class IDrawObject {
   void SetDelete(int32_t n);
   int32_t GetCount() const { return frame_; }
   uint8_t GetAlpha() const { return uint8_t(baseColor_ >> 24); }
-  void SetAlpha(uint8_t a) { SetColorValue(uint32_t(a) << 24 | (baseColor_ & 0xFFFFFF)); }
+  void SetAlpha(uint8_t a) { SetColorValue(WithAlpha(a, baseColor_)); }
   uint32_t GetColor() const { return baseColor_; }
   // Null text reads as 0.
   void SetColor(const char* text);

@@ -106,16 +106,22 @@ DrawObjectPtr OldFormatObject(const stOldFormatCharaGraphicData& data, int64_t k
                              kOpaqueWhite, mirror);
 }
 
+// The fields both formats share: the picture's cell size, layout and anchor, and its faces.
+template <class Record>
+void FillSharedFields(Record& record, const CharaPicture& p, int32_t start) {
+  record.Width = p.width;
+  record.Height = p.height;
+  record.SideFaceNum = p.sideFaceNum;
+  record.CenterX = p.centerX;
+  record.FaceNum = p.faceNum;
+  record.FaceStartNum = start;
+}
+
 std::shared_ptr<ICharaGraphicData> NewFormatRecord(BasicADVLayer& layer, const CharaPicture& p, int32_t start,
                                                    const std::string& base) {
   auto record = MakePooled<stNewFormatCharaGraphicData>();
   record->BodyImage = static_cast<stImageSet*>(layer.CreateDeferredImage(base + "_template." + p.ext));
-  record->Width = p.width;
-  record->Height = p.height;
-  record->SideFaceNum = p.sideFaceNum;
-  record->CenterX = p.centerX;
-  record->FaceNum = p.faceNum;
-  record->FaceStartNum = start;
+  FillSharedFields(*record, p, start);
   record->FaceImage = static_cast<stImageSet*>(layer.CreateDeferredImage(base + "_face." + p.ext));
   record->FaceX = p.faceX;
   record->FaceY = p.faceY;
@@ -129,12 +135,7 @@ std::shared_ptr<ICharaGraphicData> OldFormatRecord(BasicADVLayer& layer, const C
                                                    const std::string& base) {
   auto record = MakePooled<stOldFormatCharaGraphicData>();
   record->Image = static_cast<stImageSet*>(layer.CreateDeferredImage(base + "." + p.ext));
-  record->Width = p.width;
-  record->Height = p.height;
-  record->SideFaceNum = p.sideFaceNum;
-  record->CenterX = p.centerX;
-  record->FaceNum = p.faceNum;
-  record->FaceStartNum = start;
+  FillSharedFields(*record, p, start);
   return record;
 }
 

@@ -13,8 +13,6 @@
 #include "advtalk/script/lua_binder.h"
 #include "kit/dx_log.h"
 
-void OpenTalkLibraries(lua_State* L);
-
 namespace {
 
 // Registry keys: the host's meter (a light userdata) and the budget message, made with the state so that

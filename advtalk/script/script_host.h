@@ -48,6 +48,9 @@ std::string ScriptErrorText(lua_State* L, int index);
 
 /// Writes text and a line end to standard output (flushed), and each non-empty line to the kit's log.
 void WriteScriptMessage(const char* text, size_t size);
+/// Opens the libraries talk scripts see into L (script_library.cpp): the base library, math and table, with
+/// every way out of the talk data closed and every bulk call charged to the run's work budget.
+void OpenTalkLibraries(lua_State* L);
 
 /// Optional limits, off (0) by default: a cap on the bytes the state holds (past it the allocator refuses,
 /// and the runtime raises its memory error) and a work budget per resume, counted in Lua instructions plus

@@ -18,8 +18,6 @@
 #include "advtalk/script/lua_binder.h"
 #include "advtalk/script/script_host.h"
 
-void OpenTalkLibraries(lua_State* L);
-
 namespace {
 
 constexpr uint64_t kParseBytesPerUnit = 16;

@@ -18,6 +18,9 @@ struct MemoryCounters {
 
 MemoryCounters& TheMemoryCounters();
 
+// Bytes the log holds (kit/log.cpp): its paths and the open file's buffer.
+int64_t LogHeldBytes();
+
 // Sets the C allocator up for a program whose big blocks (decoded images, whole files) are short-lived: each
 // goes straight to the system and back (DxInit; once is enough, again is harmless).
 void SetUpAllocator();

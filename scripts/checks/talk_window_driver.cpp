@@ -12,9 +12,7 @@
 
 #include "advtalk/ADVManager.h"
 #include "advtalk/layer/BasicADVLayer.h"
-#include "engine/engine_reset.h"
 #include "engine/frame_pump.h"
-#include "gameflow/game_state.h"
 #include "gameflow/stage_select.h"
 #include "kit/process.h"
 #include "kit/testing/handles.h"
@@ -174,9 +172,7 @@ int main() {
   if (!kit::EnterExecutableFolder(reason)) return std::fprintf(stderr, "cannot enter the game folder: %s\n", reason.c_str()), 1;
   const char* shot = std::getenv("QUILLMOOR_SCREENSHOT");
   if (!shot || !*shot) return std::fprintf(stderr, "QUILLMOOR_SCREENSHOT names no file\n"), 2;
-  ResetEngineGlobals();
-  InitGameState();
-  InstallGameHooks();
+  SetProgramStartValues(ProgramStart::kGame);
   if (!StartGame()) return std::printf("FAIL the engine did not start\n"), 1;
   const bool reached = PlayToSecondMessage();
   ShutDownGame();

@@ -5,6 +5,7 @@
 #include "engine/angles_random.h"
 #include "engine/argb.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "stageworld/cEffectRecord.h"
 #include "stageworld/effects/cell_kind_list.h"
 #include "stageworld/stage_play_state.h"
@@ -26,7 +27,8 @@ void Burst(cEffectRecord& r, int cell, int fade, int life) {
   }
   Move(r);
   r.ScaleX += 0.08f;
-  DrawEffectCell(64, cell, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, FormulaColour(240 - fade * r.Age, kGrey, kGrey, kGrey));
+  DrawEffectCell(kSmokeSparkSheetSet, cell, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX,
+                 FormulaColour(240 - fade * r.Age, kGrey, kGrey, kGrey));
   EndAtLife(r, life);
 }
 
@@ -42,7 +44,7 @@ void Ripple(cEffectRecord& r, bool tall, int life) {
   r.ScaleX += 0.05f;
   r.AddAlpha(-7);
   const float thin = 0.4f * r.ScaleX;
-  DrawEffectCell(69, 1, r.X, r.Y, 0, tall ? thin : r.ScaleX, tall ? r.ScaleX : thin, GreyColour(r));
+  DrawEffectCell(kRippleSheetSet, 1, r.X, r.Y, 0, tall ? thin : r.ScaleX, tall ? r.ScaleX : thin, GreyColour(r));
   EndAtLife(r, life);
 }
 
@@ -73,7 +75,8 @@ void Kind7FallingShard(cEffectRecord& r) {
   r.Y += r.VerticalSpeed;
   Move(r);
   TurnSpin(r, 1800);
-  stImageSet* set = static_cast<size_t>(97) < g_ImageSets.size() ? &g_ImageSets[97] : nullptr;
+  stImageSet* set =
+      static_cast<size_t>(kBreakableSheetSet) < g_ImageSets.size() ? &g_ImageSets[kBreakableSheetSet] : nullptr;
   DrawCellOfSetEx(set, IndexOf(r.AuxC), r.X, r.Y, 39767, r.Spin, 0, 0.5f, 0.5f, r.ScaleX, r.ScaleX,
                   PackArgb(255, kGrey, kGrey, kGrey), 0, true, 0.0f, 0.0f, 1.0f, 1.0f);
 }
@@ -86,7 +89,7 @@ void Kind14SpinningSmoke(cEffectRecord& r) {
   r.ScaleX += 0.05f;
   r.AddAlpha(-3);
   TurnSpin(r, -3000);
-  DrawEffectCell(69, 2, r.X, r.Y - 10, r.Spin, r.ScaleX, r.ScaleX, GreyColour(r));
+  DrawEffectCell(kRippleSheetSet, 2, r.X, r.Y - 10, r.Spin, r.ScaleX, r.ScaleX, GreyColour(r));
   EndAtLife(r, 30);
 }
 
@@ -105,7 +108,7 @@ void Kind22BouncingSmoke(cEffectRecord& r) {
   }
   r.AddAlpha(-2);
   TurnSpin(r, -3000);
-  DrawEffectCell(70, 3, r.X, r.Y - 10, r.Spin, r.ScaleX, r.ScaleX, GreyColour(r));
+  DrawEffectCell(kPuffSheetSet, 3, r.X, r.Y - 10, r.Spin, r.ScaleX, r.ScaleX, GreyColour(r));
   EndAtLife(r, 30);
 }
 
@@ -120,7 +123,7 @@ void Kind129StretchedSpark(cEffectRecord& r) {
   }
   Move(r);
   r.ScaleX += 0.12f;
-  DrawEffectCell(64, 1, r.X, r.Y, 0, r.ScaleX, 2 * r.ScaleX, RecordAlphaColour(r, 64, 50, 30));
+  DrawEffectCell(kSmokeSparkSheetSet, 1, r.X, r.Y, 0, r.ScaleX, 2 * r.ScaleX, RecordAlphaColour(r, 64, 50, 30));
   EndAtLife(r, 11);
 }
 
@@ -135,7 +138,7 @@ void Kind28Lantern(cEffectRecord& r) {
   }
   RiseAndDrift(r);
   r.Alpha = r.Age <= 120 ? r.Age + 10 : 250 - r.Age;
-  DrawEffectCell(76, 2, r.X, r.Y, QuarterPastAngle(r), r.ScaleX, r.ScaleX, RecordColour(r));
+  DrawEffectCell(kLanternSheetSet, 2, r.X, r.Y, QuarterPastAngle(r), r.ScaleX, r.ScaleX, RecordColour(r));
   if (r.Age > 240) r.Age = 0;
   if (r.Y >= g_CameraY + 1100.0f || r.Y <= -100.0f) r.Kill();
 }
@@ -150,7 +153,7 @@ void Kind130RisingLantern(cEffectRecord& r) {
   }
   RiseAndDrift(r);
   r.AddAlpha(r.Age < 41 ? 3 : -3);
-  DrawEffectCell(76, 2, r.X, r.Y, QuarterPastAngle(r), r.ScaleX, r.ScaleX, RecordColour(r));
+  DrawEffectCell(kLanternSheetSet, 2, r.X, r.Y, QuarterPastAngle(r), r.ScaleX, r.ScaleX, RecordColour(r));
   EndByLifeRule(r, 80);
 }
 
@@ -161,7 +164,8 @@ void Kind34Flicker(cEffectRecord& r) {
   }
   Move(r);
   if (r.Age % 7 == 0) ++r.SubKind;
-  DrawEffectCell(65, r.SubKind, r.X, r.Y, QuarterPastAngle(r), r.ScaleX, r.ScaleX, PackArgb(255, kGrey, kGrey, kGrey));
+  DrawEffectCell(kFlickerSheetSet, r.SubKind, r.X, r.Y, QuarterPastAngle(r), r.ScaleX, r.ScaleX,
+                 PackArgb(255, kGrey, kGrey, kGrey));
   EndAtLife(r, 27);
 }
 
@@ -187,7 +191,7 @@ void Kind40DefeatBurst(cEffectRecord& r) {
   r.ScaleX += r.ScaleY;
   DefeatBurstAlpha(r);
   if (r.SubKind != 5) TurnSpin(r, IndexOf(r.Speed * 50.0f));
-  DrawEffectCell(67, r.SubKind, r.X, r.Y, r.Spin, r.ScaleX, r.ScaleX, RecordColour(r));
+  DrawEffectCell(kBurstSheetSet, r.SubKind, r.X, r.Y, r.Spin, r.ScaleX, r.ScaleX, RecordColour(r));
   EndByLifeRule(r, 40);
 }
 
@@ -210,7 +214,7 @@ void Kind46RisingLabel(cEffectRecord& r) {
     r.Alpha = 255;
   }
   if (r.Age >= 60) r.AddAlpha(-7);
-  DrawEffectCell(72, 1, r.X, r.Y, 0, r.ScaleX, r.ScaleX, GreyColour(r));
+  DrawEffectCell(kRisingLabelSheetSet, 1, r.X, r.Y, 0, r.ScaleX, r.ScaleX, GreyColour(r));
   EndAtLife(r, 90);
 }
 
@@ -222,7 +226,7 @@ void Kind48FadingPuff(cEffectRecord& r) {
   Move(r);
   r.AddAlpha(-10);
   r.ScaleX += 0.03f;
-  DrawEffectCell(72, 0, r.X, r.Y, 0, r.ScaleX, r.ScaleX, GreyColour(r));
+  DrawEffectCell(kRisingLabelSheetSet, 0, r.X, r.Y, 0, r.ScaleX, r.ScaleX, GreyColour(r));
   EndAtLife(r, 30);
 }
 
@@ -234,7 +238,7 @@ void Kind70GrowingPuff(cEffectRecord& r) {
   }
   r.AddAlpha(-8);
   r.ScaleX += 0.08f;
-  DrawEffectCell(70, 0, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, GreyColour(r));
+  DrawEffectCell(kPuffSheetSet, 0, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, GreyColour(r));
   EndAtLife(r, 15);
 }
 
@@ -246,7 +250,7 @@ void Kind71Bloom(cEffectRecord& r) {
   }
   if (r.Age >= 10) r.AddAlpha(-12);
   r.ScaleX = std::min(r.ScaleX + 0.1f, 2.0f);
-  DrawEffectCell(71, 4, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, RecordAlphaColour(r, 128, 128, 128));
+  DrawEffectCell(kBloomSheetSet, 4, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, RecordAlphaColour(r, 128, 128, 128));
   EndAtLife(r, 30);
 }
 
@@ -257,7 +261,7 @@ void Kind100Orbit(cEffectRecord& r) {
   }
   TurnAngle(r, 400);
   OrbitAlpha(r);
-  DrawEffectCell(73, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, GreyColour(r));
+  DrawEffectCell(kOrbitSheetSet, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, GreyColour(r));
   EndByLifeRule(r, 20);
 }
 
@@ -270,6 +274,7 @@ void Kind101Ember(cEffectRecord& r) {
   Move(r);
   if (r.Age % 10 == 0) ++r.SubKind;
   r.AddAlpha(-7);
-  DrawEffectCell(75, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, RecordAlphaColour(r, 74, 74, 24));
+  DrawEffectCell(kEmberSheetSet, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX,
+                 RecordAlphaColour(r, 74, 74, 24));
   EndAtLife(r, 40);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/angles_random.h"
 #include "engine/argb.h"
+#include "engine/image_slots.h"
 #include "records/player.h"
 #include "stageworld/cEffectRecord.h"
 #include "stageworld/effects/cell_kind_list.h"
@@ -49,14 +50,15 @@ void Chip(cEffectRecord& r, bool falls, float heightScale) {
     r.ScaleX = RandomFloat(0.15f, 0.6f);
   }
   if (static_cast<float>(r.Age) >= r.SubKindValue - 10.0f) r.AddAlpha(-10);
-  DrawEffectCell(61, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, heightScale * r.ScaleX, GreyColour(r));
+  DrawEffectCell(kChipSheetSet, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, heightScale * r.ScaleX, GreyColour(r));
   if (static_cast<float>(r.Age) >= r.SubKindValue) r.Kill();
 }
 
 // The trails of kinds 105 and 107, stretched more as they age; they fade after the draw.
 void DrawTrail(cEffectRecord& r, int stretch) {
   const float height = static_cast<float>(r.Age / 6 + stretch) * r.ScaleX;
-  DrawEffectCell(76, 1, r.X, r.Y, QuarterPastAngle(r), r.ScaleX, height, RecordAlphaColour(r, 45, 45, 90));
+  DrawEffectCell(kLanternSheetSet, 1, r.X, r.Y, QuarterPastAngle(r), r.ScaleX, height,
+                 RecordAlphaColour(r, 45, 45, 90));
   if (r.Age >= 21) r.AddAlpha(-5);
 }
 
@@ -70,7 +72,8 @@ void Kind102Flare(cEffectRecord& r) {
   }
   Move(r);
   AnimateFromThird(r, 4);
-  DrawEffectCell(66, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, RecordAlphaColour(r, 104, 104, 168));
+  DrawEffectCell(kFlareSheetSet, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX,
+                 RecordAlphaColour(r, 104, 104, 168));
   EndAtLife(r, 16);
 }
 
@@ -82,7 +85,7 @@ void Kind106Pop(cEffectRecord& r) {
   }
   Move(r);
   AnimateFromThird(r, 4);
-  DrawEffectCell(78, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, GreyColour(r));
+  DrawEffectCell(kPopSheetSet, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, GreyColour(r));
   EndAtLife(r, 16);
 }
 
@@ -93,7 +96,7 @@ void Kind108SlowPop(cEffectRecord& r) {
   }
   Move(r);
   AnimateFromThird(r, 6);
-  DrawEffectCell(78, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, GreyColour(r));
+  DrawEffectCell(kPopSheetSet, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, GreyColour(r));
   EndAtLife(r, 24);
 }
 
@@ -106,7 +109,7 @@ void Kind128LoopingFlare(cEffectRecord& r) {
   }
   Move(r);
   if (r.Age >= 3 && r.Age % 8 == 0 && ++r.SubKind > 3) r.SubKind = 0;
-  DrawEffectCell(80, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, GreyColour(r));
+  DrawEffectCell(kLoopingFlareSheetSet, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, GreyColour(r));
   EndAtLife(r, 16);
 }
 
@@ -134,7 +137,7 @@ void Kind110DangerFrame(cEffectRecord& r) {
     r.Alpha = weak ? 100 : 10;
     r.SubKind = static_cast<uint16_t>(IndexOf(r.SubKindValue));
   }
-  DrawEffectCell(77, r.SubKind, 0.0f, 0.0f, 0, 4.0f, 4.0f, GreyColour(r), kEffectPriority, false);
+  DrawEffectCell(kDangerFrameSheetSet, r.SubKind, 0.0f, 0.0f, 0, 4.0f, 4.0f, GreyColour(r), kEffectPriority, false);
   r.AddAlpha(r.Age < (weak ? 21 : 11) ? 4 : -9);
   EndAtLife(r, 40);
 }
@@ -153,21 +156,21 @@ void Kind119Sparkler(cEffectRecord& r) {
     const float dy = static_cast<float>(RandomInt(-30, 30));
     SpawnChild(r.X + dx, r.Y + dy, kEffect20SpinningPuff);
   }
-  DrawEffectCell(57, r.SubKind, r.X, r.Y, r.Spin, r.ScaleX, r.ScaleX, GreyColour(r));
+  DrawEffectCell(kSparklerSheetSet, r.SubKind, r.X, r.Y, r.Spin, r.ScaleX, r.ScaleX, GreyColour(r));
   EndAtLife(r, 20);
 }
 
 void Kind122GrowingCell(cEffectRecord& r) {
   MoveAndGrow(r);
   StepOrLateFade(r);
-  DrawEffectCell(76, r.SubKind, r.X, r.Y, QuarterPastAngle(r), r.ScaleX, r.ScaleX, GreyColour(r));
+  DrawEffectCell(kLanternSheetSet, r.SubKind, r.X, r.Y, QuarterPastAngle(r), r.ScaleX, r.ScaleX, GreyColour(r));
   EndByLifeRule(r, 40);
 }
 
 void Kind123GrowingPuff(cEffectRecord& r) {
   MoveAndGrow(r);
   ApplyAlphaStepRule(r);
-  DrawEffectCell(70, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, GreyColour(r));
+  DrawEffectCell(kPuffSheetSet, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, GreyColour(r));
   EndByLifeRule(r, 40);
 }
 
@@ -175,15 +178,16 @@ void Kind123GrowingPuff(cEffectRecord& r) {
 void Kind124PlayerAura(cEffectRecord& r) {
   MoveAndGrow(r);
   DefeatBurstAlpha(r);
-  DrawEffectCell(70, r.SubKind, g_Player.PositionX, g_Player.PositionY, QuarterPastAngle(r), r.ScaleX, r.ScaleX,
-                 GreyColour(r));
+  DrawEffectCell(kPuffSheetSet, r.SubKind, g_Player.PositionX, g_Player.PositionY, QuarterPastAngle(r), r.ScaleX,
+                 r.ScaleX, GreyColour(r));
   EndByLifeRule(r, 40);
 }
 
 void Kind127GreyCell(cEffectRecord& r) {
   MoveAndGrow(r);
   StepOrLateFade(r);
-  DrawEffectCell(79, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, RecordAlphaColour(r, 128, 128, 128));
+  DrawEffectCell(kGreyCellSheetSet, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX,
+                 RecordAlphaColour(r, 128, 128, 128));
   EndByLifeRule(r, 40);
 }
 
@@ -205,7 +209,7 @@ void Kind141Banner(cEffectRecord& r) {
     r.Blue = std::max(r.Blue - 10, kGrey);
   }
   if (r.Age >= 45) r.AddAlpha(-25);
-  DrawEffectCell(107, r.SubKind, r.X, r.Y, 0, 1.0f, 1.0f, RecordColour(r), kOverlayPriority, false);
+  DrawEffectCell(kBannerSheetSet, r.SubKind, r.X, r.Y, 0, 1.0f, 1.0f, RecordColour(r), kOverlayPriority, false);
   if (r.Alpha < 1) r.Kill();
 }
 
@@ -217,7 +221,8 @@ void Kind152FloatingChip(cEffectRecord& r) { Chip(r, false, 1.0f); }
 
 // Tinted with the record's colour, which spawning does not set: a fresh record draws black.
 void Kind160Tag(cEffectRecord& r) {
-  DrawEffectCell(85, 0, r.X - 20.0f, r.Y, 0, 1.0f, 1.0f, PackArgb(255, r.Red, r.Green, r.Blue), 40268, false, 2);
+  DrawEffectCell(kValuePopupSheetSet, 0, r.X - 20.0f, r.Y, 0, 1.0f, 1.0f, PackArgb(255, r.Red, r.Green, r.Blue), 40268,
+                 false, 2);
   EndAtLife(r, 40);
 }
 
@@ -226,15 +231,15 @@ void Kind166Curtain(cEffectRecord& r) {
   if (r.Age == 1) r.Alpha = 20;
   r.Y += 2;
   r.AddAlpha(r.Age < 31 ? 2 : -4);
-  DrawEffectCell(87, 1, r.X, r.Y, 0, 1.0f, 1.0f, RecordAlphaColour(r, 70, 50, 45), 42367, false);
+  DrawEffectCell(kCurtainSheetSet, 1, r.X, r.Y, 0, 1.0f, 1.0f, RecordAlphaColour(r, 70, 50, 45), 42367, false);
   if (r.Age > 89) r.Kill();
 }
 
 void Kind200WipeMote(cEffectRecord& r) {
   MoveAndGrow(r);
   ApplyAlphaStepRule(r);
-  DrawEffectCell(99, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX, RecordAlphaColour(r, 200, 200, 200),
-                 kOverlayPriority);
+  DrawEffectCell(kWipeSheetSet, r.SubKind, r.X, r.Y, AngleTurn(r), r.ScaleX, r.ScaleX,
+                 RecordAlphaColour(r, 200, 200, 200), kOverlayPriority);
   EndByLifeRule(r, 40);
 }
 
@@ -242,7 +247,7 @@ void Kind203WipeRiser(cEffectRecord& r) {
   if (r.Age == 1) r.Persistent = 1;
   MoveAndGrow(r);
   ApplyAlphaStepRule(r);
-  DrawEffectCell(84, r.SubKind, r.X, r.Y, 0, r.ScaleX, r.ScaleX, GreyColour(r), kOverlayPriority);
+  DrawEffectCell(kWipeRiserSheetSet, r.SubKind, r.X, r.Y, 0, r.ScaleX, r.ScaleX, GreyColour(r), kOverlayPriority);
   EndByLifeRule(r, 40);
 }
 
@@ -250,6 +255,6 @@ void Kind203WipeRiser(cEffectRecord& r) {
 void Kind300Shade(cEffectRecord& r) {
   if (r.Age == 1) r.Alpha = 70;
   if (r.Age >= 90) r.AddAlpha(-5);
-  DrawEffectCell(99, 0, r.X, r.Y, 0, r.Speed, r.AuxA, RecordAlphaColour(r, 80, 32, 32), 40267, false);
+  DrawEffectCell(kWipeSheetSet, 0, r.X, r.Y, 0, r.Speed, r.AuxA, RecordAlphaColour(r, 80, 32, 32), 40267, false);
   if (r.Alpha < 1) r.Kill();
 }

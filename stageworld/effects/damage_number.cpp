@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/angles_random.h"
+#include "engine/image_slots.h"
 #include "stageworld/cEffectRecord.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/effects/cell_kind_list.h"
@@ -37,7 +38,7 @@ void Kind201DamageNumber(cEffectRecord& r) {
   // A script's NaN or huge value goes through the checked conversion instead of an undefined cast.
   const float tenths = r.Speed * 10.0f;
   const int n = TruncateToInt(tenths);
-  const int slot = AngleTurn(r) == 1 ? 106 : 104;
+  const int slot = AngleTurn(r) == 1 ? kDamageDigit2SheetSet : kDamageDigitSheetSet;
   float x = r.X;
   if (n >= 100) {
     DrawDigit(r, slot, n / 100, x);

@@ -2,21 +2,13 @@
 // player and pictures from the stage images (slots 28, 33, 41, 42, 7, 45, 46, 50). One function per kind;
 // the kind table names each by its number.
 #include "engine/angles_random.h"
+#include "engine/image_slots.h"
 #include "records/player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/effects/effect_steps.h"
 #include "stageworld/effects/sprite_kinds.h"
 
 namespace {
-
-constexpr int kSheet = 46;
-constexpr int kSheetCopy = 45;
-constexpr int kObjectImage = 28;
-constexpr int kMainSetImage = 33;
-constexpr int kStageClearImage = 41;
-constexpr int kClearEffectImage = 42;
-constexpr int kGearImage = 7;
-constexpr int kUnfilledSlot = 50;  // no loader fills it: these sprites are dropped by the queue
 
 // Kinds 37 and 55: thrown along the angle, then falling faster each frame.
 void Tumble(cEffectRecord& r, float gravity, const SpriteRect& source) {
@@ -25,7 +17,7 @@ void Tumble(cEffectRecord& r, float gravity, const SpriteRect& source) {
   r.VerticalSpeed += gravity;
   r.Y += r.VerticalSpeed;
   TurnSpin(r, 1200);
-  DrawEffectSprite(kUnfilledSlot, source, {r.X, r.Y, source.w, source.h}, r.Spin, FormulaColour(255));
+  DrawEffectSprite(kUnfilledEffectSet, source, {r.X, r.Y, source.w, source.h}, r.Spin, FormulaColour(255));
   EndAtLife(r, 300);
 }
 
@@ -35,7 +27,7 @@ void RisingLabel(cEffectRecord& r, const SpriteRect& source, int life) {
   if (r.Age <= 100) r.Y -= 1;
   if (r.Age >= 90) r.AddAlpha(-8);
   const SpriteRect destination{r.X - source.w / 2, r.Y - 18, source.w, source.h};
-  DrawEffectSprite(kObjectImage, source, destination, 0, RecordAlphaColour(r), 39767);
+  DrawEffectSprite(kObjectSheetSet, source, destination, 0, RecordAlphaColour(r), 39767);
   EndAtLife(r, life);
 }
 
@@ -69,7 +61,8 @@ void Kind61TintedSwirl(cEffectRecord& r) {
   if (r.Age <= 20) r.AddAlpha(-10);
   if (known) {
     const float sx = static_cast<float>(96 + 80 * (r.Age / 6));
-    DrawEffectSprite(kSheetCopy, {sx, 735, 80, 80}, {r.Speed, r.VerticalSpeed, 80, 80}, r.Spin, RecordColour(r));
+    DrawEffectSprite(kStageAddEffectSet, {sx, 735, 80, 80}, {r.Speed, r.VerticalSpeed, 80, 80}, r.Spin,
+                     RecordColour(r));
   }
   EndAtLife(r, 20);
 }
@@ -80,8 +73,8 @@ void Kind67PlayerHalo(cEffectRecord& r) {
   TurnSpin(r, 800);
   r.AddAlpha(18);
   if (r.Alpha > 229) r.AddAlpha(-200);
-  DrawEffectSprite(kUnfilledSlot, {100, 0, 70, 70}, {g_Player.PositionX - 35, g_Player.PositionY - 35, 70, 70}, r.Spin,
-                   RecordAlphaColour(r, 255, 255, 205));
+  DrawEffectSprite(kUnfilledEffectSet, {100, 0, 70, 70}, {g_Player.PositionX - 35, g_Player.PositionY - 35, 70, 70},
+                   r.Spin, RecordAlphaColour(r, 255, 255, 205));
   EndAtLife(r, 60);
 }
 
@@ -93,8 +86,8 @@ void Kind68Word(cEffectRecord& r) {
   if (r.Age >= 31 && r.Age <= 60) r.AddAlpha(-10);
   const int variant = IndexOf(r.AuxA);
   if (variant >= 0 && variant < 7) {
-    DrawEffectSprite(kSheet, {kCorners[variant][0], kCorners[variant][1], 100, 28}, {r.X - 50, r.Y - 14, 100, 28},
-                     r.Spin, RecordAlphaColour(r, 255, 255, 205));
+    DrawEffectSprite(kAddEffectSet, {kCorners[variant][0], kCorners[variant][1], 100, 28},
+                     {r.X - 50, r.Y - 14, 100, 28}, r.Spin, RecordAlphaColour(r, 255, 255, 205));
   }
   EndAtLife(r, 60);
 }
@@ -111,7 +104,7 @@ void Kind82Shedder(cEffectRecord& r) {
       cCharacterManagerObj.CreateEffect(r.X, r.Y, kEffect83Shed, static_cast<float>(speed), angle, 0, 255, 0, 1, 0, 0);
     }
   }
-  DrawEffectSprite(kSheet, {786, 749, 128, 128}, {r.X - 64, r.Y - 64, 128, 128}, r.Spin,
+  DrawEffectSprite(kAddEffectSet, {786, 749, 128, 128}, {r.X - 64, r.Y - 64, 128, 128}, r.Spin,
                    FormulaColour(180, r.Red, r.Green, r.Blue));
   EndAtLife(r, 50);
 }
@@ -123,7 +116,7 @@ void Kind84ScreenFlash(cEffectRecord& r) {
   }
   Move(r);
   r.AddAlpha(r.Age <= 2 ? 30 : -8);
-  DrawEffectSprite(kSheet, {928, 0, 12, 12}, {0, 0, 1930, 980}, 0, RecordAlphaColour(r), 33267);
+  DrawEffectSprite(kAddEffectSet, {928, 0, 12, 12}, {0, 0, 1930, 980}, 0, RecordAlphaColour(r), 33267);
   EndAtLife(r, 30);
 }
 
@@ -138,14 +131,14 @@ void Kind90ShrinkingGlow(cEffectRecord& r) {
   Move(r);
   r.Alpha = 255 - r.Age < 0 ? 0 : 255 - r.Age;
   if (r.Age % 3 == 0 && r.SubKindValue > 5) r.SubKindValue -= 1;
-  DrawEffectSprite(kSheet, {786, 749, 128, 128}, CentredF(r, r.SubKindValue), r.Spin, RecordColour(r));
+  DrawEffectSprite(kAddEffectSet, {786, 749, 128, 128}, CentredF(r, r.SubKindValue), r.Spin, RecordColour(r));
   EndAtLife(r, 180);
 }
 
 void Kind92GrowingArrow(cEffectRecord& r) {
   if (r.Age == 1) r.SubKindValue = 20;
   Move(r);
-  DrawEffectSprite(kSheet, {632, 0, 29, 37}, CentredF(r, r.SubKindValue), WrapTurn(TurnOf(r.Angle) + 32768),
+  DrawEffectSprite(kAddEffectSet, {632, 0, 29, 37}, CentredF(r, r.SubKindValue), WrapTurn(TurnOf(r.Angle) + 32768),
                    FormulaColour(200));
   r.SubKindValue += 1;
   EndAtLife(r, 15);
@@ -162,7 +155,7 @@ void Kind96Confetti(cEffectRecord& r) {
   Move(r);
   const int piece = IndexOf(r.AuxB);
   if (piece >= 0 && piece < 4) {
-    DrawEffectSprite(kStageClearImage, kPieces[piece], CentredF(r, r.SubKindValue), TurnOf(r.Angle),
+    DrawEffectSprite(kStageClearSet, kPieces[piece], CentredF(r, r.SubKindValue), TurnOf(r.Angle),
                      FormulaColour(255 - 2 * r.Age));
   }
   EndAtLife(r, 180);
@@ -178,7 +171,7 @@ void Kind125ClearHalo(cEffectRecord& r) {
   TurnSpin(r, 200);
   r.HalfWidth = 208;
   if (r.Age >= 390) r.AddAlpha(-24);
-  DrawEffectSprite(kClearEffectImage, {289, 203, 208, 208}, Centred(r, 208), r.Spin, RecordAlphaColour(r), 33217);
+  DrawEffectSprite(kStageClearEffectSet, {289, 203, 208, 208}, Centred(r, 208), r.Spin, RecordAlphaColour(r), 33217);
   EndAtLife(r, 400);
 }
 
@@ -191,7 +184,8 @@ void Kind126ClearSparkle(cEffectRecord& r) {
   if (r.Age == 1 && known) r.HalfWidth = RandomInt(kSizes[variant][0], kSizes[variant][1]);
   Move(r);
   r.AddAlpha(-3);
-  if (known) DrawEffectSprite(kClearEffectImage, kPieces[variant], Centred(r, r.HalfWidth), 0, RecordAlphaColour(r), 33217);
+  if (known)
+    DrawEffectSprite(kStageClearEffectSet, kPieces[variant], Centred(r, r.HalfWidth), 0, RecordAlphaColour(r), 33217);
   if (r.Age % 2 == 0) ++r.HalfWidth;
   EndAtLife(r, 80);
 }
@@ -208,7 +202,7 @@ void Kind155Shockwave(cEffectRecord& r) {
     const int w = r.HalfWidth, h = r.HalfHeight;
     const SpriteRect destination{r.X - static_cast<float>(w / 2), r.Y - static_cast<float>(h / 2),
                                  static_cast<float>(w), static_cast<float>(h)};
-    DrawEffectSprite(kSheet, {static_cast<float>(950 + 273 * frame), 677, 273, 83}, destination, TurnOf(r.Angle),
+    DrawEffectSprite(kAddEffectSet, {static_cast<float>(950 + 273 * frame), 677, 273, 83}, destination, TurnOf(r.Angle),
                      RecordAlphaColour(r));
   }
   if (r.Age >= 5) r.AddAlpha(-11);
@@ -223,7 +217,7 @@ void Kind202GearShard(cEffectRecord& r) {
   r.ScaleX += r.ScaleY;
   ApplyAlphaStepRule(r);
   const float sx = r.ScaleX;
-  DrawEffectSprite(kGearImage, {0, 744, 121, 8}, {r.X - 60.5f * sx, r.Y, 121 * sx, 8}, turn, RecordAlphaColour(r),
+  DrawEffectSprite(kPortraitGearSet, {0, 744, 121, 8}, {r.X - 60.5f * sx, r.Y, 121 * sx, 8}, turn, RecordAlphaColour(r),
                    33272);
   EndByLifeRule(r, 50);
 }
@@ -238,7 +232,7 @@ void Kind204LevelUpLabel(cEffectRecord& r) {
     r.Y = 0;
   }
   r.Y += r.VerticalSpeed;
-  DrawEffectSprite(kMainSetImage, {1628, 80, 133, 43}, {g_Player.PositionX - 62, g_Player.PositionY + r.Y - 30, 133, 43},
+  DrawEffectSprite(kMainSet, {1628, 80, 133, 43}, {g_Player.PositionX - 62, g_Player.PositionY + r.Y - 30, 133, 43},
                    0, FormulaColour(255), 33267);
   EndAtLife(r, 90);
 }

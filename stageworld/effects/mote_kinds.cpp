@@ -2,6 +2,7 @@
 // effect sheet (slot 46) and the stage-select image (slot 39). One function per kind; the kind table names
 // each by its number.
 #include "engine/angles_random.h"
+#include "engine/image_slots.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/effects/effect_steps.h"
 #include "stageworld/effects/sprite_kinds.h"
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr int kSheet = 46;
-constexpr int kStageSelectImage = 39;
 constexpr SpriteRect kPuff{550, 317, 50, 50};
 constexpr SpriteRect kPetal{1125, 575, 80, 80};
 
@@ -27,7 +26,7 @@ void StartRising(cEffectRecord& r) {
 void PetalFade(cEffectRecord& r) { r.AddAlpha(r.Age <= 170 ? 1 : -2); }
 
 void DrawPetal(cEffectRecord& r, uint16_t priority) {
-  DrawEffectSprite(kSheet, kPetal, {r.X - 10, r.Y - 10, r.AuxA, r.AuxA}, 0, RecordAlphaColour(r), priority);
+  DrawEffectSprite(kAddEffectSet, kPetal, {r.X - 10, r.Y - 10, r.AuxA, r.AuxA}, 0, RecordAlphaColour(r), priority);
 }
 
 // Aux B := 1 when the record lies inside an active stage object of kind number 12 (kind 118 also when
@@ -47,7 +46,7 @@ void FadeBlob(cEffectRecord& r, const SpriteRect& source) {
   if (r.Age == 1) r.Alpha = 150;
   Move(r);
   if (r.Age >= r.SubKindValue - 10) r.AddAlpha(-10);
-  DrawEffectSprite(kSheet, source, Centred(r, r.HalfWidth), 0, RecordAlphaColour(r, 120, 120, 255));
+  DrawEffectSprite(kAddEffectSet, source, Centred(r, r.HalfWidth), 0, RecordAlphaColour(r, 120, 120, 255));
   if (!(static_cast<float>(r.Age) < r.SubKindValue)) r.Kill();
 }
 
@@ -64,7 +63,8 @@ void Kind53FallingLeaf(cEffectRecord& r) {
   r.Y += r.VerticalSpeed;
   r.X += Cos16(TurnOf(r.Angle));
   if (r.Alpha > 10) r.AddAlpha(-1);
-  DrawEffectSprite(kSheet, {224, 98, 32, 32}, {r.X - 16, r.Y - 16, r.AuxA, r.AuxA}, TurnOf(r.Angle), RecordColour(r));
+  DrawEffectSprite(kAddEffectSet, {224, 98, 32, 32}, {r.X - 16, r.Y - 16, r.AuxA, r.AuxA}, TurnOf(r.Angle),
+                   RecordColour(r));
 }
 
 void Kind73FallingPuff(cEffectRecord& r) {
@@ -75,7 +75,7 @@ void Kind73FallingPuff(cEffectRecord& r) {
   TurnSpin(r, -400);
   r.Y += r.Speed;
   r.AddAlpha(-10);
-  DrawEffectSprite(kSheet, kPuff, Centred(r, r.HalfWidth), r.Spin, RecordAlphaColour(r));
+  DrawEffectSprite(kAddEffectSet, kPuff, Centred(r, r.HalfWidth), r.Spin, RecordAlphaColour(r));
   if (r.Alpha < 1) r.Kill();
 }
 
@@ -94,7 +94,7 @@ void DriftAndPulse(cEffectRecord& r, float dx, float dy) {
   r.AddAlpha(r.Speed == 0 ? 8 : -8);
   if (r.Alpha >= 255) r.Speed = 1;
   if (r.Alpha <= 0) r.Speed = 0;
-  DrawEffectSprite(kSheet, kPuff, Centred(r, r.HalfWidth), r.Spin, RecordAlphaColour(r));
+  DrawEffectSprite(kAddEffectSet, kPuff, Centred(r, r.HalfWidth), r.Spin, RecordAlphaColour(r));
   if (!(static_cast<float>(r.Age) < r.Angle)) r.Kill();
 }
 
@@ -108,7 +108,7 @@ void Kind78Cloud(cEffectRecord& r) {
   if (r.Age == 1) r.Alpha = 0;
   MoveAlong(r, 4);
   r.AddAlpha(r.Age < 16 ? 10 : -10);
-  DrawEffectSprite(kSheet, {293, 262, 127, 91}, {r.X - 63, r.Y - 45, 127, 91}, 16384, RecordAlphaColour(r));
+  DrawEffectSprite(kAddEffectSet, {293, 262, 127, 91}, {r.X - 63, r.Y - 45, 127, 91}, 16384, RecordAlphaColour(r));
   EndAtLife(r, 30);
 }
 
@@ -123,7 +123,7 @@ void Kind79Arrow(cEffectRecord& r) {
   if (variant >= 0 && variant < 20) {
     const SpriteRect source = variant == 2 ? SpriteRect{0, 628, 102, 54}
                                            : SpriteRect{static_cast<float>(102 * variant), 574, 102, 54};
-    DrawEffectSprite(kSheet, source, {r.X - 51, r.Y - 27, 102, 54}, r.Spin, RecordAlphaColour(r));
+    DrawEffectSprite(kAddEffectSet, source, {r.X - 51, r.Y - 27, 102, 54}, r.Spin, RecordAlphaColour(r));
   }
   EndAtLife(r, 30);
 }
@@ -139,7 +139,7 @@ void Kind86RisingBubble(cEffectRecord& r) {
   if (IsRisingVariant(r)) {
     const SpriteRect source = r.AlphaStep < 2 ? SpriteRect{1742, 364, 43, 43} : SpriteRect{1785, 364, 28, 28};
     const float size = r.SubKindValue;
-    DrawImageEx(kStageSelectImage, source, {r.X, r.Y, size, size}, kEffectPriority, 0, 0, 0, RecordAlphaColour(r), 0);
+    DrawImageEx(kStageSelectSet, source, {r.X, r.Y, size, size}, kEffectPriority, 0, 0, 0, RecordAlphaColour(r), 0);
   }
   if (r.X <= -60 || r.Y <= -60) r.Kill();
 }
@@ -156,7 +156,7 @@ void Kind87RisingSpeck(cEffectRecord& r) {
   const int column = IndexOf(r.AuxB);
   if (IsRisingVariant(r) && column >= 0 && column <= 7) {
     const float size = r.SubKindValue;
-    DrawImageEx(kStageSelectImage, {static_cast<float>(1614 + 16 * column), 364, 16, 16}, {r.X, r.Y, size, size},
+    DrawImageEx(kStageSelectSet, {static_cast<float>(1614 + 16 * column), 364, 16, 16}, {r.X, r.Y, size, size},
                 kEffectPriority, 0, 0, 0, RecordAlphaColour(r), 0);
   }
 }
@@ -180,7 +180,7 @@ void Kind98Firefly(cEffectRecord& r) {
   else r.AddAlpha(-9);
   TurnSpin(r, IndexOf(r.AuxC));
   const SpriteRect source = r.SubKind == 1 ? SpriteRect{528, 0, 36, 36} : SpriteRect{33, 471, 19, 19};
-  DrawEffectSprite(kSheet, source, CentredF(r, r.AuxB), r.Spin, RecordColour(r));
+  DrawEffectSprite(kAddEffectSet, source, CentredF(r, r.AuxB), r.Spin, RecordColour(r));
   EndAtLife(r, 183);
 }
 
@@ -189,7 +189,7 @@ void Kind99Beam(cEffectRecord& r) {
   r.Y += Sin16(TurnOf(r.Angle)) * r.Speed;
   r.AddAlpha(r.Age <= 15 ? 15 : -10);
   const float sx = static_cast<float>(919 + 80 * (r.Age / 4));
-  DrawEffectSprite(kSheet, {sx, 944, 80, 80}, {r.X, r.Y, 4, 80}, r.Spin, RecordAlphaColour(r), 33265);
+  DrawEffectSprite(kAddEffectSet, {sx, 944, 80, 80}, {r.X, r.Y, 4, 80}, r.Spin, RecordAlphaColour(r), 33265);
   EndAtLife(r, 40);
 }
 
@@ -208,8 +208,8 @@ void Kind111EdgeBand(cEffectRecord& r) {
   }
   if (r.Age > 0 && r.Age < 50) r.AddAlpha(1);
   if (r.Age >= 100 && r.Age <= 199) r.AddAlpha(-1);
-  DrawEffectSprite(kSheet, {836, 9, 10, 14}, {r.X, r.Y, 1200, 42}, TurnOf(r.Angle), RecordAlphaColour(r, 255, 40, 0),
-                   42367);
+  DrawEffectSprite(kAddEffectSet, {836, 9, 10, 14}, {r.X, r.Y, 1200, 42}, TurnOf(r.Angle),
+                   RecordAlphaColour(r, 255, 40, 0), 42367);
   if (r.Age > 200) r.Kill();
 }
 
@@ -226,7 +226,8 @@ void Kind112Snowflake(cEffectRecord& r) {
   r.X += Cos16(TurnOf(r.Angle));
   r.Y += r.Speed;
   if (r.Age > 449 && r.Age < 500) r.AddAlpha(-1);
-  DrawEffectSprite(kSheet, {0, 0, 100, 100}, {r.X, r.Y, r.AuxB, r.AuxB}, TurnOf(r.Angle), RecordAlphaColour(r), 42367);
+  DrawEffectSprite(kAddEffectSet, {0, 0, 100, 100}, {r.X, r.Y, r.AuxB, r.AuxB}, TurnOf(r.Angle), RecordAlphaColour(r),
+                   42367);
   if (r.Age > 500) r.Kill();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/angles_random.h"
+#include "engine/image_slots.h"
 #include "stageworld/cEffectRecord.h"
 #include "stageworld/effects/cell_kind_list.h"
 
@@ -80,7 +81,7 @@ void Kind57SheetParticle(cEffectRecord& r) {
   Variant57(r, v);
   r.AddAlpha(r.AlphaStep != 0 ? r.AlphaStep : -6);
   r.ScaleX = std::max(0.0f, r.ScaleY == 0.0f ? r.ScaleX - 0.01f : r.ScaleX + r.ScaleY);
-  DrawEffectCell(74, r.SubKind, r.X, r.Y, r.Spin, r.ScaleX, v == 5 ? 1.0f : r.ScaleX, RecordColour(r));
+  DrawEffectCell(kParticleSheetSet, r.SubKind, r.X, r.Y, r.Spin, r.ScaleX, v == 5 ? 1.0f : r.ScaleX, RecordColour(r));
   if (r.Age >= static_cast<long long>(r.Parameter) - 20) r.Speed *= 0.7f;
   EndByParameter(r, 30);
 }
@@ -99,7 +100,8 @@ void Kind153GreyParticle(cEffectRecord& r) {
   if (v == 1) AdvanceLooping(r, 5, 3);
   r.AddAlpha(r.AlphaStep != 0 ? r.AlphaStep : -6);
   if (r.ScaleY != 0.0f) r.ScaleX = std::max(0.0f, r.ScaleX + r.ScaleY);
-  DrawEffectCell(r.SubKindValue != 0.0f ? 83 : 82, r.SubKind, r.X, r.Y, r.Spin, r.ScaleX, r.ScaleX, RecordColour(r));
+  const int slot = r.SubKindValue != 0.0f ? kGreyParticle2SheetSet : kGreyParticleSheetSet;
+  DrawEffectCell(slot, r.SubKind, r.X, r.Y, r.Spin, r.ScaleX, r.ScaleX, RecordColour(r));
   if (r.Age > static_cast<long long>(r.Parameter) - 10) r.AddAlpha(-20);
   EndByParameter(r, 120);
 }

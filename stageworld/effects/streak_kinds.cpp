@@ -1,13 +1,12 @@
 // Streaks and bands: long thin sprites from the effect sheet (slot 46) drawn along the angle, a few of
 // them lengthening with age. One function per kind; the kind table names each by its number.
 #include "engine/angles_random.h"
+#include "engine/image_slots.h"
 #include "records/player.h"
 #include "stageworld/effects/effect_steps.h"
 #include "stageworld/effects/sprite_kinds.h"
 
 namespace {
-
-constexpr int kSheet = 46;
 
 // The shared frame of kinds 21, 23 and 52: a trail `length` pixels long cut from the right end of the line
 // at (607, 1017), drawn `width` wide behind the record.
@@ -18,7 +17,7 @@ void DrawTrail(cEffectRecord& r, int length, float width, int life) {
   Move(r);
   r.AddAlpha(-9);
   const float a = static_cast<float>(r.Age);
-  DrawEffectSprite(kSheet, {static_cast<float>(607 - length), 1017, static_cast<float>(length), 3},
+  DrawEffectSprite(kAddEffectSet, {static_cast<float>(607 - length), 1017, static_cast<float>(length), 3},
                    {r.X - 2 * a, r.Y, width, 3}, TurnOf(r.Angle), RecordAlphaColour(r), 39767);
   EndAtLife(r, life);
 }
@@ -34,7 +33,7 @@ void StepRibbon(cEffectRecord& r, const SpriteRect& source, int alpha) {
   TurnSpin(r, IndexOf(r.AuxC));
   Move(r);
   const float s = r.SubKindValue;
-  DrawEffectSprite(kSheet, source, {r.X - s / 2, r.Y - s, s, 2 * s}, r.Spin,
+  DrawEffectSprite(kAddEffectSet, source, {r.X - s / 2, r.Y - s, s, 2 * s}, r.Spin,
                    FormulaColour(alpha, r.Red, r.Green, r.Blue));
 }
 
@@ -45,7 +44,7 @@ constexpr SpriteRect kRibbonSource{834, 374, 95, 43};
 void Kind2ScreenLine(cEffectRecord& r) {
   r.HalfWidth = 610;
   Move(r);
-  DrawEffectSprite(kSheet, {0, 1017, 610, 3}, {r.X, r.Y, 610, 3}, TurnOf(r.Angle), FormulaColour(255), 42367);
+  DrawEffectSprite(kAddEffectSet, {0, 1017, 610, 3}, {r.X, r.Y, 610, 3}, TurnOf(r.Angle), FormulaColour(255), 42367);
   if (r.Age > 399 || r.X <= -610) r.Kill();
 }
 
@@ -53,7 +52,7 @@ void Kind3WideBand(cEffectRecord& r) {
   Move(r);
   r.HalfWidth = 1260;
   const uint32_t colour = r.Angle != 0 ? FormulaColour(255, 180, 180, 255) : FormulaColour(255, 255, 180, 180);
-  DrawEffectSprite(kSheet, {0, 735, 860, 14}, {r.X, r.Y, 860, 14}, TurnOf(r.Angle), colour, 33767);
+  DrawEffectSprite(kAddEffectSet, {0, 735, 860, 14}, {r.X, r.Y, 860, 14}, TurnOf(r.Angle), colour, 33767);
   EndAtLife(r, 220);
 }
 
@@ -73,14 +72,15 @@ void Kind27TintedTrail(cEffectRecord& r) {
   Move(r);
   r.AddAlpha(-6);
   const float a = static_cast<float>(r.Age);
-  DrawEffectSprite(kSheet, {884, 0, 68, 30}, {r.X - 2 * a, r.Y, 4 * a, 30}, TurnOf(r.Angle), RecordColour(r), 39767);
+  DrawEffectSprite(kAddEffectSet, {884, 0, 68, 30}, {r.X - 2 * a, r.Y, 4 * a, 30}, TurnOf(r.Angle), RecordColour(r),
+                   39767);
   if (r.Age >= 20) r.Speed *= 0.9f;
   EndAtLife(r, 35);
 }
 
 void Kind32Splash(cEffectRecord& r) {
   const float sx = static_cast<float>(260 + 64 * (r.Age / 5));
-  DrawEffectSprite(kSheet, {sx, 186, 64, 32}, {r.X - 4, r.Y, 64, 32}, WrapTurn(TurnOf(r.Angle) + 32768),
+  DrawEffectSprite(kAddEffectSet, {sx, 186, 64, 32}, {r.X - 4, r.Y, 64, 32}, WrapTurn(TurnOf(r.Angle) + 32768),
                    FormulaColour(250 - 10 * r.Age));
   EndAtLife(r, 19);
 }
@@ -90,14 +90,14 @@ void Kind66SplitSplash(cEffectRecord& r) {
   if (r.Age == 1) r.Angle = static_cast<float>(Rand15() % 2000);
   const float sx = static_cast<float>(260 + 64 * (r.Age / 5));
   const uint32_t colour = FormulaColour(250 - 10 * r.Age);
-  DrawEffectSprite(kSheet, {sx, 186, 64, 32}, {r.X - 4, r.Y, 64, 32}, TurnOf(r.Angle), colour);
+  DrawEffectSprite(kAddEffectSet, {sx, 186, 64, 32}, {r.X - 4, r.Y, 64, 32}, TurnOf(r.Angle), colour);
   if (r.Age == 1) r.Angle = static_cast<float>(-(Rand15() % 2000));
-  DrawEffectSprite(kSheet, {sx, 218, 64, 32}, {r.X + 4, r.Y, 64, 32}, TurnOf(r.Angle), colour);
+  DrawEffectSprite(kAddEffectSet, {sx, 218, 64, 32}, {r.X + 4, r.Y, 64, 32}, TurnOf(r.Angle), colour);
   EndAtLife(r, 19);
 }
 
 void Kind39Dash(cEffectRecord& r) {
-  DrawEffectSprite(kSheet, {79, 392, 97, 13}, {r.X - 50, r.Y - 12, 97, 13}, TurnOf(r.Angle),
+  DrawEffectSprite(kAddEffectSet, {79, 392, 97, 13}, {r.X - 50, r.Y - 12, 97, 13}, TurnOf(r.Angle),
                    FormulaColour(240 - 23 * r.Age));
   EndAtLife(r, 10);
 }
@@ -137,7 +137,7 @@ void Kind94PlayerSpark(cEffectRecord& r) {
   r.X += g_Player.VelocityX;
   r.Y += g_Player.VelocityY;
   const float s = r.SubKindValue;
-  DrawEffectSprite(kSheet, {0, 333, 45, 11}, {r.X - 2 * s, r.Y - s / 2, 4 * s, s}, TurnOf(r.Angle),
+  DrawEffectSprite(kAddEffectSet, {0, 333, 45, 11}, {r.X - 2 * s, r.Y - s / 2, 4 * s, s}, TurnOf(r.Angle),
                    FormulaColour(240 - 23 * r.Age, r.Red, r.Green, r.Blue));
   EndAtLife(r, 10);
 }

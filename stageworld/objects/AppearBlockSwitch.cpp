@@ -1,11 +1,13 @@
 // The appear switch: turns the appear blocks solid for a time.
 #include "stageworld/objects/AppearBlockSwitch.h"
 
+#include "stageworld/objects/AppearBlock.h"
 #include "stageworld/timed_switch.h"
 
 namespace {
 
-const TimedSwitchKind kKind{&g_StagePlayState.AppearBlockSwitchFrames, 129, 1, 1000, 1000, 1057};
+const TimedSwitchKind kKind{&g_StagePlayState.AppearBlockSwitchFrames, 129, appear_block_state::kSolid, 1,
+                            1000, 1000, 1057};
 
 }  // namespace
 

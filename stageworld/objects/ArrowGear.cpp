@@ -31,7 +31,7 @@ void ArrowGear::DrawSelf() {
   DrawPieceSprite(*this, {80.0f * static_cast<float>(attribute), 80, 80, 80}, 40267, DrawAngle);
   Heading = DirectionAngle(State, Heading);
   DrawPieceSprite(*this, {240, 160, 80, 80}, 40262, Heading);
-  if (FragileState == 1) DrawPieceSprite(*this, {320, 80, 80, 80}, 40264, DrawAngle);
+  if (FragileState == fragile_state::kFragile) DrawPieceSprite(*this, {320, 80, 80, 80}, 40264, DrawAngle);
   DrawEditSymbols();
   DrawPieceHint(*this, u"ここにからくり兵が乗ると\n矢印の方向に向きを変えますわ。", kLowHintPriority);
 }

@@ -4,6 +4,7 @@
 #include "engine/angles_random.h"
 #include "engine/input.h"
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
@@ -111,7 +112,7 @@ bool AttributeAdd::GiveAttributes() {
                                         0, 1.0f, 0.0f, 0);
     }
     target.ParameterA = static_cast<float>(MergeAttribute(own, TruncateToInt(target.ParameterA)));
-    if (FragileState == 1) target.FragileState = 1;
+    if (FragileState == fragile_state::kFragile) target.FragileState = fragile_state::kFragile;
   }
   return given;
 }

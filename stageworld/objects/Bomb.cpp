@@ -5,6 +5,7 @@
 #include "engine/input.h"
 #include "engine/sound_player.h"
 #include "records/portrait_decoration.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/objects/Onigiri.h"

@@ -2,6 +2,7 @@
 #include "stageworld/objects/BoundFloor.h"
 
 #include "engine/angles_random.h"
+#include "engine/image_slots.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/piece_support.h"

@@ -2,13 +2,10 @@
 #include "stageworld/objects/BrakeBlock.h"
 
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/stage_sounds.h"
-
-namespace {
-constexpr int kBreakableSheetSet = 97;  // no loader fills it: the draw is dropped
-}  // namespace
 
 // Only the strongest bullets (damage 8 and 9) break the block.
 void BrakeBlock::Interact() {

@@ -2,6 +2,7 @@
 #include "stageworld/objects/Coin.h"
 
 #include "engine/angles_random.h"
+#include "engine/image_slots.h"
 #include "records/player.h"
 #include "records/save_data.h"
 #include "stageworld/character_manager.h"

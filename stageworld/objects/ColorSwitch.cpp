@@ -2,6 +2,7 @@
 #include "stageworld/objects/ColorSwitch.h"
 
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/stage_sounds.h"

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/angles_random.h"
+#include "engine/argb.h"
+#include "engine/image_slots.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/object_grid.h"
@@ -119,11 +121,12 @@ void EnemyBullet::DrawSelf() {
   if (Facing != kFragmentDesign) return;
   BulletDamage = 4;
   const float x = DrawPosition.x - g_CameraX, y = DrawPosition.y - g_CameraY;
-  DrawImageEx(46, {550, 190, 100, 100}, {x - 50.0f, y - 50.0f, 100, 100}, kPriority, Heading, 0.5f, 0.5f,
+  DrawImageEx(kAddEffectSet, {550, 190, 100, 100}, {x - 50.0f, y - 50.0f, 100, 100}, kPriority, Heading, 0.5f, 0.5f,
               0xFFFF6450u, 0);
   if (AnimationCounter >= 11) AnimationCounter = 0;
   const float sourceX = static_cast<float>(457 + 78 * (AnimationCounter / 4));
-  const uint32_t color = (static_cast<uint32_t>(BulletAlpha) & 0xFFu) << 24 | 0xFFFFFFu;
-  DrawImageEx(29, {sourceX, 216, 78, 52}, {x - 39.0f, y - 26.0f, 78, 52}, kPriority, Heading, 0.5f, 0.5f, color, 0);
+  const uint32_t color = WithAlpha(BulletAlpha, 0xFFFFFFu);
+  DrawImageEx(kEnemyBulletSet, {sourceX, 216, 78, 52}, {x - 39.0f, y - 26.0f, 78, 52}, kPriority, Heading, 0.5f, 0.5f,
+              color, 0);
   Radius = 20.0f;
 }

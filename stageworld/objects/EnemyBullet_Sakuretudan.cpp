@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/argb.h"
+#include "engine/image_slots.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
@@ -48,6 +50,6 @@ void EnemyBullet_Sakuretudan::Burst() {
 void EnemyBullet_Sakuretudan::DrawSelf() {
   DrawAngle = AdvanceAngle(DrawAngle, kSpinStep);
   const float x = DrawPosition.x - 38.0f - g_CameraX, y = DrawPosition.y - 38.0f - g_CameraY;
-  const uint32_t color = (static_cast<uint32_t>(ShellAlpha) & 0xFFu) << 24 | 0xFFFFFFu;
-  DrawImageEx(29, {124, 129, 52, 52}, {x, y, 76, 76}, 39762, DrawAngle, 0.5f, 0.5f, color, 0);
+  const uint32_t color = WithAlpha(ShellAlpha, 0xFFFFFFu);
+  DrawImageEx(kEnemyBulletSet, {124, 129, 52, 52}, {x, y, 76, 76}, 39762, DrawAngle, 0.5f, 0.5f, color, 0);
 }

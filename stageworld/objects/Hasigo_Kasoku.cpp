@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/sound_player.h"
 #include "records/player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
@@ -27,16 +28,16 @@ void Hasigo_Kasoku::Update() {
   if (g_Player.SpikeDown) {
     VerticalSpeed = 0.0f;
     SetPosition(SpawnPoint.x, SpawnPoint.y);
-    State = 0;
+    State = hasigo_kasoku_state::kWaiting;
     Speed = 0.0f;
     Started = 0;
   }
-  if (State == 0 && ParameterB == 0.0f) ParameterB = 180.0f;
-  if (State == 1) Run();
-  if (State == 2) {
+  if (State == hasigo_kasoku_state::kWaiting && ParameterB == 0.0f) ParameterB = 180.0f;
+  if (State == hasigo_kasoku_state::kRunning) Run();
+  if (State == hasigo_kasoku_state::kStopped) {
     Speed = 0.0f;
     if (g_Player.SpikeDown) {
-      State = 0;
+      State = hasigo_kasoku_state::kWaiting;
       FrameTimer = 0;
       PlayerOn = 0;
       SetPosition(SpawnPoint.x, SpawnPoint.y);
@@ -78,7 +79,7 @@ void Hasigo_Kasoku::Run() {
       p.VelocityY += stepY >= 1.0f ? Sin16(a) : stepY;
     }
   }
-  if (static_cast<float>(FrameTimer) >= ParameterB) State = 2;
+  if (static_cast<float>(FrameTimer) >= ParameterB) State = hasigo_kasoku_state::kStopped;
 }
 
 int Hasigo_Kasoku::AngleOfParameterA() const {
@@ -89,7 +90,7 @@ void Hasigo_Kasoku::Interact() {
   if (Overlaps(Box) && !Started && g_Player.LadderGrip) {
     PlaySe(g_SeLiftOn);
     Started = 1;
-    State = 1;
+    State = hasigo_kasoku_state::kRunning;
     FrameTimer = 0;
   }
   if (Started) PlayerOn = Overlaps(Box) && g_Player.LadderGrip ? 1 : 0;

@@ -1,11 +1,13 @@
 // The hidden switch: opens the hidden blocks for a time.
 #include "stageworld/objects/HiddenBlockSwitch.h"
 
+#include "stageworld/objects/HiddenBlock.h"
 #include "stageworld/timed_switch.h"
 
 namespace {
 
-const TimedSwitchKind kKind{&g_StagePlayState.HiddenBlockSwitchFrames, 130, 0, 1114, 1171, 1171};
+const TimedSwitchKind kKind{&g_StagePlayState.HiddenBlockSwitchFrames, 130, hidden_block_state::kOpen, 0,
+                            1114, 1171, 1171};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "engine/sound_player.h"
 #include "records/player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"

@@ -6,6 +6,7 @@
 #include "engine/angles_random.h"
 #include "engine/sound_player.h"
 #include "records/player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/stage_sounds.h"

@@ -7,6 +7,7 @@
 
 #include "engine/input.h"
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/object_grid.h"
 #include "stageworld/objects/Onigiri.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/angles_random.h"
+#include "engine/argb.h"
+#include "engine/image_slots.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
@@ -39,7 +41,7 @@ float FrameForDirection(int direction) {
   }
 }
 
-uint32_t Faded(int alpha) { return (uint32_t(std::clamp(alpha, 0, 255)) << 24) | 0x404040u; }
+uint32_t Faded(int alpha) { return WithAlpha(std::clamp(alpha, 0, 255), 0x404040u); }
 
 float Whole(float v) { return static_cast<float>(static_cast<int>(v)); }
 
@@ -77,7 +79,7 @@ void NormalKarakuriRobo::DrawIdle() {
     DrawObjectSprite({1, 321, 25, 25}, x - 38, y + 13, kSymbolPriority, kSymbolColor);
   }
   if (rotatable) DrawObjectSprite({27, 321, 25, 25}, x - 12, y + 13, kSymbolPriority, kSymbolColor);
-  if (FragileState == 1) DrawObjectSprite({53, 321, 25, 25}, x + 14, y + 13, kSymbolPriority, kSymbolColor);
+  if (FragileState == fragile_state::kFragile) DrawObjectSprite({53, 321, 25, 25}, x + 14, y + 13, kSymbolPriority, kSymbolColor);
 
   DrawHoverHighlight(movable || rotatable, kHighlightPriority);
   if (BaseSeen == 0) DrawPieceHint(*this, kStartHint, kLowHintPriority);

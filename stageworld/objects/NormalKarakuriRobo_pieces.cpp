@@ -6,6 +6,7 @@
 
 #include "engine/sound_player.h"
 #include "records/portrait_decoration.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/object_grid.h"
@@ -30,7 +31,7 @@ bool Within(const cEnemyObjectBase& a, const cEnemyObjectBase& b, float distance
 }
 
 bool InWorkingOrder(const cEnemyObjectBase& piece) {
-  return piece.RunState <= run_state::kRunning && piece.FragileState <= 1;
+  return piece.RunState <= run_state::kRunning && piece.FragileState <= fragile_state::kFragile;
 }
 
 void Effect(const Vec2f& at, int kind, float speed, int angle, int alpha = 255, int alphaStep = 0,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/angles_random.h"
+#include "engine/image_slots.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"

@@ -2,12 +2,9 @@
 #include "stageworld/objects/ScrewTogebar.h"
 
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/kind_support.h"
-
-namespace {
-constexpr int kBarSheetSet = 93;  // no loader fills it: the draw is dropped
-}  // namespace
 
 // Parameter A turns by parameter B a frame and is kept within one turn, so it never grows out of range.
 void ScrewTogebar::Update() {
@@ -18,7 +15,7 @@ void ScrewTogebar::Update() {
 }
 
 void ScrewTogebar::DrawSelf() {
-  DrawCellEx(kBarSheetSet, 4, DrawPosition.x - HalfWidth, DrawPosition.y - HalfHeight, 39767, TruncateToInt(ParameterA),
-             0, 0.5f, 0.5f, (HalfWidth + 5.0f) / 190.0f, (HalfHeight + 5.0f) / 30.0f, PackArgb(255, Red, Green, Blue), 0,
-             false, 0, 0, 0, 0);
+  DrawCellEx(kSpikeBallSheetSet, 4, DrawPosition.x - HalfWidth, DrawPosition.y - HalfHeight, 39767,
+             TruncateToInt(ParameterA), 0, 0.5f, 0.5f, (HalfWidth + 5.0f) / 190.0f, (HalfHeight + 5.0f) / 30.0f,
+             PackArgb(255, Red, Green, Blue), 0, false, 0, 0, 0, 0);
 }

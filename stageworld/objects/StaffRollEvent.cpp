@@ -25,18 +25,18 @@ bool KillableObjectAlive() {
 
 }  // namespace
 
-// RunState is the phase 0..3; FrameTimer counts the frames of the phase.
+// RunState is the phase (staff_roll_phase, in order); FrameTimer counts the frames of the phase.
 void StaffRollEvent::Update() {
   switch (RunState) {
-    case 0: WaitForTheStage(); break;
-    case 1:
+    case staff_roll_phase::kWaitForTheStage: WaitForTheStage(); break;
+    case staff_roll_phase::kFirstPage:
       if (FrameTimer == 60) cWipeManagerObj.WipeSet(NoneWhite);
       if (FrameTimer >= 240 && ButtonPressed(kButtonIndexDecide)) NextPhase();
       break;
-    case 2:
+    case staff_roll_phase::kSecondPage:
       if (FrameTimer >= 180 && ButtonPressed(kButtonIndexDecide)) NextPhase();
       break;
-    case 3:
+    case staff_roll_phase::kClosing:
       if (FrameTimer == 0 || FrameTimer == 1) cWipeManagerObj.WipeSet(kStaffRollWipe);
       if (FrameTimer == 300) {
         g_StagePlaySubState = kStageToTitle;

@@ -4,15 +4,16 @@
 #include <algorithm>
 
 #include "engine/argb.h"
+#include "engine/image_slots.h"
 #include "engine/sound_player.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "records/stage_select_state.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/stage_sounds.h"
 
 namespace {
 
-constexpr int kSelectSet = 39;
 constexpr int kCountedWorld = 1;  // only world 1 has cleared pictures
 constexpr uint16_t kMarkerPriority = 40267;
 constexpr uint16_t kNumberPriority = 40262;
@@ -39,7 +40,7 @@ void DrawStageNumber(int stage, float cx, float cy, float scale, uint32_t color)
   const float w = kSelectDigitWidth * scale, h = kSelectDigitHeight * scale, step = kDigitStep * scale;
   float x = cx + step * float(digits - 1) / 2 - w / 2;  // the last digit's cell
   for (int rest = stage; digits-- > 0; rest /= 10, x -= step)
-    ::DrawImage(kSelectSet, SelectDigitSource(rest % 10), {x, cy - h / 2, w, h}, kNumberPriority, color);
+    ::DrawImage(kStageSelectSet, SelectDigitSource(rest % 10), {x, cy - h / 2, w, h}, kNumberPriority, color);
 }
 
 // The marker's counter in a save table; null for a world or stage outside it.
@@ -80,14 +81,15 @@ void StageSelect_Stage::DrawSelf() {
   const int range = RangeOf(stage);
   if (clears && *clears >= 1) {
     if (State == kCountedWorld) {
-      ::DrawImage(kSelectSet, {kClearedX[range], 1080, 90, 106}, {x - 45, y - 53, 90, 106}, kMarkerPriority, color);
+      ::DrawImage(kStageSelectSet, {kClearedX[range], 1080, 90, 106}, {x - 45, y - 53, 90, 106}, kMarkerPriority,
+                  color);
       DrawStageNumber(stage, x + 13, y - 22, kClearedNumberScale, color);
     }
   } else {
-    ::DrawImage(kSelectSet, {kOpenX[range], 1185, 48, 92}, {x - 14, y - 46, 48, 92}, kMarkerPriority, color);
+    ::DrawImage(kStageSelectSet, {kOpenX[range], 1185, 48, 92}, {x - 14, y - 46, 48, 92}, kMarkerPriority, color);
     DrawStageNumber(stage, x + 15, y - 19, kOpenNumberScale, color);
   }
-  if (g_StageSelect.SubState != 0) return;
+  if (g_StageSelect.SubState != stage_select_sub_state::kMap) return;
   if (!IsMouseOver()) {
     AnimationCounter = 0;
     HighlightScale = 0.0f;
@@ -96,10 +98,10 @@ void StageSelect_Stage::DrawSelf() {
   HighlightScale = std::min(1.0f, HighlightScale + 0.2f);
   HighlightAngle += 140;
   const float s = HighlightScale;
-  DrawImageEx(kSelectSet, {1423, 1307, 184, 184}, {x - 92 * s + 23, y - 92 * s + 12, 184 * s, 184 * s}, kRingPriority,
-              HighlightAngle, 0.5f, 0.5f, 0xFFFFFFFF, 0);
+  DrawImageEx(kStageSelectSet, {1423, 1307, 184, 184}, {x - 92 * s + 23, y - 92 * s + 12, 184 * s, 184 * s},
+              kRingPriority, HighlightAngle, 0.5f, 0.5f, 0xFFFFFFFF, 0);
   const float ax = kNameAnchorX, ay = kNameAnchorY;
-  ::DrawImage(kSelectSet, {1422, 1186, 444, 121}, {ax - 222 * s + 22, ay - 60 * s - 81, 444 * s, 121 * s},
+  ::DrawImage(kStageSelectSet, {1422, 1186, 444, 121}, {ax - 222 * s + 22, ay - 60 * s - 81, 444 * s, 121 * s},
               kRingPriority, 0xFFFFFFFF);
   if (AnimationCounter >= kNameFromFrame) g_StagePlayState.DrawStageName(ax - 203, ay - 131);
 }

@@ -2,6 +2,7 @@
 #include "stageworld/objects/TalkTestObj.h"
 
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "records/player.h"
 #include "stageworld/stage_play_state.h"
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr float kFootBand = 30.0f;  // how far above its bottom the player's bottom may be
-constexpr int kTalkSheet = 27;
 constexpr uint16_t kTalkPriority = 40269;
 constexpr uint32_t kTalkColor = 0xFF404040;
 
@@ -34,5 +34,5 @@ void TalkTestObj::Update() {
 void TalkTestObj::DrawSelf() {
   const float x = static_cast<float>(static_cast<int>(DrawPosition.x - 25 - g_CameraX));
   const float y = static_cast<float>(static_cast<int>(DrawPosition.y - 25 - g_CameraY));
-  ::DrawImage(kTalkSheet, {50 * ParameterA, 346, 50, 54}, {x, y, 50, 54}, kTalkPriority, kTalkColor);
+  ::DrawImage(kTalkTestSet, {50 * ParameterA, 346, 50, 54}, {x, y, 50, 54}, kTalkPriority, kTalkColor);
 }

@@ -3,14 +3,14 @@
 
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/stage_sounds.h"
 
 namespace {
-
-constexpr int kGearSheetSet = 92;  // no loader fills it: the draw is dropped
 
 bool Untouchable(int kindNumber) {
   return kindNumber == 200 || kindNumber == 202 || kindNumber == 210 || kindNumber == 211 || kindNumber == 213;
@@ -63,6 +63,6 @@ void TogeGear::Interact() {
 
 void TogeGear::DrawSelf() {
   if (static_cast<float>(FrameTimer) >= ParameterB) DrawAngle = AdvanceAngle(DrawAngle, 1200.0);
-  DrawCellEx(kGearSheetSet, 0, DrawPosition.x - 20.0f, DrawPosition.y - 30.0f, 40267, DrawAngle, 0, 0.5f, 0.5f, 1.0f,
-             1.0f, PackArgb(255, Red, Green, Blue), 0, false, 0, 0, 0, 0);
+  DrawCellEx(kSpikeGearSheetSet, 0, DrawPosition.x - 20.0f, DrawPosition.y - 30.0f, 40267, DrawAngle, 0, 0.5f, 0.5f,
+             1.0f, 1.0f, PackArgb(255, Red, Green, Blue), 0, false, 0, 0, 0, 0);
 }

@@ -2,6 +2,7 @@
 #include "stageworld/objects/Toge_Move.h"
 
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 #include "records/player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/checked_convert.h"
@@ -10,7 +11,6 @@
 #include "stageworld/spike_contact.h"
 
 namespace {
-constexpr int kBallSheetSet = 93;  // no loader fills it: the draw is dropped
 bool IsLarge(int state) { return state >= 3 && state <= 5; }
 bool IsLethal(int state) { return state == 2 || state == 5; }
 }  // namespace
@@ -46,6 +46,6 @@ void Toge_Move::DrawSelf() {
     Heading = AdvanceAngle(Heading, static_cast<double>(Speed) * 500.0);
   const bool large = IsLarge(State);
   const float scale = large ? 2.0f : 1.0f;
-  DrawCellEx(kBallSheetSet, large ? State - 3 : State, DrawPosition.x, DrawPosition.y, 39767, Heading, 0, 0.5f, 0.5f,
-             scale, scale, PackArgb(255, Red, Green, Blue), 0, true, 0, 0, 0, 0);
+  DrawCellEx(kSpikeBallSheetSet, large ? State - 3 : State, DrawPosition.x, DrawPosition.y, 39767, Heading, 0, 0.5f,
+             0.5f, scale, scale, PackArgb(255, Red, Green, Blue), 0, true, 0, 0, 0, 0);
 }

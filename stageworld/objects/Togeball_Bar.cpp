@@ -6,6 +6,7 @@
 
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
+#include "engine/image_slots.h"
 #include "kit/dx_log.h"
 #include "records/player.h"
 #include "stageworld/checked_convert.h"
@@ -13,7 +14,6 @@
 #include "stageworld/object_defeat.h"
 
 namespace {
-constexpr int kBallSheetSet = 93;  // no loader fills it: the draw is dropped
 constexpr float kBallSpacing = 60.0f;
 }  // namespace
 
@@ -61,7 +61,7 @@ void Togeball_Bar::Interact() {
 void Togeball_Bar::DrawSelf() {
   DrawAngle = AdvanceAngle(DrawAngle, static_cast<double>(Speed) * 2.0);
   for (int i = 0; i <= LastBall(); ++i) {
-    DrawCellEx(kBallSheetSet, State, BallX[i], BallY[i], 39767, DrawAngle, 0, 0.5f, 0.5f, 1.0f, 1.0f,
+    DrawCellEx(kSpikeBallSheetSet, State, BallX[i], BallY[i], 39767, DrawAngle, 0, 0.5f, 0.5f, 1.0f, 1.0f,
                PackArgb(255, Red, Green, Blue), 0, true, 0, 0, 0, 0);
   }
 }

@@ -6,7 +6,9 @@
 
 #include "engine/angles_random.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/kind_support.h"
 #include "stageworld/stage_sounds.h"
@@ -14,7 +16,6 @@
 namespace {
 
 constexpr int kBombCooldown = 43;  // the g_CooldownTimers entry of the bomb sound
-constexpr int kFuseSheetSet = 90;
 constexpr uint16_t kFusePriority = 38767;
 
 void SpawnEffect(float x, float y, int kind, float speed, int angle) {
@@ -85,8 +86,8 @@ void DrawFuseBomb(cEnemyObjectBase& bomb, uint32_t color) {
   if (bomb.AnimationCounter > 40 && bomb.AnimationCounter % 5 == 0) ++bomb.SpriteCell;
   if (bomb.SpriteCell > 9) bomb.SpriteCell = 8;  // the last two cells flicker until it explodes
   int width = 0, height = 0;
-  GetImageCellSize(kFuseSheetSet, &width, &height, bomb.SpriteCell);
-  DrawCellEx(kFuseSheetSet, bomb.SpriteCell, bomb.DrawPosition.x - 12.0f - g_CameraX,
+  GetImageCellSize(kFuseBombSheetSet, &width, &height, bomb.SpriteCell);
+  DrawCellEx(kFuseBombSheetSet, bomb.SpriteCell, bomb.DrawPosition.x - 12.0f - g_CameraX,
              bomb.DrawPosition.y - static_cast<float>(height) + 20.0f - g_CameraY, kFusePriority, bomb.DrawAngle, 0,
              0.5f, 0.5f, 1.2f, 1.2f, color, 0, false, 0.0f, 0.0f, 1.0f, 1.0f);
 }

@@ -8,13 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "kit/testing/images.h"
 #include "support/msgpack_bytes.h"
+#include "support/read_whole.h"
 
 namespace {
 
@@ -29,14 +28,9 @@ void Expect(const char* what, int64_t actual, int64_t expected, int64_t toleranc
   if (!ok) ++failures;
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The element array of a save file (the second object, after the version stamp).
 MsgpackValue Elements(const std::string& path) {
-  const std::vector<uint8_t> bytes = ReadBytes(path);
+  const std::vector<uint8_t> bytes = testsupport::ReadWholeBytes(path);
   MsgpackReader reader(bytes);
   const std::vector<MsgpackValue> objects = reader.ReadAll();
   if (objects.size() != 2) throw std::runtime_error(path + ": expected the stamp and one element array");
@@ -67,7 +61,7 @@ void CheckSaves(const std::string& folder, int playSeconds) {
 }
 
 bool DecodeFile(const std::string& path, kit::testing::RgbaImage& image) {
-  const std::vector<uint8_t> bytes = ReadBytes(path);
+  const std::vector<uint8_t> bytes = testsupport::ReadWholeBytes(path);
   if (kit::testing::DecodePng(bytes.data(), bytes.size(), image, nullptr)) return true;
   std::printf("FAIL %s is not a PNG\n", path.c_str());
   ++failures;

@@ -5,6 +5,7 @@
 #include "engine/dot_tables.h"
 #include "engine/file_mount.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/scene_frame.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
@@ -50,9 +51,9 @@ class ArchiveImages : public ::testing::Test {
 };
 
 TEST_F(ArchiveImages, SyncAndAsyncLoadsReadArchiveEntries) {
-  LoadImageSet(u"img/system/wipe.png", 22, 0, 1, g_TransparentColor);
+  LoadImageSet(u"img/system/wipe.png", kWipeSet, 0, 1, g_TransparentColor);
   int w = 0, h = 0;
-  ASSERT_TRUE(GetImageCellSize(22, &w, &h, 0));
+  ASSERT_TRUE(GetImageCellSize(kWipeSet, &w, &h, 0));
   EXPECT_EQ(std::make_pair(w, h), std::make_pair(12, 10));
 
   Tarvo::Resource::AsyncLoadResourceList list;

@@ -11,6 +11,7 @@
 #include "engine/scene_frame.h"
 #include "kit/dx_graphics.h"
 #include "kit/testing/handles.h"
+#include "records/shared_sounds.h"
 #include "support/sound_fixtures.h"
 #include "kit/testing/audio.h"
 #include "kit/testing/clock.h"

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,16 +23,12 @@
 #include "stageworld/character_manager.h"
 #include "support/golden_image.h"
 #include "support/headless_screen.h"
+#include "support/read_whole.h"
 
 namespace {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 270;
-
-std::vector<uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class WipeGoldenTest : public ::testing::Test {
  protected:
@@ -44,7 +38,7 @@ class WipeGoldenTest : public ::testing::Test {
     ResetStageWorld();
     ResetWipe();
     SeedRandom(77);
-    const std::vector<uint8_t> dot = ReadBytes(std::string(QUILLMOOR_GAME_DATA) + "/img/dot.bin");
+    const std::vector<uint8_t> dot = testsupport::ReadWholeBytes(QUILLMOOR_GAME_DATA "/img/dot.bin");
     std::string error;
     ASSERT_TRUE(ParseDotTables(dot.data(), dot.size(), g_DotTables, error)) << error;
     oldDir_ = DxDefaultGetCurrentDirectory();

@@ -9,6 +9,7 @@
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "stageworld/character_manager.h"
 
 namespace {
@@ -25,8 +26,8 @@ class WipeTest : public ::testing::Test {
     g_ImageSets.assign(100, stImageSet{});
     // Handle numbers queueing never looks behind: set 22 one image, set 99 eight cells.
     for (stImageSet& set : g_ImageSets) set.Handles.clear();
-    g_ImageSets[22].Handles = {900022};
-    g_ImageSets[99].Handles.assign(8, 900099);
+    g_ImageSets[kWipeSet].Handles = {900022};
+    g_ImageSets[kWipeSheetSet].Handles.assign(8, 900099);
   }
   void TearDown() override {
     ResetDrawQueueState();

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <filesystem>
 
+#include "clear_fixture.h"
 #include "engine/game_folders.h"
+#include "engine/image_slots.h"
 #include "kit/testing/file_write.h"
-#include "stageworld/clear_fixture.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(ClearSequence, TimelineFromTheLastDeliveryToStageSelect) {
   const size_t objects = cCharacterManagerObj.StageObjects.size();
 
   StartClear();
-  EXPECT_EQ(g_StagePlayState.ClearPhase, 1);
+  EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kShowing);
   EXPECT_EQ(ActiveEffectsOfKind(28), 5 * killable);
   EXPECT_EQ(cCharacterManagerObj.StageObjects.size(), objects - size_t(killable));
   EXPECT_EQ(bullet.Active, 0);
@@ -49,21 +50,21 @@ TEST_F(ClearSequence, TimelineFromTheLastDeliveryToStageSelect) {
 
   Idle(29);
   Frame(1500, 500, 1);  // a click while the picture comes in is ignored
-  EXPECT_EQ(g_StagePlayState.ClearPhase, 1);
+  EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kShowing);
   EXPECT_EQ(SoundLogCount("SE/stageclear.wav"), 0);
   Idle(9);
   EXPECT_EQ(SoundLogCount("SE/stageclear.wav"), 0);
   Idle(1);  // counter 40
   EXPECT_EQ(SoundLogCount("SE/stageclear.wav"), 1);
   Idle(59);
-  EXPECT_EQ(g_StagePlayState.ClearPhase, 1);
+  EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kShowing);
   Idle(1);  // counter 100
-  EXPECT_EQ(g_StagePlayState.ClearPhase, 2);
+  EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kWaitForClick);
   Idle(30);
-  EXPECT_EQ(g_StagePlayState.ClearPhase, 2);
+  EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kWaitForClick);
 
   Frame(1500, 500, 1);
-  EXPECT_EQ(g_StagePlayState.ClearPhase, 6);
+  EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kLeaving);
   EXPECT_EQ(g_StagePlaySubState, kStageClear);
   Idle(1);
   EXPECT_EQ(g_StagePlaySubState, kStageToSelect);
@@ -116,7 +117,7 @@ TEST_F(ClearSequence, AClearOutsideTheSaveTablesIsNotCounted) {
     g_CurrentWorld = world;
     g_CurrentStage = stage;
     StartClear();
-    EXPECT_EQ(g_StagePlayState.ClearPhase, 1);
+    EXPECT_EQ(g_StagePlayState.ClearPhase, clear_phase::kShowing);
     EXPECT_EQ(g_StageSelect.ClearedCount, 0);
     g_CurrentWorld = 9;
     g_CurrentStage = 1;
@@ -133,7 +134,7 @@ TEST_F(ClearSequence, CaptionIsTheFirstOnStage1AndRandomFromStage2) {
       const int expected = stage == 1 ? 0 : int((RandomU32() / 2) % 3);
       SeedRandom(seed);
       g_CurrentStage = stage;
-      g_StagePlayState.ClearPhase = 0;
+      g_StagePlayState.ClearPhase = clear_phase::kBegin;
       g_StagePlayState.ClearVariant = 9;
       StartClear();
       EXPECT_EQ(g_StagePlayState.ClearVariant, expected);
@@ -199,7 +200,7 @@ TEST_F(ClearSequence, EndingPagesTurnByClickOrByThemselvesThenQuitWithOneSave) {
   EXPECT_EQ(g_Scene, kSceneTitle);
   EXPECT_FALSE(LastSaveWritten());
   EXPECT_TRUE(LastSaveFailed());
-  EXPECT_EQ(g_TitleState.SubState, -1);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kMenu);
   Idle(1);  // a frame of the stage after the quit (nothing runs it in the game) quits nothing more
   EXPECT_TRUE(LastSaveFailed());
   kit::testing::ClearFileWriteFailure();
@@ -208,13 +209,13 @@ TEST_F(ClearSequence, EndingPagesTurnByClickOrByThemselvesThenQuitWithOneSave) {
 
 TEST_F(ClearSequence, ClearPictureZoomsInThenTheCaptionAndFlash) {
   cStagePlayState& s = g_StagePlayState;
-  s.ClearPhase = 0;
+  s.ClearPhase = clear_phase::kBegin;
   g_DrawQueue.clear();
   s.DrawClearSequence();
   EXPECT_TRUE(g_DrawQueue.empty()) << "phase 0 only counts";
   EXPECT_EQ(s.ClearDrawCounter, 1);
   s.ClearDrawCounter = 0;
-  s.ClearPhase = 1;
+  s.ClearPhase = clear_phase::kShowing;
   s.ClearVariant = 2;
   float scale = 2.4f;
   for (int frame = 1; frame <= 80; ++frame) {
@@ -223,21 +224,21 @@ TEST_F(ClearSequence, ClearPictureZoomsInThenTheCaptionAndFlash) {
     const int alpha = std::min(255, 10 * frame);
     g_DrawQueue.clear();
     s.DrawClearSequence();
-    const stDrawCommand* title = Find(41, 0, 0);
+    const stDrawCommand* title = Find(kStageClearSet, 0, 0);
     ASSERT_NE(title, nullptr);
     EXPECT_FLOAT_EQ(title->Image.Destination.x, 308 - 652 * (scale - 1));
     EXPECT_FLOAT_EQ(title->Image.Destination.y, 100 - 412 * (scale - 1));
     EXPECT_FLOAT_EQ(title->Image.Destination.w, 1304 * scale);
     EXPECT_EQ(title->Color, (uint32_t(alpha) << 24) | 0xFFFFFF);
     EXPECT_EQ(title->Priority, 33257);
-    const stDrawCommand* caption = Find(41, 0, 824 + 211 * 2);
+    const stDrawCommand* caption = Find(kStageClearSet, 0, 824 + 211 * 2);
     EXPECT_EQ(caption != nullptr, frame >= 25);
     if (caption) {
       EXPECT_FLOAT_EQ(caption->Image.Destination.x, 468 - 652 * (scale - 1));
     }
     const int flash = frame < 25 ? 0 : std::max(0, 98 - 2 * (frame - 25));
     EXPECT_EQ(s.ClearFlash, flash);
-    const stDrawCommand* white = Find(22, 401, 301);
+    const stDrawCommand* white = Find(kWipeSet, 401, 301);
     EXPECT_EQ(white != nullptr, flash > 0);
     if (white) {
       EXPECT_EQ(white->Color, (uint32_t(flash) << 24) | 0xFFFFF0);
@@ -252,7 +253,7 @@ TEST_F(ClearSequence, EndingCaptionsFadePageByPageThenTheScreenFadesToWhite) {
   auto captionAlpha = [](int k) {
     const stDrawCommand* c = nullptr;
     for (const stDrawCommand& d : g_DrawQueue)
-      if (d.ImageSet == &g_ImageSets[8] && d.Image.Source.y == 1081.0f + 187.0f * float(k)) c = &d;
+      if (d.ImageSet == &g_ImageSets[kEndingSet] && d.Image.Source.y == 1081.0f + 187.0f * float(k)) c = &d;
     return c ? int(c->Color >> 24) : 0;
   };
   for (int page = 0; page <= 4; ++page) {
@@ -268,12 +269,12 @@ TEST_F(ClearSequence, EndingCaptionsFadePageByPageThenTheScreenFadesToWhite) {
       EXPECT_EQ(captionAlpha(k), expected) << "caption " << k;
     }
   }
-  EXPECT_EQ(Find(22, 401, 301), nullptr);
+  EXPECT_EQ(Find(kWipeSet, 401, 301), nullptr);
   s.ClearCounter = 1000;
   for (int frame = 1; frame <= 3; ++frame) {
     g_DrawQueue.clear();
     s.DrawEnding();
-    const stDrawCommand* fade = Find(22, 401, 301);
+    const stDrawCommand* fade = Find(kWipeSet, 401, 301);
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->Color, (uint32_t(2 * frame) << 24) | 0xFFFFFF);
     EXPECT_EQ(fade->Priority, 32767);

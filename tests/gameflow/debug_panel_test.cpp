@@ -23,7 +23,7 @@ class DebugPanel : public ::testing::Test {
     g_GlobalSaveData.SetDefaults();
     ConstructPlayerGlobal();
     g_StageSelect = stStageSelectState{};
-    g_StageSelect.SubState = 9;
+    g_StageSelect.SubState = stage_select_sub_state::kDebugPanel;
     g_Scene = kSceneStageSelect;
   }
   void TearDown() override {
@@ -115,13 +115,13 @@ TEST_F(DebugPanel, DecideArmsTheAutoStartQuietlyAndCancelJustLeaves) {
   EXPECT_EQ(g_CurrentWorld, 2);
   EXPECT_EQ(g_CurrentStage, 7);
   EXPECT_EQ(g_StageSelect.AutoStart, 1);
-  EXPECT_EQ(g_StageSelect.SubState, 0);
+  EXPECT_EQ(g_StageSelect.SubState, stage_select_sub_state::kMap);
   EXPECT_EQ(sounds.Played(), "");
 
   g_StageSelect = stStageSelectState{};
-  g_StageSelect.SubState = 9;
+  g_StageSelect.SubState = stage_select_sub_state::kDebugPanel;
   Press(kButtonCancel);
-  EXPECT_EQ(g_StageSelect.SubState, 0);
+  EXPECT_EQ(g_StageSelect.SubState, stage_select_sub_state::kMap);
   EXPECT_EQ(g_StageSelect.AutoStart, 0);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/draw_queue.h"
 #include "engine/game_folders.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
@@ -33,7 +34,7 @@ class KeyConfigScreenTest : public ::testing::Test {
     g_Scene = kSceneTitle;
     g_TitleState = stTitleState{};
     g_StageSelect = stStageSelectState{};
-    g_StagePlaySubState = 0;
+    g_StagePlaySubState = kStageWait;
     g_SaveFolder = folder_.WidePath() + u"/";
     // Two pads whose button n gives input bit 4 + n.
     g_PadCount = 2;
@@ -144,7 +145,7 @@ TEST_F(KeyConfigScreenTest, ResetAsksWritesTheFileAndSays) {
 TEST_F(KeyConfigScreenTest, AssignmentByKeyWithItsRefusals) {
   StartAssigning();
   Key(0x11);  // W: the keyboard becomes the device and W goes up
-  EXPECT_EQ(Screen().Step, 1);
+  EXPECT_EQ(Screen().Step, kButtonIndexDown);
   EXPECT_EQ(g_KeyBindings[0][0], 0x11);
   for (int slot = 1; slot < 20; ++slot) EXPECT_EQ(g_KeyBindings[0][slot], 0) << slot;
   struct Case { const char* name; int key; int stepAfter; bool taken; };
@@ -183,7 +184,7 @@ TEST_F(KeyConfigScreenTest, AssignmentByPadButtonTakesThePadFromPlayerTwo) {
   StartAssigning();
   Key(0);  // nothing new: no step taken
   PadButton(1, 3);
-  EXPECT_EQ(Screen().Step, 4);
+  EXPECT_EQ(Screen().Step, kButtonIndexDecide);
   EXPECT_EQ(g_PlayerPadNo[0], 1);
   EXPECT_EQ(g_PlayerPadNo[1], 0);  // swapped with player 1's old pad
   for (int slot = 0; slot < 20; ++slot) EXPECT_EQ(g_PadBindings[0][slot], 255) << slot;
@@ -295,11 +296,11 @@ TEST_F(KeyConfigScreenTest, ThePanelComesFromSetFive) {
   ResetImageSetState();
   g_ImageSetCount = 6;
   InitImageSets();
-  g_ImageSets[5].Handles = {910000};  // a stand-in handle: the queue is read, never drawn
+  g_ImageSets[kConfigSet].Handles = {910000};  // a stand-in handle: the queue is read, never drawn
   g_DrawQueue.clear();
   DrawKeyConfigScreen();
   ASSERT_FALSE(g_DrawQueue.empty());
-  for (const stDrawCommand& command : g_DrawQueue) EXPECT_EQ(command.ImageSet, &g_ImageSets[5]);
+  for (const stDrawCommand& command : g_DrawQueue) EXPECT_EQ(command.ImageSet, &g_ImageSets[kConfigSet]);
   g_DrawQueue.clear();
   ResetImageSetState();
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/image_slots.h"
 #include "kit/testing/pixels.h"
 #include "title_fixture.h"
 
@@ -34,7 +35,7 @@ class Options : public TitleFixture {
   // The queued sprites of set 5 cut from a source rectangle's corner.
   static std::vector<stDrawCommand> FromSource(float sx, float sy) {
     std::vector<stDrawCommand> found;
-    for (const stDrawCommand& c : CommandsOfSet(5))
+    for (const stDrawCommand& c : CommandsOfSet(kConfigSet))
       if (c.Image.Source.x == sx && c.Image.Source.y == sy) found.push_back(c);
     return found;
   }
@@ -102,7 +103,7 @@ TEST_F(Options, KnobsAndMarkerFollowTheSettings) {
     ASSERT_EQ(knobs.size(), 2u);
     for (const stDrawCommand& knob : knobs) EXPECT_NEAR(knob.Image.Destination.x, c.knobX, 0.01f);
   }
-  g_GlobalSaveData.ScreenMode = 2;
+  g_GlobalSaveData.ScreenMode = screen_mode::k1280x720;
   Frame(0, 0, false);
   ASSERT_EQ(FromSource(135, 912).size(), 1u);
   EXPECT_FLOAT_EQ(FromSource(135, 912)[0].Image.Destination.x, 155 + 322 + 190);
@@ -143,10 +144,10 @@ TEST_F(Options, SlideFromTheStartAndShownAtOnceOnTheSecondOpening) {
 
   // From the title: open, close with back, open again.
   g_Scene = kSceneTitle;
-  g_TitleState.SubState = 1;
+  g_TitleState.SubState = title_sub_state::kOptions;
   Frame(339, 712, true);
-  EXPECT_EQ(g_TitleState.SubState, -1);
-  g_TitleState.SubState = 1;
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kMenu);
+  g_TitleState.SubState = title_sub_state::kOptions;
   Frame(0, 0, false);
   ASSERT_FALSE(FromSource(0, 0).empty());
   EXPECT_FLOAT_EQ(FromSource(0, 0)[0].Image.Destination.x, 155.0f);
@@ -154,16 +155,16 @@ TEST_F(Options, SlideFromTheStartAndShownAtOnceOnTheSecondOpening) {
 
 TEST_F(Options, BackReturnsToTheCallingScene) {
   g_Scene = kSceneStageSelect;
-  g_StageSelect.SubState = 2;
+  g_StageSelect.SubState = stage_select_sub_state::kOptions;
   Frame(339, 712, true);
-  EXPECT_EQ(g_StageSelect.SubState, 0);
+  EXPECT_EQ(g_StageSelect.SubState, stage_select_sub_state::kMap);
 
   g_Scene = kScenePuzzleStage;
-  g_StagePlayState.SavedSubState = 3;
-  g_StagePlaySubState = 10;
+  g_StagePlayState.SavedSubState = kStageRunning;
+  g_StagePlaySubState = kStageOptions;
   g_StagePlayState.SubStateTimer = 77;
   Frame(339, 712, true);
-  EXPECT_EQ(g_StagePlaySubState, 3);
+  EXPECT_EQ(g_StagePlaySubState, kStageRunning);
   EXPECT_EQ(g_StagePlayState.SubStateTimer, 10);
 }
 
@@ -210,19 +211,19 @@ TEST_F(Options, WindowSizeModes) {
 TEST_F(Options, MinusAndPlusOnTheWindowRowChangeTheModeWithinItsRange) {
   g_EngineReady = 1;
   kt::SetDesktopSize(1600, 900);
-  g_GlobalSaveData.ScreenMode = 1;
+  g_GlobalSaveData.ScreenMode = screen_mode::k1920x1080;
   Frame(498, 544, true);
-  EXPECT_EQ(g_GlobalSaveData.ScreenMode, 1);
+  EXPECT_EQ(g_GlobalSaveData.ScreenMode, screen_mode::k1920x1080);
   Frame(902, 544, true);
-  EXPECT_EQ(g_GlobalSaveData.ScreenMode, 2);
+  EXPECT_EQ(g_GlobalSaveData.ScreenMode, screen_mode::k1280x720);
   EXPECT_EQ(g_GlobalSaveData.ScreenWidth, 1280);
   Frame(902, 544, true);
   Frame(902, 544, true);
-  EXPECT_EQ(g_GlobalSaveData.ScreenMode, 3);
+  EXPECT_EQ(g_GlobalSaveData.ScreenMode, screen_mode::k960x540);
   EXPECT_EQ(Played(g_SeDecide), 4);
   Frame(498, 544, true);
   Frame(498, 544, true);
-  EXPECT_EQ(g_GlobalSaveData.ScreenMode, 1) << "the mode value stays 1 on a small desktop";
+  EXPECT_EQ(g_GlobalSaveData.ScreenMode, screen_mode::k1920x1080) << "the mode value stays 1 on a small desktop";
   EXPECT_EQ(g_GlobalSaveData.ScreenWidth, 1280) << "while the window keeps its size";
 }
 

@@ -10,10 +10,11 @@
 
 #include "engine/angles_random.h"
 #include "engine/font.h"
+#include "engine/image_slots.h"
 #include "kit/testing/handles.h"
 #include "kit/testing/images.h"
 #include "kit/testing/pixels.h"
-#include "stageworld/puzzle_scene_fixture.h"
+#include "puzzle_scene_fixture.h"
 #include "support/golden_image.h"
 #include "support/headless_screen.h"
 #include "support/state_call_draw.h"
@@ -48,7 +49,7 @@ class PuzzleGolden : public ::testing::Test {
   // Demo stage 1-`stage` restarted with its images loaded, over the object sheet and the sprite fonts given
   // as file and slot.
   static void StartStage(int stage, std::initializer_list<std::pair<const char16_t*, int>> fonts) {
-    ASSERT_TRUE(LoadImageSet(u"img/dot/object.png", 28, 0, 6, 0));
+    ASSERT_TRUE(LoadImageSet(u"img/dot/object.png", kObjectSheetSet, 0, 6, 0));
     for (const auto& [file, slot] : fonts) ASSERT_TRUE(CreateSpriteFont(file, slot));
     LoadStageResources();
     g_CurrentWorld = 1;
@@ -123,10 +124,10 @@ TEST_F(PuzzleGolden, SpriteRecordsDrawAsTheStateCalls) {
   QueuePuzzleStageScene();
 
   int width = 0, height = 0;
-  ASSERT_EQ(DxGetImageSize(g_ImageSets[28].Handles[0], &width, &height), 0);
+  ASSERT_EQ(DxGetImageSize(g_ImageSets[kObjectSheetSet].Handles[0], &width, &height), 0);
   std::vector<stImageSet> kinds(15);
   for (size_t k = 0; k < kinds.size(); ++k) {
-    kinds[k].Handles = g_ImageSets[28].Handles;
+    kinds[k].Handles = g_ImageSets[kObjectSheetSet].Handles;
     kinds[k].BlendKind = int(k) - 2;  // -2 and -1, 12 and past: no kit mode
     kinds[k].Filter = k % 2;
     const float x = float(k % 5) * 380, y = float(k / 5) * 330;
@@ -134,8 +135,8 @@ TEST_F(PuzzleGolden, SpriteRecordsDrawAsTheStateCalls) {
     DrawImageOfSetEx(&kinds[k], {float(k), 0, float(width) - float(k), float(height) / 2}, {x - 200, y, 900, 600},
                      uint16_t(1000 + k % 3), int(k) * 4000, 0.5f, 0.5f, color, int(k % 4));
   }
-  DrawCellOfSetEx(&g_ImageSets[99], 0, 960, 540, 500, 9000, 1, 0.5f, 0.5f, 6, 4, 0xC0FFFFFF, 0, true, 0.1f, 0.2f,
-                  0.9f, 0.7f);
+  DrawCellOfSetEx(&g_ImageSets[kWipeSheetSet], 0, 960, 540, 500, 9000, 1, 0.5f, 0.5f, 6, 4, 0xC0FFFFFF, 0, true, 0.1f,
+                  0.2f, 0.9f, 0.7f);
   testsupport::state_calls::ExpectRecordsDrawAsStateCalls();
 }
 

@@ -7,7 +7,8 @@
 
 #include "engine/async_loader.h"
 #include "engine/font.h"
-#include "stageworld/puzzle_scene_fixture.h"
+#include "engine/image_slots.h"
+#include "puzzle_scene_fixture.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class HeldLoader : public Tarvo::Resource::IAsyncLoader {
 TEST_F(PuzzleDraw, EditSymbolsFollowTheAttributeAndTheFragileState) {
   g_MouseVirtualX = g_MouseVirtualY = 1500;
   for (int attribute = 0; attribute <= 3; ++attribute) {
-    for (int fragile = 0; fragile <= 1; ++fragile) {
+    for (int fragile : {fragile_state::kSturdy, fragile_state::kFragile}) {
       SCOPED_TRACE(testing::Message() << "attribute " << attribute << " fragile " << fragile);
       cEnemyObjectBase piece;
       piece.ParameterA = static_cast<float>(attribute);
@@ -39,18 +40,18 @@ TEST_F(PuzzleDraw, EditSymbolsFollowTheAttributeAndTheFragileState) {
       g_DrawQueue.clear();
       piece.DrawEditSymbols();
       const bool movable = attribute >= 2, rotatable = attribute == 1 || attribute == 3;
-      EXPECT_EQ(Find(28, 0, 160) != nullptr, movable);
-      EXPECT_EQ(Find(28, 1, 321) != nullptr, movable);
-      EXPECT_EQ(Find(28, 27, 321) != nullptr, rotatable);
-      EXPECT_EQ(Find(28, 53, 321) != nullptr, fragile == 1);
+      EXPECT_EQ(Find(kObjectSheetSet, 0, 160) != nullptr, movable);
+      EXPECT_EQ(Find(kObjectSheetSet, 1, 321) != nullptr, movable);
+      EXPECT_EQ(Find(kObjectSheetSet, 27, 321) != nullptr, rotatable);
+      EXPECT_EQ(Find(kObjectSheetSet, 53, 321) != nullptr, fragile == fragile_state::kFragile);
       EXPECT_EQ(g_DrawQueue.size(), size_t(movable) * 2 + size_t(rotatable) + size_t(fragile));
       for (const stDrawCommand& c : g_DrawQueue) {
         EXPECT_EQ(c.Priority, 39747);
         EXPECT_EQ(c.Color, 0xDC404040u);
       }
       if (movable) {
-        EXPECT_EQ(Find(28, 0, 160)->Image.Destination.x, 260.0f);  // whole pixels of 300.7 - 40
-        EXPECT_EQ(Find(28, 0, 160)->Image.Destination.y, 463.0f);  // whole pixels of 503.2 - 40
+        EXPECT_EQ(Find(kObjectSheetSet, 0, 160)->Image.Destination.x, 260.0f);  // whole pixels of 300.7 - 40
+        EXPECT_EQ(Find(kObjectSheetSet, 0, 160)->Image.Destination.y, 463.0f);  // whole pixels of 503.2 - 40
       }
     }
   }
@@ -67,7 +68,7 @@ TEST_F(PuzzleDraw, HoverHighlightGrowsOverSixteenFramesAndShrinksOverEight) {
   }
   EXPECT_FLOAT_EQ(piece.HighlightScale, 0.8f);
   EXPECT_EQ(piece.HighlightAngle, 640);
-  const stDrawCommand* highlight = Find(28, 622, 1002);
+  const stDrawCommand* highlight = Find(kObjectSheetSet, 622, 1002);
   ASSERT_NE(highlight, nullptr);
   EXPECT_NEAR(highlight->Image.Destination.w, 139.2f, 1e-3f);
   EXPECT_EQ(highlight->Priority, 39717);
@@ -77,45 +78,45 @@ TEST_F(PuzzleDraw, HoverHighlightGrowsOverSixteenFramesAndShrinksOverEight) {
     piece.DrawEditSymbols();
   }
   EXPECT_EQ(piece.HighlightScale, 0.0f);
-  EXPECT_EQ(Find(28, 622, 1002), nullptr);
+  EXPECT_EQ(Find(kObjectSheetSet, 622, 1002), nullptr);
 
   piece.ParameterA = 0;  // not editable: no highlight, but the scale still shrinks
   piece.HighlightScale = 0.5f;
   g_MouseVirtualX = 510;
   g_DrawQueue.clear();
   piece.DrawEditSymbols();
-  EXPECT_EQ(Find(28, 622, 1002), nullptr);
+  EXPECT_EQ(Find(kObjectSheetSet, 622, 1002), nullptr);
   EXPECT_FLOAT_EQ(piece.HighlightScale, 0.4f);
 }
 
 TEST_F(PuzzleDraw, WhileImagesLoadOnlyTheBackdropAndTheCursorAreQueued) {
-  LoadImageSet(u"img/dot/object.png", 99, 0, 1, 0);
+  LoadImageSet(u"img/dot/object.png", kWipeSheetSet, 0, 1, 0);
   auto loader = std::make_shared<HeldLoader>();
   g_StagePlayState.ImageLoadList.Add(InitLoaderRequest(loader, nullptr, nullptr));
   Frame(700, 600);
   ASSERT_EQ(g_DrawQueue.size(), 2u);
   EXPECT_EQ(g_DrawQueue[0].Type, kDrawSheetCell);
-  EXPECT_EQ(g_DrawQueue[0].ImageSet, &g_ImageSets[99]);
+  EXPECT_EQ(g_DrawQueue[0].ImageSet, &g_ImageSets[kWipeSheetSet]);
   EXPECT_EQ(g_DrawQueue[0].Priority, 42767);
-  EXPECT_NE(Find(28, 6, 484), nullptr);
+  EXPECT_NE(Find(kObjectSheetSet, 6, 484), nullptr);
   loader->status = 0;
   Frame(700, 600);
-  EXPECT_NE(Find(33, 0, 0), nullptr) << "the panel on the first loaded frame";
-  EXPECT_NE(Find(33, 0, 1080), nullptr) << "the board frame";
+  EXPECT_NE(Find(kMainSet, 0, 0), nullptr) << "the panel on the first loaded frame";
+  EXPECT_NE(Find(kMainSet, 0, 1080), nullptr) << "the board frame";
 }
 
 TEST_F(PuzzleDraw, NoPanelDuringATalkAndAlphaHeld) {
   g_StagePlayState.PanelAlpha = 120;
   g_StagePlaySubState = kStageTalk;
   DrawPuzzleStageScene();
-  EXPECT_EQ(Find(33, 0, 0), nullptr);
+  EXPECT_EQ(Find(kMainSet, 0, 0), nullptr);
   EXPECT_EQ(g_StagePlayState.PanelAlpha, 120);
   g_StagePlaySubState = kStageEdit;
   g_StagePlayState.PanelAlpha = 20;
   DrawPuzzleStageScene();
-  ASSERT_NE(Find(33, 0, 0), nullptr);
+  ASSERT_NE(Find(kMainSet, 0, 0), nullptr);
   EXPECT_EQ(g_StagePlayState.PanelAlpha, 80);
-  EXPECT_EQ(Find(33, 0, 0)->Color, 0x50FFFFFFu);
+  EXPECT_EQ(Find(kMainSet, 0, 0)->Color, 0x50FFFFFFu);
 }
 
 TEST_F(PuzzleDraw, CellHighlightStaysOnTheBoard) {
@@ -134,7 +135,7 @@ TEST_F(PuzzleDraw, CellHighlightStaysOnTheBoard) {
     g_MouseVirtualX = c.mx;
     g_MouseVirtualY = c.my;
     DrawPuzzleStageScene();
-    const stDrawCommand* mark = Find(28, 80, 160);
+    const stDrawCommand* mark = Find(kObjectSheetSet, 80, 160);
     ASSERT_EQ(mark != nullptr, c.shown);
     if (!mark) continue;
     EXPECT_EQ(mark->Image.Destination.x, c.x);

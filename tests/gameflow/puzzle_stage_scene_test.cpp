@@ -5,9 +5,10 @@
 #include <filesystem>
 
 #include "engine/game_folders.h"
+#include "engine/image_slots.h"
+#include "puzzle_scene_fixture.h"
 #include "shell/startup.h"
 #include "stageworld/board_print.h"
-#include "stageworld/puzzle_scene_fixture.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(PuzzleScene, UndoButtonAtStepZeroShowsItsTooltipAndDoesNothing) {
   EXPECT_EQ(g_StagePlayState.HoveredButton, kButtonUndo);
   EXPECT_EQ(g_UndoStepCounter, 0);
   EXPECT_EQ(SoundLogCount(Shared("cancel")), 0);
-  EXPECT_EQ(Queued(33, 1100, 1080), 1) << "the tooltip";
+  EXPECT_EQ(Queued(kMainSet, 1100, 1080), 1) << "the tooltip";
 }
 
 TEST_F(PuzzleScene, CursorSoundOnceWhileMovingStraightBetweenButtons) {
@@ -168,7 +169,7 @@ TEST_F(PuzzleScene, StartButtonIsNeitherHoveredNorPressedWhileRunning) {
   Frame(220, 974, 1);
   EXPECT_EQ(g_StagePlayState.HoveredButton, -1);
   EXPECT_EQ(SoundLogCount(Shared("stagestart")), 1);
-  EXPECT_EQ(Queued(33, 1100, 1080), 0);
+  EXPECT_EQ(Queued(kMainSet, 1100, 1080), 0);
   Frame(440, 974, 1);  // undo works while the robots run
   EXPECT_EQ(g_StagePlaySubState, kStageEdit);
 }

@@ -9,16 +9,16 @@
 #include "advtalk/layer/BasicADVLayer.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "gameflow/key_map.h"
+#include "puzzle_scene_fixture.h"
 #include "records/player.h"
 #include "stageworld/objects/TalkTestObj.h"
-#include "stageworld/puzzle_scene_fixture.h"
 #include "support/stdout_capture.h"
 
 namespace {
 
 constexpr int kUpKey = 0xC8, kDecideKey = 0x2C, kCancelKey = 0x2D;
-constexpr int kPanelSet = 33;
 // Talk scripts start with the UTF-8 byte-order mark.
 const std::string kBom = "\xEF\xBB\xBF";
 
@@ -82,7 +82,7 @@ TEST_F(PuzzleStageTalk, UpAtTheTriggerRunsTheTalkThenPlayResumes) {
   KeyFrame(kCancelKey);
   EXPECT_NE(Control().mode, kTalkModeBacklog);
   // No side panel or stage name while the talk runs, and the panel's alpha waits.
-  EXPECT_EQ(Queued(kPanelSet, 0, 0), 0);
+  EXPECT_EQ(Queued(kMainSet, 0, 0), 0);
   EXPECT_EQ(g_StagePlayState.PanelAlpha, 0);
   int frames = 0;
   for (; g_StagePlaySubState == kStageTalk && frames < 400; ++frames) KeyFrame(frames % 2 ? kDecideKey : 0);
@@ -91,7 +91,7 @@ TEST_F(PuzzleStageTalk, UpAtTheTriggerRunsTheTalkThenPlayResumes) {
   EXPECT_EQ(Talk().GetLayer()->GetLog().Count(), 0u);  // reset
   // The panel is back in the frame the talk ended, from alpha 80 up by 10 a frame.
   EXPECT_EQ(g_StagePlayState.PanelAlpha, 80);
-  EXPECT_EQ(Queued(kPanelSet, 0, 0), 1);
+  EXPECT_EQ(Queued(kMainSet, 0, 0), 1);
   KeyFrame(0);
   EXPECT_EQ(g_StagePlayState.PanelAlpha, 90);
 }
@@ -118,8 +118,8 @@ TEST_F(PuzzleStageTalk, UpAwayFromTheTriggerStartsNothing) {
 int BloomsQueuedAt(float x, float y) {
   int count = 0;
   for (const stDrawCommand& command : g_DrawQueue)
-    count += command.Type == kDrawSheetCell && command.ImageSet == &g_ImageSets[71] && command.Cell.Cell == 4 &&
-             command.Cell.X == x && command.Cell.Y == y;
+    count += command.Type == kDrawSheetCell && command.ImageSet == &g_ImageSets[kBloomSheetSet] &&
+             command.Cell.Cell == 4 && command.Cell.X == x && command.Cell.Y == y;
   return count;
 }
 
@@ -129,8 +129,8 @@ TEST_F(PuzzleStageTalk, EffectsAgeOneFrameAFrameWhileATalkIsDrawn) {
   constexpr float kBloomX = 517, kBloomY = 333;
   // The test stage does not load the bloom's sheet: a stand-in handle lets its draw be queued.
   if (g_ImageSets.size() <= 71) g_ImageSets.resize(72);
-  const stImageSet saved = g_ImageSets[71];
-  g_ImageSets[71].Handles.assign(5, 900071);
+  const stImageSet saved = g_ImageSets[kBloomSheetSet];
+  g_ImageSets[kBloomSheetSet].Handles.assign(5, 900071);
   for (int subState : {kStageTalk, kStageClear, kStageToSelect}) {
     SCOPED_TRACE(subState);
     g_StagePlaySubState = subState;
@@ -154,7 +154,7 @@ TEST_F(PuzzleStageTalk, EffectsAgeOneFrameAFrameWhileATalkIsDrawn) {
     EXPECT_EQ(g_StagePlaySubState, subState);
     Talk().Reset();
   }
-  g_ImageSets[71] = saved;
+  g_ImageSets[kBloomSheetSet] = saved;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // and its wrap, the entries' decide and the yes/no page.
 #include <gtest/gtest.h>
 
-#include "stageworld/clear_fixture.h"
+#include "clear_fixture.h"
 
 namespace {
 
@@ -77,11 +77,11 @@ TEST_F(ResultMenu, DecideOnEachEntry) {
     int subState, page;
   };
   const Case kCases[] = {
-      {"resume", 0, 3, kStageEdit, 0},
-      {"restart with one life", 1, 1, kStageResult, 0},
-      {"restart with two lives", 1, 2, kStageResult, 1},
-      {"leave", 2, 0, kStageResult, 1},
-      {"options", 3, 0, kStageOptions, 0},
+      {"resume", 0, 3, kStageEdit, result_page::kMenu},
+      {"restart with one life", 1, 1, kStageResult, result_page::kMenu},
+      {"restart with two lives", 1, 2, kStageResult, result_page::kYesNo},
+      {"leave", 2, 0, kStageResult, result_page::kYesNo},
+      {"options", 3, 0, kStageOptions, result_page::kMenu},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -98,11 +98,11 @@ TEST_F(ResultMenu, DecideOnEachEntry) {
 TEST_F(ResultMenu, YesNoPageAnswersAfterThreeFrames) {
   g_StagePlayState.ResultCursor = 2;
   Press(kButtonIndexDecide);
-  ASSERT_EQ(g_StagePlayState.ResultPage, 1);
+  ASSERT_EQ(g_StagePlayState.ResultPage, result_page::kYesNo);
   Press(kButtonIndexDecide);  // too early: the page is one frame old
   EXPECT_EQ(g_StagePlaySubState, kStageResult);
   Press(kButtonIndexCancel);
-  EXPECT_EQ(g_StagePlayState.ResultPage, 0);
+  EXPECT_EQ(g_StagePlayState.ResultPage, result_page::kMenu);
 
   Press(kButtonIndexDecide);
   Idle(3);

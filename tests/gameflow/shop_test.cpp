@@ -10,6 +10,7 @@
 
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
@@ -39,7 +40,7 @@ class Shop : public ::testing::Test {
     ResetStageWorld();
     InitObjectPools();
     g_Scene = kSceneStageSelect;
-    g_StageSelect.SubState = 6;
+    g_StageSelect.SubState = stage_select_sub_state::kShop;
     g_SaveData.WorkingGems = 1000;
   }
   void TearDown() override {
@@ -210,16 +211,16 @@ TEST_F(Shop, PhasesAndMilestones) {
   EXPECT_EQ(g_ShopManager.Update, &cShopManager::UpdateLeave);
   EXPECT_EQ(g_ShopManager.Draw, &cShopManager::DrawLeave);
   Frames(24);
-  EXPECT_EQ(g_StageSelect.SubState, 6);
+  EXPECT_EQ(g_StageSelect.SubState, stage_select_sub_state::kShop);
   EXPECT_EQ(g_GlobalSaveData.MilestoneFlags[2], 0);
   Frames(1);
-  EXPECT_EQ(g_StageSelect.SubState, 0);
+  EXPECT_EQ(g_StageSelect.SubState, stage_select_sub_state::kMap);
   EXPECT_EQ(g_GlobalSaveData.MilestoneFlags[2], 1);
   EXPECT_EQ(g_GlobalSaveData.MilestoneFlags[29], 0);
 
   // The big spender's flag at 10,000 gems spent; the puzzle stage gets its edit state back.
   g_Scene = kScenePuzzleStage;
-  g_StagePlaySubState = 7;
+  g_StagePlaySubState = kStageWipeOut;
   g_SaveData.WorkingGems = 20000;
   Buy(47, 9989);
   g_ShopManager.Cursor = kShopExitRow;
@@ -230,7 +231,7 @@ TEST_F(Shop, PhasesAndMilestones) {
   Press(kButtonCancel);
   Frames(25);
   EXPECT_EQ(g_GlobalSaveData.MilestoneFlags[29], 1);
-  EXPECT_EQ(g_StagePlaySubState, 1);
+  EXPECT_EQ(g_StagePlaySubState, kStageEdit);
 }
 
 TEST_F(Shop, TheCheckpointIsMarkedOnLeaving) {
@@ -273,7 +274,8 @@ TEST_F(Shop, TheMenuDrawsRowsPricesGemsAndTheCursor) {
   ResetImageSetState();
   g_ImageSetCount = 138;
   InitImageSets();
-  for (int set : {135, 136, 137}) g_ImageSets[size_t(set)].Handles = {910000 + set};  // read, never drawn
+  for (int set : {kShopPanelSet, kShopKeeperSet, kShopWindowSet})
+    g_ImageSets[size_t(set)].Handles = {910000 + set};  // read, never drawn
   testsupport::RecordedText text;
   Row(0, 43, 120);
   Row(1, 49, 300);
@@ -301,7 +303,7 @@ TEST_F(Shop, TheMenuDrawsRowsPricesGemsAndTheCursor) {
   EXPECT_EQ(text.Drawn(), expected);
   ASSERT_FALSE(g_DrawQueue.empty());
   const stDrawCommand& mark = g_DrawQueue.back();
-  EXPECT_EQ(mark.ImageSet, &g_ImageSets[137]);
+  EXPECT_EQ(mark.ImageSet, &g_ImageSets[kShopWindowSet]);
   EXPECT_EQ(mark.Image.Destination.x, 374);
   EXPECT_EQ(mark.Image.Destination.y, 118);
   g_ShopManager.Cursor = 3;

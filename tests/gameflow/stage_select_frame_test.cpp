@@ -10,6 +10,7 @@
 
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "gameflow/stage_select.h"
 #include "kit/dx_graphics.h"
@@ -30,9 +31,9 @@ class StageSelectFrame : public StageSelectScene {
  protected:
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(StartScene(QUILLMOOR_GAME_DATA));
-    ASSERT_TRUE(LoadImageSet(u"img/system/stageselect_system.png", 39, 1, 1, 0));
-    ASSERT_TRUE(LoadImageSet(u"img/system/stageselect_cloud.png", 10, 1, 1, 0));
-    ASSERT_TRUE(LoadImageSet(u"img/dot/object.png", 28, 0, 6, 0));
+    ASSERT_TRUE(LoadImageSet(u"img/system/stageselect_system.png", kStageSelectSet, 1, 1, 0));
+    ASSERT_TRUE(LoadImageSet(u"img/system/stageselect_cloud.png", kStageSelectCloudSet, 1, 1, 0));
+    ASSERT_TRUE(LoadImageSet(u"img/dot/object.png", kObjectSheetSet, 0, 6, 0));
   }
   void TearDown() override {
     ReleaseAllImageSets();

@@ -11,6 +11,7 @@
 #include "advtalk/ADVManager.h"
 #include "advtalk/layer/BasicADVLayer.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/wipe.h"
 #include "gameflow/cShopManager.h"
@@ -49,11 +50,13 @@ class StageSelect : public StageSelectScene {
     kit::testing::RgbaImage pixels;
     pixels.width = pixels.height = 4;
     pixels.rgba.assign(4 * 4 * 4, 0xFF);
-    for (int set : {10, 28, 39}) g_ImageSets[size_t(set)].Handles = {kit::testing::MakeImage(pixels)};
+    for (int set : {kStageSelectCloudSet, kObjectSheetSet, kStageSelectSet})
+      g_ImageSets[size_t(set)].Handles = {kit::testing::MakeImage(pixels)};
     HoveredMarkerKind::log.clear();
   }
   void TearDown() override {
-    for (int set : {10, 28, 39}) DxDeleteHandle(g_ImageSets[size_t(set)].Handles.at(0), 0);
+    for (int set : {kStageSelectCloudSet, kObjectSheetSet, kStageSelectSet})
+      DxDeleteHandle(g_ImageSets[size_t(set)].Handles.at(0), 0);
     EndScene();
   }
   void WriteMap(const std::string& objects) {
@@ -253,7 +256,7 @@ TEST_F(StageSelect, OptionsButtonOpensTheOverlay) {
   testsupport::EffectSounds sounds;
   Mouse(1831, 441, 1);
   Frames(1);
-  EXPECT_EQ(g_StageSelect.SubState, 2);
+  EXPECT_EQ(g_StageSelect.SubState, stage_select_sub_state::kOptions);
   EXPECT_EQ(sounds.Played(), "cursor decide");
   const std::vector<stDrawCommand> glow = Queued(33262);
   ASSERT_EQ(glow.size(), 1u);
@@ -333,8 +336,10 @@ TEST_F(StageSelect, TalkRunsToItsEndThenReturnsToTheSubStateOfItsWorld) {
     int world, subState, pattern;
     const char* script;  // a talk that waits a few frames, or one that fails to load
   };
-  const Case kCases[] = {{1, 0, NoneWhite, "talk/waits.lua"}, {7, 4, Blank, "talk/waits.lua"},
-                         {3, 0, Blank, "talk/waits.lua"},     {1, 0, NoneWhite, "talk/missing.lua"}};
+  const Case kCases[] = {{1, stage_select_sub_state::kMap, NoneWhite, "talk/waits.lua"},
+                         {7, stage_select_sub_state::kMapReload, Blank, "talk/waits.lua"},
+                         {3, stage_select_sub_state::kMap, Blank, "talk/waits.lua"},
+                         {1, stage_select_sub_state::kMap, NoneWhite, "talk/missing.lua"}};
   const std::string kBom = "\xEF\xBB\xBF";
   folder_.Write("talk/script/lib.lua", kBom);
   folder_.Write("talk/script/regData.lua", kBom);
@@ -345,11 +350,11 @@ TEST_F(StageSelect, TalkRunsToItsEndThenReturnsToTheSubStateOfItsWorld) {
     SCOPED_TRACE(std::to_string(c.world) + c.script);
     ResetWipe();
     g_CurrentWorld = c.world;
-    g_StageSelect.SubState = 5;
+    g_StageSelect.SubState = stage_select_sub_state::kTalk;
     g_StageSelect.FrameCounter = 30;
     talk.StartScript(c.script);
     int frames = 0;
-    while (g_StageSelect.SubState == 5 && frames < 20) {
+    while (g_StageSelect.SubState == stage_select_sub_state::kTalk && frames < 20) {
       Frames(1);
       ++frames;
     }
@@ -363,14 +368,14 @@ TEST_F(StageSelect, TalkRunsToItsEndThenReturnsToTheSubStateOfItsWorld) {
 
 TEST_F(StageSelect, MapReloadAtFrameSixty) {
   WriteMarkers({1, 2});
-  g_StageSelect.SubState = 4;
+  g_StageSelect.SubState = stage_select_sub_state::kMapReload;
   g_StageSelect.TalkReturnWorld = 3;
   g_StageSelect.FrameCounter = 58;
   Frames(1);
-  EXPECT_EQ(g_StageSelect.SubState, 4);
+  EXPECT_EQ(g_StageSelect.SubState, stage_select_sub_state::kMapReload);
   EXPECT_TRUE(cCharacterManagerObj.SelectObjects.empty());
   Frames(1);
-  EXPECT_EQ(g_StageSelect.SubState, 0);
+  EXPECT_EQ(g_StageSelect.SubState, stage_select_sub_state::kMap);
   EXPECT_EQ(g_StageSelect.FrameCounter, 0);
   EXPECT_EQ(g_CurrentWorld, 3);
   EXPECT_EQ(cCharacterManagerObj.SelectObjects.size(), 2u);
@@ -378,7 +383,7 @@ TEST_F(StageSelect, MapReloadAtFrameSixty) {
 }
 
 TEST_F(StageSelect, ShopSubStateRunsTheShop) {
-  g_StageSelect.SubState = 6;
+  g_StageSelect.SubState = stage_select_sub_state::kShop;
   Frames(3);
   EXPECT_EQ(g_ShopManager.FrameCounter, 3);
 }

@@ -24,7 +24,7 @@ class TalkViewer : public ::testing::Test {
     ResetBgm();
     ResetWipe();
     g_TitleState = stTitleState{};
-    g_TitleState.SubState = 5;
+    g_TitleState.SubState = title_sub_state::kTalkViewer;
   }
   // One step with the given buttons at the given hold counts (1 is a press).
   static void Step(std::initializer_list<std::pair<int, int>> holds = {}) {
@@ -34,7 +34,7 @@ class TalkViewer : public ::testing::Test {
   }
   // The list in the given state, its frame past the first two so that decide and cancel count.
   static void InList(int index, bool open = false, int fade = 0, float scroll = 0.0f) {
-    g_TalkViewerMode = 2;
+    g_TalkViewerMode = talk_viewer_mode::kTalkList;
     g_TalkViewerFrame = 10;
     g_TalkViewerListIndex = index;
     g_TalkViewerOpen = open;
@@ -46,7 +46,7 @@ class TalkViewer : public ::testing::Test {
 };
 
 TEST_F(TalkViewer, FrameWrapsAtOneHundredThousandAndBlinksEveryNinth) {
-  g_TalkViewerMode = 1;  // a mode whose step does nothing else
+  g_TalkViewerMode = talk_viewer_mode::kOwnPage;  // a mode whose step does nothing else
   for (int frame = 1; frame <= 8; ++frame) Step();
   EXPECT_EQ(g_TalkViewerBlink, 0);
   Step();
@@ -88,10 +88,13 @@ TEST_F(TalkViewer, TopMenuDecideDownAndCancel) {
     const char* played;
   };
   const Case kCases[] = {
-      {"decide on the list item", 0, kButtonIndexDecide, 2, 5, "decide"},
-      {"down on the list item", 0, kButtonIndexDown, 2, 5, "decide"},
-      {"decide on the second item", 1, kButtonIndexDecide, 1, 5, "decide"},
-      {"cancel", 0, kButtonIndexCancel, 0, -1, "cancel"},
+      {"decide on the list item", 0, kButtonIndexDecide, talk_viewer_mode::kTalkList, title_sub_state::kTalkViewer,
+       "decide"},
+      {"down on the list item", 0, kButtonIndexDown, talk_viewer_mode::kTalkList, title_sub_state::kTalkViewer,
+       "decide"},
+      {"decide on the second item", 1, kButtonIndexDecide, talk_viewer_mode::kOwnPage, title_sub_state::kTalkViewer,
+       "decide"},
+      {"cancel", 0, kButtonIndexCancel, talk_viewer_mode::kTopMenu, title_sub_state::kMenu, "cancel"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -104,28 +107,28 @@ TEST_F(TalkViewer, TopMenuDecideDownAndCancel) {
     EXPECT_EQ(g_TalkViewerMode, c.mode);
     EXPECT_EQ(g_TalkViewerFrame, 0);
     EXPECT_EQ(g_TitleState.SubState, c.subState);
-    EXPECT_EQ(g_TitleState.FrameCounter, c.subState == -1 ? 0 : 40);
-    EXPECT_EQ(g_TalkViewerFade, c.mode == 2 ? 0 : 90);
+    EXPECT_EQ(g_TitleState.FrameCounter, c.subState == title_sub_state::kMenu ? 0 : 40);
+    EXPECT_EQ(g_TalkViewerFade, c.mode == talk_viewer_mode::kTalkList ? 0 : 90);
     EXPECT_EQ(sounds_.Played(), c.played);
   }
   Reset();
   g_TalkViewerFrame = 5;
   Step({{kButtonIndexDecide, 1}, {kButtonIndexCancel, 1}});
-  EXPECT_EQ(g_TalkViewerMode, 2);
-  EXPECT_EQ(g_TitleState.SubState, 5) << "the decide's frame reset holds the cancel back";
+  EXPECT_EQ(g_TalkViewerMode, talk_viewer_mode::kTalkList);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kTalkViewer) << "the decide's frame reset holds the cancel back";
   EXPECT_EQ(sounds_.Played(), "decide");
 }
 
 TEST_F(TalkViewer, SecondItemPageIsLeftByCancel) {
-  g_TalkViewerMode = 1;
+  g_TalkViewerMode = talk_viewer_mode::kOwnPage;
   Step({{kButtonIndexCancel, 1}});
-  EXPECT_EQ(g_TalkViewerMode, 1) << "frame 1 takes no input";
+  EXPECT_EQ(g_TalkViewerMode, talk_viewer_mode::kOwnPage) << "frame 1 takes no input";
   Step({{kButtonIndexDecide, 1}, {kButtonIndexUp, 1}, {kButtonIndexLeft, 1}});
-  EXPECT_EQ(g_TalkViewerMode, 1);
+  EXPECT_EQ(g_TalkViewerMode, talk_viewer_mode::kOwnPage);
   Step({{kButtonIndexCancel, 1}});
-  EXPECT_EQ(g_TalkViewerMode, 0);
+  EXPECT_EQ(g_TalkViewerMode, talk_viewer_mode::kTopMenu);
   EXPECT_EQ(g_TalkViewerFrame, 0);
-  EXPECT_EQ(g_TitleState.SubState, 5);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kTalkViewer);
   EXPECT_EQ(sounds_.Played(), "cancel");
 }
 
@@ -135,13 +138,13 @@ TEST_F(TalkViewer, ListMovesByRowAndAlongTheList) {
     int index, button, expectedIndex, expectedMode;
   };
   const Case kCases[] = {
-      {"down to the second row", 3, kButtonIndexDown, 12, 2},
-      {"down past the last entry", 12, kButtonIndexDown, 0, 2},
-      {"up to the first row", 14, kButtonIndexUp, 5, 2},
-      {"up from the first row", 5, kButtonIndexUp, 5, 0},
-      {"right", 8, kButtonIndexRight, 9, 2},
-      {"right past the last entry", 16, kButtonIndexRight, 0, 2},
-      {"left from the first entry", 0, kButtonIndexLeft, 16, 2},
+      {"down to the second row", 3, kButtonIndexDown, 12, talk_viewer_mode::kTalkList},
+      {"down past the last entry", 12, kButtonIndexDown, 0, talk_viewer_mode::kTalkList},
+      {"up to the first row", 14, kButtonIndexUp, 5, talk_viewer_mode::kTalkList},
+      {"up from the first row", 5, kButtonIndexUp, 5, talk_viewer_mode::kTopMenu},
+      {"right", 8, kButtonIndexRight, 9, talk_viewer_mode::kTalkList},
+      {"right past the last entry", 16, kButtonIndexRight, 0, talk_viewer_mode::kTalkList},
+      {"left from the first entry", 0, kButtonIndexLeft, 16, talk_viewer_mode::kTalkList},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +160,7 @@ TEST_F(TalkViewer, ListMovesByRowAndAlongTheList) {
 TEST_F(TalkViewer, DecideInTheFirstFrameOfTheListDoesNotOpen) {
   g_TalkViewerFrame = 5;
   Step({{kButtonIndexDecide, 1}});
-  ASSERT_EQ(g_TalkViewerMode, 2);
+  ASSERT_EQ(g_TalkViewerMode, talk_viewer_mode::kTalkList);
   Step({{kButtonIndexDecide, 1}});
   EXPECT_EQ(g_TalkViewerOpen, 0);
   Step({{kButtonIndexDecide, 1}});
@@ -192,13 +195,13 @@ TEST_F(TalkViewer, FadeStepsAndStaysWithinRange) {
     int expectedFade, expectedMode;
   };
   const Case kCases[] = {
-      {"opened fades in", true, 100, -1, true, 107, 2},
-      {"up to 255", true, 250, -1, true, 255, 2},
-      {"closed fades out", false, 100, -1, false, 93, 2},
-      {"down to 0", false, 3, -1, false, 0, 2},
-      {"decide opens", false, 20, kButtonIndexDecide, true, 27, 2},
-      {"cancel closes", true, 255, kButtonIndexCancel, false, 248, 2},
-      {"cancel on a closed entry goes back", false, 30, kButtonIndexCancel, false, 23, 0},
+      {"opened fades in", true, 100, -1, true, 107, talk_viewer_mode::kTalkList},
+      {"up to 255", true, 250, -1, true, 255, talk_viewer_mode::kTalkList},
+      {"closed fades out", false, 100, -1, false, 93, talk_viewer_mode::kTalkList},
+      {"down to 0", false, 3, -1, false, 0, talk_viewer_mode::kTalkList},
+      {"decide opens", false, 20, kButtonIndexDecide, true, 27, talk_viewer_mode::kTalkList},
+      {"cancel closes", true, 255, kButtonIndexCancel, false, 248, talk_viewer_mode::kTalkList},
+      {"cancel on a closed entry goes back", false, 30, kButtonIndexCancel, false, 23, talk_viewer_mode::kTopMenu},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -208,7 +211,7 @@ TEST_F(TalkViewer, FadeStepsAndStaysWithinRange) {
     EXPECT_EQ(bool(g_TalkViewerOpen), c.expectedOpen);
     EXPECT_EQ(g_TalkViewerFade, c.expectedFade);
     EXPECT_EQ(g_TalkViewerMode, c.expectedMode);
-    if (c.expectedMode == 0) {
+    if (c.expectedMode == talk_viewer_mode::kTopMenu) {
       EXPECT_EQ(g_TalkViewerFrame, 0);
     }
   }
@@ -217,17 +220,17 @@ TEST_F(TalkViewer, FadeStepsAndStaysWithinRange) {
 TEST_F(TalkViewer, DecideOnAFullyShownEntryPlaysItsTalk) {
   InList(6, true, 248);
   Step({{kButtonIndexDecide, 1}});
-  EXPECT_EQ(g_TalkViewerMode, 2) << "still fading in";
+  EXPECT_EQ(g_TalkViewerMode, talk_viewer_mode::kTalkList) << "still fading in";
   EXPECT_EQ(g_TalkViewerFade, 255);
   sounds_.Played();
   Step({{kButtonIndexDecide, 1}});
-  EXPECT_EQ(g_TalkViewerMode, 3);
+  EXPECT_EQ(g_TalkViewerMode, talk_viewer_mode::kPlayback);
   EXPECT_EQ(g_TalkViewerFrame, 0);
   EXPECT_EQ(sounds_.Played(), "decide");
 }
 
 TEST_F(TalkViewer, PlaybackEndsBackInTheListInSilenceWithTheWipe) {
-  g_TalkViewerMode = 3;
+  g_TalkViewerMode = talk_viewer_mode::kPlayback;
   g_TalkViewerFrame = 50;
   g_TalkViewerListIndex = 6;
   cWipeManagerObj.Frame = 12;
@@ -237,7 +240,7 @@ TEST_F(TalkViewer, PlaybackEndsBackInTheListInSilenceWithTheWipe) {
   cWipeManagerObj.Pattern = LeftBlind;
   g_CurrentBgmId = 20;
   Step();
-  EXPECT_EQ(g_TalkViewerMode, 2);
+  EXPECT_EQ(g_TalkViewerMode, talk_viewer_mode::kTalkList);
   EXPECT_EQ(g_TalkViewerFrame, 0);
   EXPECT_EQ(g_TalkViewerListIndex, 6);
   EXPECT_EQ(g_CurrentBgmId, 9);

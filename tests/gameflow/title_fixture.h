@@ -28,6 +28,7 @@
 #include "records/bgm.h"
 #include "records/portrait_decoration.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "shell/app_shell.h"
 #include "stageworld/stage_background.h"
 #include "stageworld/stage_play_state.h"

@@ -8,6 +8,7 @@
 
 #include "engine/CFontSprite2D.h"
 #include "engine/font.h"
+#include "engine/image_slots.h"
 #include "gameflow/talk_viewer.h"
 #include "gameflow/title_list.h"
 #include "title_fixture.h"
@@ -55,13 +56,13 @@ class TitleListScreensDraw : public titletest::TitleFixture {
       if (d.text == text) return &d;
     return nullptr;
   }
-  static bool TitleArtQueued() { return !CommandsOfSet(3).empty(); }
+  static bool TitleArtQueued() { return !CommandsOfSet(kTitleSystemSet).empty(); }
 
   ColorRecordingFont* font_ = nullptr;
 };
 
 TEST_F(TitleListScreensDraw, PagedListOverTheTitleArt) {
-  g_TitleState.SubState = 4;
+  g_TitleState.SubState = title_sub_state::kList;
   Frame();
   EXPECT_TRUE(TitleArtQueued());
   ASSERT_NE(Find(u"No.1"), nullptr);
@@ -69,7 +70,7 @@ TEST_F(TitleListScreensDraw, PagedListOverTheTitleArt) {
 }
 
 TEST_F(TitleListScreensDraw, ViewerMenuAndOwnPageWithTheBlinkingCursor) {
-  g_TitleState.SubState = 5;
+  g_TitleState.SubState = title_sub_state::kTalkViewer;
   g_TalkViewerMenuCursor = 1;
   Frame();
   EXPECT_TRUE(TitleArtQueued());
@@ -81,15 +82,15 @@ TEST_F(TitleListScreensDraw, ViewerMenuAndOwnPageWithTheBlinkingCursor) {
   g_TalkViewerBlink = 2;
   Frame();
   EXPECT_EQ(Find(u">"), nullptr) << "the cursor's dark phase";
-  g_TalkViewerMode = 1;
+  g_TalkViewerMode = talk_viewer_mode::kOwnPage;
   Frame();
   ASSERT_EQ(font_->drawn.size(), 1u);
   EXPECT_EQ(Find(u"TALKS"), nullptr);
 }
 
 TEST_F(TitleListScreensDraw, TalkListWithTheOpenedEntryAtItsFadeAndScroll) {
-  g_TitleState.SubState = 5;
-  g_TalkViewerMode = 2;
+  g_TitleState.SubState = title_sub_state::kTalkViewer;
+  g_TalkViewerMode = talk_viewer_mode::kTalkList;
   g_TalkViewerListIndex = 3;
   Frame();  // closed: the fade stays at 0 and no opened entry is drawn
   for (const char16_t* cell : {u"00", u"08", u"09", u"16"}) EXPECT_NE(Find(cell), nullptr);
@@ -120,15 +121,15 @@ TEST_F(TitleListScreensDraw, PlaybackDrawsTheTalkOverTheArtAndNoViewerText) {
   artBeforeTalk = false;
   SetTalkViewerDrawProbe([] {
     ++probeCalls;
-    artBeforeTalk = !CommandsOfSet(3).empty();
+    artBeforeTalk = !CommandsOfSet(kTitleSystemSet).empty();
   });
-  g_TitleState.SubState = 5;
-  g_TalkViewerMode = 3;
+  g_TitleState.SubState = title_sub_state::kTalkViewer;
+  g_TalkViewerMode = talk_viewer_mode::kPlayback;
   Frame();
   EXPECT_EQ(probeCalls, 1);
   EXPECT_TRUE(artBeforeTalk);
   EXPECT_TRUE(font_->drawn.empty());
-  EXPECT_EQ(g_TalkViewerMode, 2) << "a finished talk ends playback after the frame drew it";
+  EXPECT_EQ(g_TalkViewerMode, talk_viewer_mode::kTalkList) << "a finished talk ends playback after the frame drew it";
   Frame();
   EXPECT_EQ(probeCalls, 1);
 }

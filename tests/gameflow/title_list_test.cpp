@@ -20,7 +20,7 @@ class TitleList : public ::testing::Test {
     ResetTitleListScreen();
     g_GlobalSaveData.SetDefaults();
     g_TitleState = stTitleState{};
-    g_TitleState.SubState = 4;
+    g_TitleState.SubState = title_sub_state::kList;
   }
   void TearDown() override {
     ResetInputState();
@@ -122,15 +122,15 @@ TEST_F(TitleList, HeldDirectionRepeatsFromTenFramesOnEveryEighth) {
 TEST_F(TitleList, DecideOrCancelReturnsToTheMenu) {
   for (uint32_t button : {kButtonDecide, kButtonCancel}) {
     testsupport::EffectSounds sounds;
-    g_TitleState.SubState = 4;
+    g_TitleState.SubState = title_sub_state::kList;
     g_TitleState.FrameCounter = 30;
     // The hold counts alone do not leave.
     g_ButtonHoldFrames[kButtonIndexDecide] = g_ButtonHoldFrames[kButtonIndexCancel] = 1;
     UpdateTitleListScreen();
-    EXPECT_EQ(g_TitleState.SubState, 4);
+    EXPECT_EQ(g_TitleState.SubState, title_sub_state::kList);
     g_ButtonEdges[0].Pressed = button;
     Step();
-    EXPECT_EQ(g_TitleState.SubState, -1);
+    EXPECT_EQ(g_TitleState.SubState, title_sub_state::kMenu);
     EXPECT_EQ(g_TitleState.FrameCounter, 0);
     EXPECT_EQ(sounds.Played(), "cancel");
   }

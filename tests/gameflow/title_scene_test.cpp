@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_folders.h"
+#include "engine/image_slots.h"
 #include "engine/startup_loads.h"
 #include "engine/wipe.h"
 #include "kit/testing/file_write.h"
@@ -65,11 +66,11 @@ TEST_F(Title, CursorSoundOnEnteringAButtonNotWhileOnButtonsAgainAfterLeavingAll)
 TEST_F(Title, StartStoryWipeAndStageSelectFrameByFrame) {
   MouseAt(800, 500);
   ClickTurn();  // frame counter 1: too early, and the images are only marked loaded now
-  EXPECT_EQ(g_TitleState.SubState, -1);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kMenu);
   EXPECT_EQ(Played(g_SeDecide), 0);
   Turn();
   ClickTurn();  // frame 3: start
-  ASSERT_EQ(g_TitleState.SubState, 3);
+  ASSERT_EQ(g_TitleState.SubState, title_sub_state::kStory);
   EXPECT_EQ(g_TitleState.FrameCounter, 0);
   EXPECT_EQ(Played(g_SeDecide), 1);
 
@@ -79,7 +80,7 @@ TEST_F(Title, StartStoryWipeAndStageSelectFrameByFrame) {
   kt::SetMouseButtons(1);
   Turn();  // the story's second frame: accepted
   kt::SetMouseButtons(0);
-  ASSERT_EQ(g_TitleState.SubState, 0);
+  ASSERT_EQ(g_TitleState.SubState, title_sub_state::kLeaving);
   EXPECT_EQ(cWipeManagerObj.Pattern, LeftBlind);
   EXPECT_EQ(Played(g_SeDecide), 2);
   EXPECT_EQ(g_TitleState.FrameCounter, 0);
@@ -102,14 +103,14 @@ TEST_F(Title, StartStoryWipeAndStageSelectFrameByFrame) {
 // second: the earliest frame a button released after the start click can be pressed again.
 TEST_F(Title, StoryTakesAClickFromItsSecondFrame) {
   Turns(2);
-  g_TitleState.SubState = 3;
+  g_TitleState.SubState = title_sub_state::kStory;
   g_TitleState.FrameCounter = 0;
   g_MouseHoldFrames[0] = 1;
   UpdateTitle();
   EXPECT_EQ(g_TitleState.FrameCounter, 2);
-  EXPECT_EQ(g_TitleState.SubState, 3);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kStory);
   UpdateTitle();
-  EXPECT_EQ(g_TitleState.SubState, 0);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kLeaving);
   EXPECT_EQ(cWipeManagerObj.Pattern, LeftBlind);
 }
 
@@ -121,18 +122,18 @@ TEST_F(Title, StoryAlphaReaches255OnThe13thFrame) {
   EXPECT_EQ(g_TitleState.StoryAlpha, 240);
   Turn();
   EXPECT_EQ(g_TitleState.StoryAlpha, 255);
-  ASSERT_FALSE(CommandsOfSet(6).empty());
-  EXPECT_EQ(CommandsOfSet(6)[0].Priority, 33257);
-  EXPECT_EQ(CommandsOfSet(6)[0].Color, 0xFFFFFFFFu);
+  ASSERT_FALSE(CommandsOfSet(kStorySet).empty());
+  EXPECT_EQ(CommandsOfSet(kStorySet)[0].Priority, 33257);
+  EXPECT_EQ(CommandsOfSet(kStorySet)[0].Color, 0xFFFFFFFFu);
 }
 
 TEST_F(Title, OptionsOpensTheOverlayAndQuitRequestsTheEnd) {
   Turns(2);
   MouseAt(500, 600);
   ClickTurn();
-  EXPECT_EQ(g_TitleState.SubState, 1);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kOptions);
   EXPECT_EQ(Played(g_SeCursor), 2);  // the click's own sound and the first hovered frame's
-  g_TitleState.SubState = -1;
+  g_TitleState.SubState = title_sub_state::kMenu;
   MouseAt(200, 700);
   Turn();
   ClickTurn();
@@ -173,7 +174,7 @@ TEST_F(Title, KeyboardGoesStraightToStageSelectOnlyWhileFewFramesWereDrawn) {
     kt::SetKeyDown(0x2C, false);
     Turn();
     EXPECT_EQ(g_Scene, c.entersStageSelect ? kSceneStageSelect : kSceneTitle);
-    EXPECT_NE(g_TitleState.SubState, 3);
+    EXPECT_NE(g_TitleState.SubState, title_sub_state::kStory);
   }
 }
 
@@ -212,11 +213,11 @@ TEST_F(Title, TheArtWaitsForTheSetUpsBackgroundSets) {
   kt::FinishPendingLoads();
   Turns(3);
   EXPECT_FALSE(TitleImagesLoaded());
-  EXPECT_TRUE(CommandsOfSet(3).empty()) << "the background drawn before the wipe and effects arrived";
+  EXPECT_TRUE(CommandsOfSet(kTitleSystemSet).empty()) << "the background drawn before the wipe and effects arrived";
   kt::SetTestHandleState(pending, 0);
   Turns(2);
   EXPECT_TRUE(TitleImagesLoaded());
-  EXPECT_FALSE(CommandsOfSet(3).empty());
+  EXPECT_FALSE(CommandsOfSet(kTitleSystemSet).empty());
 }
 
 TEST_F(Title, SharedEffectPlayersAreQueuedOnce) {
@@ -236,7 +237,7 @@ TEST_F(Title, LoadedFrameWithTheMouseOverStart) {
   Turns(2);
   MouseAt(800, 500);
   Turn();
-  const std::vector<stDrawCommand> art = CommandsOfSet(3);
+  const std::vector<stDrawCommand> art = CommandsOfSet(kTitleSystemSet);
   ASSERT_EQ(art.size(), 4u);
   struct Sprite { float sx, sy, dx, dy, w, h; uint16_t priority; };
   const Sprite kArt[] = {{0, 0, 0, 0, 1920, 1080, 42767}, {0, 1080, 40, 60, 952, 314, 40767},
@@ -253,19 +254,19 @@ TEST_F(Title, LoadedFrameWithTheMouseOverStart) {
     EXPECT_FLOAT_EQ(body.Destination.w, kArt[i].w);
     EXPECT_FLOAT_EQ(body.Destination.h, kArt[i].h);
   }
-  EXPECT_EQ(CommandsOfSet(34).size(), 2u);  // portrait body and face
-  EXPECT_EQ(CommandsOfSet(7).size(), 1u);   // the gear behind it
+  EXPECT_EQ(CommandsOfSet(kPortraitSet).size(), 2u);  // portrait body and face
+  EXPECT_EQ(CommandsOfSet(kPortraitGearSet).size(), 1u);   // the gear behind it
 
-  const std::vector<stDrawCommand> glow = CommandsOfSet(39);
+  const std::vector<stDrawCommand> glow = CommandsOfSet(kStageSelectSet);
   ASSERT_EQ(glow.size(), 1u);
   EXPECT_EQ(glow[0].Priority, 40267);
   EXPECT_EQ(glow[0].Color, 0x13FFFFFFu);  // alpha 19 on the first hovered frame
   EXPECT_FLOAT_EQ(glow[0].Image.Destination.x, 725);
   EXPECT_FLOAT_EQ(glow[0].Image.Destination.y, 507);
   Turn();
-  EXPECT_EQ(CommandsOfSet(39)[0].Color, 0x26FFFFFFu);
+  EXPECT_EQ(CommandsOfSet(kStageSelectSet)[0].Color, 0x26FFFFFFu);
 
-  const std::vector<stDrawCommand> pointer = CommandsOfSet(28);
+  const std::vector<stDrawCommand> pointer = CommandsOfSet(kObjectSheetSet);
   ASSERT_EQ(pointer.size(), 1u);
   EXPECT_EQ(pointer[0].Priority, 32767);
   EXPECT_EQ(pointer[0].Color, 0xFF404040u);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/game_folders.h"
+#include "engine/image_slots.h"
 #include "engine/wipe.h"
 #include "stageworld/character_manager.h"
 #include "support/temp_folder.h"
@@ -20,7 +21,7 @@ class SlotScreen : public TitleFixture {
   void SetUp() override {
     TitleFixture::SetUp();
     g_SaveFolder = folder_.WidePath() + u"/";
-    g_TitleState.SubState = 6;
+    g_TitleState.SubState = title_sub_state::kSlotScreen;
     g_TitleState.FrameCounter = 1;
   }
   void TearDown() override {
@@ -75,14 +76,14 @@ TEST_F(SlotScreen, DecideOnASlotChoosesItAndLeavesForStageSelect) {
   EXPECT_EQ(g_SaveData.CurrentSlot, 2);
   EXPECT_EQ(g_GlobalSaveData.SlotBlock[0][0], 2);
   EXPECT_EQ(cWipeManagerObj.Pattern, LeftFeed);
-  EXPECT_EQ(g_TitleState.SubState, 0);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kLeaving);
   EXPECT_EQ(g_TitleState.FrameCounter, 0);
   EXPECT_EQ(Played(g_SeDecide), 1);
 }
 
 TEST_F(SlotScreen, CancelGoesBackToTheMenu) {
   Press(kButtonIndexCancel);
-  EXPECT_EQ(g_TitleState.SubState, -1);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kMenu);
   EXPECT_EQ(Played(g_SeCancel), 1);
 }
 
@@ -90,16 +91,16 @@ TEST_F(SlotScreen, DeleteAUsedSlotAfterConfirmation) {
   UseSlots();
   g_TitleState.SlotCursor = -2;
   Press({kButtonIndexDecide, kButtonIndexDown});  // choose: cursor 0, then slot 1
-  ASSERT_EQ(g_TitleState.SlotScreenState, 1);
+  ASSERT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kChooseDelete);
   ASSERT_EQ(g_TitleState.SlotCursor, 1);
   Press(kButtonIndexDecide);
-  ASSERT_EQ(g_TitleState.SlotScreenState, 2);
+  ASSERT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kConfirmDelete);
   EXPECT_EQ(g_TitleState.SlotChoice, 1) << "the choice starts on no";
   Press(kButtonIndexDecide);  // no
-  EXPECT_EQ(g_TitleState.SlotScreenState, 1);
+  EXPECT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kChooseDelete);
   EXPECT_EQ(g_SaveData.World[1], 4);
   Press({kButtonIndexDecide, kButtonIndexLeft, kButtonIndexDecide});  // yes
-  EXPECT_EQ(g_TitleState.SlotScreenState, 3);
+  EXPECT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kDeleted);
   EXPECT_EQ(g_SaveData.World[1], 0);
   EXPECT_EQ(g_SaveData.PlaySeconds[1], 0);
   EXPECT_EQ(g_SaveData.ClearCounts[1][3][5], 0);
@@ -112,43 +113,43 @@ TEST_F(SlotScreen, DeleteAUsedSlotAfterConfirmation) {
   EXPECT_TRUE(LastSaveWritten());
   EXPECT_TRUE(folder_.Exists("save.dat"));
   Press(kButtonIndexCancel);
-  EXPECT_EQ(g_TitleState.SlotScreenState, 0);
+  EXPECT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kList);
 }
 
 TEST_F(SlotScreen, DeleteIsRefusedOnAnEmptySlot) {
   UseSlots();
-  g_TitleState.SlotScreenState = 1;
+  g_TitleState.SlotScreenState = slot_screen_state::kChooseDelete;
   g_TitleState.SlotCursor = 2;
   Press(kButtonIndexDecide);
-  EXPECT_EQ(g_TitleState.SlotScreenState, 1);
+  EXPECT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kChooseDelete);
   Press(kButtonIndexCancel);
-  EXPECT_EQ(g_TitleState.SlotScreenState, 0);
+  EXPECT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kList);
 }
 
 TEST_F(SlotScreen, CopyToAnEmptySlotToAUsedOneAfterConfirmationNeverOntoItself) {
   UseSlots();
   g_TitleState.SlotCursor = -1;
   Press({kButtonIndexDecide, kButtonIndexDown, kButtonIndexDecide});  // copy, source slot 1
-  ASSERT_EQ(g_TitleState.SlotScreenState, 5);
+  ASSERT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kChooseTarget);
   EXPECT_EQ(g_TitleState.CopySource, 1);
   Press(kButtonIndexDecide);  // onto itself: nothing
-  EXPECT_EQ(g_TitleState.SlotScreenState, 5);
+  EXPECT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kChooseTarget);
   Press({kButtonIndexDown, kButtonIndexDecide});  // slot 2 is empty
-  EXPECT_EQ(g_TitleState.SlotScreenState, 7);
+  EXPECT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kCopied);
   EXPECT_EQ(g_SaveData.World[2], 4);
   EXPECT_EQ(g_SaveData.ClearCounts[2][3][5], 9);
   Press(kButtonIndexDecide);
-  EXPECT_EQ(g_TitleState.SlotScreenState, 0);
+  EXPECT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kList);
 
   g_TitleState.SlotCursor = -1;
   // Source 1, target 0 (used).
   Press({kButtonIndexDecide, kButtonIndexDown, kButtonIndexDecide, kButtonIndexUp, kButtonIndexDecide});
-  ASSERT_EQ(g_TitleState.SlotScreenState, 6);
+  ASSERT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kConfirmCopy);
   Press(kButtonIndexDecide);  // no
-  EXPECT_EQ(g_TitleState.SlotScreenState, 5);
+  EXPECT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kChooseTarget);
   EXPECT_EQ(g_SaveData.World[0], 2);
   Press({kButtonIndexDecide, kButtonIndexRight, kButtonIndexDecide});  // yes
-  EXPECT_EQ(g_TitleState.SlotScreenState, 7);
+  EXPECT_EQ(g_TitleState.SlotScreenState, slot_screen_state::kCopied);
   EXPECT_EQ(g_SaveData.World[0], 4);
 }
 
@@ -161,7 +162,7 @@ TEST_F(SlotScreen, PlayTimeInDigitCellsAndEmptySlotsReadZero) {
   DrawSaveSlotScreen();
   EXPECT_EQ(g_SaveData.PlaySeconds[2], 0);
   std::vector<stDrawCommand> digits;
-  for (const stDrawCommand& c : CommandsOfSet(2))
+  for (const stDrawCommand& c : CommandsOfSet(kTitleSet))
     if (c.Image.Destination.y == 287) digits.push_back(c);
   ASSERT_EQ(digits.size(), 6u);
   const char kText[] = "010203";
@@ -172,7 +173,7 @@ TEST_F(SlotScreen, PlayTimeInDigitCellsAndEmptySlotsReadZero) {
     EXPECT_FLOAT_EQ(digits[i].Image.Source.w, 14);
   }
   bool worldPlate = false;
-  for (const stDrawCommand& c : CommandsOfSet(2)) worldPlate |= c.Image.Source.y == 1250 + 75 * 3;
+  for (const stDrawCommand& c : CommandsOfSet(kTitleSet)) worldPlate |= c.Image.Source.y == 1250 + 75 * 3;
   EXPECT_TRUE(worldPlate);
 }
 
@@ -183,7 +184,7 @@ TEST_F(SlotScreen, OddSavedValuesDrawInsideTheSheet) {
   g_SaveData.PlaySeconds[0] = -5;
   g_DrawQueue.clear();
   DrawSaveSlotScreen();
-  for (const stDrawCommand& c : CommandsOfSet(2)) {
+  for (const stDrawCommand& c : CommandsOfSet(kTitleSet)) {
     EXPECT_LT(c.Image.Source.y + c.Image.Source.h, 2750.5f);
     if (c.Image.Destination.y == 287 && c.Image.Source.x > 900) {
       EXPECT_FLOAT_EQ(c.Image.Source.x, 938);

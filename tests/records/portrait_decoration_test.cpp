@@ -10,6 +10,7 @@
 #include "engine/draw_queue.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
@@ -85,8 +86,8 @@ TEST_F(Portrait, GearTurnsOnceIn6553Point6FramesAndStaysWithinATurn) {
 }
 
 TEST_F(Portrait, QueuesBodyFaceAndGear) {
-  g_ImageSets[34].Handles = {1};  // queued sprites only need a set that has a handle
-  g_ImageSets[7].Handles = {2};
+  g_ImageSets[kPortraitSet].Handles = {1};  // queued sprites only need a set that has a handle
+  g_ImageSets[kPortraitGearSet].Handles = {2};
   for (int i = 0; i < 250; ++i) Frame();  // a sway pattern is under way
   g_PortraitExpression = 3;
   Frame();
@@ -114,8 +115,8 @@ TEST_F(Portrait, QueuesBodyFaceAndGear) {
     EXPECT_EQ(c.Image.Destination.y, e.dst.y);
     EXPECT_EQ(c.Image.Destination.h, e.dst.h);
   }
-  g_ImageSets[34].Handles.clear();
-  g_ImageSets[7].Handles.clear();
+  g_ImageSets[kPortraitSet].Handles.clear();
+  g_ImageSets[kPortraitGearSet].Handles.clear();
 }
 
 // The portrait's colour 64 with its blend kind draws the picture at its own brightness (a quarter-bright
@@ -135,8 +136,8 @@ TEST(PortraitPixels, BodyShowsThePicturesOwnColour) {
   for (int i = 0; i < picture.width * picture.height; ++i) picture.rgba.insert(picture.rgba.end(), body, body + 4);
   const int handle = kit::testing::MakeImage(picture);
   ASSERT_NE(handle, -1);
-  g_ImageSets[34].Handles = {handle};
-  g_ImageSets[34].BlendKind = 6;  // as the title loads the portrait
+  g_ImageSets[kPortraitSet].Handles = {handle};
+  g_ImageSets[kPortraitSet].BlendKind = 6;  // as the title loads the portrait
 
   ASSERT_EQ(DxClearDrawTarget(nullptr), 0);
   DrawPortraitDecoration();
@@ -147,7 +148,7 @@ TEST(PortraitPixels, BodyShowsThePicturesOwnColour) {
   EXPECT_NEAR(int((pixel >> 8) & 0xFF), 0x78, 2);
   EXPECT_NEAR(int(pixel & 0xFF), 0x50, 2);
 
-  g_ImageSets[34].Handles.clear();
+  g_ImageSets[kPortraitSet].Handles.clear();
   DxDeleteHandle(handle, 0);
   ResetDrawQueueState();
   ResetFramePumpState();

@@ -86,7 +86,7 @@ TEST_F(SaveFolderTest, ProgramStartValuesAndAFirstLoad) {
   g_GlobalSaveData.SeVolume = 3;
   g_CurrentWorld = 7;
   g_SaveData.ShopPurchases[1][75] = 1;
-  g_TitleState.SubState = 3;
+  g_TitleState.SubState = title_sub_state::kStory;
   ResetStageBounds();
   InitGameState();
   EXPECT_EQ(g_StageBoundX, 1920);  // the visible area, before any stage has loaded
@@ -96,7 +96,7 @@ TEST_F(SaveFolderTest, ProgramStartValuesAndAFirstLoad) {
   EXPECT_EQ(g_GlobalSaveData.VoiceVolume, 80);
   EXPECT_EQ(g_CurrentWorld, 1);
   EXPECT_EQ(g_CurrentStage, 1);
-  EXPECT_EQ(g_TitleState.SubState, -1);
+  EXPECT_EQ(g_TitleState.SubState, title_sub_state::kMenu);
   EXPECT_EQ(g_StageSelect.CloudAlpha[3], 255);
   EXPECT_EQ(g_Player.MaxHitPoints, 10);
   EXPECT_EQ(g_Player.NextLevel, 10u);

@@ -145,7 +145,7 @@ TEST_F(ReplayPlayer, PlayerLinePlacesThePlayerAndSubStateChangesAreLogged) {
   Turn();
   EXPECT_NE(g_Player.PositionX, 1180.0f);
   EXPECT_EQ(g_Player.StandingOnBlock, 0);
-  g_StagePlaySubState = 12;
+  g_StagePlaySubState = kStageTalk;
   Turn();
   EXPECT_EQ(g_Player.PositionX, 1180.0f);
   EXPECT_EQ(g_Player.PositionY, 480.0f);
@@ -153,7 +153,7 @@ TEST_F(ReplayPlayer, PlayerLinePlacesThePlayerAndSubStateChangesAreLogged) {
   EXPECT_EQ(g_Player.BoxBottom, 480.0f + static_cast<float>(g_Player.HalfHeight));
   EXPECT_EQ(g_Player.PreviousY[3], 480.0f);
   EXPECT_EQ(g_Player.StandingOnBlock, 1);
-  g_StagePlaySubState = 1;
+  g_StagePlaySubState = kStageEdit;
   Turn();
   const std::string text = log.Text();
   EXPECT_NE(text.find("replay: frame 3 (turn 3): sub-state 12\n"), std::string::npos) << text;

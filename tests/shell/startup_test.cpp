@@ -134,7 +134,7 @@ TEST_F(StartUpTest, ScreenModeFollowsTheDesktopWhateverTheSettingsHeld) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::to_string(c.desktopWidth) + "x" + std::to_string(c.desktopHeight));
-    g_GlobalSaveData.ScreenMode = 3;
+    g_GlobalSaveData.ScreenMode = screen_mode::k960x540;
     g_ScreenModeIndex = 4;
     g_Windowed = 0;
     ApplyScreenModeForDesktop(c.desktopWidth, c.desktopHeight);
@@ -202,15 +202,15 @@ TEST_F(StartUpTest, UpdaterReplacementAndHandOver) {
 }
 
 TEST_F(StartUpTest, StartUpAsksTheDesktopForTheScreenMode) {
-  g_GlobalSaveData.ScreenMode = 1;
+  g_GlobalSaveData.ScreenMode = screen_mode::k1920x1080;
   kit::testing::SetDesktopSize(1680, 1050);
   StartUpProcess();
-  EXPECT_EQ(g_GlobalSaveData.ScreenMode, 2);
+  EXPECT_EQ(g_GlobalSaveData.ScreenMode, screen_mode::k1280x720);
   EXPECT_EQ(g_WindowWidth, 1280);
   EXPECT_EQ(g_WindowHeight, 720);
   kit::testing::SetDesktopSize(1920, 1200);
   StartUpProcess();
-  EXPECT_EQ(g_GlobalSaveData.ScreenMode, 1);
+  EXPECT_EQ(g_GlobalSaveData.ScreenMode, screen_mode::k1920x1080);
   EXPECT_EQ(g_WindowWidth, 1920);
   EXPECT_EQ(g_WindowHeight, 1080);
 }

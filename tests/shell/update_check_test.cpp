@@ -95,7 +95,7 @@ class UpdateCheckSceneTest : public GameFolderTest {
   int RunUntilDecision() {
     for (int frame = 1; frame <= 300; ++frame) {
       UpdateCheckScene();
-      if (g_UpdatePromptState != 0 || g_Scene != kSceneUpdateCheck) return frame;
+      if (g_UpdatePromptState != update_prompt_state::kWaitForCheck || g_Scene != kSceneUpdateCheck) return frame;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return 0;
@@ -109,7 +109,7 @@ TEST_F(UpdateCheckSceneTest, ANewerVersionStartsTheUpdaterSixtyFramesAfterTheDec
   const int decision = RunUntilDecision();
   ASSERT_GT(decision, 0);
   ASSERT_LE(decision, kUpdateCheckWaitFrames);
-  EXPECT_EQ(g_UpdatePromptState, 2);
+  EXPECT_EQ(g_UpdatePromptState, update_prompt_state::kLaunch);
   EXPECT_EQ(g_RemoteVersion, 104u);
   for (int frame = 1; frame < kUpdaterLaunchDelayFrames; ++frame) {
     UpdateCheckScene();
@@ -131,7 +131,7 @@ TEST_F(UpdateCheckSceneTest, AnUpdaterThatCannotStartLeavesToTheTitle) {
   StartCheck("103", server.Url());
   const int decision = RunUntilDecision();
   ASSERT_GT(decision, 0);
-  ASSERT_EQ(g_UpdatePromptState, 2);
+  ASSERT_EQ(g_UpdatePromptState, update_prompt_state::kLaunch);
   for (int frame = 1; frame < kUpdaterLaunchDelayFrames; ++frame) UpdateCheckScene();
   EXPECT_EQ(g_Scene, kSceneUpdateCheck);
   UpdateCheckScene();
@@ -230,10 +230,10 @@ TEST_F(UpdateCheckSceneTest, ThePromptTakesYesOrNo) {
     StartCheck("103", server.Url());
     UpdateCheckScene();
     EXPECT_EQ(g_UpdateChoice.Count, 2);
-    ASSERT_EQ(g_UpdatePromptState, 0);
-    g_UpdatePromptState = 4;
+    ASSERT_EQ(g_UpdatePromptState, update_prompt_state::kWaitForCheck);
+    g_UpdatePromptState = update_prompt_state::kWaitForList;
     press(-1, kButtonDecide);  // the list has nothing to load: on to the prompt, which takes input next frame
-    ASSERT_EQ(g_UpdatePromptState, 1);
+    ASSERT_EQ(g_UpdatePromptState, update_prompt_state::kPrompt);
     EXPECT_EQ(g_UpdateSceneFrames, 1);
     for (int button : c.toggles) press(button, 0);
     EXPECT_EQ(g_UpdateChoiceNo, c.yes ? 0 : 1);
@@ -246,7 +246,7 @@ TEST_F(UpdateCheckSceneTest, ThePromptTakesYesOrNo) {
       EXPECT_EQ(g_QuitRequested, 0);
       continue;
     }
-    EXPECT_EQ(g_UpdatePromptState, 2);
+    EXPECT_EQ(g_UpdatePromptState, update_prompt_state::kLaunch);
     EXPECT_EQ(cWipeManagerObj.Pattern, LeftFeed_white);
     for (int frame = 2; frame <= kUpdaterLaunchDelayFrames; ++frame) press(-1, 0);
     EXPECT_EQ(g_QuitRequested, 0);

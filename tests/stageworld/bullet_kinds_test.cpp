@@ -7,6 +7,7 @@
 
 #include "engine/sound_player.h"
 #include "records/player.h"
+#include "records/shared_sounds.h"
 #include "stage_world_fixture.h"
 #include "stageworld/objects/EnemyBullet_Sakuretudan.h"
 #include "support/effect_sound_log.h"

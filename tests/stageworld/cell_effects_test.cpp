@@ -11,6 +11,7 @@
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "records/player.h"
 #include "stageworld/character_manager.h"
 #include "stageworld/effects/effect_steps.h"
@@ -49,8 +50,8 @@ class CellEffects : public ::testing::Test {
     // Every slot a twenty-cell sheet, so each kind's draw is queued (the digit sheets hold ten cells).
     g_ImageSets.assign(110, stImageSet{});
     for (stImageSet& set : g_ImageSets) set.Handles.assign(20, 900000);
-    g_ImageSets[104].Handles.assign(10, 900104);
-    g_ImageSets[106].Handles.assign(10, 900106);
+    g_ImageSets[kDamageDigitSheetSet].Handles.assign(10, 900104);
+    g_ImageSets[kDamageDigit2SheetSet].Handles.assign(10, 900106);
   }
   void TearDown() override {
     ResetStageWorld();

@@ -9,6 +9,7 @@
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "records/player.h"
 #include "stage_world_fixture.h"
 
@@ -26,7 +27,8 @@ inline void PrintTo(const stDrawCommand& c, std::ostream* os) {
 
 class EffectTest : public StageWorldTest {
  protected:
-  static constexpr int kFilledSlots[] = {7, 28, 33, 39, 41, 42, 45, 46};
+  static constexpr int kFilledSlots[] = {kPortraitGearSet, kObjectSheetSet,      kMainSet,           kStageSelectSet,
+                                         kStageClearSet,   kStageClearEffectSet, kStageAddEffectSet, kAddEffectSet};
   void SetUp() override {
     StageWorldTest::SetUp();
     ResetDrawQueueState();

@@ -6,6 +6,7 @@
 
 #include "effect_fixture.h"
 #include "engine/frame_pump.h"
+#include "engine/image_slots.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
@@ -28,12 +29,12 @@ class EffectPixels : public EffectTest {
     white.rgba.assign(static_cast<size_t>(white.width) * white.height * 4, 255);
     sheet_ = kit::testing::MakeImage(white);
     ASSERT_NE(sheet_, -1);
-    g_ImageSets[46].Handles = {sheet_};
-    g_ImageSets[46].BlendKind = 2;  // additive, as the set-up loads the effect sheet
+    g_ImageSets[kAddEffectSet].Handles = {sheet_};
+    g_ImageSets[kAddEffectSet].BlendKind = 2;  // additive, as the set-up loads the effect sheet
   }
   void TearDown() override {
-    g_ImageSets[46].Handles.clear();
-    g_ImageSets[46].BlendKind = 0;
+    g_ImageSets[kAddEffectSet].Handles.clear();
+    g_ImageSets[kAddEffectSet].BlendKind = 0;
     DxDeleteHandle(sheet_, 0);
     ResetFramePumpState();
     DxShutdown();

@@ -38,6 +38,9 @@ TEST(EffectAlpha, AddAlphaClampsAndPackArgbKeepsTheLowByte) {
   EXPECT_EQ(PackArgb(256, 0, 0, 0) >> 24, 0u);
   EXPECT_EQ(PackArgb(-5, 0, 0, 0) >> 24, 251u);
   EXPECT_EQ(PackArgb(0, 256, 257, -1), 0x000001FFu);
+  EXPECT_EQ(WithAlpha(0x80, 0x404040), 0x80404040u);
+  EXPECT_EQ(WithAlpha(256, 0xFFFFFF), 0x00FFFFFFu);
+  EXPECT_EQ(WithAlpha(-1, 0x12345678), 0xFF345678u);  // the word's own alpha gives way
 }
 
 TEST(EffectAlpha, FormulaAlphasAreClampedBeforePacking) {

@@ -10,13 +10,14 @@
 
 #include "engine/font.h"
 #include "engine/game_folders.h"
+#include "engine/image_slots.h"
+#include "gameflow/clear_fixture.h"
 #include "kit/testing/file_write.h"
 #include "stageworld/objects/SecretMoonHintobj.h"
 #include "stageworld/objects/StaffRollEvent.h"
 #include "stageworld/objects/StageSelect_Stage.h"
 #include "stageworld/objects/TalkTestObj.h"
 #include "stageworld/objects/Tutorialobj.h"
-#include "clear_fixture.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class EventObjects : public ClearSceneTest {
   void SetUp() override {
     folder_.WriteBytes("img/system/stageselect_system.png", fixtures::FlatRgbaPng(4, 4, 255));
     ClearSceneTest::SetUp();
-    LoadImageSet(u"img/system/stageselect_system.png", 39, 0, 1, 0);
+    LoadImageSet(u"img/system/stageselect_system.png", kStageSelectSet, 0, 1, 0);
   }
   void TearDown() override {
     DeleteAllFonts();
@@ -115,7 +116,7 @@ TEST_F(EventObjects, StaffRollWaitsForTheStageThenRunsItsPhasesAndQuitsOnce) {
   };
 
   Idle(30);
-  EXPECT_EQ(roll.RunState, 0);
+  EXPECT_EQ(roll.RunState, staff_roll_phase::kWaitForTheStage);
   EXPECT_EQ(g_Player.StaffRollStarted, 0);
   robot.HitPoints = 0;
   Idle(1);
@@ -123,9 +124,9 @@ TEST_F(EventObjects, StaffRollWaitsForTheStageThenRunsItsPhasesAndQuitsOnce) {
   EXPECT_EQ(g_SaveData.ProgressMark[0], 31);
   EXPECT_EQ(cWipeManagerObj.Pattern, 16);
   Idle(179);
-  EXPECT_EQ(roll.RunState, 0);
+  EXPECT_EQ(roll.RunState, staff_roll_phase::kWaitForTheStage);
   Idle(1);
-  ASSERT_EQ(roll.RunState, 1);
+  ASSERT_EQ(roll.RunState, staff_roll_phase::kFirstPage);
 
   Idle(59);
   EXPECT_EQ(cWipeManagerObj.Pattern, 16);
@@ -133,14 +134,14 @@ TEST_F(EventObjects, StaffRollWaitsForTheStageThenRunsItsPhasesAndQuitsOnce) {
   EXPECT_EQ(cWipeManagerObj.Pattern, NoneWhite);
   Idle(178);
   press();  // frame 239: too early
-  EXPECT_EQ(roll.RunState, 1);
+  EXPECT_EQ(roll.RunState, staff_roll_phase::kFirstPage);
   press();
-  ASSERT_EQ(roll.RunState, 2);
+  ASSERT_EQ(roll.RunState, staff_roll_phase::kSecondPage);
   Idle(178);
   press();
-  EXPECT_EQ(roll.RunState, 2);
+  EXPECT_EQ(roll.RunState, staff_roll_phase::kSecondPage);
   press();
-  ASSERT_EQ(roll.RunState, 3);
+  ASSERT_EQ(roll.RunState, staff_roll_phase::kClosing);
 
   Idle(1);
   EXPECT_EQ(cWipeManagerObj.Pattern, 16);
@@ -218,13 +219,13 @@ TEST_F(EventObjects, TutorialRingTurnsAndItsStateAddsTheSign) {
     tutorial.State = state;
     g_DrawQueue.clear();
     tutorial.DrawSelf();
-    ASSERT_EQ(Queued(28, 197, 979), 1);
+    ASSERT_EQ(Queued(kObjectSheetSet, 197, 979), 1);
     const stDrawCommand& ring = g_DrawQueue.front();
     EXPECT_EQ(ring.Image.Angle, 10 * (state + 1));
     EXPECT_EQ(ring.Image.Destination.x, 300);
     EXPECT_EQ(ring.Priority, 33277);
     EXPECT_EQ(ring.Color, 0xC8404040u);
-    EXPECT_EQ(Queued(28, 437, 1036), state);
+    EXPECT_EQ(Queued(kObjectSheetSet, 437, 1036), state);
   }
 }
 
@@ -265,7 +266,7 @@ TEST_F(SelectMarker, UnlockCountHidesFadesInOrShows) {
     for (int frame = 1; frame <= 3; ++frame) {
       Draw();
       const int alpha = count == 0 ? 0 : count == 1 ? 10 * frame : 255;
-      EXPECT_EQ(Queued(39, 1025, 1185), alpha ? 1 : 0);
+      EXPECT_EQ(Queued(kStageSelectSet, 1025, 1185), alpha ? 1 : 0);
       if (alpha) {
         EXPECT_EQ(g_DrawQueue.front().Color, (uint32_t(alpha) << 24) | 0xFFFFFF);
       }
@@ -339,14 +340,14 @@ TEST_F(SelectMarker, HoverChoosesTheStageWithOneCursorSoundAndShowsRingPlateAndN
     Interact(510, 390);
     EXPECT_EQ(g_StageSelect.HoveredMarker, 1);
     Draw();
-    EXPECT_EQ(Queued(39, 1423, 1307), 1);
-    EXPECT_EQ(Queued(39, 1422, 1186), 1);
+    EXPECT_EQ(Queued(kStageSelectSet, 1423, 1307), 1);
+    EXPECT_EQ(Queued(kStageSelectSet, 1422, 1186), 1);
     const size_t nameSprites = g_DrawQueue.size() - 2;
     EXPECT_EQ(nameSprites > 0, frame >= 12);
   }
   // The plate and the title stand below the map's bottom row of flags, wherever the hovered flag is.
   for (const stDrawCommand& c : g_DrawQueue) {
-    if (c.ImageSet != &g_ImageSets[39]) {
+    if (c.ImageSet != &g_ImageSets[kStageSelectSet]) {
       EXPECT_GE(c.Image.Destination.y, 793) << "a title glyph over the flags";
     } else if (c.Image.Source.x == 1422) {
       EXPECT_EQ(c.Image.Destination.x, 756);
@@ -366,10 +367,10 @@ TEST_F(SelectMarker, HoverChoosesTheStageWithOneCursorSoundAndShowsRingPlateAndN
   EXPECT_TRUE(g_DrawQueue.empty());
   EXPECT_EQ(marker_.AnimationCounter, 0);
 
-  g_StageSelect.SubState = 2;  // the options overlay: no ring
+  g_StageSelect.SubState = stage_select_sub_state::kOptions;  // the options overlay: no ring
   Interact(510, 390);
   Draw();
-  EXPECT_EQ(Queued(39, 1423, 1307), 0);
+  EXPECT_EQ(Queued(kStageSelectSet, 1423, 1307), 0);
 }
 
 TEST_F(SelectMarker, MarkerOutsideTheSaveTablesStaysHidden) {

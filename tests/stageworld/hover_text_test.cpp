@@ -11,6 +11,7 @@
 #include "engine/font.h"
 #include "engine/graphic_cache.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "kit/testing/draw_log.h"
 #include "stageworld/hover_text.h"
 #include "support/headless_screen.h"
@@ -37,7 +38,7 @@ class HoverText : public ::testing::Test {
     ResetDrawQueueState();
     g_ImageSetCount = 138;
     InitImageSets();
-    ASSERT_TRUE(LoadImageSet(u"img/system/main_set.png", 33, 1, 1, 0));
+    ASSERT_TRUE(LoadImageSet(u"img/system/main_set.png", kMainSet, 1, 1, 0));
     ASSERT_TRUE(CreateSpriteFont(u"font_shortm.lfw", 1));
   }
   void TearDown() override {
@@ -62,7 +63,7 @@ class HoverText : public ::testing::Test {
     Drawn drawn;
     for (const DrawCall& call : kit::testing::DrawLog()) {
       if (call.op != "quad") continue;
-      (call.source == g_ImageSets[33].Handles[0] ? drawn.box : drawn.glyphs).push_back(Bounds(call));
+      (call.source == g_ImageSets[kMainSet].Handles[0] ? drawn.box : drawn.glyphs).push_back(Bounds(call));
     }
     kit::testing::StopDrawLog();
     g_DrawQueue.clear();

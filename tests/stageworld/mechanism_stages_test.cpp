@@ -10,7 +10,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "clear_fixture.h"
+#include "engine/image_slots.h"
+#include "gameflow/clear_fixture.h"
 #include "kit/testing/clock.h"
 #include "stageworld/object_defeat.h"
 #include "support/solution_player.h"
@@ -136,7 +137,7 @@ TEST_F(MechanismStage, EveryKindBoardClearsAndDrawsTheSameThroughSpriteRecords) 
   // The shipped object sheet in place of the stand-in, so that the kinds' sprites cut real pixels.
   std::ifstream sheet(std::string(QUILLMOOR_GAME_DATA) + "/img/dot/object.png", std::ios::binary);
   folder_.WriteBytes("shipped/object.png", {std::istreambuf_iterator<char>(sheet), {}});
-  LoadImageSet(u"shipped/object.png", 28, 0, 1, 0);
+  LoadImageSet(u"shipped/object.png", kObjectSheetSet, 0, 1, 0);
   int frame = 0;
   PlayToClear([&] {
     if (frame++ % 15 == 0) {

@@ -181,7 +181,7 @@ TEST_F(DefeatTest, PlayerHitGates) {
   };
   const Case kCases[] = {
       {"edit sub-state", [] {}, true},
-      {"robots running", [] { g_StagePlaySubState = 3; }, false},
+      {"robots running", [] { g_StagePlaySubState = kStageRunning; }, false},
       {"invulnerable", [] { g_Player.InvulnerableFrames = 1; }, false},
       {"already defeated", [] { g_StagePlayState.DefeatFlag = 1; }, false},
       {"stage stopped", [] { StageHits.SecondStopFlag = 1; }, false},
@@ -191,7 +191,7 @@ TEST_F(DefeatTest, PlayerHitGates) {
     SCOPED_TRACE(c.name);
     ResetStageWorld();
     ConstructPlayerGlobal();
-    g_StagePlaySubState = 1;
+    g_StagePlaySubState = kStageEdit;
     g_Player.VelocityX = 4.0f;
     g_FreezeFrames = 9;
     c.arrange();
@@ -215,7 +215,7 @@ TEST_F(DefeatTest, DefeatFlagOnlyWithALifeLeft) {
     SCOPED_TRACE(lives);
     ResetStageWorld();
     ConstructPlayerGlobal();
-    g_StagePlaySubState = 1;
+    g_StagePlaySubState = kStageEdit;
     g_SaveData.Lives[g_SaveData.CurrentSlot] = lives;
     g_Player.MotionFlags = 1;
     g_Player.TakeDamage(25);

@@ -207,7 +207,7 @@ TEST_F(FactoryTest, CreationValuesLandInTheirFields) {
   EXPECT_EQ(o.BaseSpeed, 2.5f);
   EXPECT_EQ(o.ParameterA, 0.5f);
   EXPECT_EQ(o.ParameterB, 1.7f);
-  EXPECT_EQ(o.FragileState, 1);
+  EXPECT_EQ(o.FragileState, fragile_state::kFragile);
   const int kindInts[7] = {8, 8, 9, 10, 5, 6, 7};
   const float kindFloats[5] = {11.5f, 0.5f, 13.5f, 14.5f, 0.5f};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(o.KindInts[i], kindInts[i]) << i;

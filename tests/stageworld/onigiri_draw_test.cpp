@@ -2,7 +2,8 @@
 // offset, Ottilie's three pictures, and the coin's glint frames.
 #include <gtest/gtest.h>
 
-#include "puzzle_scene_fixture.h"
+#include "engine/image_slots.h"
+#include "gameflow/puzzle_scene_fixture.h"
 #include "stageworld/objects/Coin.h"
 
 namespace {
@@ -17,7 +18,7 @@ class OnigiriDraw : public PuzzleSceneTest {
   static const stDrawCommand* OnlySprite() {
     const stDrawCommand* found = nullptr;
     for (const stDrawCommand& c : g_DrawQueue) {
-      if (c.Type != kDrawWholeImage || c.ImageSet != &g_ImageSets[28]) continue;
+      if (c.Type != kDrawWholeImage || c.ImageSet != &g_ImageSets[kObjectSheetSet]) continue;
       if (found) return nullptr;
       found = &c;
     }

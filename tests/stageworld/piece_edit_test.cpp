@@ -3,7 +3,7 @@
 // move records, and the common step's colour decay.
 #include <gtest/gtest.h>
 
-#include "puzzle_scene_fixture.h"
+#include "gameflow/puzzle_scene_fixture.h"
 
 namespace {
 

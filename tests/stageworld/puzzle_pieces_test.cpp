@@ -8,7 +8,7 @@
 
 #include "engine/angles_random.h"
 #include "engine/font.h"
-#include "puzzle_scene_fixture.h"
+#include "gameflow/puzzle_scene_fixture.h"
 #include "stageworld/checked_convert.h"
 #include "stageworld/objects/AttributeAdd.h"
 
@@ -217,7 +217,7 @@ TEST_F(PuzzlePieces, AttributePieceMergesIntoItsTarget) {
       const int effects = cCharacterManagerObj.EffectCursor;
       DragAndDwell(attribute.Position.x, attribute.Position.y, Centre(9), Centre(5));
       EXPECT_EQ(target.ParameterA, float(c.merged));
-      EXPECT_EQ(target.FragileState, fragile ? 1 : 0);
+      EXPECT_EQ(target.FragileState, fragile ? fragile_state::kFragile : fragile_state::kSturdy);
       EXPECT_EQ(attribute.RunState, 2);
       EXPECT_EQ(attribute.Position.x, Centre(9));
       EXPECT_EQ(g_UndoStepCounter, steps + 1);
@@ -253,7 +253,7 @@ TEST_F(PuzzlePieces, AttributePieceRefusedKindsShowTheBlockedSignAndSendItBack) 
     EXPECT_EQ(attribute.RunState, 0);
     EXPECT_EQ(attribute.ToolSlot, slot);
     EXPECT_EQ(target.ParameterA, 0.0f);
-    EXPECT_EQ(target.FragileState, 0);
+    EXPECT_EQ(target.FragileState, fragile_state::kSturdy);
     EXPECT_EQ(g_UndoStepCounter, steps + 1);
   }
   // Away from them the sign goes.

@@ -9,8 +9,10 @@
 #include "engine/angles_random.h"
 #include "engine/sound_player.h"
 #include "records/player.h"
+#include "records/shared_sounds.h"
 #include "stage_world_fixture.h"
 #include "stageworld/kind_support.h"
+#include "stageworld/objects/Hasigo_Kasoku.h"
 #include "stageworld/objects/LineBlock.h"
 #include "stageworld/objects/MoveIceBlock.h"
 #include "stageworld/undo_history.h"
@@ -60,7 +62,7 @@ class RailTest : public StageWorldTest {
   void SetUp() override {
     StageWorldTest::SetUp();
     ConstructPlayerGlobal();
-    g_StagePlaySubState = 1;
+    g_StagePlaySubState = kStageEdit;
   }
   void TearDown() override {
     ConstructPlayerGlobal();
@@ -219,7 +221,7 @@ TEST_F(RailTest, AcceleratingLadderReachesTopSpeedAndStops) {
   for (int frame = 0; frame <= 200 && !stoppedAt; ++frame) {
     Frame();
     if (frame == 50) speedAt50 = ladder.Speed;
-    if (frame > 0 && ladder.State == 2) stoppedAt = frame;
+    if (frame > 0 && ladder.State == hasigo_kasoku_state::kStopped) stoppedAt = frame;
   }
   EXPECT_NEAR(speedAt50, 10.0f, 1e-4f);
   EXPECT_EQ(stoppedAt, 180);

@@ -2,7 +2,8 @@
 // while idle, the fall when destroyed and the fade after a delivery.
 #include <gtest/gtest.h>
 
-#include "puzzle_scene_fixture.h"
+#include "engine/image_slots.h"
+#include "gameflow/puzzle_scene_fixture.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
 
 namespace {
@@ -19,7 +20,7 @@ class RobotDraw : public PuzzleSceneTest {
   static std::vector<const stDrawCommand*> FromSource(float sx, float sy) {
     std::vector<const stDrawCommand*> found;
     for (const stDrawCommand& c : g_DrawQueue)
-      if (c.Type == kDrawWholeImage && c.ImageSet == &g_ImageSets[28] && c.Image.Source.x == sx &&
+      if (c.Type == kDrawWholeImage && c.ImageSet == &g_ImageSets[kObjectSheetSet] && c.Image.Source.x == sx &&
           c.Image.Source.y == sy)
         found.push_back(&c);
     return found;

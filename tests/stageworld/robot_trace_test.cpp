@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "puzzle_scene_fixture.h"
+#include "gameflow/puzzle_scene_fixture.h"
 #include "records/portrait_decoration.h"
 #include "stageworld/objects/NormalKarakuriRobo.h"
 
@@ -118,7 +118,7 @@ TEST_F(RobotTrace, GearsTurnInThirteenFramesAndOnlyAfterTwelveFramesOfWalking) {
   // The first gear: centred, turning down with the angle rising (mode 1); its plate spins the same way.
   ExpectRows(trace, {{39, 456, 460, 6, 0, 0}, {40, 460, 460, 2, 0, 1}});
   EXPECT_EQ(gears[0]->KindInts[1], 1);
-  EXPECT_EQ(gears[0]->FragileState, 2);
+  EXPECT_EQ(gears[0]->FragileState, fragile_state::kBroken);
   const auto more = Trace(robot, 60, 41);
   ExpectRows(more, {{41, 460, 460, 2, 1200, 1},
                     {52, 460, 460, 2, 14400, 1},
@@ -130,9 +130,9 @@ TEST_F(RobotTrace, GearsTurnInThirteenFramesAndOnlyAfterTwelveFramesOfWalking) {
                     // The third points the robot's own way: passed unchanged but used up.
                     {100, 524, 540, 6, 0, 0}});
   EXPECT_EQ(gears[1]->KindInts[1], 2);
-  EXPECT_EQ(gears[1]->FragileState, 0);
+  EXPECT_EQ(gears[1]->FragileState, fragile_state::kSturdy);
   Idle(30);
-  EXPECT_EQ(gears[2]->FragileState, 2);
+  EXPECT_EQ(gears[2]->FragileState, fragile_state::kBroken);
   EXPECT_EQ(robot.State, 6);
 }
 
@@ -145,7 +145,7 @@ TEST_F(RobotTrace, AGearDoesNotTurnARobotThatTurnedLessThanTwelveFramesAgo) {
   ASSERT_EQ(robot.KindInts[1], 0);
   ASSERT_EQ(robot.State, 2);
   gear.State = 4;  // the gear it stands on now points elsewhere
-  gear.FragileState = 0;
+  gear.FragileState = fragile_state::kSturdy;
   Idle(3);
   EXPECT_EQ(robot.State, 2);
   EXPECT_EQ(robot.KindInts[1], 0);
@@ -164,7 +164,7 @@ TEST_F(RobotTrace, ABeltCarriesTenFramesOfEightPixelsThenTheRobotWalksItsOwnWay)
     b.push_back({t, lower.DrawPosition.x, lower.DrawPosition.y, lower.State, lower.DrawAngle, lower.KindInts[1]});
   }
   ExpectRows(a, {{40, 460, 460, 6, 0, 0}, {41, 460, 468, 6, 0, 0}, {50, 460, 540, 6, 0, 0}, {51, 464, 540, 6, 0, 0}});
-  EXPECT_EQ(belts[0]->FragileState, 2);
+  EXPECT_EQ(belts[0]->FragileState, fragile_state::kBroken);
   // Pushed right by the first belt; the belt with no direction pushes the same way again.
   ExpectRows(b, {{40, 460, 700, 6, 0, 0}, {50, 540, 700, 6, 0, 0}, {60, 580, 700, 6, 0, 0}});
   EXPECT_EQ(lower.PushDirection, 6);
@@ -200,7 +200,7 @@ TEST_F(RobotTrace, ABoundFloorJumpsTwoCellsOverWallsAndPiecesButNotTheEdge) {
   EXPECT_GT(robots[1]->DrawPosition.x, CellCentre(4) + 40);
   // The edge turns a jumping robot back.
   ExpectRows(atEdge, {{60, 1020, 300, 4, 32768, 20}, {80, 940, 300, 4, 32768, 0}});
-  EXPECT_EQ(floors[2]->FragileState, 2);
+  EXPECT_EQ(floors[2]->FragileState, fragile_state::kBroken);
 }
 
 TEST_F(RobotTrace, ALoneWarpPointFadesTheRobotOutAndBackOnItsOwnCell) {
@@ -248,8 +248,8 @@ TEST_F(RobotTrace, OfThreeWarpPointsTheLastListedIsTheDestinationAndOnlyTheEnter
   EXPECT_EQ(robot.KindInts[1], 5);
   EXPECT_EQ(robot.WarpDestination.x, CellCentre(9));
   EXPECT_EQ(robot.WarpDestination.y, CellCentre(7));
-  EXPECT_EQ(warps[1]->FragileState, 2);
-  EXPECT_EQ(warps[2]->FragileState, 1);
+  EXPECT_EQ(warps[1]->FragileState, fragile_state::kBroken);
+  EXPECT_EQ(warps[2]->FragileState, fragile_state::kFragile);
   Idle(13);
   EXPECT_EQ(robot.DrawPosition.x, CellCentre(9));
   EXPECT_EQ(robot.DrawPosition.y, CellCentre(7));
@@ -258,7 +258,7 @@ TEST_F(RobotTrace, OfThreeWarpPointsTheLastListedIsTheDestinationAndOnlyTheEnter
   int frames = 0;
   while (robot.KindInts[1] != 5 && frames++ < 200) Idle(1);
   ASSERT_EQ(robot.KindInts[1], 5);
-  EXPECT_EQ(warps[2]->FragileState, 2);
+  EXPECT_EQ(warps[2]->FragileState, fragile_state::kBroken);
   EXPECT_EQ(robot.WarpDestination.x, CellCentre(4));
   EXPECT_EQ(robot.WarpDestination.y, CellCentre(4));
 }

@@ -12,7 +12,7 @@
 #include <typeinfo>
 
 #include "engine/file_mount.h"
-#include "puzzle_scene_fixture.h"
+#include "gameflow/puzzle_scene_fixture.h"
 #include "stage_files_fixture.h"
 #include "stageworld/stage_info.h"
 

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "gameflow/puzzle_scene_fixture.h"
 #include "kit/testing/clock.h"
-#include "puzzle_scene_fixture.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/sound_player.h"
 #include "records/player.h"
 #include "records/save_data.h"
+#include "records/shared_sounds.h"
 #include "stage_world_fixture.h"
 #include "stageworld/objects/ScrewTogebar.h"
 #include "stageworld/objects/Toge_Move.h"
@@ -91,7 +92,7 @@ TEST_F(SpikeTest, ContactByThePointedSide) {
     SCOPED_TRACE(c.name);
     ResetStageWorld();
     ConstructPlayerGlobal();
-    g_StagePlaySubState = 1;
+    g_StagePlaySubState = kStageEdit;
     CreationValues values;
     values.state = static_cast<float>(c.direction);
     cEnemyObjectBase& spike = Make(c.id, 4, 4, values);
@@ -165,7 +166,7 @@ TEST_F(SpikeTest, EnjoyModeCostsOnePointThenSpikesIgnoreThePlayer) {
 }
 
 TEST_F(SpikeTest, NoDamageOutsideEdit) {
-  g_StagePlaySubState = 3;
+  g_StagePlaySubState = kStageRunning;
   LethalSpikeUnderThePlayer().Interact();
   EXPECT_EQ(g_Player.HitPoints, 10);
   EXPECT_EQ(g_Player.Hurt, 0);

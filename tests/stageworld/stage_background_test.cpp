@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "kit/dx_graphics.h"
 #include "kit/testing/handles.h"
 #include "stageworld/stage_play_state.h"
@@ -65,10 +66,14 @@ TEST_F(StageBackground, AnIdLoadsOnceAndMeasuresWhenItsPictureHasArrived) {
 TEST_F(StageBackground, IdWithoutPicturesReleasesEverySlot) {
   LoadStageBackground(0);
   Finish();
-  for (int slot : {12, 13, 14, 15, 16, 48}) LoadImageSet(u"img/bg.png", slot, 0, 1, 0);
+  for (int slot : {kBackgroundExtra1Set, kBackgroundExtra2Set, kBackgroundExtra3Set, kBackgroundExtra4Set,
+                   kBackgroundExtra5Set, kBackgroundExtra6Set})
+    LoadImageSet(u"img/bg.png", slot, 0, 1, 0);
   LoadStageBackground(80);
   EXPECT_EQ(Queued(), 0u);
-  for (int slot : {11, 12, 13, 14, 15, 16, 17, 48}) EXPECT_TRUE(Set(slot).Handles.empty()) << "slot " << slot;
+  for (int slot : {kBackgroundSet, kBackgroundExtra1Set, kBackgroundExtra2Set, kBackgroundExtra3Set,
+                   kBackgroundExtra4Set, kBackgroundExtra5Set, kBackgroundEffectSet, kBackgroundExtra6Set})
+    EXPECT_TRUE(Set(slot).Handles.empty()) << "slot " << slot;
   EXPECT_EQ(g_BackgroundId, 80);
   EXPECT_EQ(g_BackgroundWidth, 2048.0f);
 }
@@ -86,7 +91,7 @@ TEST_F(StageBackground, IdZeroQueuesTheEffectAndTheTitleForcesAReload) {
   auto& list = g_StagePlayState.ImageLoadList;
   for (int frame = 0; frame < 1000 && !list.IsAllLoaded(); ++frame) kit::testing::FinishPendingLoads();
   int w = 0, h = 0;
-  ASSERT_TRUE(GetImageCellSize(17, &w, &h, 0));
+  ASSERT_TRUE(GetImageCellSize(kBackgroundEffectSet, &w, &h, 0));
   EXPECT_EQ(w, 8);
   LoadStageBackground(0);
   EXPECT_EQ(g_BackgroundWidth, 40.0f);

@@ -8,6 +8,7 @@
 
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "stage_files_fixture.h"
 #include "stageworld/objects/ColorBlock.h"
 #include "stageworld/objects/StageSelect_Stage.h"
@@ -160,7 +161,7 @@ TEST_F(LoadStageTest, TeardownEmptiesTheWorld) {
 }
 
 TEST_F(LoadStageTest, HitBoxTilesThroughTheDrawQueue) {
-  g_ImageSets[28].Handles = {1};
+  g_ImageSets[kObjectSheetSet].Handles = {1};
   struct Case {
     const char* name;
     int kind, subKind, state;
@@ -193,7 +194,7 @@ TEST_F(LoadStageTest, HitBoxTilesThroughTheDrawQueue) {
     EXPECT_EQ(box.ActivationHalfWidth, 40);
     if (!c.drawn) continue;
     const stDrawCommand& d = g_DrawQueue[0];
-    EXPECT_EQ(d.ImageSet, &g_ImageSets[28]);
+    EXPECT_EQ(d.ImageSet, &g_ImageSets[kObjectSheetSet]);
     EXPECT_EQ(d.Priority, 40767);
     EXPECT_EQ(d.Color, 0xFF404040u);
     EXPECT_EQ(std::tie(d.Image.Source.x, d.Image.Source.y, d.Image.Source.w, d.Image.Source.h),
@@ -201,7 +202,7 @@ TEST_F(LoadStageTest, HitBoxTilesThroughTheDrawQueue) {
     EXPECT_EQ(std::tie(d.Image.Destination.x, d.Image.Destination.y, d.Image.Destination.w),
               std::make_tuple(293.f, 210.f, 80.f));
   }
-  g_ImageSets[28].Handles.clear();
+  g_ImageSets[kObjectSheetSet].Handles.clear();
   ResetDrawQueueState();
   g_DrawQueue.clear();
 }
@@ -220,12 +221,12 @@ TEST_F(LoadStageTest, ChipSetTableAndUnknownIds) {
     const char16_t* path = ChipSetImagePath(c.id);
     EXPECT_EQ(path ? std::u16string(path) : u"", c.path ? std::u16string(c.path) : u"");
     g_StagePlayState.ImageLoadList.Abandon();
-    g_ImageSets[21].Handles = {-1};
+    g_ImageSets[kChipSetImageSet].Handles = {-1};
     g_MapBase.SetChipSet(c.id);
     EXPECT_EQ(g_MapBase.ChipSetId, c.id);
     EXPECT_EQ(g_StagePlayState.ImageLoadList.Size(), c.path ? 1u : 0u);
     if (!c.path) {
-      EXPECT_TRUE(g_ImageSets[21].Handles.empty());  // released
+      EXPECT_TRUE(g_ImageSets[kChipSetImageSet].Handles.empty());  // released
     }
   }
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/font.h"
+#include "gameflow/puzzle_scene_fixture.h"
 #include "gameflow/stage_select.h"
-#include "puzzle_scene_fixture.h"
 
 namespace {
 

@@ -86,4 +86,9 @@ TEST(TruncateToInt, TruncatesSaturatesAndMapsNaNToZero) {
   EXPECT_EQ(TruncateToInt16(-40000.0), -32768);
   EXPECT_EQ(TruncateToInt16(-7.5), -7);
   EXPECT_EQ(TruncateToInt16(std::nan("")), 0);
+  EXPECT_EQ(TruncateToUnsigned(2.9), 2u);
+  EXPECT_EQ(TruncateToUnsigned(4294967295.0), UINT_MAX);
+  EXPECT_EQ(TruncateToUnsigned(5e9), UINT_MAX);
+  EXPECT_EQ(TruncateToUnsigned(-2.9), 0u);
+  EXPECT_EQ(TruncateToUnsigned(std::nan("")), 0u);
 }

@@ -32,7 +32,7 @@ class PlayerStageWorldTest : public StageWorldTest {
     StageWorldTest::SetUp();
     ConstructPlayerGlobal();
     ResetSaveState();
-    g_StagePlaySubState = 1;
+    g_StagePlaySubState = kStageEdit;
   }
   void TearDown() override {
     ResetSaveState();

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "engine/sound_player.h"
+#include "records/shared_sounds.h"
 #include "stage_world_fixture.h"
+#include "stageworld/objects/AppearBlock.h"
 #include "stageworld/objects/AppearBlockSwitch.h"
+#include "stageworld/objects/HiddenBlock.h"
 #include "stageworld/objects/HiddenBlockSwitch.h"
 #include "stageworld/objects/TimeChangeBlock.h"
 #include "stageworld/stage_sounds.h"
@@ -83,11 +86,11 @@ TEST_F(SwitchTest, PressSetsTargetsAndCountsOnce) {
     const char* name;
     int switchId, targetId;
     int* counter;
-    int cellAfter;
+    int stateAfter, cellAfter;
   };
   const Case kCases[] = {
-      {"appear switch", 127, 129, &g_StagePlayState.AppearBlockSwitchFrames, 1},
-      {"hidden switch", 128, 130, &g_StagePlayState.HiddenBlockSwitchFrames, 0},
+      {"appear switch", 127, 129, &g_StagePlayState.AppearBlockSwitchFrames, appear_block_state::kSolid, 1},
+      {"hidden switch", 128, 130, &g_StagePlayState.HiddenBlockSwitchFrames, hidden_block_state::kOpen, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -104,8 +107,8 @@ TEST_F(SwitchTest, PressSetsTargetsAndCountsOnce) {
     sw.Interact();
     sw.Interact();  // a second press while on does nothing
     EXPECT_EQ(*c.counter, 100);
-    EXPECT_EQ(a.State, 1);
-    EXPECT_EQ(b.State, 1);
+    EXPECT_EQ(a.State, c.stateAfter);
+    EXPECT_EQ(b.State, c.stateAfter);
     EXPECT_EQ(GridCellAt(3, 2), c.cellAfter);
     EXPECT_EQ(GridCellAt(11, 8), c.cellAfter);
     EXPECT_EQ(CountEffects(9), 2);

@@ -41,7 +41,7 @@ TEST_F(UndoTest, MoveAndUndoRoundTrip) {
   EXPECT_EQ(g_UndoStepCounter, 1);
   EXPECT_NE(CurrentBoard(), loaded);
   Object(0).KindInts[1] = Object(0).KindInts[2] = 9;
-  g_StagePlaySubState = 3;
+  g_StagePlaySubState = kStageRunning;
   g_StagePlayState.RunFinished = 1;
   Object(1).DrawOffsetY = -5;
   UndoStep();
@@ -52,7 +52,7 @@ TEST_F(UndoTest, MoveAndUndoRoundTrip) {
   EXPECT_EQ(g_ToolSlots[0], 1);
   EXPECT_EQ(Object(1).DrawOffsetY, 0.0f);
   EXPECT_EQ(Object(0).KindInts[1] + Object(0).KindInts[2], 0);
-  EXPECT_EQ(g_StagePlaySubState, 1);
+  EXPECT_EQ(g_StagePlaySubState, kStageEdit);
   EXPECT_EQ(g_StagePlayState.RunFinished, 0);
   UndoStep();  // at 0 step 0 is restored again
   EXPECT_EQ(g_UndoStepCounter, 0);
@@ -61,7 +61,7 @@ TEST_F(UndoTest, MoveAndUndoRoundTrip) {
 
 TEST_F(UndoTest, SetOffAndBrokenPiecesAreNotMarked) {
   Object(3).RunState = 2;  // the bomb went off
-  Object(2).FragileState = 2;
+  Object(2).FragileState = fragile_state::kBroken;
   RecordUndoStep();
   DropGear(4, 1);
   UndoStep();

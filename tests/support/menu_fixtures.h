@@ -14,6 +14,7 @@
 #include "engine/sound_player.h"
 #include "kit/dx_sound.h"
 #include "records/bgm.h"
+#include "records/shared_sounds.h"
 #include "support/sound_fixtures.h"
 
 namespace testsupport {

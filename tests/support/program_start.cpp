@@ -2,8 +2,6 @@
 // before the first test, since their definitions hold none.
 #include <gtest/gtest.h>
 
-#include "engine/engine_reset.h"
-#include "gameflow/game_state.h"
 #include "shell/game_hooks.h"
 
 namespace {
@@ -11,9 +9,7 @@ namespace {
 class ProgramStartValues : public ::testing::Environment {
  public:
   void SetUp() override {
-    ResetEngineGlobals();
-    ResetSceneGlobals();
-    InstallGameHooks();
+    SetProgramStartValues(ProgramStart::kHarness);
   }
 };
 

@@ -19,11 +19,10 @@
 
 #include "engine/angles_random.h"
 #include "engine/draw_queue.h"
-#include "engine/engine_reset.h"
 #include "engine/font.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
-#include "gameflow/game_state.h"
+#include "engine/image_slots.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/testing/headless.h"
@@ -44,7 +43,6 @@ namespace fs = std::filesystem;
 constexpr float kSpawnX = 960, kSpawnY = 540;
 constexpr int kLongestShown = 600;
 constexpr int kTilesPerKind = gallery::kTilesPerRow;
-constexpr int kStandInSlot = 50;
 
 // The values a kind is spawned with, and the fields a script or an earlier effect would have left.
 struct Spawn {
@@ -148,7 +146,7 @@ int CountRefused(int kind, int age) {
 
 bool UsesStandIn() {
   for (const stDrawCommand& c : g_DrawQueue)
-    if (c.ImageSet == &g_ImageSets[kStandInSlot]) return true;
+    if (c.ImageSet == &g_ImageSets[kUnfilledEffectSet]) return true;
   return false;
 }
 
@@ -231,10 +229,14 @@ bool LoadImages(const fs::path& data) {
   InitImageSets();
   // Slot, file and blend kind as the game's loaders set them.
   const struct { int slot; const char* path; int blend; } kImages[] = {
-      {46, "img/addeffect.png", 2},          {45, "img/addeffect.png", 2},
-      {28, "img/dot/object.png", 6},         {33, "img/system/main_set.png", 1},
-      {39, "img/system/stageselect_system.png", 1}, {41, "img/system/stageclear.png", 1},
-      {42, "img/system/stageclear_effect.png", 6},  {7, "img/system/varnette_haguruma.png", 1},
+      {kAddEffectSet, "img/addeffect.png", 2},
+      {kStageAddEffectSet, "img/addeffect.png", 2},
+      {kObjectSheetSet, "img/dot/object.png", 6},
+      {kMainSet, "img/system/main_set.png", 1},
+      {kStageSelectSet, "img/system/stageselect_system.png", 1},
+      {kStageClearSet, "img/system/stageclear.png", 1},
+      {kStageClearEffectSet, "img/system/stageclear_effect.png", 6},
+      {kPortraitGearSet, "img/system/varnette_haguruma.png", 1},
   };
   bool ok = true;
   for (const auto& image : kImages) {
@@ -245,8 +247,8 @@ bool LoadImages(const fs::path& data) {
     }
   }
   const int standIn = MakeStandInImage();
-  g_ImageSets[kStandInSlot].Handles = {standIn};
-  g_ImageSets[kStandInSlot].BlendKind = 1;
+  g_ImageSets[kUnfilledEffectSet].Handles = {standIn};
+  g_ImageSets[kUnfilledEffectSet].BlendKind = 1;
   // The sheets the game cuts from img/dot.bin, and stand-ins where no loader of the game fills a sheet.
   const bool sheets = gallery::LoadSheetSlots(data) && gallery::FillUnloadedSheetSlots();
   return ok && sheets && standIn != -1;
@@ -313,9 +315,7 @@ int main(int argc, char** argv) {
   int perPage = 20;
   for (int i = 3; i + 1 < argc; ++i)
     if (!std::strcmp(argv[i], "--kinds-per-page")) perPage = std::max(1, std::atoi(argv[++i]));
-  ResetEngineGlobals();
-  ResetSceneGlobals();
-  InstallGameHooks();
+  SetProgramStartValues(ProgramStart::kHarness);
   if (!StartKit()) {
     std::fprintf(stderr, "effectgallery: the kit did not start\n");
     return 1;

@@ -13,6 +13,7 @@
 #include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/wipe.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
@@ -25,8 +26,12 @@ namespace gallery {
 namespace {
 
 // Sheet slots the effect kinds draw from that no loader of the game fills.
-constexpr int kUnloadedSheetSlots[] = {57, 61, 65, 66, 69, 70, 71, 72, 75, 76, 77, 78,
-                                       79, 80, 82, 83, 84, 85, 87, 97, 104, 106, 107};
+constexpr int kUnloadedSheetSlots[] = {
+    kSparklerSheetSet,    kChipSheetSet,         kFlickerSheetSet,      kFlareSheetSet,       kRippleSheetSet,
+    kPuffSheetSet,        kBloomSheetSet,        kRisingLabelSheetSet,  kEmberSheetSet,       kLanternSheetSet,
+    kDangerFrameSheetSet, kPopSheetSet,          kGreyCellSheetSet,     kLoopingFlareSheetSet, kGreyParticleSheetSet,
+    kGreyParticle2SheetSet, kWipeRiserSheetSet,  kValuePopupSheetSet,   kCurtainSheetSet,     kBreakableSheetSet,
+    kDamageDigitSheetSet, kDamageDigit2SheetSet, kBannerSheetSet};
 constexpr int kStandInCells = 20;
 constexpr int kStandInSize = 48;
 constexpr int kWipeFrames[kTilesPerRow] = {0, 5, 13, 20, 30, 40, 60, 120};
@@ -69,7 +74,11 @@ bool LoadSheetSlots(const std::filesystem::path& data) {
   // The tables name their sheets relative to the data folder.
   const std::u16string oldDir = DxDefaultGetCurrentDirectory();
   if (DxDefaultChangeDirectory(data.u16string().c_str()) != 0) return false;
-  const struct { int table, slot, blend; } kSheets[] = {{25, 64, 7}, {24, 67, 7}, {26, 73, 7}, {23, 74, 7}, {0, 99, 6}};
+  const struct { int table, slot, blend; } kSheets[] = {{25, kSmokeSparkSheetSet, 7},
+                                                        {24, kBurstSheetSet, 7},
+                                                        {26, kOrbitSheetSet, 7},
+                                                        {23, kParticleSheetSet, 7},
+                                                        {kWipeSheetTable, kWipeSheetSet, 6}};
   bool ok = true;
   for (const auto& s : kSheets) {
     LoadSheetImageSet(g_DotTables[size_t(s.table)], s.slot, 1, s.blend, g_TransparentColor);
@@ -101,7 +110,7 @@ int StandInSheetSlot(const stImageSet* set) {
 }
 
 bool RenderWipePage(const std::filesystem::path& data, const std::filesystem::path& out, Output output) {
-  LoadImageSet((data / "img/system/wipe.png").u16string(), 22, 0, 1, g_TransparentColor);
+  LoadImageSet((data / "img/system/wipe.png").u16string(), kWipeSet, 0, 1, g_TransparentColor);
   std::optional<ContactSheet> sheet;
   if (output == Output::kPages) sheet.emplace(18);
   for (int pattern = 0; pattern < 18; ++pattern) {

@@ -261,11 +261,6 @@ bool CompileStageSource(const std::string& text, const std::string& name, std::v
   }
 }
 
-int ObjectIdOfName(const std::string& name) {
-  const auto found = NameTable().find(name);
-  return found == NameTable().end() ? -1 : found->second;
-}
-
 bool ParseSolution(const std::string& text, const std::string& name, std::vector<SolutionMove>& moves,
                    std::string& error) {
   std::istringstream in(text);

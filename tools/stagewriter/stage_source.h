@@ -24,8 +24,6 @@ namespace stagewriter {
 // Compiles a source; on failure returns false and error holds "<name>:<line>: <reason>".
 bool CompileStageSource(const std::string& text, const std::string& name, std::vector<uint8_t>& out,
                         std::string& error);
-// The id a class name stands for in an object line (its first map id), or -1.
-int ObjectIdOfName(const std::string& name);
 
 // One move of a solution file: drag <place> <column> <row> | turn <place> | start | wait <frames>, a place
 // being "slot <n>" or "<column> <row>".

@@ -13,11 +13,9 @@
 
 #include "engine/dot_tables.h"
 #include "engine/draw_queue.h"
-#include "engine/engine_reset.h"
 #include "engine/font.h"
 #include "engine/frame_pump.h"
 #include "engine/image_set.h"
-#include "gameflow/game_state.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_system.h"
 #include "kit/dx_time.h"
@@ -134,9 +132,7 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--window")) window = true;
     if (!std::strcmp(argv[i], "--size") && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
   }
-  ResetEngineGlobals();
-  ResetSceneGlobals();
-  InstallGameHooks();
+  SetProgramStartValues(ProgramStart::kHarness);
   if (!window) kit::testing::EnableHeadless();
   DxSetScreenMode(width, height, 32, 60);
   if (DxInit() != 0) {

@@ -11,6 +11,7 @@
 #include "engine/frame_pump.h"
 #include "engine/graphic_cache.h"
 #include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/input.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
@@ -23,8 +24,9 @@
 #include "records/bgm.h"
 #include "records/portrait_decoration.h"
 #include "records/save_data.h"
-#include "stage_files_fixture.h"
+#include "records/shared_sounds.h"
 #include "stageworld/stage_background.h"
+#include "stageworld/stage_files_fixture.h"
 #include "stageworld/stage_sounds.h"
 #include "stageworld/undo_history.h"
 #include "support/image_fixtures.h"
@@ -82,7 +84,7 @@ class PuzzleSceneTest : public StageFileTest {
     g_SeSwitchCountOn = LoadShared("switch_counton");
     g_SeBomb = LoadShared("bomb");
     g_SeCrystalBreak = LoadShared("crystalbreak");
-    LoadImageSet(u"img/dot/object.png", 28, 0, 1, 0);
+    LoadImageSet(u"img/dot/object.png", kObjectSheetSet, 0, 1, 0);
     WriteSource(9, 1, kStage);
     LoadStageResources();
     WaitForLoads();

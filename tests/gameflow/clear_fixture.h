@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/angles_random.h"
+#include "engine/image_slots.h"
 #include "gameflow/stage_select.h"
 #include "gameflow/title_scene.h"
 #include "puzzle_scene_fixture.h"
@@ -20,7 +21,7 @@ class ClearSceneTest : public PuzzleSceneTest {
     for (const char* image : {"img/system/stageclear.png", "img/system/ending.png", "img/system/wipe.png"})
       folder_.WriteBytes(image, png);
     PuzzleSceneTest::SetUp();
-    LoadImageSet(u"img/system/wipe.png", 22, 0, 1, 0);
+    LoadImageSet(u"img/system/wipe.png", kWipeSet, 0, 1, 0);
     g_StageSelect = stStageSelectState{};
     SeedRandom(5489);
   }
