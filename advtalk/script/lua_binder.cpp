@@ -42,7 +42,7 @@ constexpr int kMaxClassDepth = 32;
 // stay within the free bytes, so their cost is as it was; past them a call pays a unit every
 // kStringBytesPerUnit bytes. At that rate a call given more than about 24 KiB never runs (its charge alone
 // passes kTalkScriptLimits' budget), and a resume spent on calls with long strings ends within a few
-// milliseconds (bench/talk_chara_bench.cpp).
+// milliseconds (bench/script_host_bench.cpp).
 constexpr uint64_t kFreeStringBytes = 256;
 constexpr uint64_t kStringBytesPerUnit = 8;
 constexpr const char* kOverloadHeader = "No matching overload found, candidates:";
