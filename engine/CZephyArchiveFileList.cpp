@@ -86,7 +86,8 @@ bool CZephyArchiveFileList::Load() {
     ok = ok && ReadTable(file, count);
     DxCloseRawFile(file);
     file = nullptr;
-    if (ok) BuildIndex(size);
+    ok = ok && HoldsItsEntries(size);
+    if (ok) BuildIndex();
   } catch (const std::bad_alloc&) {
     // A count that fits a large (even sparse) file can still be more than memory holds.
     if (file) DxCloseRawFile(file);
@@ -127,27 +128,28 @@ bool CZephyArchiveFileList::ReadTable(kit::RawFile* file, uint32_t count) {
   return true;
 }
 
-void CZephyArchiveFileList::BuildIndex(int64_t archiveSize) {
+// A table naming data past the file's end belongs to an archive cut short (a copy or a download that
+// stopped): most of what the game loads is missing, so it is refused whole rather than run half-empty.
+bool CZephyArchiveFileList::HoldsItsEntries(int64_t archiveSize) {
+  int64_t needed = kHeaderSize + kEntrySize * int64_t(entries_.size());
+  for (const stPackEntry& e : entries_) needed = std::max(needed, int64_t(e.offset) + int64_t(e.size));
+  if (needed <= archiveSize) return true;
+  unreadable_ = true;
+  Refuse(u"cut short: the file holds " + AsciiToWide(std::to_string(archiveSize)) + u" bytes, its table needs " +
+         AsciiToWide(std::to_string(needed)));
+  return false;
+}
+
+void CZephyArchiveFileList::BuildIndex() {
   index_.reserve(entries_.size());
-  int outside = 0;
   for (size_t i = 0; i < entries_.size(); ++i) {
     const stPackEntry& e = entries_[i];
-    // An entry whose window leaves the file would read other data or nothing; it is never opened.
-    if (int64_t(e.offset) + int64_t(e.size) > archiveSize) {
-      ++outside;
-      continue;
-    }
     // Compared within the 72 bytes: a name that fills them has no terminating zero.
     size_t length = strnlen(e.name, sizeof e.name);
     std::string name(e.name, length);
     bool ascii = true;
     for (unsigned char c : name) ascii = ascii && c < 0x80;
     if (ascii) index_.emplace(std::move(name), static_cast<int>(i));  // emplace keeps the first match
-  }
-  if (outside > 0) {
-    std::u16string reason = u"entries with data outside the file are ignored: ";
-    for (char c : std::to_string(outside)) reason += static_cast<char16_t>(c);
-    kit::LogAdd(u"Archive " + archivePath_ + u": " + reason);
   }
 }
 

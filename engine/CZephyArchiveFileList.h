@@ -28,12 +28,13 @@ class CZephyArchiveFileList {
   virtual ~CZephyArchiveFileList() = default;
 
   // Reads the header and the table of the archive file. False when the file is missing, cannot be opened
-  // (logged with the reason), is short, not "PACK", claims more entries than it can hold, or has a table
-  // memory cannot hold (each logged). Entries whose data lies outside the file are kept in the table but
-  // can never be found.
+  // (logged with the reason), is short, not "PACK", claims more entries than it can hold, has a table
+  // memory cannot hold, or names data past its end (each logged; the last with the file's size and the
+  // size its table needs).
   bool Load();
   bool IsValid() const { return valid_; }
-  // The last Load found the file there but could not open it (no permission, a symlink loop, a folder).
+  // The last Load found the file there but could not open it (no permission, a symlink loop, a folder), or
+  // found it cut short: its table names data past its end.
   bool IsUnreadable() const { return unreadable_; }
   // Why the last Load refused a file that is there, as logged ("not a readable "PACK" archive"); empty when
   // it loaded or the file is missing.
@@ -69,7 +70,9 @@ class CZephyArchiveFileList {
   bool ReadTable(kit::RawFile* file, uint32_t count);
   // Keeps the reason and logs it with the archive's path.
   void Refuse(const std::u16string& reason);
-  void BuildIndex(int64_t archiveSize);
+  // True when every entry's data lies inside the file; else refused as cut short, and unreadable.
+  bool HoldsItsEntries(int64_t archiveSize);
+  void BuildIndex();
   std::shared_ptr<kit::RawFile> KeptArchiveFile(int option1, int option2, int option3);
 
   bool valid_ = false;

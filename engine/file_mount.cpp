@@ -96,14 +96,14 @@ Tarvo::File::IReadFile* OpenFromMounts(const std::u16string& key, int o1, int o2
   return nullptr;
 }
 
-// Files of which the mounts must give one (SetStartUpDataFiles); none until the start-up names them.
+// Files the mounts must all give (SetStartUpDataFiles); none until the start-up names them.
 std::vector<std::u16string> startUpDataFiles;
 
-bool OpensAStartUpFile() {
-  if (startUpDataFiles.empty()) return true;
+std::vector<std::u16string> MissingStartUpFiles() {
+  std::vector<std::u16string> missing;
   for (const std::u16string& path : startUpDataFiles)
-    if (std::unique_ptr<Tarvo::File::IReadFile>(OpenReadFile(path.c_str(), 0, 1, 0))) return true;
-  return false;
+    if (!std::unique_ptr<Tarvo::File::IReadFile>(OpenReadFile(path.c_str(), 0, 1, 0))) missing.push_back(path);
+  return missing;
 }
 
 std::u16string Joined(const std::vector<std::u16string>& items, const std::u16string& separator) {
@@ -209,10 +209,13 @@ std::u16string MountAllSlots() {
     const stMount& mount = g_Mounts.back();
     if (mount.table || kit::FileExists(mount.dir)) found.push_back(mount.table ? s.archive : mount.dir);
   }
-  if (reachable && OpensAStartUpFile()) return {};
-  if (!refused.empty()) return Joined(refused, u"; ");
+  const std::vector<std::u16string> missing = MissingStartUpFiles();
+  if (reachable && missing.empty()) return {};
+  // Data without one of the start-up's files is a broken install: the game would run white and empty.
+  const std::u16string lacks = u"what was found (" + Joined(found, u", ") + u") lacks " + Joined(missing, u", ");
+  if (!refused.empty()) return Joined(refused, u"; ") + (reachable && !found.empty() ? u"; " + lacks : u"");
   if (found.empty()) return u"no data archive or folder was found (" + Joined(lookedFor, u", ") + u")";
-  return u"what was found (" + Joined(found, u", ") + u") holds none of " + Joined(startUpDataFiles, u", ");
+  return lacks;
 }
 
 void DestroyMounts() { g_Mounts.clear(); }

@@ -55,13 +55,13 @@ void SetMountSlot(int slot, const char16_t* dir, const char16_t* archiveFile);
 // archive is there but cannot be opened and no folder stands in for it: the data the slot was given
 // cannot be reached. An archive that is there but refused puts "<archive> is refused (<reason>)" in *refusal.
 bool MountSlot(int slot, std::u16string* refusal = nullptr);
-// The files the game loads first (paths as OpenReadFile takes them), of which the mounts must give at least
-// one; set by the start-up before the engine exists, as the slots are. None, and nothing checked, at first.
+// The files the game loads first (paths as OpenReadFile takes them), which the mounts must all give; set by
+// the start-up before the engine exists, as the slots are. None, and nothing checked, at first.
 void SetStartUpDataFiles(std::vector<std::u16string> paths);
 // Mounts slots 0..15 in order. Empty when the game's data can be read; else why not: each archive that
-// was there but refused, with its reason; else that no slot's archive or folder was found; else that what
-// was found holds none of the start-up's files. The data cannot be read when MountSlot fails for a slot,
-// or when start-up files are set and none of them opens.
+// was there but refused, with its reason (and what a folder standing in for it lacks); else that no slot's
+// archive or folder was found; else which start-up files what was found lacks. The data cannot be read when
+// MountSlot fails for a slot, or when a start-up file does not open.
 std::u16string MountAllSlots();
 // Destroys every mount and empties the mount table.
 void DestroyMounts();

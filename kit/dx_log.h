@@ -22,6 +22,11 @@ namespace kit {
 void LogAdd(const char16_t* text);
 void LogAdd(const std::u16string& text);
 void LogAddUtf8(const std::string& text);
+/// As LogAdd (the string form: UTF-8), and the text alone on standard error too (once, when the log itself
+/// goes there): for the lines that end the program, which whoever started it reads there first. Standard
+/// error gets the line even with the log switched off or full.
+void LogAddAndTellUser(const std::u16string& text);
+void LogAddAndTellUser(const std::string& text);
 
 namespace detail {
 struct LogShareAccounting;

@@ -197,23 +197,33 @@ namespace {
 // The share the calling thread's lines are charged to; null outside every LogShareScope.
 thread_local kit::LogShare* enteredShare = nullptr;
 
-void Write(const std::string& utf8) {
+// Writes the line to the log; true when it went to standard error.
+bool Write(const std::string& utf8) {
   LogState& log = TheLog();
   std::lock_guard<std::mutex> lock(log.mutex);
-  if (!log.enabled || log.full) return;
+  if (!log.enabled || log.full) return false;
   std::string entry = Entry(utf8);
-  if (enteredShare && !kit::detail::LogShareAccounting::Charge(*enteredShare, entry)) return;
+  if (enteredShare && !kit::detail::LogShareAccounting::Charge(*enteredShare, entry)) return false;
   entry = CappedLocked(log, std::move(entry));
   log.written += static_cast<int64_t>(entry.size());
   std::FILE* out = StreamLocked(log);
   errno = 0;
   const bool written = std::fwrite(entry.data(), 1, entry.size(), out) == entry.size() && std::fflush(out) == 0;
-  if (written || out == stderr) return;
+  if (written || out == stderr) return out == stderr;
   // A full disk or a failing device: the line and all later ones go to stderr instead.
   SayLogFailsLocked(log, InLogFolder(log, "Log.txt"), errno ? errno : EIO);
   std::fclose(log.file);
   log.file = nullptr;
   std::fwrite(entry.data(), 1, entry.size(), stderr);
+  return true;
+}
+
+// The line to the log and, unless the log itself went there, to standard error: whoever started the
+// program reads there first, and the log file may be where they would never look.
+void WriteAndTellUser(const std::string& utf8) {
+  if (Write(utf8)) return;
+  const std::string line = EscapeControls(utf8, kMaxLineBytes) + '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace
@@ -280,3 +290,7 @@ void kit::LogAdd(const char16_t* text) { Write(kit::detail::Utf16ToUtf8(text ? t
 void kit::LogAdd(const std::u16string& text) { Write(kit::detail::Utf16ToUtf8(text)); }
 
 void kit::LogAddUtf8(const std::string& text) { Write(text); }
+
+void kit::LogAddAndTellUser(const std::u16string& text) { WriteAndTellUser(kit::detail::Utf16ToUtf8(text)); }
+
+void kit::LogAddAndTellUser(const std::string& text) { WriteAndTellUser(text); }

@@ -100,7 +100,7 @@ bool CreateWindowAndRenderer(bool headless) {
   session.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       config.width, config.height, windowFlags);
   if (!session.window) {
-    kit::LogAddUtf8(std::string("DxInit: the window could not be opened: ") + SDL_GetError());
+    kit::LogAddAndTellUser(std::string("DxInit: the window could not be opened: ") + SDL_GetError());
     return false;
   }
   Uint32 flags = SDL_RENDERER_TARGETTEXTURE;
@@ -115,7 +115,7 @@ bool CreateWindowAndRenderer(bool headless) {
     session.renderer = SDL_CreateRenderer(session.window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   if (!session.renderer) {
-    kit::LogAddUtf8(std::string("DxInit: no renderer: ") + SDL_GetError());
+    kit::LogAddAndTellUser(std::string("DxInit: no renderer: ") + SDL_GetError());
     return false;
   }
   SDL_RendererInfo info;
@@ -177,7 +177,7 @@ int DxInit() {
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    kit::LogAddUtf8(std::string("DxInit: SDL video could not start: ") + SDL_GetError());
+    kit::LogAddAndTellUser(std::string("DxInit: SDL video could not start: ") + SDL_GetError());
     return -1;
   }
   if (!CreateWindowAndRenderer(headless)) {

@@ -114,7 +114,7 @@ bool MountGameData() {
   InstallFileHookTable();
   const std::u16string failure = MountAllSlots();
   if (failure.empty()) return true;
-  kit::LogAdd(u"The game's data cannot be read: " + failure + u"; the program ends.");
+  kit::LogAddAndTellUser(u"The game's data cannot be read: " + failure + u"; the program ends.");
   ForgetGameData();
   return false;
 }
@@ -172,7 +172,7 @@ bool InitEngine() {
   // frames, and end as if it had run well.
   if (!MountGameData()) return false;
   if (DxInit() == -1) {
-    kit::LogAdd(u"The graphics kit could not start; the program ends.");
+    kit::LogAddAndTellUser(u"The graphics kit could not start; the program ends.");
     ForgetGameData();
     return false;
   }

@@ -137,7 +137,7 @@ void StartUpProcess() {
   SetMountSlot(14, u"data2", u"data2.bin");
   SetMountSlot(15, u"data", u"data.bin");
   // What the start loads first (the sprite-sheet tables, the loading picture, the text font): when the
-  // mounts give none of them, the game's data is not there at all, and the game does not start.
+  // mounts miss any of them, the game's data is not there or not whole, and the game does not start.
   SetStartUpDataFiles({u"img/dot.bin", u"img/system/loading.png", u"font.lfw"});
   g_ImageSetCount = 280;
   InitImageSets();

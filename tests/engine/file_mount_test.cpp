@@ -215,7 +215,8 @@ TEST_F(MountFixture, HookTableSlots) {
   EXPECT_EQ(FileHookClose(stream), 0);
 }
 
-// Archives that lie about themselves are refused or trimmed, and the folder is still mounted.
+// Archives that lie about themselves are refused, and the folder is still mounted. One whose table names
+// data past its end has been cut short: refused whole, as unreadable, with its size and the size it needs.
 TEST(BrokenArchive, CountsOffsetsAndSizesAreChecked) {
   ResetFileMountState();
   TempFolder dir;
@@ -225,28 +226,44 @@ TEST(BrokenArchive, CountsOffsetsAndSizesAreChecked) {
   dir.WriteBytes("huge.bin", huge);
   dir.WriteBytes("short.bin", Bytes("PAC"));
   dir.WriteBytes("magic.bin", Bytes(std::string("KCAP\0\0\0\0", 8)));
-  std::vector<uint8_t> outside = pack::WritePackArchive({{"GOOD", Bytes("good")}, {"BAD", Bytes("bad")}});
+  const std::vector<uint8_t> good = pack::WritePackArchive({{"GOOD", Bytes("good")}, {"BAD", Bytes("bad")}});
+  dir.WriteBytes("good.bin", good);
+  std::vector<uint8_t> outside = good;
   outside[8 + 80 + 76] = 0xFF;  // the second entry's size now runs past the end of the file
   dir.WriteBytes("outside.bin", outside);
   std::vector<uint8_t> offset = pack::WritePackArchive({{"FAR", Bytes("far")}});
   offset[8 + 72 + 3] = 0xF0;  // the offset points far beyond the file
   dir.WriteBytes("offset.bin", offset);
+  dir.WriteBytes("cut.bin", std::vector<uint8_t>(good.begin(), good.end() - 1));  // the last byte lost
   const char16_t* refused[] = {u"huge.bin", u"short.bin", u"magic.bin", u"missing.bin"};
   for (const char16_t* name : refused) {
     CZephyArchiveFileList table(dir.WidePath() + u"/" + name, u"");
     EXPECT_FALSE(table.Load());
     EXPECT_EQ(table.GetCount(), 0);
   }
-  CZephyArchiveFileList trimmed(dir.WidePath() + u"/outside.bin", u"");
-  ASSERT_TRUE(trimmed.Load());
-  EXPECT_EQ(trimmed.Find(u"good", false), 0);
-  EXPECT_EQ(trimmed.Find(u"bad", false), -1);
-  EXPECT_EQ(trimmed.Find(u"good", true), -1);
-  EXPECT_EQ(trimmed.Find(u"", false), -1);
-  EXPECT_EQ(trimmed.Find(std::u16string(73, u'g'), false), -1) << "longer than any stored name";
-  CZephyArchiveFileList far(dir.WidePath() + u"/offset.bin", u"");
-  ASSERT_TRUE(far.Load());
-  EXPECT_EQ(far.OpenEntry(u"far", 0, 1, 0), nullptr);
+  const std::u16string goodSize = Wide(std::to_string(good.size()));
+  const std::pair<const char*, std::u16string> kCutShort[] = {
+      {"outside.bin", u"cut short: the file holds " + goodSize + u" bytes, its table needs " +
+                           Wide(std::to_string(good.size() - 3 + 0xFF))},
+      {"offset.bin", u"cut short: the file holds " + Wide(std::to_string(offset.size())) +
+                          u" bytes, its table needs " + Wide(std::to_string(0xF0000000u + 8 + 80 + 3))},
+      {"cut.bin", u"cut short: the file holds " + Wide(std::to_string(good.size() - 1)) +
+                       u" bytes, its table needs " + goodSize},
+  };
+  for (const auto& [name, reason] : kCutShort) {
+    SCOPED_TRACE(name);
+    CZephyArchiveFileList table(dir.WideFile(name), u"");
+    EXPECT_FALSE(table.Load());
+    EXPECT_TRUE(table.IsUnreadable());
+    EXPECT_EQ(table.Refusal(), reason);
+    EXPECT_EQ(table.Find(u"good", false), -1);
+  }
+  CZephyArchiveFileList whole(dir.WidePath() + u"/good.bin", u"");
+  ASSERT_TRUE(whole.Load());
+  EXPECT_EQ(whole.Find(u"bad", false), 1);
+  EXPECT_EQ(whole.Find(u"good", true), -1);
+  EXPECT_EQ(whole.Find(u"", false), -1);
+  EXPECT_EQ(whole.Find(std::u16string(73, u'g'), false), -1) << "longer than any stored name";
 
   SetMountSlot(0, u"folder", u"huge.bin");
   MountSlot(0);
@@ -305,11 +322,18 @@ TEST(BrokenArchive, ATableMemoryCannotHoldIsRefused) {
 }
 
 // What the mounts say of the game folders a start may find, with the start-up's slots 14 and 15 and two
-// start-up files: empty when the data can be read, else why not.
+// start-up files: empty when the data can be read, else why not. Every start-up file must open: a start
+// with one missing would run white and empty.
 TEST(GameData, MountAllSlotsSaysWhyTheDataCannotBeRead) {
+  const std::vector<uint8_t> both =
+      pack::WritePackArchive({{"IMG\\DOT.BIN", Bytes("dot")}, {"FONT.LFW", Bytes("f")}});
   const std::vector<uint8_t> withDot = pack::WritePackArchive({{"IMG\\DOT.BIN", Bytes("dot")}});
-  std::vector<uint8_t> cut = pack::WritePackArchive({{"IMG\\DOT.BIN", Bytes("dot")}, {"FONT.LFW", Bytes("f")}});
+  std::vector<uint8_t> cut = both;
   cut.resize(8 + 80);  // the header's count of two no longer fits
+  const std::vector<uint8_t> cutData(both.begin(), both.end() - 1);  // the table whole, the last byte lost
+  const std::u16string cutShort = u"data.bin is refused (cut short: the file holds " +
+                                  Wide(std::to_string(cutData.size())) + u" bytes, its table needs " +
+                                  Wide(std::to_string(both.size())) + u")";
   struct Case {
     const char* name;
     std::function<void(const TempFolder&)> make;
@@ -324,6 +348,14 @@ TEST(GameData, MountAllSlotsSaysWhyTheDataCannotBeRead) {
        u"data.bin is refused (not a readable \"PACK\" archive)"},
       {"a data.bin cut inside its table", [&](const TempFolder& d) { d.WriteBytes("data.bin", cut); },
        u"data.bin is refused (the entry count does not fit the file)"},
+      {"a data.bin cut inside its data", [&](const TempFolder& d) { d.WriteBytes("data.bin", cutData); }, cutShort},
+      {"a data.bin cut inside its data, the files in another slot",
+       [&](const TempFolder& d) {
+         d.WriteBytes("data.bin", cutData);
+         d.Write("data2/font.lfw", "f");
+         d.Write("data2/img/dot.bin", "dot");
+       },
+       cutShort},
       {"a data.bin that cannot be opened, the files in another slot",
        [](const TempFolder& d) {
          std::filesystem::create_symlink("data.bin", d.File("data.bin"));
@@ -332,14 +364,29 @@ TEST(GameData, MountAllSlotsSaysWhyTheDataCannotBeRead) {
        u"data.bin is refused (Too many levels of symbolic links)"},
       {"an archive without the start-up files",
        [](const TempFolder& d) { d.WriteBytes("data.bin", pack::WritePackArchive({{"OTHER", Bytes("x")}})); },
-       u"what was found (data.bin) holds none of img/dot.bin, font.lfw"},
+       u"what was found (data.bin) lacks img/dot.bin, font.lfw"},
+      {"an archive with one start-up file", [&](const TempFolder& d) { d.WriteBytes("data.bin", withDot); },
+       u"what was found (data.bin) lacks font.lfw"},
       {"an empty data folder", [](const TempFolder& d) { std::filesystem::create_directory(d.File("data")); },
-       u"what was found (data/) holds none of img/dot.bin, font.lfw"},
-      {"a start-up file in the archive", [&](const TempFolder& d) { d.WriteBytes("data.bin", withDot); }, u""},
+       u"what was found (data/) lacks img/dot.bin, font.lfw"},
+      {"every start-up file in the archive", [&](const TempFolder& d) { d.WriteBytes("data.bin", both); }, u""},
+      {"the start-up files split between two slots",
+       [&](const TempFolder& d) {
+         d.WriteBytes("data.bin", withDot);
+         d.Write("data2/font.lfw", "f");
+       },
+       u""},
       {"an empty data.bin beside a folder with one start-up file",
        [](const TempFolder& d) {
          d.Write("data.bin", "");
          d.Write("data/font.lfw", "f");
+       },
+       u"data.bin is refused (not a readable \"PACK\" archive); what was found (data/) lacks img/dot.bin"},
+      {"a data.bin cut short beside a folder with the start-up files",
+       [&](const TempFolder& d) {
+         d.WriteBytes("data.bin", cutData);
+         d.Write("data/font.lfw", "f");
+         d.Write("data/img/dot.bin", "dot");
        },
        u""},
   };

@@ -220,7 +220,7 @@ TEST_P(FontAsyncLoad, LoadAllNowCompletesTheTableAndItsSheetsWithoutAFrame) {
 TEST_P(FontAsyncLoad, UnusableTablesLeaveTheFontAsItWasAndTheListFinishes) {
   const std::vector<FixtureGlyph> one = {{'A', 0, 0, 10, 0, 0, 10, 10}};
   std::vector<uint8_t> truncated = MakeLfwTable(16, 1, one);
-  truncated.resize(truncated.size() - 3);
+  truncated.erase(truncated.end() - 3, truncated.end());
   struct Case {
     const char* name;
     bool present;

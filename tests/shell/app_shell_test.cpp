@@ -17,6 +17,7 @@
 #include "kit/testing/process.h"
 #include "records/save_data.h"
 #include "support/game_state.h"
+#include "support/stdout_capture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -150,18 +151,27 @@ TEST(ShellStart, FailedStartsWriteNothing) {
     SCOPED_TRACE(c.name);
     testsupport::ResetGameState();
     testsupport::TempFolder folder;
-    if (c.data) folder.Write("data/font.lfw", "a start-up file");
+    if (c.data) {
+      for (const char* file : {"data/font.lfw", "data/img/dot.bin", "data/img/system/loading.png"})
+        folder.Write(file, "a start-up file");
+    }
     kit::testing::SetExecutablePath(folder.WideFile("quillmoor"));
     kit::testing::EnableHeadless();
     kit::testing::FailNextInit(true);
     SetShellStepRecording(true);
+    testsupport::StdoutCapture standardError(2);
     EXPECT_EQ(ApplicationMain(), 1);
+    const std::string told = standardError.Text();
     EXPECT_EQ(g_EngineReady, 0);
     EXPECT_TRUE(g_Mounts.empty());
     // Neither save file, nor any other step of the shutdown or teardown, ran.
     EXPECT_TRUE(RecordedShellSteps().empty());
     const std::string log = folder.Read("save/Log.txt");
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    // Whoever started the program reads standard error first: the line that ends it is there too, once.
+    const size_t toldAt = told.find(c.logged);
+    EXPECT_NE(toldAt, std::string::npos) << told;
+    EXPECT_EQ(told.find(c.logged, toldAt + 1), std::string::npos) << told;
     EXPECT_EQ(log.find("DxInit:") != std::string::npos, c.kitStarted) << log;
     kit::testing::FailNextInit(false);
     SetShellStepRecording(false);

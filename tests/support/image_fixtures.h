@@ -144,11 +144,11 @@ inline std::vector<uint8_t> EncodeTga(int width, int height, const std::vector<u
   std::vector<uint8_t> out = {0, 0, uint8_t(rle ? 10 : 2), 0, 0, 0, 0, 0, 0, 0, 0, 0,
                               uint8_t(width), uint8_t(width >> 8), uint8_t(height), uint8_t(height >> 8),
                               uint8_t(bits), uint8_t((topDown ? 0x20 : 0) | (bits == 32 ? 8 : 0))};
+  // Made whole at once: growing a three-byte vector by a push_back misleads GCC 12's bounds warning.
   auto pixel = [&](int x, int y) {
     const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-    std::vector<uint8_t> v = {p[2], p[1], p[0]};
-    if (bpp == 4) v.push_back(p[3]);
-    return v;
+    const uint8_t stored[4] = {p[2], p[1], p[0], p[3]};
+    return std::vector<uint8_t>(stored, stored + bpp);
   };
   for (int row = 0; row < height; ++row) {
     int y = topDown ? row : height - 1 - row;
