@@ -1,7 +1,8 @@
 // The kit's log: "Log.txt" in the log folder, one line per entry with a millisecond stamp. Safe to call
 // from any thread (the loaders log from their workers). The first write of a run moves the previous run's
 // file aside to "Log.prev.txt", so the lines of a run that crashed survive one restart. Headless runs with
-// no folder set write to stderr only, so tests leave no files behind.
+// no folder set write to stderr only, so tests leave no files behind. The file is never opened through a
+// symbolic link: one planted at Log.txt would have a run truncate and fill whatever it points to.
 //
 // What is logged comes from outside too (script names, paths, replies), so a line is cut at kMaxLineBytes
 // and a run writes at most its cap: a script failing every frame cannot fill the disk. A source that could
@@ -108,17 +109,19 @@ std::string EscapeControls(const std::string& text, size_t maxBytes = SIZE_MAX) 
   return out;
 }
 
-void SayLogFailsLocked(LogState& log, const std::string& path, int error) {
+void SayLogFailsLocked(LogState& log, const std::string& path, const char* reason) {
   log.failedPaths.insert(path);
   std::fprintf(stderr, "The log file %s cannot be written (%s); the log goes to standard error.\n",
-               EscapeControls(path).c_str(), std::strerror(error));
+               EscapeControls(path).c_str(), reason);
 }
 
 // The first open of a path in this run keeps the previous run's file as Log.prev.txt and starts afresh;
 // when it cannot be moved aside, standard error says why and the new run still starts afresh, so that no
 // run's lines add to another's past the cap. Never waits on a FIFO, and writes nothing but a regular file.
+// O_NOFOLLOW refuses a symbolic link at the path, whichever open it is, as the save files' writer does: a
+// link that Log.prev.txt cannot take (a folder stands there) would have the fresh start truncate its target.
 std::FILE* OpenLogFileLocked(LogState& log, const std::string& path) {
-  int flags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC;
+  int flags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
   if (!log.openedPaths.count(path)) {
     flags |= O_TRUNC;
     const std::string previous = InLogFolder(log, "Log.prev.txt");
@@ -133,7 +136,9 @@ std::FILE* OpenLogFileLocked(LogState& log, const std::string& path) {
   if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const int error = fd < 0 ? errno : EINVAL;
     if (fd >= 0) close(fd);
-    SayLogFailsLocked(log, path, error);
+    // ELOOP alone would read "too many levels of symbolic links" for a single link.
+    const bool link = error == ELOOP && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    SayLogFailsLocked(log, path, link ? "it is a symbolic link" : std::strerror(error));
     return nullptr;
   }
   std::FILE* file = fdopen(fd, "ab");
@@ -210,7 +215,7 @@ void Write(const std::string& utf8) {
   const bool written = std::fwrite(entry.data(), 1, entry.size(), out) == entry.size() && std::fflush(out) == 0;
   if (written || out == stderr) return;
   // A full disk or a failing device: the line and all later ones go to stderr instead.
-  SayLogFailsLocked(log, InLogFolder(log, "Log.txt"), errno ? errno : EIO);
+  SayLogFailsLocked(log, InLogFolder(log, "Log.txt"), std::strerror(errno ? errno : EIO));
   std::fclose(log.file);
   log.file = nullptr;
   std::fwrite(entry.data(), 1, entry.size(), stderr);

@@ -265,6 +265,51 @@ TEST_F(TempFolder, ALogThatCannotBeKeptAsideIsStartedAfresh) {
   EXPECT_NE(lines.back().find("reached its cap"), std::string::npos) << lines.back();
 }
 
+// A symbolic link at Log.txt is never written through, at a run's first open or at a reopen after a folder
+// change: with a folder in place of Log.prev.txt the link stayed, and the fresh start truncated (or made)
+// the file it points to, outside the folder. The lines go to standard error after one line saying why.
+TEST_F(TempFolder, TheLogNeverWritesThroughASymbolicLink) {
+  struct Case {
+    const char* name;
+    bool dangling;
+    bool reopened;
+  };
+  const Case kCases[] = {
+      {"a link to a file, at the first open", false, false},
+      {"a dangling link, at the first open", true, false},
+      {"a link planted before a reopen", false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder scratch;
+    const std::filesystem::path game = scratch.File("game"), outside = scratch.File("outside.txt");
+    const std::u16string gameFolder = testsupport::Wide(game.string());
+    std::filesystem::create_directories(game / "Log.prev.txt" / "full");
+    if (!c.dangling) std::ofstream(outside) << "kept\n";
+    if (c.reopened) {
+      DxSetLogFolder(gameFolder.c_str());
+      kit::LogAddUtf8("before the folder change");
+      DxSetLogFolder(nullptr);
+      std::filesystem::remove(game / "Log.txt");
+    }
+    std::filesystem::create_symlink(outside, game / "Log.txt");
+    DxSetLogFolder(gameFolder.c_str());
+    ::testing::internal::CaptureStderr();
+    kit::LogAddUtf8("one");
+    kit::LogAddUtf8("two");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    DxSetLogFolder(nullptr);
+    const std::string said = "Log.txt cannot be written (it is a symbolic link); the log goes to standard error.\n";
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+    EXPECT_EQ(err.find(said), err.rfind(said)) << "said once: " << err;
+    EXPECT_NE(err.find(": one\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(": two\n"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_symlink(game / "Log.txt"));
+    if (c.dangling) EXPECT_FALSE(std::filesystem::exists(outside));
+    else EXPECT_EQ(ReadLines(outside), std::vector<std::string>{"kept"});
+  }
+}
+
 TEST_F(TempFolder, AnUnwritableLogSaysSoOnceAndGoesToStderr) {
   struct Case {
     const char* name;
