@@ -30,6 +30,8 @@ namespace detail {
 struct LogShareAccounting;
 }
 
+class LogSharePool;
+
 /// A share of the run's log for the lines one source causes (a script, say), so that a source which floods
 /// the log cannot use up the run's cap. The lines a thread writes while a LogShareScope of the share is open
 /// on it are charged to it, their time stamps and line ends included; lines of other threads, and lines
@@ -39,8 +41,8 @@ struct LogShareAccounting;
 class LogShare {
  public:
   /// Starts the share afresh with budgetBytes for the source that `source` names in that line ("the talk
-  /// x.lua").
-  void Open(std::string source, int64_t budgetBytes);
+  /// x.lua"). With a pool, its lines are charged to the pool as well, and are left out once either is used.
+  void Open(std::string source, int64_t budgetBytes, LogSharePool* pool = nullptr);
 
  private:
   friend struct detail::LogShareAccounting;
@@ -48,6 +50,27 @@ class LogShare {
   int64_t budget_ = 0;
   int64_t used_ = 0;
   bool full_ = false;
+  LogSharePool* pool_ = nullptr;
+};
+
+/// A part of the run's log that the shares opened in it take together (every talk's, say), so that many
+/// sources, each within its own share, cannot together use up the run's cap: the lines outside every
+/// share always have the rest. It counts from the run's start, and its size is percentOfRun (clamped to
+/// 1..100) of the run's cap, its closing line included. The first line past it is replaced by one saying
+/// that the further lines of `sources` ("the talks") are left out; every later line charged to it is
+/// dropped, the notes of its shares included. Counted under the log's lock, so shares on any thread may
+/// draw from it; it must outlive them.
+class LogSharePool {
+ public:
+  LogSharePool(std::string sources, int percentOfRun);
+
+ private:
+  friend struct detail::LogShareAccounting;
+  std::string sources_;
+  int percentOfRun_;
+  int64_t used_ = 0;
+  bool full_ = false;
+  uint64_t run_ = 0;  // the run used_ counts in: the log's count of runs started, which tests move on
 };
 
 /// Charges the lines the calling thread writes to a share while the scope lives. Scopes nest: the innermost

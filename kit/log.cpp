@@ -6,7 +6,8 @@
 //
 // What is logged comes from outside too (script names, paths, replies), so a line is cut at kMaxLineBytes
 // and a run writes at most its cap: a script failing every frame cannot fill the disk. A source that could
-// flood the log (a talk's script) is given a share of it, so that it cannot use up the run's cap either.
+// flood the log (a talk's script) is given a share of it, so that it cannot use up the run's cap either; a
+// pool bounds many such shares together, so that many sources, each in its share, cannot use it up either.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +47,7 @@ struct LogState {
   std::set<std::string> openedPaths;  // files already started in this run; reopening one appends
   std::set<std::string> failedPaths;  // files that could not be written: said once, then stderr
   int64_t cap = kRunLogCap;
+  uint64_t run = 1;     // moves on when a test starts a run's count afresh, so pools start afresh too
   int64_t written = 0;  // bytes of lines this run, on whichever stream they went to
   bool full = false;    // the cap was reached: every later line is left out
 };
@@ -179,19 +181,38 @@ namespace kit::detail {
 
 // Runs under the log's lock, on the thread that entered the share.
 struct LogShareAccounting {
-  // False when the entry is left out. The first entry past the budget is replaced by the note saying so.
-  static bool Charge(LogShare& share, std::string& entry) {
+  // False when the entry is left out. The first entry past the share's budget is replaced by the note
+  // saying so, and that entry or note, when past the pool's part, by the pool's note.
+  static bool Charge(LogShare& share, std::string& entry, const LogState& log) {
     if (share.budget_ <= 0) return true;
-    if (share.full_) return false;
+    LogSharePool* pool = share.pool_;
+    if (pool && pool->run_ != log.run) {
+      pool->run_ = log.run;
+      pool->used_ = 0;
+      pool->full_ = false;
+    }
+    if (share.full_ || (pool && pool->full_)) return false;
     const int64_t size = static_cast<int64_t>(entry.size());
     if (share.used_ + size <= share.budget_) {
       share.used_ += size;
-      return true;
+    } else {
+      share.full_ = true;
+      entry = Entry("Further lines of " + share.source_ + " are left out: its share of the log (" +
+                    std::to_string(share.budget_) + " bytes) is used.");
     }
-    share.full_ = true;
-    entry = Entry("Further lines of " + share.source_ + " are left out: its share of the log (" +
-                  std::to_string(share.budget_) + " bytes) is used.");
+    if (pool) ChargePool(*pool, entry, log.cap);
     return true;
+  }
+
+  // The part is kept under the run's cap as the cap is: with room for its own closing note.
+  static void ChargePool(LogSharePool& pool, std::string& entry, int64_t runCap) {
+    const int64_t part = runCap / 100 * pool.percentOfRun_ + runCap % 100 * pool.percentOfRun_ / 100;
+    if (pool.used_ + static_cast<int64_t>(entry.size()) > part - kCapLineRoom) {
+      pool.full_ = true;
+      entry = Entry("Further lines of " + pool.sources_ + " are left out: their part of the log (" +
+                    std::to_string(part) + " bytes) is used.");
+    }
+    pool.used_ += static_cast<int64_t>(entry.size());
   }
 };
 
@@ -207,7 +228,7 @@ void Write(const std::string& utf8) {
   std::lock_guard<std::mutex> lock(log.mutex);
   if (!log.enabled || log.full) return;
   std::string entry = Entry(utf8);
-  if (enteredShare && !kit::detail::LogShareAccounting::Charge(*enteredShare, entry)) return;
+  if (enteredShare && !kit::detail::LogShareAccounting::Charge(*enteredShare, entry, log)) return;
   entry = CappedLocked(log, std::move(entry));
   log.written += static_cast<int64_t>(entry.size());
   std::FILE* out = StreamLocked(log);
@@ -223,12 +244,16 @@ void Write(const std::string& utf8) {
 
 }  // namespace
 
-void kit::LogShare::Open(std::string source, int64_t budgetBytes) {
+void kit::LogShare::Open(std::string source, int64_t budgetBytes, LogSharePool* pool) {
   source_ = std::move(source);
   budget_ = budgetBytes;
   used_ = 0;
   full_ = false;
+  pool_ = pool;
 }
+
+kit::LogSharePool::LogSharePool(std::string sources, int percentOfRun)
+    : sources_(std::move(sources)), percentOfRun_(std::clamp(percentOfRun, 1, 100)) {}
 
 kit::LogShareScope::LogShareScope(LogShare& share) : previous_(enteredShare) { enteredShare = &share; }
 
@@ -259,6 +284,7 @@ void SetLogCap(int64_t bytes) {
   LogState& log = TheLog();
   std::lock_guard<std::mutex> lock(log.mutex);
   log.cap = bytes > 0 ? bytes : kRunLogCap;
+  ++log.run;
   log.written = 0;
   log.full = false;
 }

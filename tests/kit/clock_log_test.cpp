@@ -1,6 +1,7 @@
 // The kit's clocks (real and manual), its log file with its shares and the PNG writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -240,6 +241,51 @@ TEST_F(TempFolder, AShareOfTheLogStopsItsLinesAtItsBudget) {
   EXPECT_EQ(texts[kept + 1], "another thread");
   EXPECT_EQ(texts[kept + 2], "outside the scope");
   EXPECT_EQ(texts[kept + 3], "shared again");
+}
+
+// Shares opened in a pool stop together at its part of the run's log with one line saying so, after which
+// no share's line or note is written; lines outside the shares go on to the run's cap. A new run's count
+// starts the pool afresh.
+TEST_F(TempFolder, SharesInAPoolStopTogetherAtItsPart) {
+  constexpr int64_t kCap = 40000;
+  constexpr int64_t kBudget = 1000;
+  constexpr int kSources = 20;
+  DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
+  kit::LogSharePool pool("the flooding sources", 25);
+  kit::LogShare share;
+  const auto flood = [&](int source) {
+    share.Open("source " + std::to_string(source), kBudget, &pool);
+    const kit::LogShareScope scope(share);
+    for (int i = 0; i < 20; ++i) kit::LogAddUtf8("shared " + std::string(60, 's'));
+  };
+  for (int run = 0; run < 2; ++run) {
+    kit::testing::SetLogCap(kCap);
+    for (int source = 0; source < kSources; ++source) {
+      flood(source);
+      kit::LogAddUtf8("outside " + std::to_string(source));
+    }
+  }
+  std::vector<std::string> texts;
+  for (const std::string& line : ReadLines(folder_ / "Log.txt")) texts.push_back(line.substr(12));
+  const size_t runLines = texts.size() / 2;
+  ASSERT_TRUE(std::equal(texts.begin(), texts.begin() + runLines, texts.begin() + runLines, texts.end()))
+      << "the second run's pool starts afresh";
+  const auto isOutside = [](const std::string& text) { return text.rfind("outside ", 0) == 0; };
+  const auto note = std::find(texts.begin(), texts.begin() + runLines,
+                              "Further lines of the flooding sources are left out: their part of the log (10000 "
+                              "bytes) is used.");
+  ASSERT_NE(note, texts.begin() + runLines);
+  int64_t pooledBytes = 0;
+  for (auto text = texts.begin(); text <= note; ++text)
+    if (!isOutside(*text)) pooledBytes += 12 + static_cast<int64_t>(text->size()) + 1;
+  EXPECT_LE(pooledBytes, kCap / 4);
+  EXPECT_GE(std::count_if(texts.begin(), note, [](const std::string& text) {
+              return text.find("its share of the log (1000 bytes) is used.") != std::string::npos;
+            }),
+            8)
+      << "each source keeps its own share inside the pool";
+  EXPECT_TRUE(std::all_of(note + 1, texts.begin() + runLines, isOutside));
+  EXPECT_EQ(std::count_if(texts.begin(), texts.begin() + runLines, isOutside), kSources);
 }
 
 // A folder in place of Log.prev.txt: the previous run's log cannot be kept, yet this run's starts afresh
