@@ -1,8 +1,11 @@
 // The kit's log file ("Log.txt" in the log folder, UTF-8; the current directory until a folder is set).
 // The previous run's file is kept as "Log.prev.txt"; when it cannot be, standard error says why and the run
-// starts Log.txt afresh all the same. When the file cannot be written, standard error says so once and
-// takes the lines instead. Writes are ignored while the log is switched off. Headless runs with no folder
-// set write to stderr, so tests leave no files behind. Safe from any thread.
+// starts Log.txt afresh all the same. The file is never opened through a symbolic link, at a run's first
+// open or any later one (a link stays at Log.txt when Log.prev.txt cannot take it): standard error takes
+// the lines instead, after one line saying it is a symbolic link. When the file cannot be written for any
+// other reason, standard error says why once and takes the lines too. Writes are ignored while the log is
+// switched off. Headless runs with no folder set write to stderr, so tests leave no files behind. Safe from
+// any thread.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +35,8 @@ namespace detail {
 struct LogShareAccounting;
 }
 
+class LogSharePool;
+
 /// A share of the run's log for the lines one source causes (a script, say), so that a source which floods
 /// the log cannot use up the run's cap. The lines a thread writes while a LogShareScope of the share is open
 /// on it are charged to it, their time stamps and line ends included; lines of other threads, and lines
@@ -41,8 +46,8 @@ struct LogShareAccounting;
 class LogShare {
  public:
   /// Starts the share afresh with budgetBytes for the source that `source` names in that line ("the talk
-  /// x.lua").
-  void Open(std::string source, int64_t budgetBytes);
+  /// x.lua"). With a pool, its lines are charged to the pool as well, and are left out once either is used.
+  void Open(std::string source, int64_t budgetBytes, LogSharePool* pool = nullptr);
 
  private:
   friend struct detail::LogShareAccounting;
@@ -50,6 +55,27 @@ class LogShare {
   int64_t budget_ = 0;
   int64_t used_ = 0;
   bool full_ = false;
+  LogSharePool* pool_ = nullptr;
+};
+
+/// A part of the run's log that the shares opened in it take together (every talk's, say), so that many
+/// sources, each within its own share, cannot together use up the run's cap: the lines outside every
+/// share always have the rest. It counts from the run's start, and its size is percentOfRun (clamped to
+/// 1..100) of the run's cap, its closing line included. The first line past it is replaced by one saying
+/// that the further lines of `sources` ("the talks") are left out; every later line charged to it is
+/// dropped, the notes of its shares included. Counted under the log's lock, so shares on any thread may
+/// draw from it; it must outlive them.
+class LogSharePool {
+ public:
+  LogSharePool(std::string sources, int percentOfRun);
+
+ private:
+  friend struct detail::LogShareAccounting;
+  std::string sources_;
+  int percentOfRun_;
+  int64_t used_ = 0;
+  bool full_ = false;
+  uint64_t run_ = 0;  // the run used_ counts in: the log's count of runs started, which tests move on
 };
 
 /// Charges the lines the calling thread writes to a share while the scope lives. Scopes nest: the innermost

@@ -1,11 +1,13 @@
 // The kit's log: "Log.txt" in the log folder, one line per entry with a millisecond stamp. Safe to call
 // from any thread (the loaders log from their workers). The first write of a run moves the previous run's
 // file aside to "Log.prev.txt", so the lines of a run that crashed survive one restart. Headless runs with
-// no folder set write to stderr only, so tests leave no files behind.
+// no folder set write to stderr only, so tests leave no files behind. The file is never opened through a
+// symbolic link: one planted at Log.txt would have a run truncate and fill whatever it points to.
 //
 // What is logged comes from outside too (script names, paths, replies), so a line is cut at kMaxLineBytes
 // and a run writes at most its cap: a script failing every frame cannot fill the disk. A source that could
-// flood the log (a talk's script) is given a share of it, so that it cannot use up the run's cap either.
+// flood the log (a talk's script) is given a share of it, so that it cannot use up the run's cap either; a
+// pool bounds many such shares together, so that many sources, each in its share, cannot use it up either.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -45,6 +47,7 @@ struct LogState {
   std::set<std::string> openedPaths;  // files already started in this run; reopening one appends
   std::set<std::string> failedPaths;  // files that could not be written: said once, then stderr
   int64_t cap = kRunLogCap;
+  uint64_t run = 1;     // moves on when a test starts a run's count afresh, so pools start afresh too
   int64_t written = 0;  // bytes of lines this run, on whichever stream they went to
   bool full = false;    // the cap was reached: every later line is left out
 };
@@ -108,17 +111,19 @@ std::string EscapeControls(const std::string& text, size_t maxBytes = SIZE_MAX) 
   return out;
 }
 
-void SayLogFailsLocked(LogState& log, const std::string& path, int error) {
+void SayLogFailsLocked(LogState& log, const std::string& path, const char* reason) {
   log.failedPaths.insert(path);
   std::fprintf(stderr, "The log file %s cannot be written (%s); the log goes to standard error.\n",
-               EscapeControls(path).c_str(), std::strerror(error));
+               EscapeControls(path).c_str(), reason);
 }
 
 // The first open of a path in this run keeps the previous run's file as Log.prev.txt and starts afresh;
 // when it cannot be moved aside, standard error says why and the new run still starts afresh, so that no
 // run's lines add to another's past the cap. Never waits on a FIFO, and writes nothing but a regular file.
+// O_NOFOLLOW refuses a symbolic link at the path, whichever open it is, as the save files' writer does: a
+// link that Log.prev.txt cannot take (a folder stands there) would have the fresh start truncate its target.
 std::FILE* OpenLogFileLocked(LogState& log, const std::string& path) {
-  int flags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC;
+  int flags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
   if (!log.openedPaths.count(path)) {
     flags |= O_TRUNC;
     const std::string previous = InLogFolder(log, "Log.prev.txt");
@@ -133,7 +138,9 @@ std::FILE* OpenLogFileLocked(LogState& log, const std::string& path) {
   if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     const int error = fd < 0 ? errno : EINVAL;
     if (fd >= 0) close(fd);
-    SayLogFailsLocked(log, path, error);
+    // ELOOP alone would read "too many levels of symbolic links" for a single link.
+    const bool link = error == ELOOP && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    SayLogFailsLocked(log, path, link ? "it is a symbolic link" : std::strerror(error));
     return nullptr;
   }
   std::FILE* file = fdopen(fd, "ab");
@@ -174,19 +181,38 @@ namespace kit::detail {
 
 // Runs under the log's lock, on the thread that entered the share.
 struct LogShareAccounting {
-  // False when the entry is left out. The first entry past the budget is replaced by the note saying so.
-  static bool Charge(LogShare& share, std::string& entry) {
+  // False when the entry is left out. The first entry past the share's budget is replaced by the note
+  // saying so, and that entry or note, when past the pool's part, by the pool's note.
+  static bool Charge(LogShare& share, std::string& entry, const LogState& log) {
     if (share.budget_ <= 0) return true;
-    if (share.full_) return false;
+    LogSharePool* pool = share.pool_;
+    if (pool && pool->run_ != log.run) {
+      pool->run_ = log.run;
+      pool->used_ = 0;
+      pool->full_ = false;
+    }
+    if (share.full_ || (pool && pool->full_)) return false;
     const int64_t size = static_cast<int64_t>(entry.size());
     if (share.used_ + size <= share.budget_) {
       share.used_ += size;
-      return true;
+    } else {
+      share.full_ = true;
+      entry = Entry("Further lines of " + share.source_ + " are left out: its share of the log (" +
+                    std::to_string(share.budget_) + " bytes) is used.");
     }
-    share.full_ = true;
-    entry = Entry("Further lines of " + share.source_ + " are left out: its share of the log (" +
-                  std::to_string(share.budget_) + " bytes) is used.");
+    if (pool) ChargePool(*pool, entry, log.cap);
     return true;
+  }
+
+  // The part is kept under the run's cap as the cap is: with room for its own closing note.
+  static void ChargePool(LogSharePool& pool, std::string& entry, int64_t runCap) {
+    const int64_t part = runCap / 100 * pool.percentOfRun_ + runCap % 100 * pool.percentOfRun_ / 100;
+    if (pool.used_ + static_cast<int64_t>(entry.size()) > part - kCapLineRoom) {
+      pool.full_ = true;
+      entry = Entry("Further lines of " + pool.sources_ + " are left out: their part of the log (" +
+                    std::to_string(part) + " bytes) is used.");
+    }
+    pool.used_ += static_cast<int64_t>(entry.size());
   }
 };
 
@@ -203,7 +229,7 @@ bool Write(const std::string& utf8) {
   std::lock_guard<std::mutex> lock(log.mutex);
   if (!log.enabled || log.full) return false;
   std::string entry = Entry(utf8);
-  if (enteredShare && !kit::detail::LogShareAccounting::Charge(*enteredShare, entry)) return false;
+  if (enteredShare && !kit::detail::LogShareAccounting::Charge(*enteredShare, entry, log)) return false;
   entry = CappedLocked(log, std::move(entry));
   log.written += static_cast<int64_t>(entry.size());
   std::FILE* out = StreamLocked(log);
@@ -211,7 +237,7 @@ bool Write(const std::string& utf8) {
   const bool written = std::fwrite(entry.data(), 1, entry.size(), out) == entry.size() && std::fflush(out) == 0;
   if (written || out == stderr) return out == stderr;
   // A full disk or a failing device: the line and all later ones go to stderr instead.
-  SayLogFailsLocked(log, InLogFolder(log, "Log.txt"), errno ? errno : EIO);
+  SayLogFailsLocked(log, InLogFolder(log, "Log.txt"), std::strerror(errno ? errno : EIO));
   std::fclose(log.file);
   log.file = nullptr;
   std::fwrite(entry.data(), 1, entry.size(), stderr);
@@ -228,12 +254,16 @@ void WriteAndTellUser(const std::string& utf8) {
 
 }  // namespace
 
-void kit::LogShare::Open(std::string source, int64_t budgetBytes) {
+void kit::LogShare::Open(std::string source, int64_t budgetBytes, LogSharePool* pool) {
   source_ = std::move(source);
   budget_ = budgetBytes;
   used_ = 0;
   full_ = false;
+  pool_ = pool;
 }
+
+kit::LogSharePool::LogSharePool(std::string sources, int percentOfRun)
+    : sources_(std::move(sources)), percentOfRun_(std::clamp(percentOfRun, 1, 100)) {}
 
 kit::LogShareScope::LogShareScope(LogShare& share) : previous_(enteredShare) { enteredShare = &share; }
 
@@ -264,6 +294,7 @@ void SetLogCap(int64_t bytes) {
   LogState& log = TheLog();
   std::lock_guard<std::mutex> lock(log.mutex);
   log.cap = bytes > 0 ? bytes : kRunLogCap;
+  ++log.run;
   log.written = 0;
   log.full = false;
 }

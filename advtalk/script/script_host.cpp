@@ -125,6 +125,12 @@ std::string InnermostPlace(lua_State* L) {
   return {};
 }
 
+// The pool every scenario's share is opened in, for the whole run.
+kit::LogSharePool& TalksLogPool() {
+  static kit::LogSharePool pool("the talks", kTalksLogPercent);
+  return pool;
+}
+
 }  // namespace
 
 ScriptHost::Meter* ScriptHost::MeterOf(lua_State* L) {
@@ -354,7 +360,7 @@ bool ScriptHost::Start(const char* path) {
   if (!state_) return false;
   DropThread();
   failure_ = ScriptFailure::kNone;
-  logShare_.Open(std::string("the talk ") + path, kScenarioLogShareBytes);
+  logShare_.Open(std::string("the talk ") + path, kScenarioLogShareBytes, &TalksLogPool());
   const kit::LogShareScope logScope(logShare_);
   lua_State* thread = nullptr;
   StartCall call{path, this, &thread};

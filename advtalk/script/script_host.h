@@ -68,8 +68,12 @@ inline constexpr ScriptLimits kTalkScriptLimits{16u << 20, 3000};
 enum class ScriptFailure { kNone, kError, kBudget, kMemory, kLongString };
 
 /// The log each scenario's script may fill with the lines it causes (its error reports, what the calls it
-/// makes log), from its start on: a run's log holds 64 such shares.
+/// makes log), from its start on.
 inline constexpr int64_t kScenarioLogShareBytes = 256 << 10;
+/// The part of the run's log, in percent of its cap, that every scenario's share takes together. Half: the
+/// game's own lines (and the layer's about each talk) keep the other half however many talks flood, while
+/// at the kit's 16 MiB the talks' half still holds 32 whole shares, ten times the demo's talks.
+inline constexpr int kTalksLogPercent = 50;
 
 class ScriptHost {
  public:
@@ -102,7 +106,8 @@ class ScriptHost {
   /// Drops the running scenario, makes a new coroutine and loads path onto it. On a load failure the loader's
   /// message goes to standard output and the log, and no coroutine is left. False then and without a state.
   /// The lines the scenario causes in its load and its resumes, reports included, are charged to a share of
-  /// the log of its own (kScenarioLogShareBytes), opened here; the layer's lines about the talk are not.
+  /// the log of its own (kScenarioLogShareBytes), opened here within every talk's part (kTalksLogPercent);
+  /// the layer's lines about the talk are not.
   bool Start(const char* path);
   /// Resumes the coroutine once: yielded (it stays), returned (dropped) or failed (reported, dropped, and
   /// the memory it held collected).

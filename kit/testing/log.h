@@ -5,8 +5,8 @@
 
 namespace kit::testing {
 
-/// Caps the log at bytes from now on, counting afresh and writing again if the cap had been reached; 0 or
-/// less goes back to the kit's own cap.
+/// Caps the log at bytes from now on, counting afresh as a new run does (the pools of shares included) and
+/// writing again if the cap had been reached; 0 or less goes back to the kit's own cap.
 void SetLogCap(int64_t bytes);
 
 }  // namespace kit::testing

@@ -1,6 +1,7 @@
 // The kit's clocks (real and manual), its log file with its shares and the PNG writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -242,6 +243,51 @@ TEST_F(TempFolder, AShareOfTheLogStopsItsLinesAtItsBudget) {
   EXPECT_EQ(texts[kept + 3], "shared again");
 }
 
+// Shares opened in a pool stop together at its part of the run's log with one line saying so, after which
+// no share's line or note is written; lines outside the shares go on to the run's cap. A new run's count
+// starts the pool afresh.
+TEST_F(TempFolder, SharesInAPoolStopTogetherAtItsPart) {
+  constexpr int64_t kCap = 40000;
+  constexpr int64_t kBudget = 1000;
+  constexpr int kSources = 20;
+  DxSetLogFolder(testsupport::Wide(folder_.string()).c_str());
+  kit::LogSharePool pool("the flooding sources", 25);
+  kit::LogShare share;
+  const auto flood = [&](int source) {
+    share.Open("source " + std::to_string(source), kBudget, &pool);
+    const kit::LogShareScope scope(share);
+    for (int i = 0; i < 20; ++i) kit::LogAddUtf8("shared " + std::string(60, 's'));
+  };
+  for (int run = 0; run < 2; ++run) {
+    kit::testing::SetLogCap(kCap);
+    for (int source = 0; source < kSources; ++source) {
+      flood(source);
+      kit::LogAddUtf8("outside " + std::to_string(source));
+    }
+  }
+  std::vector<std::string> texts;
+  for (const std::string& line : ReadLines(folder_ / "Log.txt")) texts.push_back(line.substr(12));
+  const size_t runLines = texts.size() / 2;
+  ASSERT_TRUE(std::equal(texts.begin(), texts.begin() + runLines, texts.begin() + runLines, texts.end()))
+      << "the second run's pool starts afresh";
+  const auto isOutside = [](const std::string& text) { return text.rfind("outside ", 0) == 0; };
+  const auto note = std::find(texts.begin(), texts.begin() + runLines,
+                              "Further lines of the flooding sources are left out: their part of the log (10000 "
+                              "bytes) is used.");
+  ASSERT_NE(note, texts.begin() + runLines);
+  int64_t pooledBytes = 0;
+  for (auto text = texts.begin(); text <= note; ++text)
+    if (!isOutside(*text)) pooledBytes += 12 + static_cast<int64_t>(text->size()) + 1;
+  EXPECT_LE(pooledBytes, kCap / 4);
+  EXPECT_GE(std::count_if(texts.begin(), note, [](const std::string& text) {
+              return text.find("its share of the log (1000 bytes) is used.") != std::string::npos;
+            }),
+            8)
+      << "each source keeps its own share inside the pool";
+  EXPECT_TRUE(std::all_of(note + 1, texts.begin() + runLines, isOutside));
+  EXPECT_EQ(std::count_if(texts.begin(), texts.begin() + runLines, isOutside), kSources);
+}
+
 // A folder in place of Log.prev.txt: the previous run's log cannot be kept, yet this run's starts afresh
 // (it is never appended to, so each run stays within its cap), and standard error says so once.
 TEST_F(TempFolder, ALogThatCannotBeKeptAsideIsStartedAfresh) {
@@ -263,6 +309,51 @@ TEST_F(TempFolder, ALogThatCannotBeKeptAsideIsStartedAfresh) {
   EXPECT_EQ(lines.front().substr(12), "line 0");
   EXPECT_LE(static_cast<int64_t>(std::filesystem::file_size(folder_ / "Log.txt")), kCap);
   EXPECT_NE(lines.back().find("reached its cap"), std::string::npos) << lines.back();
+}
+
+// A symbolic link at Log.txt is never written through, at a run's first open or at a reopen after a folder
+// change: with a folder in place of Log.prev.txt the link stayed, and the fresh start truncated (or made)
+// the file it points to, outside the folder. The lines go to standard error after one line saying why.
+TEST_F(TempFolder, TheLogNeverWritesThroughASymbolicLink) {
+  struct Case {
+    const char* name;
+    bool dangling;
+    bool reopened;
+  };
+  const Case kCases[] = {
+      {"a link to a file, at the first open", false, false},
+      {"a dangling link, at the first open", true, false},
+      {"a link planted before a reopen", false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempFolder scratch;
+    const std::filesystem::path game = scratch.File("game"), outside = scratch.File("outside.txt");
+    const std::u16string gameFolder = testsupport::Wide(game.string());
+    std::filesystem::create_directories(game / "Log.prev.txt" / "full");
+    if (!c.dangling) std::ofstream(outside) << "kept\n";
+    if (c.reopened) {
+      DxSetLogFolder(gameFolder.c_str());
+      kit::LogAddUtf8("before the folder change");
+      DxSetLogFolder(nullptr);
+      std::filesystem::remove(game / "Log.txt");
+    }
+    std::filesystem::create_symlink(outside, game / "Log.txt");
+    DxSetLogFolder(gameFolder.c_str());
+    ::testing::internal::CaptureStderr();
+    kit::LogAddUtf8("one");
+    kit::LogAddUtf8("two");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    DxSetLogFolder(nullptr);
+    const std::string said = "Log.txt cannot be written (it is a symbolic link); the log goes to standard error.\n";
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+    EXPECT_EQ(err.find(said), err.rfind(said)) << "said once: " << err;
+    EXPECT_NE(err.find(": one\n"), std::string::npos) << err;
+    EXPECT_NE(err.find(": two\n"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_symlink(game / "Log.txt"));
+    if (c.dangling) EXPECT_FALSE(std::filesystem::exists(outside));
+    else EXPECT_EQ(ReadLines(outside), std::vector<std::string>{"kept"});
+  }
 }
 
 TEST_F(TempFolder, AnUnwritableLogSaysSoOnceAndGoesToStderr) {

@@ -10,6 +10,7 @@
 
 #include "advtalk/draw/CADVRect.h"
 #include "kit/dx_log.h"
+#include "kit/testing/log.h"
 #include "script_dumped_chunk.h"
 #include "support/script_files.h"
 #include "support/script_probe.h"
@@ -236,6 +237,7 @@ int LogLine(lua_State* L) {
 // A scenario flooding the log stops at its share with one line saying so, its report included; the game's
 // lines between its resumes and after it land, and the next scenario has a share of its own.
 TEST_F(ScriptHostTest, AScenarioFloodingTheLogStopsAtItsShare) {
+  kit::testing::SetLogCap(0);  // a run of its own: nothing charged to the log before
   testsupport::TempFolder logFolder;
   DxSetLogFolder(logFolder.WidePath().c_str());
   files_.Add("talk/flood.lua", WithBom(
@@ -273,6 +275,50 @@ TEST_F(ScriptHostTest, AScenarioFloodingTheLogStopsAtItsShare) {
   for (const char* left : {"after the pause", "ERROR:"}) EXPECT_EQ(count(left), 0u) << left;
   for (const char* landed : {"a game line between resumes", "the talk's end line", "the next talk"})
     EXPECT_EQ(count(landed), 1u) << landed;
+}
+
+// Seventy scenarios each filling its whole share would pass the run's cap together, and the game's later
+// lines were lost: every talk's lines together stop at their part of the run's log with one line saying so
+// (no talk's own note after it), and the game's lines between the talks and after the last one all land.
+TEST_F(ScriptHostTest, ManyScenariosFloodingTheLogLeaveTheGameItsLines) {
+  constexpr int kTalks = 70;
+  constexpr int kLinesAfter = 100;
+  kit::testing::SetLogCap(0);  // a run of its own, at the kit's cap
+  testsupport::TempFolder logFolder;
+  DxSetLogFolder(logFolder.WidePath().c_str());
+  files_.Add("talk/flood.lua", WithBom(
+                                   "local s = 'x'\n"
+                                   "for i = 1, 10 do s = s .. s end\n"
+                                   "for i = 1, 300 do logLine('flood ' .. i .. ' ' .. s) end\n"));
+  ASSERT_TRUE(Init([](lua_State* L) { lua_register(L, "logLine", LogLine); }));
+  for (int talk = 1; talk <= kTalks; ++talk) {
+    ASSERT_TRUE(host_.Start("talk/flood.lua"));
+    EXPECT_EQ(host_.Resume(), ScriptHost::ResumeResult::kReturned);
+    kit::LogAddUtf8("game line after talk " + std::to_string(talk));
+  }
+  for (int i = 0; i < kLinesAfter; ++i) kit::LogAddUtf8("game line after every talk");
+  DxSetLogFolder(nullptr);
+
+  const std::string log = logFolder.Read("Log.txt");
+  const auto count = [&log](const std::string& text, size_t from = 0) {
+    size_t n = 0;
+    for (size_t at = log.find(text, from); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(": game line after talk "), size_t{kTalks});
+  EXPECT_EQ(count(": game line after every talk\n"), size_t{kLinesAfter});
+  EXPECT_EQ(count("reached its cap"), 0u);
+  const std::string partNote = "Further lines of the talks are left out: their part of the log (";
+  ASSERT_EQ(count(partNote), 1u);
+  const size_t noteAt = log.find(partNote);
+  EXPECT_EQ(count(": flood ", noteAt) + count("its share of the log", noteAt), 0u);
+  EXPECT_GT(count("its share of the log"), 0u);
+  // The talks' lines, their notes included, fit in the part the note names.
+  int64_t talkBytes = 0;
+  for (size_t at = 0, end; (end = log.find('\n', at)) != std::string::npos; at = end + 1)
+    if (log.compare(at + 12, 6, "flood ") == 0 || log.compare(at + 12, 16, "Further lines of") == 0)
+      talkBytes += static_cast<int64_t>(end + 1 - at);
+  EXPECT_LE(talkBytes, std::stoll(log.substr(noteAt + partNote.size())));
 }
 
 TEST_F(ScriptHostTest, ALongPathIsShortenedTheRuntimesWay) {
