@@ -384,6 +384,36 @@ TEST_F(TempFolder, AnUnwritableLogSaysSoOnceAndGoesToStderr) {
   }
 }
 
+// A line that ends the program reaches standard error exactly once, wherever the log's lines go, and still
+// does with the log switched off; the log file gets it as any line.
+TEST_F(TempFolder, ALineForTheUserReachesStandardErrorOnce) {
+  struct Case {
+    const char* name;
+    bool folder;
+    bool enabled;
+  };
+  const Case kCases[] = {
+      {"the log in its file", true, true},
+      {"the log on standard error", false, true},
+      {"the log switched off", true, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    DxSetLogFolder(c.folder ? testsupport::Wide(folder_.string()).c_str() : nullptr);
+    DxSetLogEnabled(c.enabled ? 1 : 0);
+    ::testing::internal::CaptureStderr();
+    kit::LogAddAndTellUser(std::string("The program ends: ") + c.name);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const size_t told = err.find(c.name);
+    EXPECT_NE(told, std::string::npos) << err;
+    EXPECT_EQ(err.find(c.name, told + 1), std::string::npos) << "once: " << err;
+    const std::vector<std::string> lines = ReadLines(folder_ / "Log.txt");
+    const bool logged = std::any_of(lines.begin(), lines.end(),
+                                    [&c](const std::string& line) { return line.find(c.name) != std::string::npos; });
+    EXPECT_EQ(logged, c.folder && c.enabled);
+  }
+}
+
 TEST_F(TempFolder, PngWriterWritesWholeFilesOnly) {
   const uint8_t pixels[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0};
   const std::string path = (folder_ / "shot.png").string();
