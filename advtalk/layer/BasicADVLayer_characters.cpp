@@ -254,7 +254,7 @@ stImageSet* BasicADVLayer::LoadCountedImage(const std::string& slashed, const st
   IDrawPhysicalLayer* drawLayer = drawList_->GetDrawLayer().get();
   int width = 0, height = 0;
   std::string reason;
-  const int header = drawLayer->ReadImageSize(key.c_str(), &width, &height, &reason);
+  const int header = drawLayer->ReadImageSize(key.c_str(), &width, &height, &reason, nullptr);
   // The load would fail the same way: one open, and one log line for a FIFO or folder there.
   if (header < 0) return LogNotLoaded(slashed, reason), nullptr;
   // Weighed before the decode: decoding a picture only to refuse it lets a script asking in a loop hold one
