@@ -15,7 +15,9 @@
 #include "bench/alloc_counter.h"
 #include "bench/headless_screen.h"
 #include "bench/lua_alloc_count.h"
+#include "engine/file_mount.h"
 #include "kit/dx_log.h"
+#include "tests/support/image_fixtures.h"
 #include "tests/support/script_files.h"
 #include "tests/support/script_probe.h"
 #include "tests/support/stdout_capture.h"
@@ -155,9 +157,10 @@ BENCHMARK(BM_LoadScriptFile256K)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // The strings are globals set before the talk starts, so making them costs the script nothing. Arg 0:
 // regChara of a missing character with short strings (the reference); 1: regChara with a 58 KiB name and
 // a 58 KiB folder; 2: the same with a short folder; 3: the same with a folder whose paths are just inside
-// the path bound and whose every other part misses in case (each open searches a folder for another
-// spelling); 4: CreateImage of a 58 KiB path; 5: CreateImage of a missing path like arg 3's folder.
-// calls_per_resume is how many calls the budget allowed.
+// the path bound, spelt with a ".." after every other part (resolved away before any lookup); 4:
+// CreateImage of a 58 KiB path; 5: CreateImage of a missing path like arg 3's folder; 6: CreateImage of a
+// new picture file of 1 MiB each call, whose bytes read are charged. calls_per_resume is how many calls the
+// budget allowed.
 struct HostileTalk {
   const char* label;
   const char* call;  // pcall's arguments: the call, its object, its arguments
@@ -184,15 +187,16 @@ int64_t ResumeToTheBudget(benchmark::State& state, ScriptHost& host, BasicADVLay
 void BM_LongStringCallResume(benchmark::State& state) {
   const std::string longText(58u << 10, 'x');
   std::string inBound = "talk";
-  // Its longest built path, inBound + "/old_setting.xml", stays within 4,096 bytes.
-  while (inBound.size() + 15 <= 4096 - 16) inBound += "/CHARA/../chara";
+  // Its longest built path, inBound + "/old_setting.xml", stays within the units the file layer opens.
+  while (inBound.size() + 15 <= kMaxFilePathUnits - 16) inBound += "/CHARA/../chara";
   const HostileTalk cases[] = {
       {"regChara short", "adv.regChara, adv, a, b, ''", "Nobody", "talk/chara/nobody"},
       {"regChara 58 KiB", "adv.regChara, adv, a, b, ''", longText, longText},
       {"regChara 58 KiB name", "adv.regChara, adv, a, b, ''", longText, "talk/chara/nobody"},
       {"regChara 58 KiB name, 4 KiB folder", "adv.regChara, adv, a, b, ''", longText, inBound},
       {"CreateImage 58 KiB", "adv.CreateImage, adv, a", longText, ""},
-      {"CreateImage 4 KiB", "adv.CreateImage, adv, a", inBound + "/x.png", ""},
+      {"CreateImage near the bound", "adv.CreateImage, adv, a", inBound + "/x.png", ""},
+      {"CreateImage of new 1 MiB pictures", "adv.CreateImage, adv, a .. n .. '.png'", "talk/p", ""},
   };
   const HostileTalk& c = cases[state.range(0)];
   StartHeadlessScreen();
@@ -201,6 +205,11 @@ void BM_LongStringCallResume(benchmark::State& state) {
     files.Add(ScriptHost::kLibraryScript, WithBom(""));
     files.Add(ScriptHost::kCharacterScript, WithBom(""));
     files.Add("talk/chara/readme.txt", "a folder for the case-blind search to find");
+    std::vector<uint8_t> picture = fixtures::FlatRgbaPng(4, 4, 200);
+    picture.resize(picture.size() + (1u << 20));
+    for (int i = 1; i <= 4; ++i) {
+      files.Add("talk/p" + std::to_string(i) + ".png", std::string(picture.begin(), picture.end()));
+    }
     files.Add("talk/hostile.lua", WithBom(std::string("local adv = g_ADVObject n = 0\n"
                                                       "while true do n = n + 1 pcall(") + c.call + ") end"));
     DxSetLogFolder(files.Folder().WidePath().c_str());
@@ -225,6 +234,6 @@ void BM_LongStringCallResume(benchmark::State& state) {
   }
   DxShutdown();
 }
-BENCHMARK(BM_LongStringCallResume)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongStringCallResume)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
 }  // namespace

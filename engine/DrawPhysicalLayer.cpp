@@ -58,8 +58,9 @@ stImageSet* DrawPhysicalLayer::LoadImage(const char16_t* path) {
   return image;
 }
 
-int DrawPhysicalLayer::ReadImageSize(const char16_t* path, int* width, int* height, std::string* reason) {
-  return ReadImageSetFileSize(path ? path : u"", width, height, reason);
+int DrawPhysicalLayer::ReadImageSize(const char16_t* path, int* width, int* height, std::string* reason,
+                                     kit::ImageFileBytes* bytes) {
+  return ReadImageSetFileSize(path ? path : u"", width, height, reason, bytes);
 }
 
 void DrawPhysicalLayer::ReleaseImage(stImageSet* image) {

@@ -9,6 +9,9 @@
 #include "engine/draw_queue.h"
 
 struct stImageSet;
+namespace kit {
+struct ImageFileBytes;
+}
 
 // Sprite priority of talk layer L: 32967 + 10 L, wrapped to 16 bits.
 uint16_t TalkLayerPriority(int layer);
@@ -23,8 +26,10 @@ class IDrawPhysicalLayer {
   virtual stImageSet* LoadImage(const char16_t* path) = 0;
   // The size LoadImage(path) would give, from the file's header alone, nothing decoded: 0 with the size; 1
   // when the header is of no kind the loader reads (the load fails too); -1 when the file does not open
-  // (the load fails the same way), with why in *reason (empty where the open logged it).
-  virtual int ReadImageSize(const char16_t* path, int* width, int* height, std::string* reason) = 0;
+  // (the load fails the same way), with why in *reason (empty where the open logged it). *bytes: what was
+  // read, and what LoadImage would read.
+  virtual int ReadImageSize(const char16_t* path, int* width, int* height, std::string* reason,
+                            kit::ImageFileBytes* bytes) = 0;
   virtual void ReleaseImage(stImageSet* image) = 0;
   virtual void DrawImage(stImageSet* image, const SpriteRect& destination, int layer, const SpriteRect& source,
                          int unused, uint8_t flip) = 0;
@@ -40,7 +45,8 @@ class DrawPhysicalLayer : public IDrawPhysicalLayer {
  public:
   stImageSet* CreateRenderImage(int width, int height) override;
   stImageSet* LoadImage(const char16_t* path) override;
-  int ReadImageSize(const char16_t* path, int* width, int* height, std::string* reason) override;
+  int ReadImageSize(const char16_t* path, int* width, int* height, std::string* reason,
+                    kit::ImageFileBytes* bytes) override;
   void ReleaseImage(stImageSet* image) override;
   void DrawImage(stImageSet* image, const SpriteRect& destination, int layer, const SpriteRect& source,
                  int unused, uint8_t flip) override;

@@ -75,6 +75,11 @@ CompressedNameMap LoadCompressionList(int slot, CZephyArchiveFileList* table);
 // logged; a broken element ends the list there, keeping the names before it.
 CompressedNameMap ParseCompressionList(const std::vector<uint8_t>& bytes, const std::u16string& source);
 
+// The longest path, in UTF-16 units, the image and sound loads take: a path buffer of 1,024 units with its
+// terminator. A longer path is refused whole, never cut (cut, it could name another file), and a talk
+// script's path bound is derived from it.
+inline constexpr size_t kMaxFilePathUnits = 1023;
+
 // Opens a path through the registry, the mounts in slot order and the disk; a new read file owned by the
 // caller, or null. The options are passed to the kit's raw-file opens unchanged.
 Tarvo::File::IReadFile* OpenReadFile(const char16_t* path, int option1, int option2, int option3);

@@ -2,13 +2,14 @@
 #include "engine/image_set.h"
 
 #include <algorithm>
-#include <array>
+#include <string>
 
 #include "engine/dot_tables.h"
+#include "engine/encoding.h"
+#include "engine/file_mount.h"
 #include "engine/image_slots.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
-#include "kit/dx_text.h"
 
 // Start values live in ResetImageSetState.
 int g_ImageSetCount;
@@ -17,9 +18,19 @@ uint32_t g_TransparentColor;
 
 namespace {
 
-constexpr size_t kPathBufferUnits = 1024;
+// How much of a refused path its log line shows.
+constexpr size_t kShownPathUnits = 64;
 
-int LoadImageForCache(const std::u16string& path) { return DxLoadImageFile(path.c_str(), 0); }
+// A path the loads take whole, else logged and refused: cut to fit, a long path naming a missing file would
+// load whatever its first kMaxFilePathUnits units name.
+bool PathFits(const std::u16string& path) {
+  if (path.size() <= kMaxFilePathUnits) return true;
+  kit::LogAdd(u"image path refused (longer than " + AsciiToWide(std::to_string(kMaxFilePathUnits)) + u" units, " +
+              AsciiToWide(std::to_string(path.size())) + u"): " + path.substr(0, kShownPathUnits) + u"...");
+  return false;
+}
+
+int LoadImageForCache(const std::u16string& path) { return PathFits(path) ? DxLoadImageFile(path.c_str(), 0) : -1; }
 int DeleteImageForCache(int handle) { return DxDeleteHandle(handle, 0); }
 
 int AcquireImage(const std::u16string& path) { return AcquireGraphic(LoadImageForCache, DeleteImageForCache, path); }
@@ -38,13 +49,6 @@ stImageSet* SetForLoad(int index) {
 
 void ApplyColorKey(uint32_t colorKey) {
   if (colorKey != g_TransparentColor) DxSetTransparentColor(colorKey & 0xFFFFFFu);
-}
-
-// Paths reach the cache and the kit cut to 1023 units, as a fixed path buffer would hold them.
-std::u16string CutPath(const std::u16string& path) {
-  std::array<char16_t, kPathBufferUnits> buffer;
-  size_t length = DxCopyStringN(buffer.data(), buffer.size(), path.c_str());
-  return std::u16string(buffer.data(), length);
 }
 
 // A request made for one load of a set acts on the set only while that load is still its content: a set
@@ -108,7 +112,7 @@ bool LoadImageSet(const std::u16string& path, stImageSet& set, int filter, int b
   if (DxGetAsyncLoad()) DxSetAsyncLoad(0);
   ReleaseImageSet(set);
   ApplyColorKey(colorKey);
-  set.Handles = {AcquireImage(CutPath(path))};
+  set.Handles = {AcquireImage(path)};
   set.Filter = static_cast<uint8_t>(filter);
   set.BlendKind = blendKind;
   set.SourcesNotOwned = 0;
@@ -117,8 +121,14 @@ bool LoadImageSet(const std::u16string& path, stImageSet& set, int filter, int b
   return true;
 }
 
-int ReadImageSetFileSize(const std::u16string& path, int* width, int* height, std::string* reason) {
-  return kit::ReadImageFileSize(CutPath(path).c_str(), width, height, reason);
+int ReadImageSetFileSize(const std::u16string& path, int* width, int* height, std::string* reason,
+                         kit::ImageFileBytes* bytes) {
+  if (path.size() > kMaxFilePathUnits) {
+    if (reason) *reason = "has a path longer than " + std::to_string(kMaxFilePathUnits) + " units";
+    if (bytes) *bytes = kit::ImageFileBytes{};
+    return -1;
+  }
+  return kit::ReadImageFileSize(path.c_str(), width, height, reason, bytes);
 }
 
 bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path, int index,
@@ -128,7 +138,7 @@ bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::
   if (!set) return true;
   ReleaseImageSet(index);
   ApplyColorKey(colorKey);
-  const int handle = AcquireImage(CutPath(path));
+  const int handle = AcquireImage(path);
   set->Handles = {handle};
   set->Filter = static_cast<uint8_t>(filter);
   set->BlendKind = blendKind;
@@ -145,7 +155,7 @@ bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::
   if (!DxGetAsyncLoad()) DxSetAsyncLoad(1);
   ReleaseImageSet(set);
   ApplyColorKey(colorKey);
-  const int handle = AcquireImage(CutPath(path));
+  const int handle = AcquireImage(path);
   set.Handles = {handle};
   set.Filter = static_cast<uint8_t>(filter);
   set.BlendKind = blendKind;
@@ -192,7 +202,7 @@ bool LoadSheetImageSet(const stSpriteSheetTable& table, int index, int filter, i
   // The sheets bypass the graphic cache: the set owns them and deletes them with its cells.
   for (const std::u16string& sheet : table.SheetFiles) {
     ApplyColorKey(colorKey);
-    set->Sources.push_back(DxLoadImageFile(CutPath(sheet).c_str(), 0));
+    set->Sources.push_back(LoadImageForCache(sheet));
   }
   set->Handles.assign(table.Cells.size(), -1);
   set->CellTable = &table;

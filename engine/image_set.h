@@ -11,6 +11,9 @@
 #include "engine/graphic_cache.h"
 
 struct stSpriteSheetTable;
+namespace kit {
+struct ImageFileBytes;
+}
 
 struct stImageSet {
   // One handle for a whole image; one per cell for a sheet set (-1 until the cell's sheet has arrived).
@@ -41,14 +44,17 @@ inline constexpr int kWipeSheetTable = 0;
 // wipe's sheet (99, from the dot table already read).
 void LoadStartupImageSets();
 
-// Each returns true; a file that cannot be loaded leaves handle -1 or a failed request behind.
+// Each returns true; a file that cannot be loaded, or a path longer than kMaxFilePathUnits (refused with a log
+// line, never cut), leaves handle -1 or a failed request behind.
 bool LoadImageSet(const std::u16string& path, int set, int filter, int blendKind, uint32_t colorKey);
 // The same into a set outside the table (font sheets, talk-layer images).
 bool LoadImageSet(const std::u16string& path, stImageSet& set, int filter, int blendKind, uint32_t colorKey);
 bool LoadImageSetAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path, int set,
                        int filter, int blendKind, uint32_t colorKey);
-// kit::ReadImageFileSize of the file LoadImageSet would load from path (the path cut as a load cuts it).
-int ReadImageSetFileSize(const std::u16string& path, int* width, int* height, std::string* reason);
+// kit::ReadImageFileSize of the file LoadImageSet would load from path; -1 for a path the load refuses as too
+// long.
+int ReadImageSetFileSize(const std::u16string& path, int* width, int* height, std::string* reason,
+                         kit::ImageFileBytes* bytes = nullptr);
 // The same into a set outside the table. The list's release empties the set only while `owner` lives and
 // the set still holds this load: the set's owner (a font) may be gone or reloaded by the time the list is
 // finished.

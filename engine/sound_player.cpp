@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
+#include "engine/encoding.h"
+#include "engine/file_mount.h"
 #include "engine/graphic_cache.h"
 #include "engine/scene_frame.h"
 #include "kit/dx_graphics.h"
@@ -203,8 +206,9 @@ using SoundPlayer::CSoundPlayer;
 // A path the kit can take whole. Longer paths, or ones holding a NUL, would reach the kit cut short and
 // could name another file: they are refused.
 bool SoundPathFits(const std::u16string& path) {
-  if (path.size() <= kMaxSoundPathUnits && path.find(u'\0') == std::u16string::npos) return true;
-  kit::LogAdd(u"sound: path refused (longer than 1023 units or holding a NUL): " + path);
+  if (path.size() <= kMaxFilePathUnits && path.find(u'\0') == std::u16string::npos) return true;
+  kit::LogAdd(u"sound: path refused (longer than " + AsciiToWide(std::to_string(kMaxFilePathUnits)) +
+              u" units or holding a NUL): " + path);
   return false;
 }
 

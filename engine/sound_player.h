@@ -162,9 +162,6 @@ extern std::vector<SoundPlayer::CSoundPlayer*> g_SoundPlayers;
 extern SoundPlayer::CPlayerGroupe* g_SeGroupe;
 extern SoundPlayer::CPlayerGroupe* g_VoiceGroupe;
 
-// Paths are at most this many UTF-16 units; longer ones are refused.
-inline constexpr size_t kMaxSoundPathUnits = 1023;
-
 // A new player over the file (decoded whole, or streamed from the file), in the group or none. Never null:
 // with sound disabled, an empty or too long path or a failed load, a null player in no group.
 SoundPlayer::CSoundPlayer* LoadSound(const std::u16string& path, SoundPlayer::CPlayerGroupe* groupe, bool stream);

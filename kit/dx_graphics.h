@@ -3,6 +3,7 @@
 // renderer in runs, but every other operation sends what came before it first.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -73,12 +74,21 @@ int DxDeleteHandle(int handle, int);
 
 namespace kit {
 
+/// What ReadImageFileSize read of a file (its header's bytes) and what a load of it reads: the whole file's
+/// size, -1 when it cannot be told (a load then fails).
+struct ImageFileBytes {
+  size_t header = 0;
+  int64_t file = -1;
+};
+
 /// The width and height DxLoadImageFile would give the image at path, from its file's header alone (a PNG's
 /// IHDR; a TGA header of a kind the loader reads), read through the file hooks without decoding, so a
 /// caller can weigh a load before making it. 0 with the size; 1 when the file opens but its header is of no
 /// kind the loader reads or gives a size it refuses (a load fails as well); -1 when the file cannot be
 /// opened, with why in *reason when given (empty when the open logged what it found instead of a file).
-int ReadImageFileSize(const char16_t* path, int* width, int* height, std::string* reason = nullptr);
+/// *bytes, when given, says what was read and what a load would read.
+int ReadImageFileSize(const char16_t* path, int* width, int* height, std::string* reason = nullptr,
+                      ImageFileBytes* bytes = nullptr);
 
 /// Draws the rectangle (srcX, srcY, srcWidth, srcHeight) of an image, in the image's own pixels, into the
 /// quadrilateral top-left, top-right, bottom-right, bottom-left: what DxDrawImageQuad draws for a sub-image

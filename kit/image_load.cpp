@@ -87,8 +87,10 @@ bool ReadImageHeaderSize(const uint8_t* data, size_t size, int* width, int* heig
 
 }  // namespace kit::detail
 
-int kit::ReadImageFileSize(const char16_t* path, int* width, int* height, std::string* reason) {
+int kit::ReadImageFileSize(const char16_t* path, int* width, int* height, std::string* reason,
+                           ImageFileBytes* bytes) {
   if (reason) reason->clear();
+  if (bytes) *bytes = ImageFileBytes{};
   int error = 0;
   std::unique_ptr<kit::detail::HookedFile> file = path ? kit::detail::HookedFile::Open(path, &error) : nullptr;
   if (!file) {
@@ -97,6 +99,7 @@ int kit::ReadImageFileSize(const char16_t* path, int* width, int* height, std::s
   }
   uint8_t header[kit::detail::kImageHeaderBytes];
   const size_t got = file->Read(header, sizeof header);
+  if (bytes) *bytes = ImageFileBytes{got, file->Size()};
   int w = 0, h = 0;
   if (!kit::detail::ReadImageHeaderSize(header, got, &w, &h)) return 1;
   if (width) *width = w;

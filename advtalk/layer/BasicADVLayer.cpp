@@ -321,6 +321,23 @@ void BasicADVLayer::Resume() {
   }
 }
 
+namespace {
+
+// What spent the budget, when more than instructions did.
+const char* BudgetChargeWords(BudgetCharge charge) {
+  switch (charge) {
+    case BudgetCharge::kStrings:
+      return ", on the bytes of the strings given to its calls";
+    case BudgetCharge::kReads:
+      return ", on the bytes its calls read from files";
+    case BudgetCharge::kWork:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
 // Why the script's last resume failed, with where it stopped for a limit.
 std::string BasicADVLayer::FailureReason() const {
   const std::string& place = host_.FailurePlace();
@@ -328,7 +345,7 @@ std::string BasicADVLayer::FailureReason() const {
   switch (host_.LastFailure()) {
     case ScriptFailure::kBudget:
       return "its script ran past its budget of " + std::to_string(host_.Limits().instructionsPerResume) +
-             " instructions without waiting" + at;
+             " instructions without waiting" + BudgetChargeWords(host_.LastBudgetCharge()) + at;
     case ScriptFailure::kMemory:
       return "its script ran out of memory" +
              (host_.Limits().allocationCap ? " (" + std::to_string(host_.Limits().allocationCap) + " bytes)" : "") +

@@ -92,8 +92,8 @@ class BasicADVLayer : public ADVLayer {
   // Resumes one skip to the end may take before the script counts as stuck.
   static constexpr int kMaxSkipResumes = 100000;
   static constexpr int kWarmUpFrames = 30;
-  // What the image cache may hold: decoded pixels (4 bytes each) and its paths. Scripts name images freely,
-  // by absolute paths too, and the cache keeps each until the talk manager's release.
+  // What the image cache may hold: decoded pixels (4 bytes each) and its paths. Scripts name images freely
+  // within the game's data, and the cache keeps each until the talk manager's release.
   static constexpr size_t kMaxImageCacheBytes = size_t(256) << 20;
   // Objects the draw list may hold when a script adds one with drawImage.
   static constexpr size_t kMaxDrawImageObjects = 1024;
@@ -147,9 +147,10 @@ class BasicADVLayer : public ADVLayer {
   bool GetMirror(int position);
   // Registers (or replaces) a character under its name and sets the script global of that name to it.
   void StoreCharaInfo(const stCharaInfo& info);
-  // Registers a character from the settings files in its folder; every failure is logged and leaves the
-  // registered characters as they were, with no error for the script, except a folder making a path longer
-  // than a file system holds (CheckScriptPath's refusal).
+  // Registers a character from the settings files in its folder (resolved by ResolveScriptPath, as are the
+  // pictures the settings name); every failure is logged and leaves the registered characters as they were,
+  // with no error for the script, except a folder that ResolveScriptPath refuses or that makes a path longer
+  // than the file layer opens (CheckScriptPath's refusal). The settings files' bytes are charged to the run.
   void LoadCharaSetting(std::string_view name, std::string_view folder, std::string_view displayName);
   // Adds one parsed settings document's pictures (format 1 new, 0 old) to the registration; a picture with
   // a missing or refused value ends the document (logged), the pictures before it stay.
@@ -188,12 +189,15 @@ class BasicADVLayer : public ADVLayer {
   int getSelectResult();
   void clearSelectMessage();
   void playSE(int id);
-  // Paths are folded first ("\\" to "/", "." parts and repeated separators dropped), so one image has one
-  // entry whatever its spelling; a path with a NUL byte is refused with a text message (ending the script).
-  // A picture that would take the cache past its cap, weighed from its file's header before it is decoded
-  // (and again once decoded), is refused with the message and one log line the first time; its entry stays,
-  // empty, so from then on it draws nothing at once, with no error, read or decode. A new path finding no
-  // room even for its entry is refused with the message every time, before any read.
+  // Paths are resolved first (ResolveScriptPath: "\\" to "/", "." and ".." parts and repeated separators
+  // applied), so one image has one entry whatever its spelling; a path that climbs out of the game's data, is
+  // absolute, holds a NUL byte or is longer than the file layer opens is refused with a text message (ending
+  // the script). The bytes a load reads (the file's header, then the whole file before its decode) are
+  // charged to the run; a file whose header is no PNG or TGA is not read further, and draws nothing (logged,
+  // cached as empty). A picture that would take the cache past its cap, weighed from its file's header
+  // before it is decoded (and again once decoded), is refused with the message and one log line the first
+  // time; its entry stays, empty, so from then on it draws nothing at once, with no error, read or decode. A
+  // new path finding no room even for its entry is refused with the message every time, before any read.
   void* CreateImage(std::string_view path);
   // Before the first talk is requested, a cache entry whose image loads only then (LoadDeferredImages) or
   // when a script asks for the path: its record exists at once, empty (drawing nothing), so objects can be
@@ -242,15 +246,16 @@ class BasicADVLayer : public ADVLayer {
   void EmptySlot(stCharaSlot& slot);
   int VoiceFrames(std::string_view speaker, int voice);
 
-  // The folded path (narrow, for the log) and as wide text, the cache's key; false when the path is not
-  // UTF-8. Throws the refusal of a path with a NUL byte or longer than a file system holds.
+  // The resolved path (narrow, for the log) and as wide text, the cache's key; false when the path is not
+  // UTF-8. Throws ResolveScriptPath's refusal.
   static bool CacheKey(std::string_view path, std::string& slashed, std::u16string& key);
   // A new cache entry's place: its key's bytes are counted, or the refusal thrown.
   std::pair<std::unordered_map<std::u16string, stImageSet*>::iterator, bool> EmplaceImage(const std::u16string& key,
                                                                                           const std::string& slashed);
-  // Loads an image and counts its pixels. Null (logged) when the file does not load; null with the pixels'
-  // bytes in refusedBytes (logged) when they would take the cache past its cap: weighed from the file's
-  // header first, so such a picture is not decoded.
+  // Loads an image and counts its pixels, charging the run for what it reads. Null (logged) when the file
+  // does not load; null with the pixels' bytes in refusedBytes (logged) when they would take the cache past
+  // its cap: weighed from the file's header first, so such a picture is not decoded. The charge may end the
+  // run inside, before anything is loaded.
   stImageSet* LoadCountedImage(const std::string& slashed, const std::u16string& key, size_t& refusedBytes);
   // Whether `bytes` more still fit under the cache's cap.
   bool ImageCacheHasRoom(size_t bytes) const {

@@ -1,12 +1,14 @@
 // BasicADVLayer's character registration (the settings reader's pictures made into the layer's, their images
 // loaded), character objects, backgrounds and images, and the image cache they share. Images are cached by
-// folded path (wide text, "/" separators) and live until ReleaseImages; the cache counts the bytes it holds
-// (decoded pixels and paths) and refuses what would take it past its cap.
+// resolved path (ResolveScriptPath, as wide text) and live until ReleaseImages; the cache counts the bytes it
+// holds (decoded pixels and paths) and refuses what would take it past its cap. What a script's call reads
+// from files is charged to its run (ScriptHost::ChargeRead).
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/draw/ADV_allocator.h"
@@ -39,25 +41,6 @@ size_t PixelBytes(const stImageSet& image) {
     }
   }
   return bytes;
-}
-
-// "\\" to "/", then "." parts and repeated separators dropped: img/./bg.png, img//bg.png and ./img/bg.png are
-// one image, not three loads. ".." stays, as does a leading "/".
-std::string FoldImagePath(std::string_view path) {
-  std::string folded;
-  folded.reserve(path.size());
-  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) folded += '/';
-  for (size_t start = 0; start <= path.size();) {
-    size_t end = path.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = path.size();
-    const std::string_view part = path.substr(start, end - start);
-    if (!part.empty() && part != ".") {
-      if (!folded.empty() && folded.back() != '/') folded += '/';
-      folded += part;
-    }
-    start = end + 1;
-  }
-  return folded;
 }
 
 [[noreturn]] void RefuseImage(const std::string& slashed, size_t bytes, size_t cap) {
@@ -170,8 +153,8 @@ void BasicADVLayer::ParseTalkNode(const CharaSettingDocument& document, int32_t 
 
 void BasicADVLayer::LoadCharaSetting(std::string_view name, std::string_view folder, std::string_view displayName) {
   CharaSettingBuild build;
-  build.folder = folder;
-  if (!build.folder.empty() && build.folder.back() != '/' && build.folder.back() != '\\') build.folder += '/';
+  build.folder = ResolveScriptPath("the character path", folder);
+  if (!build.folder.empty()) build.folder += '/';
   // Before any lookup (each open of a path no file could have took milliseconds); the longest path built from
   // the folder is its old settings file's.
   CheckScriptPath("the character path", build.folder + "old_setting.xml");
@@ -182,7 +165,9 @@ void BasicADVLayer::LoadCharaSetting(std::string_view name, std::string_view fol
     bool opened = false;
     for (const auto& [file, format] : {std::pair{"setting.xml", kCharaFormatNew}, {"old_setting.xml", kCharaFormatOld}}) {
       build.file = build.folder + file;
-      const std::optional<CharaSettingDocument> document = ReadCharaSettingFile(build.file, format);
+      size_t bytesRead = 0;
+      const std::optional<CharaSettingDocument> document = ReadCharaSettingFile(build.file, format, &bytesRead);
+      host_.ChargeRead(bytesRead);
       if (!document) continue;
       opened = true;
       if (document->refused) {
@@ -219,13 +204,9 @@ DrawObjectPtr BasicADVLayer::drawImage(int priority, std::string_view path, cons
 }
 
 bool BasicADVLayer::CacheKey(std::string_view path, std::string& slashed, std::u16string& key) {
-  // Before the path is folded, converted or opened: a call on a path no file could have took milliseconds.
-  CheckScriptPath("the image path", path);
-  // The file opens would stop at the NUL, so each tail after it would load the same file again.
-  if (path.find('\0') != std::string_view::npos) {
-    throw LuaMessageError("the image path %s... holds a NUL byte", std::string(path).c_str());
-  }
-  slashed = FoldImagePath(path);
+  // Resolved before anything is opened: each spelling of a file would be an entry, a read and a decode of its
+  // own, and a path out of the data would reach any file of the machine.
+  slashed = ResolveScriptPath("the image path", path);
   Utf8ToWide(slashed, key);
   if (!key.empty() || slashed.empty()) return true;
   kit::LogAddUtf8("The image path " + slashed + " is not UTF-8; no image is loaded.");
@@ -254,13 +235,19 @@ stImageSet* BasicADVLayer::LoadCountedImage(const std::string& slashed, const st
   IDrawPhysicalLayer* drawLayer = drawList_->GetDrawLayer().get();
   int width = 0, height = 0;
   std::string reason;
-  const int header = drawLayer->ReadImageSize(key.c_str(), &width, &height, &reason);
+  kit::ImageFileBytes read;
+  const int header = drawLayer->ReadImageSize(key.c_str(), &width, &height, &reason, &read);
+  host_.ChargeRead(read.header);
   // The load would fail the same way: one open, and one log line for a FIFO or folder there.
   if (header < 0) return LogNotLoaded(slashed, reason), nullptr;
+  // Any other file would be read whole (64 MiB at most) only for its decode to fail.
+  if (header > 0) return LogNotLoaded(slashed, "is no PNG or TGA the game reads, by its header"), nullptr;
   // Weighed before the decode: decoding a picture only to refuse it lets a script asking in a loop hold one
   // frame for minutes.
   const size_t headerBytes = size_t(width) * size_t(height) * 4;
-  if (header == 0 && !ImageCacheHasRoom(headerBytes)) return refuse(headerBytes);
+  if (!ImageCacheHasRoom(headerBytes)) return refuse(headerBytes);
+  // Charged before the load reads the file: a read past the budget is never made.
+  host_.ChargeRead(static_cast<uint64_t>(std::max<int64_t>(read.file, 0)));
   stImageSet* image = drawLayer->LoadImage(key.c_str());
   if (!image) return LogNotLoaded(slashed, {}), nullptr;
   const size_t bytes = PixelBytes(*image);
@@ -279,13 +266,21 @@ void* BasicADVLayer::CreateImage(std::string_view path) {
   auto [entry, inserted] = EmplaceImage(key, slashed);
   size_t refused = 0;
   if (inserted) {
-    entry->second = LoadCountedImage(slashed, key, refused);
+    try {
+      entry->second = LoadCountedImage(slashed, key, refused);
+    } catch (...) {
+      // The charge for its reads ended the run inside the load: the entry goes, so the picture is read when
+      // next asked rather than staying empty.
+      imageCache_.erase(entry);
+      imageCacheBytes_ -= EntryBytes(key);
+      throw;
+    }
   } else {
-    const auto deferred = std::find_if(deferredImages_.begin(), deferredImages_.end(),
-                                       [&key](const auto& waiting) { return waiting.second == key; });
-    if (deferred != deferredImages_.end()) {
-      deferredImages_.erase(deferred);
+    const auto waiting = [&key](const auto& deferred) { return deferred.second == key; };
+    if (std::any_of(deferredImages_.begin(), deferredImages_.end(), waiting)) {
+      // Still deferred should the charge for its reads end the run inside the load.
       refused = LoadDeferredImage(slashed, key, *entry->second);
+      std::erase_if(deferredImages_, waiting);
     }
   }
   // The refused entry stays, empty, so a script asking again in a loop costs neither a read nor a decode;

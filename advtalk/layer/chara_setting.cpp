@@ -210,11 +210,14 @@ CharaSettingDocument ParseCharaSetting(std::string_view bytes, int32_t format) {
   return document;
 }
 
-std::optional<CharaSettingDocument> ReadCharaSettingFile(const std::string& path, int32_t format) {
+std::optional<CharaSettingDocument> ReadCharaSettingFile(const std::string& path, int32_t format,
+                                                         size_t* bytesRead) {
+  if (bytesRead) *bytesRead = 0;
   std::u16string wide;
   Utf8ToWide(path, wide);
   if (wide.empty()) return std::nullopt;
   const loader::WholeFile file = loader::ReadWholeFile(wide.c_str(), kMaxCharaSettingBytes);
+  if (bytesRead) *bytesRead = file.bytes.size();
   if (file.Read()) {
     return ParseCharaSetting(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
                              format);

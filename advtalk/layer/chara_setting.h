@@ -42,8 +42,10 @@ struct CharaSettingDocument {
 CharaSettingDocument ParseCharaSetting(std::string_view bytes, int32_t format);
 
 // The settings file at path (UTF-8) read whole and parsed. Nothing when it cannot be opened (either file of a
-// character may be absent); a refused document when it is too large or cannot be read in full.
-std::optional<CharaSettingDocument> ReadCharaSettingFile(const std::string& path, int32_t format);
+// character may be absent); a refused document when it is too large or cannot be read in full. The bytes
+// read from the file go to *bytesRead when given.
+std::optional<CharaSettingDocument> ReadCharaSettingFile(const std::string& path, int32_t format,
+                                                         size_t* bytesRead = nullptr);
 
 // Reads a decimal number as the settings files write it: leading blanks skipped, not a number gives 0,
 // values beyond 64 bits saturate.

@@ -152,7 +152,9 @@ void ChargeStrings(lua_State* L, int first) {
   for (int i = first, top = lua_gettop(L); i <= top; ++i) {
     if (lua_type(L, i) == LUA_TSTRING) bytes += lua_rawlen(L, i);
   }
-  if (bytes > kFreeStringBytes) ScriptHost::ChargeWork(L, (bytes - kFreeStringBytes) / kStringBytesPerUnit);
+  if (bytes > kFreeStringBytes) {
+    ScriptHost::ChargeWork(L, (bytes - kFreeStringBytes) / kStringBytesPerUnit, BudgetCharge::kStrings);
+  }
 }
 
 // Calls the first overload whose parameter count is the argument count and whose arguments all convert.

@@ -24,6 +24,11 @@ const char kBudgetMessageKey = 0;
 constexpr int kHookStep = 1000;
 // Bulk work per allocated byte: copying, filling and the collector's later look at the block.
 constexpr size_t kAllocBytesPerUnit = 64;
+// Bytes a script's calls may read from files (pictures, character settings) per unit of the budget:
+// kTalkScriptLimits lets a resume read about 3 MiB, so a resume spent on reading new files ends within tens
+// of milliseconds (bench/script_host_bench.cpp), while the demo's busiest resume spends 198 of its 208 units
+// on the 200 KiB sheet it reads.
+constexpr uint64_t kReadBytesPerUnit = 1024;
 // Bytes held by every host's state together (hosts live on the main thread only).
 size_t allHostsBytes = 0;
 
@@ -177,6 +182,7 @@ void* ScriptHost::MeteredAlloc(void* ud, void* ptr, size_t oldSize, size_t newSi
     if (counting) {
       m->spent += static_cast<int64_t>(newSize / kAllocBytesPerUnit);
       if (m->exhausted || m->spent > m->budget) {
+        if (!m->exhausted) m->charge = BudgetCharge::kWork;
         m->exhausted = true;
         return nullptr;
       }
@@ -195,6 +201,7 @@ void ScriptHost::WorkHook(lua_State* L, lua_Debug*) {
   if (!m->exhausted) {
     m->spent += m->hookStep;
     m->exhausted = m->spent >= m->budget;
+    m->charge = BudgetCharge::kWork;
   }
   if (!m->exhausted) return;
   Stop(L, m);
@@ -213,16 +220,24 @@ void ScriptHost::Stop(lua_State* L, Meter* m) {
   RaiseBudget(L);
 }
 
-void ScriptHost::ChargeWork(lua_State* L, uint64_t units) {
+void ScriptHost::ChargeWork(lua_State* L, uint64_t units, BudgetCharge charge) {
   Meter* m = MeterOf(L);
   if (!m || !m->armed || m->budget <= 0) return;
   if (!m->exhausted) {
     const uint64_t left = static_cast<uint64_t>(std::max<int64_t>(m->budget - m->spent, 0));
     m->spent += static_cast<int64_t>(std::min(units, left + 1));
     m->exhausted = units > left;
+    m->charge = charge;
   }
   if (!m->exhausted) return;
   Stop(L, m);
+}
+
+void ScriptHost::ChargeRead(uint64_t bytes) {
+  if (!meter_.armed || !meter_.running || meter_.budget <= 0) return;
+  const uint64_t before = meter_.readBytes / kReadBytesPerUnit;
+  meter_.readBytes += bytes;
+  ChargeWork(meter_.running, meter_.readBytes / kReadBytesPerUnit - before, BudgetCharge::kReads);
 }
 
 bool ScriptHost::NewState() {
@@ -243,6 +258,9 @@ void ScriptHost::Arm(lua_State* L) {
   meter_.spent = 0;
   meter_.exhausted = false;
   meter_.stringRefused = false;
+  meter_.charge = BudgetCharge::kWork;
+  meter_.readBytes = 0;
+  meter_.running = L;
   meter_.place.clear();
   meter_.armed = true;
   if (meter_.budget > 0) {
@@ -251,13 +269,17 @@ void ScriptHost::Arm(lua_State* L) {
   }
 }
 
-void ScriptHost::Disarm() { meter_.armed = false; }
+void ScriptHost::Disarm() {
+  meter_.armed = false;
+  meter_.running = nullptr;
+}
 
 void ScriptHost::NoteFailure(lua_State* L, int status) {
   failure_ = meter_.exhausted                                ? ScriptFailure::kBudget
              : status == LUA_ERRMEM && meter_.stringRefused ? ScriptFailure::kLongString
              : status == LUA_ERRMEM                         ? ScriptFailure::kMemory
                                                             : ScriptFailure::kError;
+  budgetCharge_ = meter_.charge;
   try {
     failurePlace_ = InnermostPlace(L);
     if (failure_ == ScriptFailure::kBudget && !meter_.place.empty()) failurePlace_ = meter_.place;
@@ -283,7 +305,11 @@ void ScriptHost::Report(lua_State* L, int message) {
   std::string report;
   try {
     std::string text = ScriptErrorText(L, message);
-    if (failure_ == ScriptFailure::kBudget) text = kBudgetMessage;
+    if (failure_ == ScriptFailure::kBudget) {
+      text = budgetCharge_ == BudgetCharge::kStrings ? kStringBudgetMessage
+             : budgetCharge_ == BudgetCharge::kReads ? kReadBudgetMessage
+                                                     : kBudgetMessage;
+    }
     if (failure_ == ScriptFailure::kLongString) {
       text = "a string past the cap of " + std::to_string(kMaxStringBytes) + " bytes was refused";
     }

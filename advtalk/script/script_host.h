@@ -22,20 +22,26 @@ enum class ScriptSource { kGame, kScript };
 /// ".bin" beside it. Returns 0 with the chunk on the stack, or a Lua status (7 for file errors, the parser's
 /// code otherwise) with the message; either way exactly one new value.
 int LoadScriptFile(lua_State* L, const char* path, ScriptSource source = ScriptSource::kGame);
-/// The scripts' loadfile(name): the chunk (source text only), or nil and the loader's message. Raises for a
-/// missing name and for a name outside the talk data (empty, absolute, with a ".." part, or not under talk/).
+/// The scripts' loadfile(name): the chunk (source text only), or nil and the loader's message. Raises, the
+/// reason before the name, for a missing name and for a name outside the talk data (empty, one
+/// ResolveScriptPath refuses, with a ".." part, or not under talk/).
 int LuaLoadFile(lua_State* L);
-/// Why a script may not load the name, or null when it may.
+/// Why a script may not load the name ("it is absolute"), or null when it may.
 const char* RefusedScriptName(const char* name, size_t size);
 
-/// The longest path a file system holds, in bytes, and the longest part of one between separators ('/' or
-/// '\\').
-inline constexpr size_t kMaxScriptPathBytes = 4096;
+/// The longest part of a path between separators ('/' or '\\') a file system holds, in bytes.
 inline constexpr size_t kMaxScriptPathPartBytes = 255;
-/// Refuses a path from a script that no file system could hold, before anything looks it up: throws
-/// LuaMessageError naming the path (`what`, such as "the image path"), its start, its size and its longest
-/// part. A bound call raising it ends the script with that one line, as the binder's other refusals do.
+/// Refuses a path from a script that the file layer could not open whole, before anything looks it up:
+/// longer than kMaxFilePathUnits UTF-16 units, or with a part past kMaxScriptPathPartBytes. Throws
+/// LuaMessageError: `what` (such as "the image path"), why with the sizes, then the path's start. A bound
+/// call raising it ends the script with that one line, as the binder's other refusals do.
 void CheckScriptPath(const char* what, std::string_view path);
+/// A path a script names in the game's data, resolved as the file layer is asked for it: '\\' as '/', "."
+/// parts and repeated separators dropped, each ".." taking away the part before it ("img/./a//b/../c.png" is
+/// "img/a/c.png"), so each file has one spelling. Throws LuaMessageError, the reason before the path's start,
+/// for a path CheckScriptPath refuses, one holding a NUL byte, an absolute one (a leading separator or a
+/// drive's colon) and one whose ".." parts climb above the data's root.
+std::string ResolveScriptPath(const char* what, std::string_view path);
 /// Replaces the error value on top of L with the report text (message and backtrace), writes it with a
 /// line end to standard output, flushes, and adds each line to the kit's log. Returns 1.
 int ReportLuaError(lua_State* L);
@@ -60,12 +66,16 @@ struct ScriptLimits {
   int64_t instructionsPerResume = 0;
 };
 
-/// The limits the game runs talk scripts with: ten times the work of the busiest run of the demo talks (291
-/// units, rounded up), and a state cap far over the demo's peak of 0.12 MiB.
+/// The limits the game runs talk scripts with: over ten times the work of the busiest run of the demo talks
+/// (256 units, a library script's; the busiest resume takes 208, 198 of them for the bytes it reads), and a
+/// state cap far over the demo's peak of 0.12 MiB.
 inline constexpr ScriptLimits kTalkScriptLimits{16u << 20, 3000};
 
 /// How the last failed run ended: kLongString when the memory error came from the string cap.
 enum class ScriptFailure { kNone, kError, kBudget, kMemory, kLongString };
+/// What a run spent the last of its budget on: instructions (and the bulk work of library calls), the bytes
+/// of the strings given to bound calls, or the bytes its calls read from files.
+enum class BudgetCharge { kWork, kStrings, kReads };
 
 /// The log each scenario's script may fill with the lines it causes (its error reports, what the calls it
 /// makes log), from its start on.
@@ -82,8 +92,10 @@ class ScriptHost {
 
   static constexpr const char* kLibraryScript = "talk/script/lib.lua";
   static constexpr const char* kCharacterScript = "talk/script/regData.lua";
-  /// The error text of a run past its budget (the place it stopped is put before it).
+  /// The error text of a run past its budget (the place it stopped is put before it), by what spent it.
   static constexpr const char* kBudgetMessage = "the script ran too long without waiting";
+  static constexpr const char* kStringBudgetMessage = "the script gave its calls too many string bytes without waiting";
+  static constexpr const char* kReadBudgetMessage = "the script's calls read too many bytes from files without waiting";
   /// Under a budget no string (with the runtime's few bytes of header) is longer.
   static constexpr size_t kMaxStringBytes = 64u << 10;
 
@@ -123,6 +135,8 @@ class ScriptHost {
 
   /// How the last failed Init, Start or Resume ended, and where ("path:line", empty when not known).
   ScriptFailure LastFailure() const { return failure_; }
+  /// What the last run that failed past its budget spent the last of it on.
+  BudgetCharge LastBudgetCharge() const { return budgetCharge_; }
   const std::string& FailurePlace() const { return failurePlace_; }
 
   /// Bytes the state holds.
@@ -132,9 +146,14 @@ class ScriptHost {
   /// Work units the last resume (or library script) used.
   int64_t WorkSpent() const { return meter_.spent; }
 
-  /// Charges units of bulk work to the run in progress on L; past the budget it raises the budget error.
-  /// Does nothing outside a run or without a budget.
-  static void ChargeWork(lua_State* L, uint64_t units);
+  /// Charges units of bulk work (or of what `charge` names) to the run in progress on L; past the budget it
+  /// raises the budget error. Does nothing outside a run or without a budget.
+  static void ChargeWork(lua_State* L, uint64_t units, BudgetCharge charge = BudgetCharge::kWork);
+  /// Charges bytes read from files for the run in progress (a call of the script's reading pictures or
+  /// settings), a unit every kReadBytesPerUnit bytes counted over the run, so small reads add up; past the
+  /// budget it raises the budget error on the running script, which unwinds the caller's C++ frames (call it
+  /// where what it read is settled). Does nothing outside a run or without a budget.
+  void ChargeRead(uint64_t bytes);
   /// Charges a full collection of the heap of the run in progress on L, as ChargeWork does.
   static void ChargeCollection(lua_State* L);
 
@@ -151,6 +170,9 @@ class ScriptHost {
     bool armed = false;
     bool exhausted = false;
     bool stringRefused = false;  // the last refused allocation was a string past kMaxStringBytes
+    BudgetCharge charge = BudgetCharge::kWork;  // what took the run past its budget
+    uint64_t readBytes = 0;                     // read from files for the run so far
+    lua_State* running = nullptr;               // the state the armed run executes on
     std::string place;  // where the run stopped for its budget
   };
   static void* MeteredAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize);
@@ -172,5 +194,6 @@ class ScriptHost {
   ScriptLimits limits_;
   Meter meter_;
   ScriptFailure failure_ = ScriptFailure::kNone;
+  BudgetCharge budgetCharge_ = BudgetCharge::kWork;
   std::string failurePlace_;
 };

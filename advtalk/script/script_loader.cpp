@@ -1,6 +1,6 @@
-// The script loader (LoadScriptFile, the scripts' loadfile), the bound on the paths scripts give, and the error
-// report. The file work is plain C++ kept apart from the Lua calls, so no C++ exception ever crosses the Lua
-// runtime.
+// The script loader (LoadScriptFile, the scripts' loadfile), the resolver and bound of the paths scripts give,
+// and the error report. The file work is plain C++ kept apart from the Lua calls, so no C++ exception ever
+// crosses the Lua runtime.
 #include <lua.hpp>
 
 #include <algorithm>
@@ -43,6 +43,66 @@ size_t LongestPart(std::string_view path) {
     longest = std::max(longest, run);
   }
   return longest;
+}
+
+// UTF-16 units of UTF-8 text, counted from its lead bytes: one a character, two for one past U+FFFF. Text
+// that is no UTF-8 is refused later, when it is converted.
+size_t Utf16Units(std::string_view text) {
+  size_t units = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    units += (byte & 0xC0) != 0x80;
+    units += byte >= 0xF0;
+  }
+  return units;
+}
+
+// The start of a refused path as its message shows it, before any NUL byte, never cutting a UTF-8 character
+// in two.
+std::string_view ShownPath(std::string_view path) {
+  size_t shown = std::min({path.size(), kShownPathBytes, path.find('\0')});
+  while (shown > 0 && shown < path.size() && (static_cast<unsigned char>(path[shown]) & 0xC0) == 0x80) --shown;
+  return path.substr(0, shown);
+}
+
+bool IsAbsolute(std::string_view path) {
+  return (!path.empty() && IsSeparator(path[0])) || path.find(':') != std::string_view::npos;
+}
+
+// Whether any part between separators is "..".
+bool HasParentPart(std::string_view path) {
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    if (path.substr(start, end - start) == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Why a script may not name the path in the game's data, or null with the path resolved into `resolved`: '\\'
+// as '/', "." parts and repeated separators dropped, each ".." taking away the part before it.
+const char* RefusedDataPath(std::string_view path, std::string& resolved) {
+  if (path.find('\0') != std::string_view::npos) return "it holds a NUL byte";
+  if (IsAbsolute(path)) return "it is absolute";
+  resolved.clear();
+  resolved.reserve(path.size());
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    const std::string_view part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part != "..") {
+      if (!resolved.empty()) resolved += '/';
+      resolved += part;
+      continue;
+    }
+    if (resolved.empty()) return "it climbs out of the game's data";
+    const size_t slash = resolved.rfind('/');
+    resolved.erase(slash == std::string::npos ? 0 : slash);
+  }
+  return nullptr;
 }
 
 // Script paths are UTF-8 like the scripts that pass them; empty when the text does not convert.
@@ -195,32 +255,39 @@ void WriteScriptMessage(const char* text, size_t size) {
 
 const char* RefusedScriptName(const char* name, size_t size) {
   const std::string_view path(name, size);
-  if (path.empty()) return "an empty name";
-  if (path.find('\0') != std::string_view::npos) return "a name with a NUL byte";
-  if (IsSeparator(path[0]) || path.find(':') != std::string_view::npos) return "an absolute path";
-  std::string_view first;
-  for (size_t start = 0; start <= path.size();) {
-    size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    const std::string_view part = path.substr(start, end - start);
-    if (part == "..") return "a path out of the talk data (\"..\")";
-    if (start == 0) first = part;
-    start = end + 1;
-  }
+  if (path.empty()) return "it is empty";
+  std::string resolved;
+  if (const char* why = RefusedDataPath(path, resolved)) return why;
+  // No ".." part at all, even one that stays in the talk data ("talk/x/../y.lua"): loadfile's names are spelt
+  // plainly.
+  if (HasParentPart(path)) return "it has a \"..\" part";
+  const size_t firstEnd = std::min(path.find_first_of("/\\"), path.size());
+  const std::string_view first = path.substr(0, firstEnd);
   const bool underTalk = first.size() == 4 && (first[0] | 0x20) == 't' && (first[1] | 0x20) == 'a' &&
                          (first[2] | 0x20) == 'l' && (first[3] | 0x20) == 'k' && path.size() > 5;
-  return underTalk ? nullptr : "not under talk/";
+  return underTalk ? nullptr : "it is not under talk/";
 }
 
 void CheckScriptPath(const char* what, std::string_view path) {
+  const size_t units = Utf16Units(path);
   const size_t part = LongestPart(path);
-  if (path.size() <= kMaxScriptPathBytes && part <= kMaxScriptPathPartBytes) return;
-  size_t shown = std::min(path.size(), kShownPathBytes);
-  while (shown > 0 && shown < path.size() && (static_cast<unsigned char>(path[shown]) & 0xC0) == 0x80) --shown;
-  throw LuaMessageError("%s %.*s%s is longer than a file system holds (%zu bytes, its longest part %zu; at most %zu, "
-                        "and %zu a part)",
-                        what, static_cast<int>(shown), path.data(), shown < path.size() ? "..." : "", path.size(), part,
-                        kMaxScriptPathBytes, kMaxScriptPathPartBytes);
+  if (units <= kMaxFilePathUnits && part <= kMaxScriptPathPartBytes) return;
+  const std::string_view shown = ShownPath(path);
+  throw LuaMessageError("%s refused (it is longer than the file layer opens: %zu UTF-16 units, its longest part %zu "
+                        "bytes; at most %zu, and %zu a part): %.*s%s",
+                        what, units, part, kMaxFilePathUnits, kMaxScriptPathPartBytes, static_cast<int>(shown.size()),
+                        shown.data(), shown.size() < path.size() ? "..." : "");
+}
+
+std::string ResolveScriptPath(const char* what, std::string_view path) {
+  CheckScriptPath(what, path);
+  std::string resolved;
+  if (const char* why = RefusedDataPath(path, resolved)) {
+    const std::string_view shown = ShownPath(path);
+    throw LuaMessageError("%s refused (%s): %.*s%s", what, why, static_cast<int>(shown.size()), shown.data(),
+                          shown.size() < path.size() ? "..." : "");
+  }
+  return resolved;
 }
 
 int LoadScriptFile(lua_State* L, const char* path, ScriptSource source) {
@@ -250,8 +317,9 @@ int LuaLoadFile(lua_State* L) {
     lua_pushstring(L, overlong.error);
     return lua_error(L);
   }
+  // The reason first: a long name quoted before it would push it past the log's cut of a line.
   if (const char* why = RefusedScriptName(name, size)) {
-    return luaL_error(L, "loadfile refused \"%s\": %s", name, why);
+    return luaL_error(L, "loadfile refused (%s): \"%s\"", why, name);
   }
   ScriptHost::ChargeWork(L, kOpenUnits);
   lua_settop(L, 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dot_tables.h"
+#include "engine/file_mount.h"
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
 #include "kit/testing/handles.h"
@@ -82,11 +83,21 @@ TEST_F(ImageSets, AMissingFileLeavesHandleMinusOneAndTheLoaderStillReportsSucces
   EXPECT_FALSE(GetImageCellSize(4, &w, &h, 0));
 }
 
-TEST_F(ImageSets, LongPathsAreCutTo1023Units) {
-  std::u16string longPath = u"img/a.png" + std::u16string(2000, u'x');
-  files_.Add(longPath.substr(0, 1023), fixtures::FlatRgbaPng(3, 3, 255));
-  LoadImageSet(longPath, 5, 0, 1, 0);
+// Cut to fit, a longer path would load whatever its first 1,023 units name.
+TEST_F(ImageSets, PathsLongerThanTheLoadsTakeAreRefusedNotCut) {
+  const std::u16string fits = u"img/a.png" + std::u16string(kMaxFilePathUnits - 9, u'x');
+  files_.Add(fits, fixtures::FlatRgbaPng(3, 3, 255));
+  LoadImageSet(fits, 5, 0, 1, 0);
   EXPECT_TRUE(Drawable(LiveHandle(5)));
+  int w = 0, h = 0;
+  std::string reason;
+  EXPECT_EQ(ReadImageSetFileSize(fits, &w, &h, &reason), 0);
+  EXPECT_EQ(ReadImageSetFileSize(fits + u"x", &w, &h, &reason), -1);
+  EXPECT_EQ(reason, "has a path longer than 1023 units");
+  const int opens = files_.Opens();
+  LoadImageSet(fits + u"x", 6, 0, 1, 0);
+  EXPECT_EQ(g_ImageSets[6].Handles, std::vector<int>{-1});
+  EXPECT_EQ(files_.Opens(), opens) << "refused before any open";
 }
 
 TEST_F(ImageSets, SetIndicesOutsideTheTableAreRefused) {

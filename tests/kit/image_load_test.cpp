@@ -203,12 +203,23 @@ TEST_F(ImageLoad, AnImageFilesSizeComesFromItsHeaderAlone) {
     SCOPED_TRACE(c.name);
     files_.Add(u"probe", c.file);
     int width = 0, height = 0;
-    EXPECT_EQ(kit::ReadImageFileSize(u"probe", &width, &height), c.result);
+    kit::ImageFileBytes bytes;
+    EXPECT_EQ(kit::ReadImageFileSize(u"probe", &width, &height, nullptr, &bytes), c.result);
     EXPECT_EQ(std::make_pair(width, height), std::make_pair(c.width, c.height));
+    // What a caller charges for the header read (the file's first bytes, all of one shorter than a header)
+    // and for a load's read of the whole file.
+    EXPECT_LE(bytes.header, std::min<size_t>(c.file.size(), 64));
+    if (c.file.size() < 18) {
+      EXPECT_EQ(bytes.header, c.file.size());
+    }
+    EXPECT_EQ(bytes.file, static_cast<int64_t>(c.file.size()));
   }
   std::string reason;
-  EXPECT_EQ(kit::ReadImageFileSize(u"missing.png", nullptr, nullptr, &reason), -1);
+  kit::ImageFileBytes bytes{7, 7};
+  EXPECT_EQ(kit::ReadImageFileSize(u"missing.png", nullptr, nullptr, &reason, &bytes), -1);
   EXPECT_EQ(reason, "cannot be opened");
+  EXPECT_EQ(bytes.header, 0u);
+  EXPECT_EQ(bytes.file, -1);
   EXPECT_EQ(kit::testing::LiveHandles(HandleKind::Image), baseline_);
 
   // A folder: refused by the open, which logs what is there, so no reason of the system's is given.

@@ -108,6 +108,23 @@ TEST_F(CharaSettingTest, FailedRegistrationsLeaveTheTableAloneAndRaiseNothing) {
   EXPECT_NE(text.find("Failed to open input file."), std::string::npos);
 }
 
+// The pictures a settings file names are resolved as a script's paths are: one climbing out of the game's data
+// is refused, and, as the settings' other refusals, it is logged and leaves the character unregistered.
+TEST_F(CharaSettingTest, PicturesNamedOutOfTheDataAreRefused) {
+  files_.Add("chara/in/old_setting.xml", Talk(Image("../in/p", OldValues(1))));
+  files_.Add("chara/out/old_setting.xml", Talk(Image("../../../p", OldValues(1))));
+  SetUpLayer();
+  testsupport::StdoutCapture log(2);
+  layer_.LoadCharaSetting("in", "chara/./in", "I");
+  layer_.LoadCharaSetting("out", "chara/out", "O");
+  EXPECT_EQ(Registered("in"), (Ranges{{0, 1, 0}}));
+  EXPECT_FALSE(IsRegistered("out"));
+  EXPECT_NE(log.Text().find("The character out is not registered (chara/out/setting.xml, old_setting.xml): the "
+                            "image path refused (it climbs out of the game's data): chara/out/../../../p.png"),
+            std::string::npos)
+      << log.Text();
+}
+
 // The reader only reads: it asks for no image and registers nothing; an absent file is no error, since
 // either file of a character may be missing.
 TEST_F(CharaSettingTest, TheFileReaderReturnsPicturesNothingOrARefusal) {

@@ -2,6 +2,10 @@
 // character objects built from registered pictures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/draw/ADV_allocator.h"
 #include "advtalk/draw/draw_objects.h"
@@ -102,8 +106,9 @@ TEST_F(TalkCharactersTest, ImageCacheLoadsEachPathOnceAndReleasesEverything) {
   EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_);
 }
 
-// Each spelling of a path would be a new entry, decode and texture: the path is folded before the cache
-// looks it up. A NUL byte would stop the file open, so every tail after it would load the same file again.
+// Each spelling of a path would be a new entry, read, decode and texture: the path is resolved before the
+// cache looks it up. A NUL byte would stop the file open, so every tail after it would load the same file
+// again.
 TEST_F(TalkCharactersTest, OneImageHasOneEntryWhateverItsPathsSpelling) {
   files_.Add("talk/bg/bg01.png", Png(4, 4));
   SetUpLayer();
@@ -111,7 +116,8 @@ TEST_F(TalkCharactersTest, OneImageHasOneEntryWhateverItsPathsSpelling) {
   ASSERT_NE(image, nullptr);
   const size_t held = layer_.ImageCacheBytes();
   for (const char* spelling : {"talk/./bg/bg01.png", "talk//bg///bg01.png", "./talk/bg/./bg01.png",
-                               "talk\\.\\bg\\\\bg01.png", "talk/bg/bg01.png/."}) {
+                               "talk\\.\\bg\\\\bg01.png", "talk/bg/bg01.png/.", "talk/bg/../bg/bg01.png",
+                               "img/../talk/none/../bg/bg01.png", "talk\\x\\..\\bg\\bg01.png"}) {
     SCOPED_TRACE(spelling);
     EXPECT_EQ(layer_.CreateImage(spelling), image);
   }
@@ -121,9 +127,100 @@ TEST_F(TalkCharactersTest, OneImageHasOneEntryWhateverItsPathsSpelling) {
     layer_.CreateImage(std::string("talk/bg/bg01.png\0.", 18));
     ADD_FAILURE() << "a path with a NUL byte loaded";
   } catch (const LuaMessageError& e) {
-    EXPECT_STREQ(e.what(), "the image path talk/bg/bg01.png... holds a NUL byte");
+    EXPECT_STREQ(e.what(), "the image path refused (it holds a NUL byte): talk/bg/bg01.png...");
   }
   EXPECT_EQ(layer_.ImageCacheBytes(), held);
+}
+
+// Scripts name pictures and characters inside the game's data: a path climbing out of it, or an absolute one,
+// would reach any file of the machine (here the test's own folder, seen from outside). Each is the script's
+// error, and nothing is looked up or cached.
+TEST_F(TalkCharactersTest, PathsOutOfTheDataAreRefusedWithTheScriptsError) {
+  files_.Add("talk/pic.png", Png(4, 4));
+  files_.Add("talk/chara/v/old_setting.xml", "<talk><image><name>v</name><ext>png</ext><width>4</width><height>4"
+                                             "</height><center_x>2</center_x><side_face_num>1</side_face_num>"
+                                             "<face_num>1</face_num></image></talk>");
+  SetUpLayer();
+  const std::string outside = "../" + std::filesystem::path(files_.Folder().Path()).filename().string() + "/talk/";
+  const std::string absolute = files_.Folder().Path() + "/talk/";
+  const struct {
+    std::string path;  // of the picture; its folder for regChara
+    const char* why;
+  } kCases[] = {
+      {outside + "pic.png", "it climbs out of the game's data"},
+      {"talk/../" + outside + "pic.png", "it climbs out of the game's data"},
+      {"talk\\..\\..\\pic.png", "it climbs out of the game's data"},
+      {absolute + "pic.png", "it is absolute"},
+      {"\\talk\\pic.png", "it is absolute"},
+      {"C:talk/pic.png", "it is absolute"},
+  };
+  const auto refusal = [](auto call) {
+    try {
+      call();
+    } catch (const LuaMessageError& e) {
+      return std::string(e.what());
+    }
+    return std::string("(no refusal)");
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.path);
+    const std::string image = "the image path refused (" + std::string(c.why) + "): ";
+    EXPECT_EQ(refusal([&] { layer_.CreateImage(c.path); }).rfind(image, 0), 0u);
+    EXPECT_EQ(refusal([&] { layer_.createCache(c.path); }).rfind(image, 0), 0u);
+    EXPECT_EQ(refusal([&] { layer_.drawImage(0, c.path, CADVPoint(), CADVRect(), false); }).rfind(image, 0), 0u);
+    const std::string folder = c.path.substr(0, c.path.size() - 7) + "chara/v";
+    EXPECT_EQ(refusal([&] { layer_.regChara("v", folder, "V"); })
+                  .rfind("the character path refused (" + std::string(c.why) + "): ", 0),
+              0u);
+    EXPECT_EQ(layer_.ImageCacheBytes(), 0u);
+    EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_);
+    EXPECT_THROW(layer_.FindChara("v"), LuaMessageError);
+  }
+  ASSERT_NE(layer_.CreateImage("talk/pic.png"), nullptr) << "the fixture's picture loads by its own path";
+}
+
+// Any file but a picture would be read whole (up to 64 MiB) only for its decode to fail: its header is enough.
+TEST_F(TalkCharactersTest, AFileThatIsNoPictureIsReadNoFurtherThanItsHeader) {
+  SetUpLayer();
+  fixtures::MemoryFiles memory;
+  memory.Add(u"talk/notes.txt", std::vector<uint8_t>(1u << 20, 'n'));
+  testsupport::StdoutCapture log(2);
+  EXPECT_EQ(layer_.CreateImage("talk/notes.txt"), nullptr);
+  EXPECT_EQ(layer_.CreateImage("talk/notes.txt"), nullptr);
+  EXPECT_EQ(memory.Opens(), 1) << "the header's open only";
+  const std::string text = log.Text();
+  EXPECT_EQ(Occurrences(text, "The talk image talk/notes.txt did not load: the file is no PNG or TGA the game reads, "
+                              "by its header; it is cached as empty."),
+            1)
+      << text;
+}
+
+// What a script's calls read from files is charged to its resume, so a resume reading a great deal ends its
+// talk: here each picture file holds 1 MiB, and a resume may read about 3. A cached picture costs no read, and
+// a picture whose read would pass the budget is neither read nor left cached as empty.
+TEST_F(TalkCharactersTest, TheBytesAResumesCallsReadAreChargedToIt) {
+  std::vector<uint8_t> padded = fixtures::FlatRgbaPng(4, 4, 200);
+  padded.resize(padded.size() + (1u << 20));
+  for (const char* name : {"talk/p1.png", "talk/p2.png", "talk/p3.png", "talk/p4.png", "talk/p5.png"}) {
+    files_.Add(name, std::string(padded.begin(), padded.end()));
+  }
+  testsupport::StdoutCapture out;
+  Start("local adv = g_ADVObject\n"
+        "adv:CreateImage('talk/p1.png') adv:CreateImage('talk/p2.png')\n"
+        "adv:CreateImage('talk/p1.png') adv:CreateImage('talk/p2.png') adv:wait(0)\n"
+        "adv:CreateImage('talk/p3.png') adv:CreateImage('talk/p4.png')\n"
+        "adv:CreateImage('talk/p5.png')\n"
+        "adv:messageNoName('not reached', nil)");
+  for (int frame = 0; frame < 10 && !layer_.IsFinished(); ++frame) driver_.Frame();
+  EXPECT_TRUE(layer_.IsFinished());
+  EXPECT_EQ(layer_.GetHost().LastFailure(), ScriptFailure::kBudget);
+  EXPECT_EQ(layer_.GetHost().LastBudgetCharge(), BudgetCharge::kReads);
+  EXPECT_EQ(layer_.GetHost().FailurePlace(), "talk/s.lua:5");
+  EXPECT_NE(out.Text().find("ERROR: talk/s.lua:5: the script's calls read too many bytes from files without "
+                            "waiting"),
+            std::string::npos);
+  EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_ + 4);
+  EXPECT_NE(layer_.CreateImage("talk/p5.png"), nullptr) << "read again, outside any run";
 }
 
 // The cache holds at most its cap of decoded pixels and paths. A picture past it is refused from its file's

@@ -13,7 +13,9 @@
 #include "advtalk/layer/BasicADVLayer.h"
 #include "advtalk/script/lua_binder.h"
 #include "advtalk/talk_layer_fixture.h"
+#include "engine/file_mount.h"
 #include "kit/dx_log.h"
+#include "support/image_fixtures.h"
 
 namespace {
 
@@ -246,12 +248,18 @@ const LimitCase kLimitCases[] = {
      "talk/s.lua:2."},
     {"a string past the string cap", "local s = 'x'\nfor i = 1, 16 do s = s .. s end",
      "The talk talk/s.lua ends: its script made a string past the cap of 65536 bytes at talk/s.lua:2."},
-    {"a character folder no file system holds",
+    {"long strings given to a call", "local s = 'x' for i = 1, 15 do s = s .. s end\ng_ADVObject:messageNoName(s, nil)",
+     "The talk talk/s.lua ends: its script ran past its budget of 3000 instructions without waiting, on the bytes "
+     "of the strings given to its calls at talk/s.lua:2."},
+    {"a picture file larger than a resume may read", "g_ADVObject:CreateImage('talk/large.png')",
+     "The talk talk/s.lua ends: its script ran past its budget of 3000 instructions without waiting, on the bytes "
+     "its calls read from files at talk/s.lua:1."},
+    {"a character folder longer than the file layer opens",
      "local p = 'talk/' for i = 1, 10 do p = p .. p end g_ADVObject:regChara('who', p, 'Who')",
-     "ERROR: c-string: 'the character path talk/talk/talk/talk/talk/talk/talk/talk/talk/tal... is longer than a "
-     "file system holds (5135 bytes, its longest part 15; at most 4096, and 255 a part)'"},
+     "ERROR: c-string: 'the character path refused (it is longer than the file layer opens: 5120 UTF-16 units, "
+     "its longest part 4 bytes; at most 1023, and 255 a part): talk/talk/talk/talk/talk/talk/talk/talk/talk/tal...'"},
     {"an image path with a NUL byte", "g_ADVObject:CreateImage('talk/x.png\\0' .. 'tail')",
-     "ERROR: c-string: 'the image path talk/x.png... holds a NUL byte'"},
+     "ERROR: c-string: 'the image path refused (it holds a NUL byte): talk/x.png...'"},
     {"draw objects never deleted",
      "for i = 1, 2000 do\n"
      "  g_ADVObject:drawImage(0, 'talk/x.png', CADVPoint(0, 0), CADVRect(), false)\n"
@@ -263,6 +271,10 @@ const LimitCase kLimitCases[] = {
 // The talk ends with one line naming the script and place, the memory it held is released, and the next
 // talk runs.
 TEST_F(TalkInterfaceTest, AScriptPastTheGamesLimitsEndsTheTalk) {
+  // A picture whose header reads well, with more bytes behind it than a resume may read.
+  std::vector<uint8_t> large = fixtures::FlatRgbaPng(4, 4, 200);
+  large.resize(large.size() + (4u << 20));
+  files_.Add("talk/large.png", std::string(large.begin(), large.end()));
   for (const LimitCase& c : kLimitCases) {
     SCOPED_TRACE(c.name);
     NextCase();
@@ -311,18 +323,39 @@ const PathEntry kPathEntries[] = {
     {"loadfile", "loadfile('", "')", "x.lua", "", "Error: cannot fopen talk/"},
 };
 
-// A file system holds 4,096 bytes of path, 255 in one part: anything longer is refused with the script's error
-// before any lookup, and anything within is looked up as usual.
-TEST_F(TalkInterfaceTest, PathsNoFileSystemHoldsAreRefusedBeforeAnyLookup) {
+// A path of `units` UTF-16 units: PathOf's with 78 letters of each of its first `wide` parts three-byte
+// characters (one unit each; a part stays within 255 bytes) and, when `astral` is set, its first letter one
+// past U+FFFF (two units, so one letter fewer).
+std::string WidePathOf(size_t units, const std::string& name, int wide, bool astral) {
+  std::string path = PathOf(units - (astral ? 1 : 0), name);
+  std::string out = "talk/";
+  size_t at = out.size();
+  for (int part = 0; part < wide && path[at] == 'a'; ++part) {
+    for (int letter = 0; letter < 78; ++letter, ++at) out += "\u3042";
+    for (; path[at] == 'a'; ++at) out += 'a';
+    out += path[at++];
+  }
+  out += path.substr(at);
+  if (astral) out.replace(5, out.compare(5, 3, "\u3042") == 0 ? 3 : 1, "\U0001F600");
+  return out;
+}
+
+// The file layer opens 1,023 UTF-16 units of path (kMaxFilePathUnits), and a file system holds 255 bytes in
+// one part: anything longer is refused with the script's error before any lookup (cut to 1,023 units, a
+// longer path could name another file), and anything within is looked up as usual.
+TEST_F(TalkInterfaceTest, PathsTheFileLayerCannotOpenAreRefusedBeforeAnyLookup) {
   for (const PathEntry& e : kPathEntries) {
-    const size_t added = std::strlen(e.added);
+    const size_t units = kMaxFilePathUnits - std::strlen(e.added);
     const struct {
       const char* name;
       std::string path;
       bool fits;
     } cases[] = {
-        {"4096 bytes", PathOf(4096 - added, e.file), true},
-        {"4097 bytes", PathOf(4097 - added, e.file), false},
+        {"1023 units", PathOf(units, e.file), true},
+        {"1024 units", PathOf(units + 1, e.file), false},
+        {"1023 units of three-byte characters", WidePathOf(units, e.file, 10, false), true},
+        {"1024 units of three-byte characters", WidePathOf(units + 1, e.file, 10, false), false},
+        {"1023 characters, one past U+FFFF", WidePathOf(units + 1, e.file, 0, true), false},
         {"a part of 255 bytes", "talk/" + std::string(255, 'p') + "/" + e.file, true},
         {"a part of 256 bytes", "talk/" + std::string(256, 'p') + "/" + e.file, false},
     };
@@ -337,7 +370,8 @@ TEST_F(TalkInterfaceTest, PathsNoFileSystemHoldsAreRefusedBeforeAnyLookup) {
       EXPECT_EQ(Global("ok"), c.fits ? "true" : "false") << results.substr(0, 2000);
       EXPECT_EQ(results.find(e.lookup) != std::string::npos, c.fits) << results.substr(0, 2000);
       if (!c.fits) {
-        EXPECT_NE(Global("r1").find("is longer than a file system holds"), std::string::npos);
+        EXPECT_NE(Global("r1").find("refused (it is longer than the file layer opens"), std::string::npos)
+            << Global("r1");
       }
     }
   }

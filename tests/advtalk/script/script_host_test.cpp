@@ -381,6 +381,12 @@ TEST_F(ScriptHostTest, PrecompiledChunksComeOnlyFromTheGamesOwnLoads) {
   EXPECT_EQ(Global("precompiled"), "true");
 }
 
+std::string RepeatedText(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 struct NameCase {
   const char* name;
   std::string path;
@@ -388,16 +394,19 @@ struct NameCase {
 };
 
 const NameCase kNameCases[] = {
-    {"absolute", "/etc/hostname", "an absolute path"},
-    {"absolute with a backslash", "\\etc\\hostname", "an absolute path"},
-    {"a drive", "C:/talk/x.lua", "an absolute path"},
-    {"climbing out", "talk/../../etc/hostname", "a path out of the talk data"},
-    {"climbing out with backslashes", "talk\\..\\..\\x.lua", "a path out of the talk data"},
-    {"empty", "", "an empty name"},
-    {"a NUL byte", std::string("talk/other.lua\0/../../x", 23), "a name with a NUL byte"},
-    {"outside talk/", "script/x.lua", "not under talk/"},
-    {"the talk folder itself", "talk/", "not under talk/"},
-    {"a name starting like talk", "talkative/x.lua", "not under talk/"},
+    {"absolute", "/etc/hostname", "it is absolute"},
+    {"absolute with a backslash", "\\etc\\hostname", "it is absolute"},
+    {"a drive", "C:/talk/x.lua", "it is absolute"},
+    {"climbing out", "talk/../../etc/hostname", "it climbs out of the game's data"},
+    {"climbing out with backslashes", "talk\\..\\..\\x.lua", "it climbs out of the game's data"},
+    {"a parent part that stays inside", "talk/x/../other.lua", "it has a \"..\" part"},
+    {"empty", "", "it is empty"},
+    {"a NUL byte", std::string("talk/other.lua\0/../../x", 23), "it holds a NUL byte"},
+    {"outside talk/", "script/x.lua", "it is not under talk/"},
+    {"the talk folder itself", "talk/", "it is not under talk/"},
+    {"a name starting like talk", "talkative/x.lua", "it is not under talk/"},
+    {"a name longer than a log line holds", "script/" + RepeatedText(RepeatedText("\u3042", 70) + "/", 10) + "x.lua",
+     "it is not under talk/"},
     {"inside talk/", "talk/other.lua", nullptr},
     {"inside talk/ in capitals", "TALK/other.lua", nullptr},
 };
@@ -421,7 +430,8 @@ TEST_F(ScriptHostTest, LoadfileTakesOnlyNamesInsideTheTalkData) {
     }
     EXPECT_EQ(Global("ok"), "false");
     const std::string message = Global("result");
-    EXPECT_NE(message.find("loadfile refused \"" + std::string(c.path.c_str()) + "\": " + c.reason),
+    // The reason first: the log cuts a long line, and a long name quoted first would push the reason out.
+    EXPECT_NE(message.find(std::string("loadfile refused (") + c.reason + "): \"" + c.path.c_str() + "\""),
               std::string::npos)
         << message;
   }
@@ -568,8 +578,10 @@ TEST_F(ScriptHostTest, BoundCallsAreChargedForTheirStrings) {
     return std::stoi(Global("calls"));
   };
   const int ordinary = callsInOneResume("talk/chara/varnette");
+  EXPECT_EQ(host_.LastBudgetCharge(), BudgetCharge::kWork);
   const int fourKiB = callsInOneResume(std::string(2048, 'x'));
   const int nearTheCap = callsInOneResume(std::string(30u << 10, 'x'));
+  EXPECT_EQ(host_.LastBudgetCharge(), BudgetCharge::kStrings) << "the report names what spent the budget";
   EXPECT_GT(ordinary, 300);
   EXPECT_LT(fourKiB, 10);
   EXPECT_EQ(nearTheCap, 1) << "charged before the body runs: the first call already passes the budget";
