@@ -209,11 +209,13 @@ std::u16string MountAllSlots() {
     const stMount& mount = g_Mounts.back();
     if (mount.table || kit::FileExists(mount.dir)) found.push_back(mount.table ? s.archive : mount.dir);
   }
+  // A slot that cannot be reached has refused its archive: that alone is why, and nothing is opened.
+  if (!reachable) return Joined(refused, u"; ");
   const std::vector<std::u16string> missing = MissingStartUpFiles();
-  if (reachable && missing.empty()) return {};
+  if (missing.empty()) return {};
   // Data without one of the start-up's files is a broken install: the game would run white and empty.
   const std::u16string lacks = u"what was found (" + Joined(found, u", ") + u") lacks " + Joined(missing, u", ");
-  if (!refused.empty()) return Joined(refused, u"; ") + (reachable && !found.empty() ? u"; " + lacks : u"");
+  if (!refused.empty()) return Joined(refused, u"; ") + (found.empty() ? u"" : u"; " + lacks);
   if (found.empty()) return u"no data archive or folder was found (" + Joined(lookedFor, u", ") + u")";
   return lacks;
 }

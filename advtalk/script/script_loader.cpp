@@ -69,20 +69,10 @@ bool IsAbsolute(std::string_view path) {
   return (!path.empty() && IsSeparator(path[0])) || path.find(':') != std::string_view::npos;
 }
 
-// Whether any part between separators is "..".
-bool HasParentPart(std::string_view path) {
-  for (size_t start = 0; start <= path.size();) {
-    size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
-    if (path.substr(start, end - start) == "..") return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 // Why a script may not name the path in the game's data, or null with the path resolved into `resolved`: '\\'
-// as '/', "." parts and repeated separators dropped, each ".." taking away the part before it.
-const char* RefusedDataPath(std::string_view path, std::string& resolved) {
+// as '/', "." parts and repeated separators dropped, each ".." taking away the part before it. *hasParent,
+// when given, says whether a ".." part was met.
+const char* RefusedDataPath(std::string_view path, std::string& resolved, bool* hasParent = nullptr) {
   if (path.find('\0') != std::string_view::npos) return "it holds a NUL byte";
   if (IsAbsolute(path)) return "it is absolute";
   resolved.clear();
@@ -98,6 +88,7 @@ const char* RefusedDataPath(std::string_view path, std::string& resolved) {
       resolved += part;
       continue;
     }
+    if (hasParent) *hasParent = true;
     if (resolved.empty()) return "it climbs out of the game's data";
     const size_t slash = resolved.rfind('/');
     resolved.erase(slash == std::string::npos ? 0 : slash);
@@ -257,10 +248,11 @@ const char* RefusedScriptName(const char* name, size_t size) {
   const std::string_view path(name, size);
   if (path.empty()) return "it is empty";
   std::string resolved;
-  if (const char* why = RefusedDataPath(path, resolved)) return why;
+  bool hasParent = false;
+  if (const char* why = RefusedDataPath(path, resolved, &hasParent)) return why;
   // No ".." part at all, even one that stays in the talk data ("talk/x/../y.lua"): loadfile's names are spelt
   // plainly.
-  if (HasParentPart(path)) return "it has a \"..\" part";
+  if (hasParent) return "it has a \"..\" part";
   const size_t firstEnd = std::min(path.find_first_of("/\\"), path.size());
   const std::string_view first = path.substr(0, firstEnd);
   const bool underTalk = first.size() == 4 && (first[0] | 0x20) == 't' && (first[1] | 0x20) == 'a' &&
