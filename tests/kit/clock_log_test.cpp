@@ -311,6 +311,35 @@ TEST_F(TempFolder, ALogThatCannotBeKeptAsideIsStartedAfresh) {
   EXPECT_NE(lines.back().find("reached its cap"), std::string::npos) << lines.back();
 }
 
+// Starts the run's log in game and closes it again with its file removed, so that what is put at Log.txt
+// next meets a reopen in the same run.
+void StartTheLogAndRemoveItsFile(const std::filesystem::path& game) {
+  DxSetLogFolder(testsupport::Wide(game.string()).c_str());
+  kit::LogAddUtf8("before the folder change");
+  DxSetLogFolder(nullptr);
+  std::filesystem::remove(game / "Log.txt");
+}
+
+// Writes the lines "one" and "two" to the log in game; what standard error got meanwhile.
+std::string WriteTwoLines(const std::filesystem::path& game) {
+  DxSetLogFolder(testsupport::Wide(game.string()).c_str());
+  ::testing::internal::CaptureStderr();
+  kit::LogAddUtf8("one");
+  kit::LogAddUtf8("two");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  DxSetLogFolder(nullptr);
+  return err;
+}
+
+// Standard error said once why Log.txt is refused, and took the two lines.
+void ExpectRefused(const std::string& err, const std::string& reason) {
+  const std::string said = "Log.txt cannot be written (" + reason + "); the log goes to standard error.\n";
+  EXPECT_NE(err.find(said), std::string::npos) << err;
+  EXPECT_EQ(err.find(said), err.rfind(said)) << "said once: " << err;
+  EXPECT_NE(err.find(": one\n"), std::string::npos) << err;
+  EXPECT_NE(err.find(": two\n"), std::string::npos) << err;
+}
+
 // A symbolic link at Log.txt is never written through, at a run's first open or at a reopen after a folder
 // change: with a folder in place of Log.prev.txt the link stayed, and the fresh start truncated (or made)
 // the file it points to, outside the folder. The lines go to standard error after one line saying why.
@@ -329,27 +358,11 @@ TEST_F(TempFolder, TheLogNeverWritesThroughASymbolicLink) {
     SCOPED_TRACE(c.name);
     testsupport::TempFolder scratch;
     const std::filesystem::path game = scratch.File("game"), outside = scratch.File("outside.txt");
-    const std::u16string gameFolder = testsupport::Wide(game.string());
     std::filesystem::create_directories(game / "Log.prev.txt" / "full");
     if (!c.dangling) std::ofstream(outside) << "kept\n";
-    if (c.reopened) {
-      DxSetLogFolder(gameFolder.c_str());
-      kit::LogAddUtf8("before the folder change");
-      DxSetLogFolder(nullptr);
-      std::filesystem::remove(game / "Log.txt");
-    }
+    if (c.reopened) StartTheLogAndRemoveItsFile(game);
     std::filesystem::create_symlink(outside, game / "Log.txt");
-    DxSetLogFolder(gameFolder.c_str());
-    ::testing::internal::CaptureStderr();
-    kit::LogAddUtf8("one");
-    kit::LogAddUtf8("two");
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    DxSetLogFolder(nullptr);
-    const std::string said = "Log.txt cannot be written (it is a symbolic link); the log goes to standard error.\n";
-    EXPECT_NE(err.find(said), std::string::npos) << err;
-    EXPECT_EQ(err.find(said), err.rfind(said)) << "said once: " << err;
-    EXPECT_NE(err.find(": one\n"), std::string::npos) << err;
-    EXPECT_NE(err.find(": two\n"), std::string::npos) << err;
+    ExpectRefused(WriteTwoLines(game), "it is a symbolic link");
     EXPECT_TRUE(std::filesystem::is_symlink(game / "Log.txt"));
     if (c.dangling) EXPECT_FALSE(std::filesystem::exists(outside));
     else EXPECT_EQ(ReadLines(outside), std::vector<std::string>{"kept"});
@@ -380,33 +393,17 @@ TEST_F(TempFolder, TheLogNeverWritesIntoAHardLinksTarget) {
     if (c.lockedFolder && geteuid() == 0) continue;
     testsupport::TempFolder scratch;
     const std::filesystem::path game = scratch.File("game"), outside = scratch.File("outside.txt");
-    const std::u16string gameFolder = testsupport::Wide(game.string());
     std::filesystem::create_directories(game);
     if (c.prevTaken) std::filesystem::create_directories(game / "Log.prev.txt" / "full");
     std::ofstream(outside) << "kept\n";
-    if (c.reopened) {
-      DxSetLogFolder(gameFolder.c_str());
-      kit::LogAddUtf8("before the folder change");
-      DxSetLogFolder(nullptr);
-      std::filesystem::remove(game / "Log.txt");
-    }
+    if (c.reopened) StartTheLogAndRemoveItsFile(game);
     if (c.hardLink) std::filesystem::create_hard_link(outside, game / "Log.txt");
     if (c.lockedFolder) std::filesystem::permissions(game, std::filesystem::perms(0555));
-    DxSetLogFolder(gameFolder.c_str());
-    ::testing::internal::CaptureStderr();
-    kit::LogAddUtf8("one");
-    kit::LogAddUtf8("two");
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    DxSetLogFolder(nullptr);
+    const std::string err = WriteTwoLines(game);
     std::filesystem::permissions(game, std::filesystem::perms(0755));
     EXPECT_EQ(ReadLines(outside), std::vector<std::string>{"kept"});
     if (c.refusal) {
-      const std::string said =
-          "Log.txt cannot be written (" + std::string(c.refusal) + "); the log goes to standard error.\n";
-      EXPECT_NE(err.find(said), std::string::npos) << err;
-      EXPECT_EQ(err.find(said), err.rfind(said)) << "said once: " << err;
-      EXPECT_NE(err.find(": one\n"), std::string::npos) << err;
-      EXPECT_NE(err.find(": two\n"), std::string::npos) << err;
+      ExpectRefused(err, c.refusal);
       continue;
     }
     EXPECT_EQ(err.find("cannot be written"), std::string::npos) << err;
