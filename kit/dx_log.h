@@ -1,9 +1,10 @@
 // The kit's log file ("Log.txt" in the log folder, UTF-8; the current directory until a folder is set).
-// The previous run's file is kept as "Log.prev.txt"; when it cannot be, standard error says why and the run
-// starts Log.txt afresh all the same. The file is never opened through a symbolic link, at a run's first
-// open or any later one (a link stays at Log.txt when Log.prev.txt cannot take it): standard error takes
-// the lines instead, after one line saying it is a symbolic link. When the file cannot be written for any
-// other reason, standard error says why once and takes the lines too. Writes are ignored while the log is
+// The previous run's file is kept as "Log.prev.txt"; when it cannot be, standard error says why, its name is
+// removed and the run starts Log.txt afresh all the same. The log writes only into the file its run created
+// (exclusively, so never into a hard link's target that stood at Log.txt): a file put in its place later in
+// the run is refused, and a symbolic link at Log.txt is never removed nor written through, at a run's first
+// open or any later one. Refused, or when the file cannot be written for any other reason (its name cannot
+// be removed, say), standard error says why once and takes the lines. Writes are ignored while the log is
 // switched off. Headless runs with no folder set write to stderr, so tests leave no files behind. Safe from
 // any thread.
 #pragma once

@@ -37,4 +37,8 @@ int DxSetDepthWrite(int on);
 /// Headless, 1920x1080 unless a test sets another through kit/testing.
 namespace kit {
 void GetDesktopSize(int* width, int* height);
+/// True when the last DxInit failed because no display was found: outside headless mode, SDL could offer
+/// only a video driver that shows nothing (offscreen, dummy), and SDL_VIDEODRIVER did not name it. That
+/// DxInit has told the user (log and standard error) in one line, with how to run without a window.
+bool NoDisplayFound();
 }  // namespace kit

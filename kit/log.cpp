@@ -1,8 +1,9 @@
 // The kit's log: "Log.txt" in the log folder, one line per entry with a millisecond stamp. Safe to call
 // from any thread (the loaders log from their workers). The first write of a run moves the previous run's
 // file aside to "Log.prev.txt", so the lines of a run that crashed survive one restart. Headless runs with
-// no folder set write to stderr only, so tests leave no files behind. The file is never opened through a
-// symbolic link: one planted at Log.txt would have a run truncate and fill whatever it points to.
+// no folder set write to stderr only, so tests leave no files behind. The log writes only into a file the
+// run created itself: a symbolic or hard link planted at Log.txt would have a run truncate and fill
+// whatever it points to.
 //
 // What is logged comes from outside too (script names, paths, replies), so a line is cut at kMaxLineBytes
 // and a run writes at most its cap: a script failing every frame cannot fill the disk. A source that could
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -38,13 +40,19 @@ constexpr int64_t kRunLogCap = int64_t(16) << 20;
 // Room kept under the cap for the line that says the cap was reached.
 constexpr int64_t kCapLineRoom = 160;
 
+// Which file a path named when the run started it: a later open must find the same one there.
+struct LogFileId {
+  dev_t device;
+  ino_t inode;
+};
+
 struct LogState {
   std::mutex mutex;
   bool enabled = true;
   bool folderSet = false;
   std::string folder;       // UTF-8, no trailing separator
   std::FILE* file = nullptr;
-  std::set<std::string> openedPaths;  // files already started in this run; reopening one appends
+  std::map<std::string, LogFileId> startedFiles;  // files already started in this run; reopening one appends
   std::set<std::string> failedPaths;  // files that could not be written: said once, then stderr
   int64_t cap = kRunLogCap;
   uint64_t run = 1;     // moves on when a test starts a run's count afresh, so pools start afresh too
@@ -117,34 +125,76 @@ void SayLogFailsLocked(LogState& log, const std::string& path, const char* reaso
                EscapeControls(path).c_str(), reason);
 }
 
-// The first open of a path in this run keeps the previous run's file as Log.prev.txt and starts afresh;
-// when it cannot be moved aside, standard error says why and the new run still starts afresh, so that no
-// run's lines add to another's past the cap. Never waits on a FIFO, and writes nothing but a regular file.
-// O_NOFOLLOW refuses a symbolic link at the path, whichever open it is, as the save files' writer does: a
-// link that Log.prev.txt cannot take (a folder stands there) would have the fresh start truncate its target.
-std::FILE* OpenLogFileLocked(LogState& log, const std::string& path) {
-  int flags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
-  if (!log.openedPaths.count(path)) {
-    flags |= O_TRUNC;
-    const std::string previous = InLogFolder(log, "Log.prev.txt");
-    if (std::rename(path.c_str(), previous.c_str()) != 0 && errno != ENOENT) {
-      const int error = errno;
-      std::fprintf(stderr, "The previous log cannot be kept as %s (%s); this run's log starts afresh.\n",
-                   EscapeControls(previous).c_str(), std::strerror(error));
-    }
+// Flags of every open of the log file. O_NOFOLLOW refuses a symbolic link at the path, as the save files'
+// writer does; O_NONBLOCK never waits on a FIFO.
+constexpr int kLogOpenFlags = O_WRONLY | O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+
+// Why an open of the log file failed with error. ELOOP alone would read "too many levels of symbolic
+// links" for a single link, and EEXIST of an exclusive create would not say that a link stands there.
+std::string OpenFailure(const std::string& path, int error) {
+  struct stat info;
+  const bool link = (error == ELOOP || error == EEXIST) && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  return link ? "it is a symbolic link" : std::strerror(error);
+}
+
+// A run's first open: the previous run's file is kept as Log.prev.txt; when it cannot be, standard error
+// says why, its name is removed and the new run still starts afresh, so that no run's lines add to
+// another's past the cap. The file is always created anew, exclusively: a hard link standing at Log.txt
+// would have had its target truncated and filled, which O_NOFOLLOW does not stop. A symbolic link is not
+// removed but refused, at any open. -1 with the refusal's reason when the file cannot be started.
+int StartLogFileLocked(const LogState& log, const std::string& path, std::string& refusal) {
+  const std::string previous = InLogFolder(log, "Log.prev.txt");
+  int removeError = 0;
+  if (std::rename(path.c_str(), previous.c_str()) != 0 && errno != ENOENT) {
+    const int error = errno;
+    std::fprintf(stderr, "The previous log cannot be kept as %s (%s); this run's log starts afresh.\n",
+                 EscapeControls(previous).c_str(), std::strerror(error));
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0 && !S_ISLNK(info.st_mode) && unlink(path.c_str()) != 0 && errno != ENOENT)
+      removeError = errno;
   }
-  const int fd = open(path.c_str(), flags, 0644);
+  const int fd = open(path.c_str(), kLogOpenFlags | O_CREAT | O_EXCL, 0644);
+  if (fd < 0) refusal = removeError ? std::strerror(removeError) : OpenFailure(path, errno);
+  return fd;
+}
+
+// A later open in the same run appends to the file the run started and to no other: one put in its place
+// (a hard link to another file, say) is refused, as a symbolic link is. When the run's file is gone, the
+// run starts a new one as its first open would, but keeps Log.prev.txt, which holds the run before.
+int ReopenLogFileLocked(const std::string& path, const LogFileId& started, std::string& refusal) {
+  int fd = open(path.c_str(), kLogOpenFlags);
+  struct stat info;
+  if (fd < 0 && errno == ENOENT) {
+    fd = open(path.c_str(), kLogOpenFlags | O_CREAT | O_EXCL, 0644);
+  } else if (fd >= 0 && fstat(fd, &info) == 0 && (info.st_dev != started.device || info.st_ino != started.inode)) {
+    close(fd);
+    refusal = "it is not the file this run started";
+    return -1;
+  }
+  if (fd < 0) refusal = OpenFailure(path, errno);
+  return fd;
+}
+
+// The log file at path, opened for appending, or null after saying once why it cannot be written. Writes
+// nothing but a regular file.
+std::FILE* OpenLogFileLocked(LogState& log, const std::string& path) {
+  const auto started = log.startedFiles.find(path);
+  std::string refusal;
+  const int fd = started == log.startedFiles.end() ? StartLogFileLocked(log, path, refusal)
+                                                   : ReopenLogFileLocked(path, started->second, refusal);
   struct stat info;
   if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = fd < 0 ? errno : EINVAL;
+    if (refusal.empty()) refusal = std::strerror(fd < 0 ? errno : EINVAL);
     if (fd >= 0) close(fd);
-    // ELOOP alone would read "too many levels of symbolic links" for a single link.
-    const bool link = error == ELOOP && lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-    SayLogFailsLocked(log, path, link ? "it is a symbolic link" : std::strerror(error));
+    SayLogFailsLocked(log, path, refusal.c_str());
     return nullptr;
   }
   std::FILE* file = fdopen(fd, "ab");
-  if (!file) close(fd);
+  if (!file) {
+    close(fd);
+    return nullptr;
+  }
+  log.startedFiles[path] = LogFileId{info.st_dev, info.st_ino};
   return file;
 }
 
@@ -155,9 +205,7 @@ std::FILE* StreamLocked(LogState& log) {
   const std::string path = InLogFolder(log, "Log.txt");
   if (log.failedPaths.count(path)) return stderr;
   log.file = OpenLogFileLocked(log, path);
-  if (!log.file) return stderr;
-  log.openedPaths.insert(path);
-  return log.file;
+  return log.file ? log.file : stderr;
 }
 
 // The text as one written line: the time stamp, the escaped and cut text, the line end.
@@ -308,8 +356,9 @@ int64_t LogHeldBytes() {
   LogState& log = TheLog();
   std::lock_guard<std::mutex> lock(log.mutex);
   int64_t bytes = static_cast<int64_t>(log.folder.capacity());
-  for (const auto* paths : {&log.openedPaths, &log.failedPaths})
-    for (const std::string& path : *paths) bytes += static_cast<int64_t>(sizeof(path) + path.capacity());
+  for (const auto& started : log.startedFiles)
+    bytes += static_cast<int64_t>(sizeof(started) + started.first.capacity());
+  for (const std::string& path : log.failedPaths) bytes += static_cast<int64_t>(sizeof(path) + path.capacity());
   if (log.file) bytes += BUFSIZ;
   return bytes;
 }

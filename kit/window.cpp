@@ -52,6 +52,7 @@ struct Session {
   std::vector<std::pair<SDL_BlendMode, bool>> blendProbes;
   bool closing = false;
   bool keepFrames = false;
+  bool noDisplayFound = false;  // the last DxInit failed for want of a display
   std::vector<std::function<void(const SDL_Event&)>> eventHandlers;
 };
 
@@ -121,8 +122,18 @@ bool CreateWindowAndRenderer(bool headless) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(session.renderer, &info) == 0)
     kit::LogAddUtf8("DxInit: " + std::to_string(config.width) + "x" + std::to_string(config.height) + " on the " +
-                 info.name + " renderer" + (info.flags & SDL_RENDERER_PRESENTVSYNC ? " with vsync" : ""));
+                    info.name + " renderer" + (info.flags & SDL_RENDERER_PRESENTVSYNC ? " with vsync" : "") +
+                    " (video driver " + SDL_GetCurrentVideoDriver() + ")");
   return true;
+}
+
+// With no display to reach, SDL falls back to a video driver that shows nothing (offscreen, dummy), and the
+// game would run unseen until killed. A driver the user named (SDL_VIDEODRIVER) is what they asked for.
+bool FellBackToNoDisplay() {
+  const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (named && *named) return false;
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  return driver == "offscreen" || driver == "dummy";
 }
 
 void DestroyWindowAndRenderer() {
@@ -162,6 +173,7 @@ void AddEventHandler(std::function<void(const SDL_Event&)> handler) {
 
 int DxInit() {
   if (session.renderer) return 0;
+  session.noDisplayFound = false;
   if (switches.failNextInit) {
     switches.failNextInit = false;
     kit::LogAddUtf8("DxInit: start-up refused by the test switch");
@@ -178,6 +190,12 @@ int DxInit() {
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     kit::LogAddAndTellUser(std::string("DxInit: SDL video could not start: ") + SDL_GetError());
+    return -1;
+  }
+  if (!headless && FellBackToNoDisplay()) {
+    session.noDisplayFound = true;
+    kit::LogAddAndTellUser("No display was found; QUILLMOOR_HEADLESS=1 runs the game without a window.");
+    SDL_Quit();
     return -1;
   }
   if (!CreateWindowAndRenderer(headless)) {
@@ -324,6 +342,8 @@ int DxSetDepthWrite(int on) {
   config.depthWrite = on != 0;
   return 0;
 }
+
+bool kit::NoDisplayFound() { return session.noDisplayFound; }
 
 void kit::GetDesktopSize(int* width, int* height) {
   int w = 0, h = 0;

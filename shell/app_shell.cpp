@@ -172,7 +172,8 @@ bool InitEngine() {
   // frames, and end as if it had run well.
   if (!MountGameData()) return false;
   if (DxInit() == -1) {
-    kit::LogAddAndTellUser(u"The graphics kit could not start; the program ends.");
+    // The kit's line for a missing display says what happened and what to do; another would only repeat it.
+    if (!kit::NoDisplayFound()) kit::LogAddAndTellUser(u"The graphics kit could not start; the program ends.");
     ForgetGameData();
     return false;
   }

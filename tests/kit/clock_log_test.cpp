@@ -311,6 +311,35 @@ TEST_F(TempFolder, ALogThatCannotBeKeptAsideIsStartedAfresh) {
   EXPECT_NE(lines.back().find("reached its cap"), std::string::npos) << lines.back();
 }
 
+// Starts the run's log in game and closes it again with its file removed, so that what is put at Log.txt
+// next meets a reopen in the same run.
+void StartTheLogAndRemoveItsFile(const std::filesystem::path& game) {
+  DxSetLogFolder(testsupport::Wide(game.string()).c_str());
+  kit::LogAddUtf8("before the folder change");
+  DxSetLogFolder(nullptr);
+  std::filesystem::remove(game / "Log.txt");
+}
+
+// Writes the lines "one" and "two" to the log in game; what standard error got meanwhile.
+std::string WriteTwoLines(const std::filesystem::path& game) {
+  DxSetLogFolder(testsupport::Wide(game.string()).c_str());
+  ::testing::internal::CaptureStderr();
+  kit::LogAddUtf8("one");
+  kit::LogAddUtf8("two");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  DxSetLogFolder(nullptr);
+  return err;
+}
+
+// Standard error said once why Log.txt is refused, and took the two lines.
+void ExpectRefused(const std::string& err, const std::string& reason) {
+  const std::string said = "Log.txt cannot be written (" + reason + "); the log goes to standard error.\n";
+  EXPECT_NE(err.find(said), std::string::npos) << err;
+  EXPECT_EQ(err.find(said), err.rfind(said)) << "said once: " << err;
+  EXPECT_NE(err.find(": one\n"), std::string::npos) << err;
+  EXPECT_NE(err.find(": two\n"), std::string::npos) << err;
+}
+
 // A symbolic link at Log.txt is never written through, at a run's first open or at a reopen after a folder
 // change: with a folder in place of Log.prev.txt the link stayed, and the fresh start truncated (or made)
 // the file it points to, outside the folder. The lines go to standard error after one line saying why.
@@ -329,30 +358,59 @@ TEST_F(TempFolder, TheLogNeverWritesThroughASymbolicLink) {
     SCOPED_TRACE(c.name);
     testsupport::TempFolder scratch;
     const std::filesystem::path game = scratch.File("game"), outside = scratch.File("outside.txt");
-    const std::u16string gameFolder = testsupport::Wide(game.string());
     std::filesystem::create_directories(game / "Log.prev.txt" / "full");
     if (!c.dangling) std::ofstream(outside) << "kept\n";
-    if (c.reopened) {
-      DxSetLogFolder(gameFolder.c_str());
-      kit::LogAddUtf8("before the folder change");
-      DxSetLogFolder(nullptr);
-      std::filesystem::remove(game / "Log.txt");
-    }
+    if (c.reopened) StartTheLogAndRemoveItsFile(game);
     std::filesystem::create_symlink(outside, game / "Log.txt");
-    DxSetLogFolder(gameFolder.c_str());
-    ::testing::internal::CaptureStderr();
-    kit::LogAddUtf8("one");
-    kit::LogAddUtf8("two");
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    DxSetLogFolder(nullptr);
-    const std::string said = "Log.txt cannot be written (it is a symbolic link); the log goes to standard error.\n";
-    EXPECT_NE(err.find(said), std::string::npos) << err;
-    EXPECT_EQ(err.find(said), err.rfind(said)) << "said once: " << err;
-    EXPECT_NE(err.find(": one\n"), std::string::npos) << err;
-    EXPECT_NE(err.find(": two\n"), std::string::npos) << err;
+    ExpectRefused(WriteTwoLines(game), "it is a symbolic link");
     EXPECT_TRUE(std::filesystem::is_symlink(game / "Log.txt"));
     if (c.dangling) EXPECT_FALSE(std::filesystem::exists(outside));
     else EXPECT_EQ(ReadLines(outside), std::vector<std::string>{"kept"});
+  }
+}
+
+// A hard link at Log.txt is never written into: O_NOFOLLOW stops only symbolic links, and with a folder in
+// place of Log.prev.txt the fresh start truncated and filled the link's target. The run's lines go to a file
+// of its own, or, when none can stand at Log.txt, to standard error after one line saying why.
+TEST_F(TempFolder, TheLogNeverWritesIntoAHardLinksTarget) {
+  struct Case {
+    const char* name;
+    bool prevTaken;     // a folder stands at Log.prev.txt
+    bool reopened;      // the link is planted between two opens of one run
+    bool lockedFolder;  // the folder's names cannot change (its mode; root changes them all the same)
+    bool hardLink;      // false: Log.txt is only gone before the reopen
+    const char* refusal;  // why the lines go to standard error; null when Log.txt takes them
+  };
+  const Case kCases[] = {
+      {"a link moved aside to Log.prev.txt", false, false, false, true, nullptr},
+      {"a link that Log.prev.txt cannot take, removed", true, false, false, true, nullptr},
+      {"a link planted before a reopen", false, true, false, true, "it is not the file this run started"},
+      {"the run's file gone before a reopen, started anew", false, true, false, false, nullptr},
+      {"a link in a folder whose names cannot change", true, false, true, true, "Permission denied"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    if (c.lockedFolder && geteuid() == 0) continue;
+    testsupport::TempFolder scratch;
+    const std::filesystem::path game = scratch.File("game"), outside = scratch.File("outside.txt");
+    std::filesystem::create_directories(game);
+    if (c.prevTaken) std::filesystem::create_directories(game / "Log.prev.txt" / "full");
+    std::ofstream(outside) << "kept\n";
+    if (c.reopened) StartTheLogAndRemoveItsFile(game);
+    if (c.hardLink) std::filesystem::create_hard_link(outside, game / "Log.txt");
+    if (c.lockedFolder) std::filesystem::permissions(game, std::filesystem::perms(0555));
+    const std::string err = WriteTwoLines(game);
+    std::filesystem::permissions(game, std::filesystem::perms(0755));
+    EXPECT_EQ(ReadLines(outside), std::vector<std::string>{"kept"});
+    if (c.refusal) {
+      ExpectRefused(err, c.refusal);
+      continue;
+    }
+    EXPECT_EQ(err.find("cannot be written"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::equivalent(outside, game / "Log.txt"));
+    std::vector<std::string> lines = ReadLines(game / "Log.txt");
+    for (std::string& line : lines) line = line.substr(std::min<size_t>(12, line.size()));
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two"}));
   }
 }
 
