@@ -2,9 +2,9 @@
 local adv = g_ADVObject
 
 adv:CHANGESPIRITBGM(26)
-adv:createCache("talk/bg/bg01.png")
-local preloaded = adv:CreateImage("talk/bg/bg01.png")
-adv:drawBG(3)
+adv:createCache("talk/bg/cutin01.png")
+local preloaded = adv:CreateImage("talk/bg/cutin01.png")
+adv:drawBG(0)
 adv:wait(20)
 
 adv:messageNoName("A quiet morning in the valley of <rubi:キルムーア>Quillmoor</rubi>…\nSomething small is rattling down the path.", nil)
@@ -15,9 +15,9 @@ Talk.stand(Varnette, 0, 0)
 adv:active(Varnette, nil, 1)
 Talk.say(Varnette, "Hm? Little robots, marching in a row!\nEach one carries an <tume>onigiri</tume> on its head♪", 1, 1)
 
--- One onigiri bobs across the screen while the robots pass.
+-- One onigiri bobs up and down beside them while the robots pass.
 local cell = Talk.onigiriCell()
-local onigiri = Talk.picture(20, "img/dot/object.png", 560, 240, cell)
+local onigiri = Talk.picture(10, "img/dot/object.png", 900, 240, cell)
 Talk.fadeIn(onigiri, 15)
 local bob = DrawEffect(4)
 bob:move(0, 10, 0, -8, 0)
