@@ -29,9 +29,9 @@ if onigiri:GetAlpha() == 255 then onigiri:SetAlpha(240) end
 
 Talk.stand(Ottilie, 2, 0)
 Talk.say(Ottilie, "Those are mine! I mean… they are <red>our</red> lunch.\nPlease don't eat them.", 1, 0)
-Talk.say(Varnette, "I would never! <size:30>Never.</size>\nWell… maybe one <icon:onigiri/> if you offer.", 2, 2)
+Talk.say(Varnette, "I would never! <size:30>Never.</size>\nWell… maybe one, if you offer.", 2, 2)
 
-adv:messageMulti(Varnette .. ";" .. Ottilie, "<white>Onigiri robots</white> \\< one hungry witch.\nThat is how the story goes.", { 0, 1 })
+adv:messageMulti(Ottilie, "<white>Onigiri robots</white> \\< one hungry witch.\nThat is how the story goes.", { 1 })
 Talk.say(Ottilie, "Count them with me: <color:0xFFFFD080>one, two, three</color>.", 1, 2)
 
 onigiri:SetFinal()

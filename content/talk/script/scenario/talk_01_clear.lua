@@ -13,7 +13,7 @@ cCharacterManagerObj:CreateEffect(640, 300, 15, 10.0, 0, 0, 255, 0, 1.0, 0.0, 0)
 
 Talk.stand(Varnette, 0, 0)
 Talk.stand(Ottilie, 2, 0)
-adv:messageWithVoiceMulti(Varnette .. ";" .. Ottilie, "We did it!", 1, { 1, 1 })
+adv:messageWithVoiceMulti(Varnette, "We did it!", 1, { 1 })
 
 -- The robots' base glows where they came home; it turns into lunch once Ottilie calls it.
 local basket = Talk.picture(10, "img/dot/object.png", 900, 260, Talk.objectCell(7, 0))
