@@ -23,14 +23,16 @@ function Talk.say(name, text, voice, face)
   end
 end
 
--- Asks a question. Choices are not drawn, so the options are written into the message first; the answer
--- is the 1-based index of the chosen option.
+-- Asks a question. Choices are not drawn, so the options are written into the message, in one row, and a
+-- line says how to pick one: until up or down has picked an option, decide does nothing. The answer is the
+-- 1-based index of the chosen option.
 function Talk.ask(name, question, options)
-  local lines = { question }
+  local numbered = {}
   for i, option in ipairs(options) do
-    lines[#lines + 1] = "  " .. i .. ") " .. option
+    numbered[i] = i .. ") " .. option
   end
-  g_ADVObject:message(name, table.concat(lines, "\n"), nil)
+  local text = question .. "\n  " .. table.concat(numbered, "    ") .. "\nPick one with up and down, then decide."
+  g_ADVObject:message(name, text, nil)
   g_ADVObject:setSelectMessage(options)
   local answer = g_ADVObject:getSelectResult()
   g_ADVObject:clearSelectMessage()
