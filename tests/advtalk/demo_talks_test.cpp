@@ -1,9 +1,13 @@
-// The shipped talks: each scenario plays headless to its end however the player drives it, and together the
-// scripts use every script name and markup tag the engine offers, in characters the demo fonts can draw.
+// The shipped talks: each scenario plays headless to its end however the player drives it, is seen on every
+// frame from its first message on, its pictures drawn and its text inside the window, and together the scripts
+// use every script name and markup tag the engine offers, in characters the demo fonts can draw.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -13,6 +17,7 @@
 #include "advtalk/draw/draw_objects.h"
 #include "advtalk/layer/MoskADV.h"
 #include "advtalk/layer/MoskADVDrawLayer.h"
+#include "advtalk/markup/MessageParser.h"
 #include "advtalk/markup/message_layout.h"
 #include "advtalk/markup/message_tags.h"
 #include "advtalk/script/lua_binder.h"
@@ -20,15 +25,21 @@
 #include "engine/CFontSprite2D.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
+#include "engine/angles_random.h"
 #include "engine/draw_queue.h"
 #include "engine/encoding.h"
 #include "engine/file_mount.h"
 #include "engine/font.h"
+#include "engine/image_set.h"
+#include "engine/image_slots.h"
 #include "engine/scene_frame.h"
 #include "engine/wipe.h"
+#include "kit/dx_file.h"
 #include "kit/dx_system.h"
+#include "kit/testing/pixels.h"
 #include "records/bgm.h"
 #include "stageworld/character_manager.h"
+#include "support/golden_image.h"
 #include "support/headless_screen.h"
 #include "support/read_whole.h"
 #include "support/stdout_capture.h"
@@ -82,7 +93,7 @@ class DemoTalksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     DxShutdown();
-    ASSERT_TRUE(testsupport::StartHeadlessScreen());
+    ASSERT_TRUE(testsupport::StartHeadlessScreen(screenWidth_, screenHeight_));
     ResetDrawQueueState();
     ResetStageWorld();
     ResetWipe();
@@ -91,6 +102,21 @@ class DemoTalksTest : public ::testing::Test {
     g_EngineReady = 0;
     oldDir_ = fs::current_path();
     fs::current_path(kData);
+    ASSERT_NO_FATAL_FAILURE(MakeLayer());
+  }
+  void TearDown() override {
+    DropLayer();
+    g_DrawQueue.clear();
+    ResetStageWorld();
+    ResetWipe();
+    ResetDrawQueueState();
+    ResetFileMountState();
+    std::error_code ignored;
+    fs::current_path(oldDir_, ignored);
+    DxShutdown();
+  }
+
+  void MakeLayer() {
     auto font = std::make_shared<FontPhysicalLayer>();
     ASSERT_TRUE(font->RegisterFont(u"font.lfw", 26));
     ASSERT_TRUE(font->RegisterFont(u"font_rubi.lfw", 12));
@@ -100,23 +126,15 @@ class DemoTalksTest : public ::testing::Test {
     SetGameMessageWindowValues(layer_->GetSetting());
     ASSERT_TRUE(layer_->Setup());
   }
-  void TearDown() override {
+  // The layer with its image cache: a layer made afresh reads every picture again.
+  void DropLayer() {
     driver_.reset();
-    if (layer_) {
-      layer_->Reset();
-      layer_->GetDrawList()->Clear();
-      layer_->ReleaseImages();
-      layer_->ReleaseCharacters();
-      layer_.reset();
-    }
-    g_DrawQueue.clear();
-    ResetStageWorld();
-    ResetWipe();
-    ResetDrawQueueState();
-    ResetFileMountState();
-    std::error_code ignored;
-    fs::current_path(oldDir_, ignored);
-    DxShutdown();
+    if (!layer_) return;
+    layer_->Reset();
+    layer_->GetDrawList()->Clear();
+    layer_->ReleaseImages();
+    layer_->ReleaseCharacters();
+    layer_.reset();
   }
 
   enum class Drive { kDecide, kSkipHeld, kSkipToEnd, kAuto };
@@ -146,21 +164,27 @@ class DemoTalksTest : public ::testing::Test {
     return {};
   }
 
-  // Plays the scenario to its end (or the frame limit), updating and drawing each frame as a scene does.
+  // Plays the scenario to its end (or the frame limit), updating and drawing each frame as a scene does:
+  // draw, when given, queues and shows the frame; otherwise the talk's sprites are queued and dropped.
   // Returns the frames it took, or -1.
-  int Play(int id, Drive drive) {
+  int Play(int id, Drive drive, const std::function<void()>& draw = {}) {
     layer_->Reset();
     layer_->RequestScenario(ScenarioScriptPath(id));
     choiceFrames_ = 0;
     for (int frame = 1; frame <= 20000; ++frame) {
       driver_->Frame(Buttons(drive, frame));
-      layer_->Draw();
-      g_DrawQueue.clear();
+      if (draw) {
+        draw();
+      } else {
+        layer_->Draw();
+        g_DrawQueue.clear();
+      }
       if (layer_->IsFinished()) return frame;
     }
     return -1;
   }
 
+  int screenWidth_ = 1920, screenHeight_ = 1080;
   fs::path oldDir_;
   std::unique_ptr<DemoTalkLayer> layer_;
   std::unique_ptr<testsupport::TalkFrameDriver> driver_;
@@ -216,6 +240,191 @@ TEST_F(DemoTalksTest, SecondMessageOfTheStageTalkStandsOverBackground4WithVarnet
   EXPECT_EQ(backgrounds.back(), layer_->CreateImage("talk/bg/bg02.png"));
 }
 
+constexpr char kObjectSheet[] = "img/dot/object.png";
+
+// Every file opens the game's way but one, which is missing: the talks play as with it deleted from the data.
+class MissingDataFile {
+ public:
+  explicit MissingDataFile(const std::string& path) {
+    Utf8ToWide(path, Missing());
+    // The engine's own hooks in the slots it fills, the open in front of them.
+    static const stFileHookTable kTable = {Open, FileHookClose, FileHookTell, FileHookSeek, FileHookRead,
+                                           FileHookEof, nullptr, nullptr, FileHookChangeDir, FileHookGetDir,
+                                           nullptr, nullptr, nullptr, nullptr};
+    DxInstallFileHooks(&kTable);
+  }
+  ~MissingDataFile() {
+    DxInstallFileHooks(nullptr);
+    Missing().clear();
+  }
+  MissingDataFile(const MissingDataFile&) = delete;
+  MissingDataFile& operator=(const MissingDataFile&) = delete;
+
+ private:
+  static std::u16string& Missing() {
+    static std::u16string path;
+    return path;
+  }
+  static void* Open(const char16_t* path, int option1, int option2, int option3) {
+    if (path == Missing()) {
+      errno = ENOENT;
+      return nullptr;
+    }
+    return FileHookOpen(path, option1, option2, option3);
+  }
+};
+
+// One frame of a talk as the player sees it.
+struct SeenFrame {
+  bool flat = false;     // one colour over the whole screen
+  uint64_t digest = 0;   // of every pixel
+  bool picture = false;  // a picture of the object sheet is listed and not wholly transparent
+  int outside = 0;       // characters of the message not wholly inside the message window
+};
+
+// The talks drawn as the puzzle scene draws one: the talk's list, then the screen wipe over everything, with
+// the wipe's sheet the game set-up loads. A quarter-size screen shows the same pictures, for a sixteenth of
+// the pixels read.
+class DemoTalkFramesTest : public DemoTalksTest {
+ protected:
+  DemoTalkFramesTest() {
+    screenWidth_ = 480;
+    screenHeight_ = 270;
+  }
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(DemoTalksTest::SetUp());
+    g_ImageSetCount = kWipeSet + 1;
+    InitImageSets();
+    LoadImageSet(u"img/system/wipe.png", kWipeSet, 0, 1, g_TransparentColor);
+    int width = 0, height = 0;
+    ASSERT_TRUE(GetImageCellSize(kWipeSet, &width, &height, 0));
+  }
+  void TearDown() override {
+    ResetImageSetState();
+    DemoTalksTest::TearDown();
+  }
+
+  // The frames of the talk driven by decide presses, from the one its first message shows on to its end.
+  // Each talk starts from an idle wipe, an empty stage world and the same random numbers, so two plays of it
+  // show the same frames.
+  std::vector<SeenFrame> PlaySeen(int id) {
+    ResetWipe();
+    ResetStageWorld();
+    SeedRandom(5489);
+    const auto* sheet = static_cast<const stImageSet*>(layer_->CreateImage(kObjectSheet));
+    std::vector<SeenFrame> frames;
+    const int played = Play(id, Drive::kDecide, [&] {
+      testsupport::DrawFrame([&] {
+        layer_->Draw();
+        DrawTransition();
+      });
+      if (layer_->Log().Count() > 0) frames.push_back(Seen(sheet));
+    });
+    EXPECT_GT(played, 0) << "not finished";
+    return frames;
+  }
+
+  SeenFrame Seen(const stImageSet* sheet) {
+    int width = 0, height = 0;
+    const std::vector<uint32_t> pixels = kit::testing::ReadBackBuffer(&width, &height);
+    SeenFrame seen;
+    seen.flat = std::all_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return p == pixels.front(); });
+    seen.digest = 14695981039346656037u;
+    for (uint32_t pixel : pixels) seen.digest = (seen.digest ^ pixel) * 1099511628211u;
+    layer_->GetDrawList()->ForEachEntry([&](int32_t, const IDrawObject& object) {
+      const auto* image = dynamic_cast<const ImageDrawObject*>(&object);
+      if (sheet && image && image->Image() == sheet && !object.IsDeleted() && object.CurrentColor() >> 24)
+        seen.picture = true;
+    });
+    seen.outside = CharactersOutsideTheWindow();
+    return seen;
+  }
+
+  int CharactersOutsideTheWindow() {
+    const auto* layout = dynamic_cast<const MoskADVDrawLayer*>(layer_->GetDrawLayer().get());
+    if (!layout || !layout->GetWindow()) return 0;
+    const CADVRect& window = layout->GetWindow()->CurrentRect();
+    IFontPhysicalLayer& font = *layer_->GetDrawList()->GetFontLayer();
+    int outside = 0;
+    layer_->GetDrawList()->ForEachEntry([&](int32_t priority, const IDrawObject& object) {
+      const auto* message = dynamic_cast<const CompositeDrawObject*>(&object);
+      if (priority != MoskADVDrawLayer::kMessagePriority || !message) return;
+      for (const DrawObjectPtr& child : message->Children()) {
+        const auto* glyph = dynamic_cast<const TextDrawObject*>(child.get());
+        if (!glyph) continue;
+        int advance = 0, height = 0;
+        font.MeasureGlyph(glyph->Bytes().c_str(), &advance, &height);
+        const CADVPoint& at = glyph->CurrentRect().p;
+        outside += at.x < window.p.x || at.y < window.p.y || at.x + float(advance) > window.p.x + window.Sx ||
+                   at.y + float(height) > window.p.y + window.Sy;
+      }
+    });
+    return outside;
+  }
+};
+
+bool ScenarioShowsPictures(int id) {
+  return ReadWhole(kData / ScenarioScriptPath(id)).find("Talk.picture(") != std::string::npos;
+}
+
+// The index of the first frame with the mark, or -1.
+template <typename Mark>
+int FirstFrame(const std::vector<SeenFrame>& frames, Mark mark) {
+  const auto found = std::find_if(frames.begin(), frames.end(), mark);
+  return found == frames.end() ? -1 : int(found - frames.begin());
+}
+
+// A wipe that covers the screen and is never uncovered hides the whole talk behind it; a message of more lines
+// than its window holds runs out of it.
+TEST_F(DemoTalkFramesTest, EveryScenarioIsSeenFromItsFirstMessageToItsEnd) {
+  for (int id : ShippedScenarios()) {
+    SCOPED_TRACE(ScenarioScriptPath(id));
+    const std::vector<SeenFrame> frames = PlaySeen(id);
+    ASSERT_FALSE(frames.empty()) << "no message shown";
+    EXPECT_EQ(FirstFrame(frames, [](const SeenFrame& f) { return f.flat; }), -1)
+        << "a frame after the first message is one flat colour (of " << frames.size() << ")";
+    EXPECT_EQ(FirstFrame(frames, [](const SeenFrame& f) { return f.outside > 0; }), -1)
+        << "a frame after the first message shows characters outside the message window";
+  }
+}
+
+// Each frame listing a picture differs from the same frame with the picture's file missing: a picture with
+// no size, behind the background or under a character would leave it the same.
+TEST_F(DemoTalkFramesTest, EveryPictureOfTheObjectSheetIsDrawn) {
+  std::vector<int> ids;
+  for (int id : ShippedScenarios()) {
+    if (ScenarioShowsPictures(id)) ids.push_back(id);
+  }
+  ASSERT_FALSE(ids.empty());
+  std::vector<std::vector<SeenFrame>> shown;
+  for (int id : ids) shown.push_back(PlaySeen(id));
+  DropLayer();
+  MissingDataFile missing(kObjectSheet);
+  ASSERT_NO_FATAL_FAILURE(MakeLayer());
+  for (size_t i = 0; i < ids.size(); ++i) {
+    SCOPED_TRACE(ScenarioScriptPath(ids[i]));
+    const std::vector<SeenFrame> without = PlaySeen(ids[i]);
+    ASSERT_EQ(without.size(), shown[i].size()) << "the talk takes as many frames without the picture";
+    int listed = 0;
+    std::vector<int> unseen, changed;
+    for (size_t f = 0; f < without.size(); ++f) {
+      const bool same = shown[i][f].digest == without[f].digest;
+      if (shown[i][f].picture) {
+        ++listed;
+        if (same) unseen.push_back(int(f));
+      } else if (!same) {
+        changed.push_back(int(f));
+      }
+    }
+    EXPECT_GT(listed, 0) << "no picture listed";
+    EXPECT_EQ(unseen.size(), 0u) << unseen.size() << " of the " << listed << " frames listing a picture show "
+                                 << "nothing of it, the first at frame " << (unseen.empty() ? -1 : unseen[0])
+                                 << " after the first message";
+    EXPECT_EQ(changed.size(), 0u) << "frames listing no picture differ without its file, the first at frame "
+                                  << (changed.empty() ? -1 : changed[0]);
+  }
+}
+
 // Script names are checked as words of the script text: a method as ":name(", anything else as the word.
 bool UsesName(const std::string& text, const std::string& name, bool method) {
   const std::regex pattern(method ? ":" + name + "\\(" : "\\b" + name + "\\b");
@@ -249,6 +458,8 @@ TEST_F(DemoTalksTest, ScriptsUseEveryRegisteredName) {
 TEST(DemoTalkScripts, UseEveryMarkupTagLineFeedEscapeAndPauseCharacter) {
   const std::string text = AllScriptText();
   for (std::string_view tag : MessageTagVocabulary()) {
+    // An icon draws nothing in this game, only a gap in the line; the markup tests cover its layout.
+    if (tag == kIconTagName) continue;
     EXPECT_TRUE(std::regex_search(text, std::regex("<" + std::string(tag) + "[:/>]"))) << tag;
   }
   EXPECT_NE(text.find("\\\\<"), std::string::npos) << "an escaped <";

@@ -2,9 +2,9 @@
 local adv = g_ADVObject
 
 adv:CHANGESPIRITBGM(26)
-adv:createCache("talk/bg/bg01.png")
-local preloaded = adv:CreateImage("talk/bg/bg01.png")
-adv:drawBG(3)
+adv:createCache("talk/bg/cutin01.png")
+local preloaded = adv:CreateImage("talk/bg/cutin01.png")
+adv:drawBG(0)
 adv:wait(20)
 
 adv:messageNoName("A quiet morning in the valley of <rubi:キルムーア>Quillmoor</rubi>…\nSomething small is rattling down the path.", nil)
@@ -15,9 +15,9 @@ Talk.stand(Varnette, 0, 0)
 adv:active(Varnette, nil, 1)
 Talk.say(Varnette, "Hm? Little robots, marching in a row!\nEach one carries an <tume>onigiri</tume> on its head♪", 1, 1)
 
--- One onigiri bobs across the screen while the robots pass.
+-- One onigiri bobs up and down beside them while the robots pass.
 local cell = Talk.onigiriCell()
-local onigiri = Talk.picture(20, "img/dot/object.png", 560, 240, cell)
+local onigiri = Talk.picture(10, "img/dot/object.png", 900, 240, cell)
 Talk.fadeIn(onigiri, 15)
 local bob = DrawEffect(4)
 bob:move(0, 10, 0, -8, 0)
@@ -29,9 +29,9 @@ if onigiri:GetAlpha() == 255 then onigiri:SetAlpha(240) end
 
 Talk.stand(Ottilie, 2, 0)
 Talk.say(Ottilie, "Those are mine! I mean… they are <red>our</red> lunch.\nPlease don't eat them.", 1, 0)
-Talk.say(Varnette, "I would never! <size:30>Never.</size>\nWell… maybe one <icon:onigiri/> if you offer.", 2, 2)
+Talk.say(Varnette, "I would never! <size:30>Never.</size>\nWell… maybe one, if you offer.", 2, 2)
 
-adv:messageMulti(Varnette .. ";" .. Ottilie, "<white>Onigiri robots</white> \\< one hungry witch.\nThat is how the story goes.", { 0, 1 })
+adv:messageMulti(Ottilie, "<white>Onigiri robots</white> \\< one hungry witch.\nThat is how the story goes.", { 1 })
 Talk.say(Ottilie, "Count them with me: <color:0xFFFFD080>one, two, three</color>.", 1, 2)
 
 onigiri:SetFinal()
