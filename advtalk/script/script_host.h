@@ -3,6 +3,7 @@
 // report. The talk layer registers its interface through the two set-up hooks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -135,7 +136,8 @@ class ScriptHost {
 
   /// How the last failed Init, Start or Resume ended, and where ("path:line", empty when not known).
   ScriptFailure LastFailure() const { return failure_; }
-  /// What the last run that failed past its budget spent the last of it on.
+  /// What the last run that failed past its budget spent the most of it on (a charge crossing its end counted
+  /// whole): a run that read nearly all of it and then stopped on an instruction ran out on its reads.
   BudgetCharge LastBudgetCharge() const { return budgetCharge_; }
   const std::string& FailurePlace() const { return failurePlace_; }
 
@@ -171,6 +173,7 @@ class ScriptHost {
     bool exhausted = false;
     bool stringRefused = false;  // the last refused allocation was a string past kMaxStringBytes
     BudgetCharge charge = BudgetCharge::kWork;  // what took the run past its budget
+    std::array<int64_t, 3> spentOn{};           // units spent by each BudgetCharge in the run
     uint64_t readBytes = 0;                     // read from files for the run so far
     lua_State* running = nullptr;               // the state the armed run executes on
     std::string place;  // where the run stopped for its budget
@@ -178,6 +181,8 @@ class ScriptHost {
   static void* MeteredAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize);
   static void WorkHook(lua_State* L, struct lua_Debug* ar);
   static Meter* MeterOf(lua_State* L);
+  static void Spend(Meter& m, int64_t units, BudgetCharge charge);
+  static BudgetCharge MostSpentOn(const Meter& m);
   static uint64_t CollectionUnits(const Meter& m);
   [[noreturn]] static void Stop(lua_State* L, Meter* m);
   bool NewState();
