@@ -24,10 +24,10 @@ const char kBudgetMessageKey = 0;
 constexpr int kHookStep = 1000;
 // Bulk work per allocated byte: copying, filling and the collector's later look at the block.
 constexpr size_t kAllocBytesPerUnit = 64;
-// Bytes a script's calls may read from files (pictures, character settings) per unit of the budget:
+// Bytes a script's calls may read from files (pictures, character settings, voices) per unit of the budget:
 // kTalkScriptLimits lets a resume read about 3 MiB, so a resume spent on reading new files ends within tens
-// of milliseconds (bench/script_host_bench.cpp), while the demo's busiest resume spends 198 of its 208 units
-// on the 200 KiB sheet it reads.
+// of milliseconds (bench/script_host_bench.cpp), while the demo's busiest resume spends 339 of its about 350
+// units on the 200 KiB sheet and the 140 KiB voice it reads.
 constexpr uint64_t kReadBytesPerUnit = 1024;
 // Bytes held by every host's state together (hosts live on the main thread only).
 size_t allHostsBytes = 0;

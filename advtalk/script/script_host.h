@@ -40,8 +40,8 @@ void CheckScriptPath(const char* what, std::string_view path);
 /// A path a script names in the game's data, resolved as the file layer is asked for it: '\\' as '/', "."
 /// parts and repeated separators dropped, each ".." taking away the part before it ("img/./a//b/../c.png" is
 /// "img/a/c.png"), so each file has one spelling. Throws LuaMessageError, the reason before the path's start,
-/// for a path CheckScriptPath refuses, one holding a NUL byte, an absolute one (a leading separator or a
-/// drive's colon) and one whose ".." parts climb above the data's root.
+/// for a path CheckScriptPath refuses, one holding a NUL byte, an absolute one (a leading separator, or a
+/// colon anywhere, as the file layer takes it) and one whose ".." parts climb above the data's root.
 std::string ResolveScriptPath(const char* what, std::string_view path);
 /// Replaces the error value on top of L with the report text (message and backtrace), writes it with a
 /// line end to standard output, flushes, and adds each line to the kit's log. Returns 1.
@@ -67,8 +67,8 @@ struct ScriptLimits {
   int64_t instructionsPerResume = 0;
 };
 
-/// The limits the game runs talk scripts with: over ten times the work of the busiest run of the demo talks
-/// (256 units, a library script's; the busiest resume takes 208, 198 of them for the bytes it reads), and a
+/// The limits the game runs talk scripts with: over eight times the work of the busiest run of the demo talks
+/// (a resume of about 350 units, 339 of them for the bytes it reads: a 200 KiB sheet and a voice), and a
 /// state cap far over the demo's peak of 0.12 MiB.
 inline constexpr ScriptLimits kTalkScriptLimits{16u << 20, 3000};
 
@@ -151,8 +151,8 @@ class ScriptHost {
   /// Charges units of bulk work (or of what `charge` names) to the run in progress on L; past the budget it
   /// raises the budget error. Does nothing outside a run or without a budget.
   static void ChargeWork(lua_State* L, uint64_t units, BudgetCharge charge = BudgetCharge::kWork);
-  /// Charges bytes read from files for the run in progress (a call of the script's reading pictures or
-  /// settings), a unit every kReadBytesPerUnit bytes counted over the run, so small reads add up; past the
+  /// Charges bytes read from files for the run in progress (a call of the script's reading pictures, settings
+  /// or a voice), a unit every kReadBytesPerUnit bytes counted over the run, so small reads add up; past the
   /// budget it raises the budget error on the running script, which unwinds the caller's C++ frames (call it
   /// where what it read is settled). Does nothing outside a run or without a budget.
   void ChargeRead(uint64_t bytes);
