@@ -2,7 +2,7 @@
 // pictures loaded; and again with every picture already cached), and building a character's draw object
 // when the layout shows it (a new-format body and face, and an old-format cell), with heap allocations; and
 // the game talk layer's voice start, the extra cost of a voiced message's frame; and a script asking again and
-// again for a picture the full image cache refuses.
+// again for a picture the full image cache refuses, or for one it holds, under several spellings.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,8 +20,10 @@
 #include "bench/headless_screen.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
+#include "engine/file_mount.h"
 #include "engine/scene_frame.h"
 #include "engine/sound_player.h"
+#include "kit/dx_file.h"
 #include "tests/support/image_fixtures.h"
 #include "tests/support/script_files.h"
 #include "tests/support/test_talk_layer.h"
@@ -178,5 +180,37 @@ void BM_RefusedTalkImageAskedAgain(benchmark::State& state) {
   DxShutdown();
 }
 BENCHMARK(BM_RefusedTalkImageAskedAgain)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A picture already cached, asked for again: the path resolved and the file it opens looked up (no open), in
+// the game's layout (the data folder mounted by its name). Arg 0: the spelling that loaded it; 1: another
+// case, which the lookup matches folder by folder; 2: through the data folder's own name.
+void BM_CachedTalkImageAskedAgain(benchmark::State& state) {
+  StartHeadlessScreen();
+  {
+    testsupport::ScriptFiles files;
+    const std::vector<uint8_t> png = fixtures::FlatRgbaPng(4, 4, 200);
+    files.Add("data/talk/bg/bg02.png", std::string(png.begin(), png.end()));
+    files.Add(ScriptHost::kLibraryScript, testsupport::WithBom(""));
+    files.Add(ScriptHost::kCharacterScript, testsupport::WithBom(""));
+    testsupport::TestTalkLayer layer;
+    layer.layout->record = false;
+    if (!layer.Setup()) return state.SkipWithError("set-up failed");
+    DestroyMounts();
+    SetMountSlot(0, u"data", u"");
+    MountSlot(0);
+    InstallFileHookTable();
+    const char* const kSpellings[] = {"talk/bg/bg02.png", "TALK/Bg/BG02.png", "data/talk/bg/bg02.png"};
+    void* const image = layer.CreateImage("talk/bg/bg02.png");
+    if (!image) return state.SkipWithError("the picture did not load");
+    for (auto _ : state) benchmark::DoNotOptimize(layer.CreateImage(kSpellings[state.range(0)]));
+    if (layer.CreateImage(kSpellings[state.range(0)]) != image) state.SkipWithError("another entry");
+    state.SetLabel(kSpellings[state.range(0)]);
+    DxInstallFileHooks(nullptr);
+    layer.GetHost().Close();
+    layer.ReleaseImages();
+  }
+  DxShutdown();
+}
+BENCHMARK(BM_CachedTalkImageAskedAgain)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

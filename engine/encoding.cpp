@@ -117,3 +117,12 @@ void Utf8ToWide(const std::string& text, std::u16string& out) {
   }
   out.pop_back();  // the terminator
 }
+
+std::string WideToUtf8(const std::u16string& text) {
+  const int bytes = DxConvertCodePage(kCodePageUtf16, text.c_str(), kCodePageUtf8, nullptr, 0);
+  if (bytes < 1) return {};
+  std::string out(static_cast<size_t>(bytes), '\0');
+  if (DxConvertCodePage(kCodePageUtf16, text.c_str(), kCodePageUtf8, out.data(), out.size()) < 0) return {};
+  out.pop_back();  // the terminator
+  return out;
+}

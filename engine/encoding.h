@@ -34,3 +34,5 @@ std::u16string AsciiToWide(const std::string& ascii);
 // UTF-8 text (script text, paths given on the command line) as wide text in `out`, whose capacity is kept
 // for the next call; `out` is empty when the text is not UTF-8.
 void Utf8ToWide(const std::string& text, std::u16string& out);
+// Wide text as UTF-8 (a script's spelling of a path the engine built); empty when it does not convert.
+std::string WideToUtf8(const std::u16string& text);

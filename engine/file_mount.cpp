@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/encoding.h"
 #include "engine/scene_frame.h"
 #include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
@@ -45,14 +46,20 @@ std::optional<std::u16string> SearchKey(const std::u16string& path) {
   return RelativeToBase(path);
 }
 
-Tarvo::File::IReadFile* OpenFromRegistry(const std::u16string& key) {
+// The memory the registry serves for key: its handle's contents once loaded, none (null) before that or
+// when it holds nothing.
+struct RegisteredMemory {
+  const void* memory = nullptr;
+  int64_t size = 0;
+};
+RegisteredMemory FindRegistered(const std::u16string& key) {
   std::lock_guard<std::mutex> lock(g_MemoryFileMutex);
   auto it = g_MemoryFileRegistry.find(key);
-  if (it == g_MemoryFileRegistry.end() || DxGetAsyncLoadState(it->second) != 0) return nullptr;
+  if (it == g_MemoryFileRegistry.end() || DxGetAsyncLoadState(it->second) != 0) return {};
   const void* memory = DxGetFileHandleMemory(it->second);
   const int64_t size = DxGetFileHandleMemorySize(it->second);
-  if (!memory || size == 0) return nullptr;
-  return new Tarvo::File::MemoryReadFile(memory, size);
+  if (!memory || size == 0) return {};
+  return {memory, size};
 }
 
 // Keeps the first reason that is not a plain miss: a path that exists but cannot be read says why.
@@ -75,25 +82,85 @@ Tarvo::File::IReadFile* OpenLoose(const std::u16string& path, std::string* failu
   return nullptr;
 }
 
-// The mounts in slot order. A listed name is stored compressed, which this game cannot read: the search
-// ends there with null rather than finding a stale copy further on.
-Tarvo::File::IReadFile* OpenFromMounts(const std::u16string& key, int o1, int o2, int o3, bool& listed,
-                                       std::string* failure, int* error) {
-  for (const stMount& mount : g_Mounts) {
-    listed = mount.compressed.count(key) != 0;
-    if (listed && (mount.table || (!g_ArchiveOnly && !mount.dir.empty()))) {
-      NoteFailure(failure, "stored compressed, which this game cannot read");
-      return nullptr;
-    }
-    if (mount.table) {
-      if (Tarvo::File::IReadFile* file = mount.table->OpenEntry(key, o1, o2, o3)) return file;
-    }
-    if (!g_ArchiveOnly && !mount.dir.empty()) {
-      if (Tarvo::File::IReadFile* file = OpenLoose(mount.dir + key, failure, error)) return file;
+bool IsFound(const Tarvo::File::IReadFile* file) { return file != nullptr; }
+bool IsFound(const std::u16string& identity) { return !identity.empty(); }
+
+// The one search behind every open and identity lookup, so an identity names the file the open reads: the
+// registry, the mounts in slot order (each archive, then its folder), then the path itself as a loose file.
+// A name a mount lists as compressed is stored so, which this game cannot read: the search ends there with
+// nothing rather than finding a stale copy further on. Each of the finder's places gives what it found there
+// or an empty value; the first found ends the search.
+template <class Finder>
+auto SearchPlaces(const std::u16string& whole, Finder& finder) -> decltype(finder.Loose(whole, false)) {
+  using Found = decltype(finder.Loose(whole, false));
+  if (std::optional<std::u16string> key = SearchKey(whole)) {
+    if (Found found = finder.Registry(*key); IsFound(found)) return found;
+    for (const stMount& mount : g_Mounts) {
+      const bool loose = !g_ArchiveOnly && !mount.dir.empty();
+      if (mount.compressed.count(*key) != 0 && (mount.table || loose)) return finder.Compressed();
+      if (mount.table) {
+        if (Found found = finder.Archive(*mount.table, *key); IsFound(found)) return found;
+      }
+      if (loose) {
+        if (Found found = finder.Loose(mount.dir + *key, true); IsFound(found)) return found;
+      }
     }
   }
-  listed = false;
-  return nullptr;
+  return g_ArchiveOnly ? Found{} : finder.Loose(whole, false);
+}
+
+// Opens what the search finds. *mounted: whether a mount or the registry served it; *failure (the words) or
+// *error (the errno), when given, say why nothing opened: the reason of the first place that has the path
+// but could not read it.
+struct OpenFinder {
+  int o1, o2, o3;
+  bool* mounted;
+  std::string* failure;
+  int* error;
+
+  Tarvo::File::IReadFile* Registry(const std::u16string& key) {
+    const RegisteredMemory found = FindRegistered(key);
+    return Served(found.memory ? new Tarvo::File::MemoryReadFile(found.memory, found.size) : nullptr, true);
+  }
+  Tarvo::File::IReadFile* Archive(CZephyArchiveFileList& table, const std::u16string& key) {
+    return Served(table.OpenEntry(key, o1, o2, o3), true);
+  }
+  Tarvo::File::IReadFile* Loose(const std::u16string& path, bool inMount) {
+    return Served(OpenLoose(path, failure, error), inMount);
+  }
+  Tarvo::File::IReadFile* Compressed() {
+    NoteFailure(failure, "stored compressed, which this game cannot read");
+    return nullptr;
+  }
+  Tarvo::File::IReadFile* Served(Tarvo::File::IReadFile* file, bool inMount) {
+    if (file && mounted) *mounted = inMount;
+    return file;
+  }
+};
+
+// Names what the search finds without opening it.
+struct IdentityFinder {
+  std::u16string Registry(const std::u16string& key) {
+    return FindRegistered(key).memory ? u"memory " + key : std::u16string();
+  }
+  std::u16string Archive(CZephyArchiveFileList& table, const std::u16string& key) {
+    const int index = table.Find(key, false);
+    if (index < 0) return {};
+    return u"pack " + table.GetArchivePath() + u"#" + AsciiToWide(std::to_string(index));
+  }
+  std::u16string Loose(const std::u16string& path, bool) {
+    const std::optional<kit::RawFileId> id = kit::FindRawFile(path);
+    if (!id) return {};
+    return u"file " + AsciiToWide(std::to_string(id->device) + ":" + std::to_string(id->file));
+  }
+  std::u16string Compressed() { return {}; }
+};
+
+Tarvo::File::IReadFile* OpenTraced(const char16_t* path, int o1, int o2, int o3, bool* mounted,
+                                   std::string* failure, int* error = nullptr) {
+  if (!path) return nullptr;
+  OpenFinder finder{o1, o2, o3, mounted, failure, error};
+  return SearchPlaces(std::u16string(path), finder);
 }
 
 // Files the mounts must all give (SetStartUpDataFiles); none until the start-up names them.
@@ -124,30 +191,14 @@ void ReplaceWideChar(std::u16string& text, char16_t from, char16_t to) {
   std::replace(text.begin(), text.end(), from, to);
 }
 
-namespace {
-
-// Opens the path; when nothing opens, *failure (the words) or *error (the errno), when given, say why: the
-// reason of the first place that has the path but could not read it.
-Tarvo::File::IReadFile* OpenTraced(const char16_t* path, int o1, int o2, int o3, bool* mounted,
-                                   std::string* failure, int* error = nullptr) {
-  if (!path) return nullptr;
-  const std::u16string whole(path);
-  if (std::optional<std::u16string> key = SearchKey(whole)) {
-    Tarvo::File::IReadFile* file = OpenFromRegistry(*key);
-    bool listed = false;
-    if (!file) file = OpenFromMounts(*key, o1, o2, o3, listed, failure, error);
-    if (file || listed) {
-      if (mounted) *mounted = file != nullptr;
-      return file;
-    }
-  }
-  return g_ArchiveOnly ? nullptr : OpenLoose(whole, failure, error);
-}
-
-}  // namespace
-
 Tarvo::File::IReadFile* OpenReadFile(const char16_t* path, int option1, int option2, int option3) {
   return OpenTraced(path, option1, option2, option3, nullptr, nullptr);
+}
+
+std::u16string ReadFileIdentity(const char16_t* path) {
+  if (!path) return {};
+  IdentityFinder finder;
+  return SearchPlaces(std::u16string(path), finder);
 }
 
 ReadFileOpening OpenReadFileWithReason(const char16_t* path) {

@@ -93,6 +93,11 @@ struct ReadFileOpening {
 };
 // OpenReadFile (with SyncReadFile's options) telling where the file came from or why it did not open.
 ReadFileOpening OpenReadFileWithReason(const char16_t* path);
+// Which file OpenReadFile would open for path, found by the same search without opening anything: the
+// registry's key, an archive's entry or a loose file's device and file numbers, as text. Every path that
+// opens one file gets the same text, whatever its case and whether a mount folder or the game folder
+// leads to it; empty when nothing would open.
+std::u16string ReadFileIdentity(const char16_t* path);
 // Replaces every from unit by to, in place.
 void ReplaceWideChar(std::u16string& text, char16_t from, char16_t to);
 

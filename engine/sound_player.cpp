@@ -10,6 +10,7 @@
 #include "engine/file_mount.h"
 #include "engine/graphic_cache.h"
 #include "engine/scene_frame.h"
+#include "kit/dx_file.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
 #include "kit/dx_sound.h"
@@ -203,10 +204,15 @@ namespace {
 
 using SoundPlayer::CSoundPlayer;
 
-// A path the kit can take whole. Longer paths, or ones holding a NUL, would reach the kit cut short and
-// could name another file: they are refused.
+// Whether the kit can take the path whole. Longer paths, or ones holding a NUL, would reach the kit cut short
+// and could name another file: they are refused.
+bool SoundPathTaken(const std::u16string& path) {
+  return path.size() <= kMaxFilePathUnits && path.find(u'\0') == std::u16string::npos;
+}
+
+// SoundPathTaken, with a log line for a path refused.
 bool SoundPathFits(const std::u16string& path) {
-  if (path.size() <= kMaxFilePathUnits && path.find(u'\0') == std::u16string::npos) return true;
+  if (SoundPathTaken(path)) return true;
   kit::LogAdd(u"sound: path refused (longer than " + AsciiToWide(std::to_string(kMaxFilePathUnits)) +
               u" units or holding a NUL): " + path);
   return false;
@@ -242,6 +248,11 @@ CSoundPlayer* LoadSound(const std::u16string& path, SoundPlayer::CPlayerGroupe* 
   if (DxGetAsyncLoad()) DxSetAsyncLoad(0);
   int handle = g_SoundEnabled ? LoadSoundHandle(path, stream) : -1;
   return MakePlayer(handle, groupe);
+}
+
+int64_t SoundFileBytes(const std::u16string& path) {
+  if (!g_SoundEnabled || !SoundPathTaken(path)) return 0;
+  return std::max<int64_t>(DxGetFileSize(path.c_str()), 0);
 }
 
 CSoundPlayer* LoadSoundAsync(Tarvo::Resource::AsyncLoadResourceList& list, const std::u16string& path) {

@@ -165,6 +165,9 @@ extern SoundPlayer::CPlayerGroupe* g_VoiceGroupe;
 // A new player over the file (decoded whole, or streamed from the file), in the group or none. Never null:
 // with sound disabled, an empty or too long path or a failed load, a null player in no group.
 SoundPlayer::CSoundPlayer* LoadSound(const std::u16string& path, SoundPlayer::CPlayerGroupe* groupe, bool stream);
+// The bytes LoadSound reads to decode the file whole: its size, taken with one open that reads nothing; 0
+// with sound disabled, and for a path LoadSound refuses or that opens nothing.
+int64_t SoundFileBytes(const std::u16string& path);
 // The same decoded whole on the kit's loading threads (the asynchronous flag is left on), in g_SeGroupe,
 // with a sound request for it appended to the list, which owns it from then on. With sound disabled, a
 // null player at once and nothing is appended.

@@ -2,6 +2,7 @@
 // handles.
 #pragma once
 
+#include <optional>
 #include <string>
 
 /// The process's current directory (UTF-16, '/' separators); "." when its name holds a '\' or bytes that
@@ -75,6 +76,17 @@ struct FileOpenFailure {
 RawFile* OpenRawFile(const std::u16string& path, FileOpenFailure* failure);
 /// True when a read of the file failed with an error (as opposed to reaching its end).
 bool RawFileReadFailed(RawFile* file);
+
+/// A file on disk as the system tells it apart: every path to it (any case the search takes, any link or
+/// route) gives the same numbers.
+struct RawFileId {
+  uint64_t device = 0;
+  uint64_t file = 0;
+};
+/// Which file DxOpenRawFile would open for path, found by the same search (the spelling, then a
+/// case-insensitive match of each component) without opening it; nullopt when it would open nothing (no
+/// regular file there, or one this process may not read). Logs nothing.
+std::optional<RawFileId> FindRawFile(const std::u16string& path);
 
 /// Reads up to count bytes at offset (from the start) without using or moving the file's position, so
 /// several threads may read one open file at once this way. Returns the bytes read: fewer at the end of

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "kit/dx_file.h"
@@ -166,6 +167,21 @@ kit::RawFile* kit::OpenRawFile(const std::u16string& path, FileOpenFailure* fail
   kit::RawFile* file = WrapDescriptor(opened.fd);
   if (!file) out = {false, std::strerror(errno)};
   return file;
+}
+
+// Mirrors OpenWithCaseRetry: another spelling is looked for only when the path's own is missing, and what is
+// found must be a regular file the open would take.
+std::optional<kit::RawFileId> kit::FindRawFile(const std::u16string& path) {
+  if (path.empty()) return std::nullopt;
+  std::string native = kit::detail::ToNativePath(path);
+  struct stat st;
+  if (stat(native.c_str(), &st) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
+    native = kit::detail::FindPathIgnoringCase(native);
+    if (native.empty() || stat(native.c_str(), &st) != 0) return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode) || access(native.c_str(), R_OK) != 0) return std::nullopt;
+  return kit::RawFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
 }
 
 bool kit::RawFileReadFailed(kit::RawFile* file) { return file && std::ferror(file->stream) != 0; }

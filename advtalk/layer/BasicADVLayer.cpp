@@ -323,7 +323,7 @@ void BasicADVLayer::Resume() {
 
 namespace {
 
-// What spent the budget, when more than instructions did.
+// What spent the most of the budget, when more than instructions did.
 const char* BudgetChargeWords(BudgetCharge charge) {
   switch (charge) {
     case BudgetCharge::kStrings:

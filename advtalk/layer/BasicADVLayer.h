@@ -92,7 +92,7 @@ class BasicADVLayer : public ADVLayer {
   // Resumes one skip to the end may take before the script counts as stuck.
   static constexpr int kMaxSkipResumes = 100000;
   static constexpr int kWarmUpFrames = 30;
-  // What the image cache may hold: decoded pixels (4 bytes each) and its paths. Scripts name images freely
+  // What the image cache may hold: decoded pixels (4 bytes each) and its keys. Scripts name images freely
   // within the game's data, and the cache keeps each until the talk manager's release.
   static constexpr size_t kMaxImageCacheBytes = size_t(256) << 20;
   // Objects the draw list may hold when a script adds one with drawImage.
@@ -190,14 +190,16 @@ class BasicADVLayer : public ADVLayer {
   void clearSelectMessage();
   void playSE(int id);
   // Paths are resolved first (ResolveScriptPath: "\\" to "/", "." and ".." parts and repeated separators
-  // applied), so one image has one entry whatever its spelling; a path that climbs out of the game's data, is
-  // absolute, holds a NUL byte or is longer than the file layer opens is refused with a text message (ending
-  // the script). The bytes a load reads (the file's header, then the whole file before its decode) are
-  // charged to the run; a file whose header is no PNG or TGA is not read further, and draws nothing (logged,
-  // cached as empty). A picture that would take the cache past its cap, weighed from its file's header
-  // before it is decoded (and again once decoded), is refused with the message and one log line the first
-  // time; its entry stays, empty, so from then on it draws nothing at once, with no error, read or decode. A
-  // new path finding no room even for its entry is refused with the message every time, before any read.
+  // applied); a path that climbs out of the game's data, is absolute, holds a NUL byte or is longer than the
+  // file layer opens is refused with a text message (ending the script). The cache is keyed by the file the
+  // path opens (ReadFileIdentity, which opens nothing), so one file has one entry whatever its spelling: its
+  // case, or the data folder's own name before it, which the file layer finds from the game folder. The
+  // bytes a load reads (the file's header, then the whole file before its decode) are charged to the run; a
+  // file whose header is no PNG or TGA is not read further, and draws nothing (logged, cached as empty). A
+  // picture that would take the cache past its cap, weighed from its file's header before it is decoded (and
+  // again once decoded), is refused with the message and one log line the first time; its entry stays,
+  // empty, so from then on it draws nothing at once, with no error, read or decode. A new file finding no
+  // room even for its entry is refused with the message every time, before any read.
   void* CreateImage(std::string_view path);
   // Before the first talk is requested, a cache entry whose image loads only then (LoadDeferredImages) or
   // when a script asks for the path: its record exists at once, empty (drawing nothing), so objects can be
@@ -246,31 +248,36 @@ class BasicADVLayer : public ADVLayer {
   void EmptySlot(stCharaSlot& slot);
   int VoiceFrames(std::string_view speaker, int voice);
 
-  // The resolved path (narrow, for the log) and as wide text, the cache's key; false when the path is not
-  // UTF-8. Throws ResolveScriptPath's refusal.
-  static bool CacheKey(std::string_view path, std::string& slashed, std::u16string& key);
+  // A picture's path as the cache takes it.
+  struct ImagePath {
+    std::string slashed;  // resolved, for the log
+    std::u16string wide;  // resolved, as the file layer is asked for it
+    std::u16string key;   // which file it opens, or its spelling with ASCII case folded when none
+  };
+  // The path resolved and its cache key, found without opening anything; false when the path is not UTF-8.
+  // Throws ResolveScriptPath's refusal.
+  static bool CacheKey(std::string_view path, ImagePath& image);
   // A new cache entry's place: its key's bytes are counted, or the refusal thrown.
-  std::pair<std::unordered_map<std::u16string, stImageSet*>::iterator, bool> EmplaceImage(const std::u16string& key,
-                                                                                          const std::string& slashed);
+  std::pair<std::unordered_map<std::u16string, stImageSet*>::iterator, bool> EmplaceImage(const ImagePath& image);
   // Loads an image and counts its pixels, charging the run for what it reads. Null (logged) when the file
   // does not load; null with the pixels' bytes in refusedBytes (logged) when they would take the cache past
   // its cap: weighed from the file's header first, so such a picture is not decoded. The charge may end the
   // run inside, before anything is loaded.
-  stImageSet* LoadCountedImage(const std::string& slashed, const std::u16string& key, size_t& refusedBytes);
+  stImageSet* LoadCountedImage(const ImagePath& image, size_t& refusedBytes);
   // Whether `bytes` more still fit under the cache's cap.
   bool ImageCacheHasRoom(size_t bytes) const {
     return bytes <= imageCacheCap_ - std::min(imageCacheBytes_, imageCacheCap_);
   }
   // The refused bytes as LoadCountedImage gives them (0: none).
-  size_t LoadDeferredImage(const std::string& slashed, const std::u16string& key, stImageSet& record);
+  size_t LoadDeferredImage(const ImagePath& image, stImageSet& record);
 
-  // Null for a path whose file did not load or whose picture was refused: it is not read again. Refusals
-  // are remembered within the cap like every entry, by their paths' bytes.
+  // By ImagePath::key. Null for a file that did not load or whose picture was refused: it is not read again.
+  // Refusals are remembered within the cap like every entry, by their keys' bytes.
   std::unordered_map<std::u16string, stImageSet*> imageCache_;
   size_t imageCacheBytes_ = 0;
   size_t imageCacheCap_ = kMaxImageCacheBytes;
-  // Cache entries still waiting for their load: the narrow path and the key.
-  std::vector<std::pair<std::string, std::u16string>> deferredImages_;
+  // Cache entries still waiting for their load, by the path that made them.
+  std::vector<ImagePath> deferredImages_;
   bool talkRequested_ = false;
   std::shared_ptr<ADVDrawLayer> drawLayer_;
   ScriptHost host_;

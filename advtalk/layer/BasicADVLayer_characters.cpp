@@ -1,7 +1,7 @@
 // BasicADVLayer's character registration (the settings reader's pictures made into the layer's, their images
-// loaded), character objects, backgrounds and images, and the image cache they share. Images are cached by
-// resolved path (ResolveScriptPath, as wide text) and live until ReleaseImages; the cache counts the bytes it
-// holds (decoded pixels and paths) and refuses what would take it past its cap. What a script's call reads
+// loaded), character objects, backgrounds and images, and the image cache they share. Images are cached by the
+// file their resolved path (ResolveScriptPath) opens, and live until ReleaseImages; the cache counts the bytes
+// it holds (decoded pixels and keys) and refuses what would take it past its cap. What a script's call reads
 // from files is charged to its run (ScriptHost::ChargeRead).
 #include <algorithm>
 #include <stdexcept>
@@ -19,6 +19,7 @@
 #include "advtalk/script/lua_binder.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/encoding.h"
+#include "engine/file_mount.h"
 #include "engine/image_set.h"
 #include "kit/dx_graphics.h"
 #include "kit/dx_log.h"
@@ -203,30 +204,41 @@ DrawObjectPtr BasicADVLayer::drawImage(int priority, std::string_view path, cons
   return object;
 }
 
-bool BasicADVLayer::CacheKey(std::string_view path, std::string& slashed, std::u16string& key) {
-  // Resolved before anything is opened: each spelling of a file would be an entry, a read and a decode of its
-  // own, and a path out of the data would reach any file of the machine.
-  slashed = ResolveScriptPath("the image path", path);
-  Utf8ToWide(slashed, key);
-  if (!key.empty() || slashed.empty()) return true;
-  kit::LogAddUtf8("The image path " + slashed + " is not UTF-8; no image is loaded.");
-  return false;
+bool BasicADVLayer::CacheKey(std::string_view path, ImagePath& image) {
+  // Resolved before anything is looked up: a path out of the data would reach any file of the machine.
+  image.slashed = ResolveScriptPath("the image path", path);
+  Utf8ToWide(image.slashed, image.wide);
+  if (image.wide.empty() && !image.slashed.empty()) {
+    kit::LogAddUtf8("The image path " + image.slashed + " is not UTF-8; no image is loaded.");
+    return false;
+  }
+  // Keyed by the file found, not by the spelling: the file layer matches names ignoring case and finds a path
+  // through the data folder's own name from the game folder, so each spelling would be an entry, a read and a
+  // decode of its own. The misses of one name, whatever its case, share one empty entry.
+  image.key = ReadFileIdentity(image.wide.c_str());
+  if (image.key.empty()) {
+    image.key = u"missing " + image.wide;
+    for (char16_t& c : image.key) {
+      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+  }
+  return true;
 }
 
 std::pair<std::unordered_map<std::u16string, stImageSet*>::iterator, bool> BasicADVLayer::EmplaceImage(
-    const std::u16string& key, const std::string& slashed) {
-  const auto found = imageCache_.find(key);
+    const ImagePath& image) {
+  const auto found = imageCache_.find(image.key);
   if (found != imageCache_.end()) return {found, false};
-  const size_t bytes = EntryBytes(key);
-  if (!ImageCacheHasRoom(bytes)) RefuseImage(slashed, bytes, imageCacheCap_);
-  auto placed = imageCache_.emplace(key, nullptr);
+  const size_t bytes = EntryBytes(image.key);
+  if (!ImageCacheHasRoom(bytes)) RefuseImage(image.slashed, bytes, imageCacheCap_);
+  auto placed = imageCache_.emplace(image.key, nullptr);
   imageCacheBytes_ += bytes;
   return placed;
 }
 
-stImageSet* BasicADVLayer::LoadCountedImage(const std::string& slashed, const std::u16string& key,
-                                            size_t& refusedBytes) {
+stImageSet* BasicADVLayer::LoadCountedImage(const ImagePath& image, size_t& refusedBytes) {
   refusedBytes = 0;
+  const std::string& slashed = image.slashed;
   const auto refuse = [&](size_t bytes) -> stImageSet* {
     LogRefusal(slashed, bytes, imageCacheCap_);
     refusedBytes = bytes;
@@ -236,7 +248,7 @@ stImageSet* BasicADVLayer::LoadCountedImage(const std::string& slashed, const st
   int width = 0, height = 0;
   std::string reason;
   kit::ImageFileBytes read;
-  const int header = drawLayer->ReadImageSize(key.c_str(), &width, &height, &reason, &read);
+  const int header = drawLayer->ReadImageSize(image.wide.c_str(), &width, &height, &reason, &read);
   host_.ChargeRead(read.header);
   // The load would fail the same way: one open, and one log line for a FIFO or folder there.
   if (header < 0) return LogNotLoaded(slashed, reason), nullptr;
@@ -248,77 +260,75 @@ stImageSet* BasicADVLayer::LoadCountedImage(const std::string& slashed, const st
   if (!ImageCacheHasRoom(headerBytes)) return refuse(headerBytes);
   // Charged before the load reads the file: a read past the budget is never made.
   host_.ChargeRead(static_cast<uint64_t>(std::max<int64_t>(read.file, 0)));
-  stImageSet* image = drawLayer->LoadImage(key.c_str());
-  if (!image) return LogNotLoaded(slashed, {}), nullptr;
-  const size_t bytes = PixelBytes(*image);
+  stImageSet* loaded = drawLayer->LoadImage(image.wide.c_str());
+  if (!loaded) return LogNotLoaded(slashed, {}), nullptr;
+  const size_t bytes = PixelBytes(*loaded);
   if (!ImageCacheHasRoom(bytes)) {
-    drawLayer->ReleaseImage(image);
+    drawLayer->ReleaseImage(loaded);
     return refuse(bytes);
   }
   imageCacheBytes_ += bytes;
-  return image;
+  return loaded;
 }
 
 void* BasicADVLayer::CreateImage(std::string_view path) {
-  std::string slashed;
-  std::u16string key;
-  if (!CacheKey(path, slashed, key)) return nullptr;
-  auto [entry, inserted] = EmplaceImage(key, slashed);
+  ImagePath image;
+  if (!CacheKey(path, image)) return nullptr;
+  auto [entry, inserted] = EmplaceImage(image);
   size_t refused = 0;
   if (inserted) {
     try {
-      entry->second = LoadCountedImage(slashed, key, refused);
+      entry->second = LoadCountedImage(image, refused);
     } catch (...) {
       // The charge for its reads ended the run inside the load: the entry goes, so the picture is read when
       // next asked rather than staying empty.
       imageCache_.erase(entry);
-      imageCacheBytes_ -= EntryBytes(key);
+      imageCacheBytes_ -= EntryBytes(image.key);
       throw;
     }
   } else {
-    const auto waiting = [&key](const auto& deferred) { return deferred.second == key; };
+    const auto waiting = [&image](const ImagePath& deferred) { return deferred.key == image.key; };
     if (std::any_of(deferredImages_.begin(), deferredImages_.end(), waiting)) {
       // Still deferred should the charge for its reads end the run inside the load.
-      refused = LoadDeferredImage(slashed, key, *entry->second);
+      refused = LoadDeferredImage(image, *entry->second);
       std::erase_if(deferredImages_, waiting);
     }
   }
   // The refused entry stays, empty, so a script asking again in a loop costs neither a read nor a decode;
   // only the first asking hears of the refusal.
-  if (refused) RefuseImage(slashed, refused, imageCacheCap_);
+  if (refused) RefuseImage(image.slashed, refused, imageCacheCap_);
   return entry->second;
 }
 
 void* BasicADVLayer::CreateDeferredImage(std::string_view path) {
   if (talkRequested_) return CreateImage(path);
-  std::string slashed;
-  std::u16string key;
-  if (!CacheKey(path, slashed, key)) return nullptr;
-  auto [entry, inserted] = EmplaceImage(key, slashed);
+  ImagePath image;
+  if (!CacheKey(path, image)) return nullptr;
+  auto [entry, inserted] = EmplaceImage(image);
   if (!inserted) return entry->second;
   entry->second = new stImageSet;
   InitImageSet(*entry->second);
-  deferredImages_.emplace_back(std::move(slashed), std::move(key));
+  deferredImages_.push_back(std::move(image));
   return entry->second;
 }
 
 void BasicADVLayer::LoadDeferredImages() {
   talkRequested_ = true;
   if (deferredImages_.empty()) return;
-  std::vector<std::pair<std::string, std::u16string>> waiting;
+  std::vector<ImagePath> waiting;
   waiting.swap(deferredImages_);
-  for (const auto& [slashed, key] : waiting) {
-    const auto entry = imageCache_.find(key);
-    if (entry != imageCache_.end() && entry->second) LoadDeferredImage(slashed, key, *entry->second);
+  for (const ImagePath& image : waiting) {
+    const auto entry = imageCache_.find(image.key);
+    if (entry != imageCache_.end() && entry->second) LoadDeferredImage(image, *entry->second);
   }
 }
 
 // The record keeps its address (objects hold it): the loaded image's content moves into it. A failed or
 // refused load leaves it empty, drawing nothing, as a failed image does; it is not deferred any longer, so
 // it is not read again.
-size_t BasicADVLayer::LoadDeferredImage(const std::string& slashed, const std::u16string& key, stImageSet& record) {
+size_t BasicADVLayer::LoadDeferredImage(const ImagePath& image, stImageSet& record) {
   size_t refused = 0;
-  stImageSet* loaded = LoadCountedImage(slashed, key, refused);
+  stImageSet* loaded = LoadCountedImage(image, refused);
   if (!loaded) return refused;
   record = *loaded;
   InitImageSet(*loaded);

@@ -8,6 +8,8 @@
 
 #include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/layer/MoskADVDrawLayer.h"
+#include "advtalk/script/script_host.h"
+#include "engine/encoding.h"
 #include "engine/sound_player.h"
 #include "kit/dx_log.h"
 #include "kit/dx_text.h"
@@ -59,7 +61,13 @@ int MoskADV::PlayVoice(const std::u16string& speaker, int number) {
     kit::LogAdd(line + u" is longer than 99 characters; no voice is played.");
     return -1;
   }
-  voice_ = LoadSound(path, g_VoiceGroupe, false);
+  // The speaker's name is the script's free text: the path is resolved inside the game's data like every path
+  // a script names, so a name with ".." parts or a colon cannot reach a file outside it.
+  std::u16string resolved;
+  Utf8ToWide(ResolveScriptPath("the voice path", WideToUtf8(path)), resolved);
+  // Charged before the load reads the file, as a picture's bytes are: a voice past the budget is never read.
+  GetHost().ChargeRead(static_cast<uint64_t>(SoundFileBytes(resolved)));
+  voice_ = LoadSound(resolved, g_VoiceGroupe, false);
   voice_->SetVolume(static_cast<float>(g_GlobalSaveData.VoiceVolume) / 100.0f);
   if (voice_->IsNull()) {
     ReleaseVoice();

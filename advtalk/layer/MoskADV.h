@@ -35,7 +35,9 @@ class MoskADV : public BasicADVLayer {
   // Plays the music at once, also while the script is run to its end (each call in turn).
   void CHANGESPIRITBGM(int id) override;
   // Stops the voice still playing, then plays "voice/<speaker>_<number, 3 digits at least>.wav" once in the
-  // voice group at the settings' voice volume; its length in frames, or -1 when it did not load.
+  // voice group at the settings' voice volume; its length in frames, or -1 when it did not load. The path is
+  // resolved as every path a script names (ResolveScriptPath: one that climbs out of the game's data or holds
+  // a colon is refused with a text message), and the bytes the load reads are charged to the run.
   int PlayVoice(const std::u16string& speaker, int number) override;
   std::shared_ptr<ADVDrawLayer> GetDrawLayer() override;
   void RegisterLuaExtension(lua_State* L) override;

@@ -24,10 +24,10 @@ const char kBudgetMessageKey = 0;
 constexpr int kHookStep = 1000;
 // Bulk work per allocated byte: copying, filling and the collector's later look at the block.
 constexpr size_t kAllocBytesPerUnit = 64;
-// Bytes a script's calls may read from files (pictures, character settings) per unit of the budget:
+// Bytes a script's calls may read from files (pictures, character settings, voices) per unit of the budget:
 // kTalkScriptLimits lets a resume read about 3 MiB, so a resume spent on reading new files ends within tens
-// of milliseconds (bench/script_host_bench.cpp), while the demo's busiest resume spends 198 of its 208 units
-// on the 200 KiB sheet it reads.
+// of milliseconds (bench/script_host_bench.cpp), while the demo's busiest resume spends 339 of its about 350
+// units on the 200 KiB sheet and the 140 KiB voice it reads.
 constexpr uint64_t kReadBytesPerUnit = 1024;
 // Bytes held by every host's state together (hosts live on the main thread only).
 size_t allHostsBytes = 0;
@@ -156,6 +156,21 @@ uint64_t ScriptHost::CollectionUnits(const Meter& m) {
                                static_cast<double>(m.budget) / 2);
 }
 
+// What is spent once the run is stopped (the refused allocations of its unwinding) spent none of its budget.
+void ScriptHost::Spend(Meter& m, int64_t units, BudgetCharge charge) {
+  m.spent += units;
+  if (!m.exhausted) m.spentOn[static_cast<size_t>(charge)] += units;
+}
+
+// The charge that spent the most of the run's budget; the one that crossed its end when two spent alike.
+BudgetCharge ScriptHost::MostSpentOn(const Meter& m) {
+  BudgetCharge most = m.charge;
+  for (BudgetCharge charge : {BudgetCharge::kWork, BudgetCharge::kStrings, BudgetCharge::kReads}) {
+    if (m.spentOn[static_cast<size_t>(charge)] > m.spentOn[static_cast<size_t>(most)]) most = charge;
+  }
+  return most;
+}
+
 void ScriptHost::ChargeCollection(lua_State* L) {
   if (const Meter* m = MeterOf(L)) ChargeWork(L, CollectionUnits(*m));
 }
@@ -175,12 +190,12 @@ void* ScriptHost::MeteredAlloc(void* ud, void* ptr, size_t oldSize, size_t newSi
     const bool overCap = m->cap && m->used - held + newSize > m->cap;
     const bool longString = m->budget > 0 && !ptr && oldSize == LUA_TSTRING && newSize > kMaxStringBytes;
     if (overCap || longString) {
-      if (counting) m->spent += static_cast<int64_t>(CollectionUnits(*m));
+      if (counting) Spend(*m, static_cast<int64_t>(CollectionUnits(*m)), BudgetCharge::kWork);
       m->stringRefused = !overCap;
       return nullptr;
     }
     if (counting) {
-      m->spent += static_cast<int64_t>(newSize / kAllocBytesPerUnit);
+      Spend(*m, static_cast<int64_t>(newSize / kAllocBytesPerUnit), BudgetCharge::kWork);
       if (m->exhausted || m->spent > m->budget) {
         if (!m->exhausted) m->charge = BudgetCharge::kWork;
         m->exhausted = true;
@@ -199,7 +214,7 @@ void ScriptHost::WorkHook(lua_State* L, lua_Debug*) {
   Meter* m = MeterOf(L);
   if (!m || !m->armed || m->budget <= 0) return;
   if (!m->exhausted) {
-    m->spent += m->hookStep;
+    Spend(*m, m->hookStep, BudgetCharge::kWork);
     m->exhausted = m->spent >= m->budget;
     m->charge = BudgetCharge::kWork;
   }
@@ -226,6 +241,8 @@ void ScriptHost::ChargeWork(lua_State* L, uint64_t units, BudgetCharge charge) {
   if (!m->exhausted) {
     const uint64_t left = static_cast<uint64_t>(std::max<int64_t>(m->budget - m->spent, 0));
     m->spent += static_cast<int64_t>(std::min(units, left + 1));
+    // The whole charge is what the call asked of the budget, even past its end.
+    m->spentOn[static_cast<size_t>(charge)] += static_cast<int64_t>(std::min<uint64_t>(units, INT64_MAX / 2));
     m->exhausted = units > left;
     m->charge = charge;
   }
@@ -259,6 +276,7 @@ void ScriptHost::Arm(lua_State* L) {
   meter_.exhausted = false;
   meter_.stringRefused = false;
   meter_.charge = BudgetCharge::kWork;
+  meter_.spentOn = {};
   meter_.readBytes = 0;
   meter_.running = L;
   meter_.place.clear();
@@ -279,7 +297,7 @@ void ScriptHost::NoteFailure(lua_State* L, int status) {
              : status == LUA_ERRMEM && meter_.stringRefused ? ScriptFailure::kLongString
              : status == LUA_ERRMEM                         ? ScriptFailure::kMemory
                                                             : ScriptFailure::kError;
-  budgetCharge_ = meter_.charge;
+  budgetCharge_ = MostSpentOn(meter_);
   try {
     failurePlace_ = InnermostPlace(L);
     if (failure_ == ScriptFailure::kBudget && !meter_.place.empty()) failurePlace_ = meter_.place;

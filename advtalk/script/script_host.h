@@ -3,6 +3,7 @@
 // report. The talk layer registers its interface through the two set-up hooks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,8 +40,8 @@ void CheckScriptPath(const char* what, std::string_view path);
 /// A path a script names in the game's data, resolved as the file layer is asked for it: '\\' as '/', "."
 /// parts and repeated separators dropped, each ".." taking away the part before it ("img/./a//b/../c.png" is
 /// "img/a/c.png"), so each file has one spelling. Throws LuaMessageError, the reason before the path's start,
-/// for a path CheckScriptPath refuses, one holding a NUL byte, an absolute one (a leading separator or a
-/// drive's colon) and one whose ".." parts climb above the data's root.
+/// for a path CheckScriptPath refuses, one holding a NUL byte, an absolute one (a leading separator, or a
+/// colon anywhere, as the file layer takes it) and one whose ".." parts climb above the data's root.
 std::string ResolveScriptPath(const char* what, std::string_view path);
 /// Replaces the error value on top of L with the report text (message and backtrace), writes it with a
 /// line end to standard output, flushes, and adds each line to the kit's log. Returns 1.
@@ -66,8 +67,8 @@ struct ScriptLimits {
   int64_t instructionsPerResume = 0;
 };
 
-/// The limits the game runs talk scripts with: over ten times the work of the busiest run of the demo talks
-/// (256 units, a library script's; the busiest resume takes 208, 198 of them for the bytes it reads), and a
+/// The limits the game runs talk scripts with: over eight times the work of the busiest run of the demo talks
+/// (a resume of about 350 units, 339 of them for the bytes it reads: a 200 KiB sheet and a voice), and a
 /// state cap far over the demo's peak of 0.12 MiB.
 inline constexpr ScriptLimits kTalkScriptLimits{16u << 20, 3000};
 
@@ -135,7 +136,8 @@ class ScriptHost {
 
   /// How the last failed Init, Start or Resume ended, and where ("path:line", empty when not known).
   ScriptFailure LastFailure() const { return failure_; }
-  /// What the last run that failed past its budget spent the last of it on.
+  /// What the last run that failed past its budget spent the most of it on (a charge crossing its end counted
+  /// whole): a run that read nearly all of it and then stopped on an instruction ran out on its reads.
   BudgetCharge LastBudgetCharge() const { return budgetCharge_; }
   const std::string& FailurePlace() const { return failurePlace_; }
 
@@ -149,8 +151,8 @@ class ScriptHost {
   /// Charges units of bulk work (or of what `charge` names) to the run in progress on L; past the budget it
   /// raises the budget error. Does nothing outside a run or without a budget.
   static void ChargeWork(lua_State* L, uint64_t units, BudgetCharge charge = BudgetCharge::kWork);
-  /// Charges bytes read from files for the run in progress (a call of the script's reading pictures or
-  /// settings), a unit every kReadBytesPerUnit bytes counted over the run, so small reads add up; past the
+  /// Charges bytes read from files for the run in progress (a call of the script's reading pictures, settings
+  /// or a voice), a unit every kReadBytesPerUnit bytes counted over the run, so small reads add up; past the
   /// budget it raises the budget error on the running script, which unwinds the caller's C++ frames (call it
   /// where what it read is settled). Does nothing outside a run or without a budget.
   void ChargeRead(uint64_t bytes);
@@ -171,6 +173,7 @@ class ScriptHost {
     bool exhausted = false;
     bool stringRefused = false;  // the last refused allocation was a string past kMaxStringBytes
     BudgetCharge charge = BudgetCharge::kWork;  // what took the run past its budget
+    std::array<int64_t, 3> spentOn{};           // units spent by each BudgetCharge in the run
     uint64_t readBytes = 0;                     // read from files for the run so far
     lua_State* running = nullptr;               // the state the armed run executes on
     std::string place;  // where the run stopped for its budget
@@ -178,6 +181,8 @@ class ScriptHost {
   static void* MeteredAlloc(void* ud, void* ptr, size_t oldSize, size_t newSize);
   static void WorkHook(lua_State* L, struct lua_Debug* ar);
   static Meter* MeterOf(lua_State* L);
+  static void Spend(Meter& m, int64_t units, BudgetCharge charge);
+  static BudgetCharge MostSpentOn(const Meter& m);
   static uint64_t CollectionUnits(const Meter& m);
   [[noreturn]] static void Stop(lua_State* L, Meter* m);
   bool NewState();

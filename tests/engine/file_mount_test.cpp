@@ -101,24 +101,26 @@ class MountFixture : public ::testing::Test {
   std::string sibling_;
 };
 
-TEST_F(MountFixture, PathsFindTheirSource) {
-  ASSERT_EQ(g_Mounts.size(), 2u);
-  EXPECT_NE(g_Mounts[0].table, nullptr);
-  EXPECT_EQ(g_Mounts[1].table, nullptr);
-  EXPECT_EQ(g_MountSlots[14].dir, u"two/");
-  struct Case {
-    const char* name;
-    std::u16string path;
-    const char* expected;  // null: no file
-  };
-  const Case cases[] = {
+struct SourceCase {
+  const char* name;
+  std::u16string path;
+  const char* expected;  // null: no file
+};
+
+// Where each path is found in the fixture; no two files hold the same bytes, so equal contents mean one file.
+std::vector<SourceCase> SourceCases(const std::u16string& base, const std::string& sibling) {
+  return {
       {"archive entry first", u"img/a.png", "one.bin:a"},
       {"upper case with backslashes", u"IMG\\A.PNG", "one.bin:a"},
       {"mixed separators and case", u"img\\A.png", "one.bin:a"},
-      {"under the base folder with '/'", base_ + u"/img/a.png", "one.bin:a"},
-      {"under the base folder with '\\'", base_ + u"\\img\\a.png", "one.bin:a"},
+      {"under the base folder with '/'", base + u"/img/a.png", "one.bin:a"},
+      {"under the base folder with '\\'", base + u"\\img\\a.png", "one.bin:a"},
       {"only in the archive", u"img/onlyarc.png", "one.bin:onlyarc"},
       {"loose beside the archive", u"img/loose1.png", "one:loose1"},
+      {"loose beside the archive in another case", u"IMG/Loose1.PNG", "one:loose1"},
+      {"through the mount folder's name from the base folder", u"one/img/loose1.png", "one:loose1"},
+      {"through the mount folder's name in another case", u"ONE/img/LOOSE1.png", "one:loose1"},
+      {"through the mount folder's name, absolute", base + u"/one/img/loose1.png", "one:loose1"},
       {"only loose in the second mount", u"img/onlyloose.png", "two:onlyloose"},
       {"listed: a later loose copy is not used", u"img/listed.png", nullptr},
       {"Shift-JIS entry name is not found", u"img/\u3042.png", "two:sjis"},
@@ -128,10 +130,18 @@ TEST_F(MountFixture, PathsFindTheirSource) {
       {"root loose file", u"img/root.png", "root"},
       {"loose file in another case", u"IMG/ROOT.PNG", "root"},
       {"mount folder file in another case", u"mixed/case.PNG", "two:mixed"},
-      {"sibling of the base folder is opened as it is", Wide(sibling_) + u"/img/a.png", "sibling"},
+      {"sibling of the base folder is opened as it is", Wide(sibling) + u"/img/a.png", "sibling"},
+      {"a folder", u"one/img", nullptr},
       {"missing", u"img/missing.png", nullptr},
   };
-  for (const Case& c : cases) {
+}
+
+TEST_F(MountFixture, PathsFindTheirSource) {
+  ASSERT_EQ(g_Mounts.size(), 2u);
+  EXPECT_NE(g_Mounts[0].table, nullptr);
+  EXPECT_EQ(g_Mounts[1].table, nullptr);
+  EXPECT_EQ(g_MountSlots[14].dir, u"two/");
+  for (const SourceCase& c : SourceCases(base_, sibling_)) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<IReadFile> file(OpenReadFile(c.path.c_str(), 0, 1, 0));
     if (!c.expected) {
@@ -145,6 +155,23 @@ TEST_F(MountFixture, PathsFindTheirSource) {
   EXPECT_EQ(OpenReadFile(nullptr, 0, 1, 0), nullptr);
 }
 
+// An identity names the file the open of its path reads, found without opening anything: two paths share one
+// exactly when their opens read the same file, and a path that opens nothing has none.
+TEST_F(MountFixture, IdentitiesNameTheFileTheOpenReads) {
+  const std::vector<SourceCase> cases = SourceCases(base_, sibling_);
+  for (const SourceCase& a : cases) {
+    const std::u16string identity = ReadFileIdentity(a.path.c_str());
+    EXPECT_EQ(identity.empty(), a.expected == nullptr) << a.name;
+    if (!a.expected) continue;
+    for (const SourceCase& b : cases) {
+      if (!b.expected) continue;
+      SCOPED_TRACE(std::string(a.name) + " / " + b.name);
+      EXPECT_EQ(identity == ReadFileIdentity(b.path.c_str()), std::string(a.expected) == b.expected);
+    }
+  }
+  EXPECT_EQ(ReadFileIdentity(nullptr), u"");
+}
+
 TEST_F(MountFixture, ArchiveOnlySkipsLooseFiles) {
   g_ArchiveOnly = 1;
   std::unique_ptr<IReadFile> loose(OpenReadFile(u"img/loose1.png", 0, 1, 0));
@@ -152,6 +179,8 @@ TEST_F(MountFixture, ArchiveOnlySkipsLooseFiles) {
   std::unique_ptr<IReadFile> entry(OpenReadFile(u"img/a.png", 0, 1, 0));
   EXPECT_EQ(loose, nullptr);
   EXPECT_EQ(root, nullptr);
+  EXPECT_EQ(ReadFileIdentity(u"img/loose1.png"), u"");
+  EXPECT_EQ(ReadFileIdentity(u"img/root.png"), u"");
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(ReadAll(*entry), "one.bin:a");
 }
@@ -167,10 +196,14 @@ TEST_F(MountFixture, MemoryRegistryComesFirst) {
   ASSERT_NE(file, nullptr);
   EXPECT_TRUE(file->IsMemory());
   EXPECT_EQ(ReadAll(*file), "root");
+  const std::u16string registered = ReadFileIdentity(u"img/a.png");
+  EXPECT_EQ(ReadFileIdentity((base_ + u"/img/a.png").c_str()), registered);
+  EXPECT_NE(ReadFileIdentity(u"img/root.png"), registered) << "the registry's file, not the one it was read from";
   DxCloseFileHandle(handle);  // a closed handle has no memory: the search goes on to the archive
   file.reset(OpenReadFile(u"img/a.png", 0, 1, 0));
   ASSERT_NE(file, nullptr);
   EXPECT_FALSE(file->IsMemory());
+  EXPECT_NE(ReadFileIdentity(u"img/a.png"), registered);
 }
 
 TEST_F(MountFixture, SlotsAreFixedOnceTheEngineIsReady) {

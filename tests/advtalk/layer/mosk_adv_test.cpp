@@ -12,6 +12,7 @@
 #include "advtalk/draw/ADVDrawList.h"
 #include "advtalk/layer/MoskADVDrawLayer.h"
 #include "advtalk/markup/message_tags.h"
+#include "advtalk/script/lua_binder.h"
 #include "advtalk/talk_screen_fixture.h"
 #include "engine/DrawPhysicalLayer.h"
 #include "engine/FontPhysicalLayer.h"
@@ -165,6 +166,68 @@ TEST_F(MoskADVTest, AVoicePathOver99CharactersIsRefusedNotCut) {
   EXPECT_NE(log.Text().find("is longer than 99 characters"), std::string::npos) << log.Text();
   // A number with more digits takes room as well.
   EXPECT_EQ(Voice(fits.c_str(), 1000), -1);
+}
+
+// The speaker's name is the script's free text, so the voice path is resolved inside the game's data like
+// every path a script names: one that climbs out of it, or holds a colon, is the script's error, and nothing
+// is opened or played.
+TEST_F(MoskADVTest, AVoicePathOutOfTheDataIsTheScriptsError) {
+  const struct {
+    const char* speaker;
+    const char* message;
+  } kCases[] = {
+      {"../../outside", "the voice path refused (it climbs out of the game's data): voice/../../outside_001.wav"},
+      {"..\\..\\..\\outside",
+       "the voice path refused (it climbs out of the game's data): voice/..\\..\\..\\outside_001.wav"},
+      {"a/../../../outside",
+       "the voice path refused (it climbs out of the game's data): voice/a/../../../outside_001.wav"},
+      {"C:/outside", "the voice path refused (it is absolute): voice/C:/outside_001.wav"},
+      {"Varnette:", "the voice path refused (it is absolute): voice/Varnette:_001.wav"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.speaker);
+    kit::testing::ClearSoundLog();
+    try {
+      Voice(c.speaker, 1);
+      ADD_FAILURE() << "a voice path out of the data was taken";
+    } catch (const LuaMessageError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+    EXPECT_EQ(layer_.GetVoice(), nullptr);
+    EXPECT_TRUE(kit::testing::SoundLog().empty());
+  }
+  // Inside the data its ".." parts are resolved, as an image path's are.
+  EXPECT_EQ(Voice("../voice/Varnette", 1), 60);
+  EXPECT_EQ(kit::testing::SoundLog(), std::vector<std::string>{"voice/Varnette_001.wav"});
+
+  // From a script, the talk ends with that message.
+  layer_.StoreCharaInfo({"../../outside", "<tume>O</tume>", {}, {}});
+  std::string output;
+  Run("g_ADVObject:active('../../outside', 0, 0)\n"
+      "g_ADVObject:messageWithVoice('../../outside', 'hi', 1, 0)",
+      &output);
+  EXPECT_NE(output.find("the voice path refused (it climbs out of the game's data): voice/../../outside_001.wav"),
+            std::string::npos)
+      << output;
+}
+
+// The bytes a voice's load reads are charged to the resume before they are read, as a picture's are: a voice
+// larger than a resume may read ends the talk on its budget and is never read.
+TEST_F(MoskADVTest, TheBytesAVoiceReadsAreChargedToTheResume) {
+  const std::string voice = ReadWhole(fs::path(QUILLMOOR_GAME_DATA) / "voice/Varnette_001.wav");
+  std::string huge = voice;
+  huge.resize(4u << 20);
+  files_.Add("voice/Huge_001.wav", huge);
+  for (const char* name : {"Varnette", "Huge"}) layer_.StoreCharaInfo({name, "<tume>N</tume>", {}, {}});
+  Run("g_ADVObject:active('Varnette', 0, 0) g_ADVObject:messageWithVoice('Varnette', 'hi', 1, 0)");
+  EXPECT_EQ(Plays("voice/Varnette_001.wav"), 1);
+  EXPECT_GE(layer_.GetHost().WorkSpent(), static_cast<int64_t>(voice.size() / 1024));
+
+  Run("g_ADVObject:active('Huge', 1, 0) g_ADVObject:messageWithVoice('Huge', 'hi', 1, 0)");
+  EXPECT_EQ(layer_.GetHost().LastFailure(), ScriptFailure::kBudget);
+  EXPECT_EQ(layer_.GetHost().LastBudgetCharge(), BudgetCharge::kReads);
+  EXPECT_EQ(Plays("voice/Huge_001.wav"), 0);
+  EXPECT_EQ(layer_.GetVoice(), nullptr);
 }
 
 // Music changes inside a part the player skips act at once, each in turn, not only the last after it.

@@ -2,6 +2,7 @@
 // character objects built from registered pictures.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "advtalk/layer/chara_setting.h"
 #include "advtalk/script/lua_binder.h"
 #include "advtalk/talk_layer_fixture.h"
+#include "engine/file_mount.h"
+#include "kit/dx_file.h"
 #include "kit/testing/handles.h"
 #include "support/image_fixtures.h"
 #include "support/memory_files.h"
@@ -31,6 +34,49 @@ std::string Png(int w, int h) {
 std::vector<uint8_t> HeaderOnly(std::vector<uint8_t> file, size_t headerBytes) {
   file.resize(headerBytes);
   return file;
+}
+
+// The game's file hooks, so every load goes through the mounts as in the game, with their opens counted.
+class GameFileHooks {
+ public:
+  GameFileHooks() {
+    static const stFileHookTable kTable = {CountedOpen, FileHookClose, FileHookTell, FileHookSeek, FileHookRead,
+                                           FileHookEof, nullptr,        nullptr,      nullptr,      nullptr,
+                                           nullptr,     nullptr,        nullptr,      nullptr};
+    Count() = 0;
+    DxInstallFileHooks(&kTable);
+  }
+  ~GameFileHooks() { DxInstallFileHooks(nullptr); }
+  GameFileHooks(const GameFileHooks&) = delete;
+  GameFileHooks& operator=(const GameFileHooks&) = delete;
+  int Opens() const { return Count(); }
+
+ private:
+  static std::atomic<int>& Count() {
+    static std::atomic<int> opens{0};
+    return opens;
+  }
+  static void* CountedOpen(const char16_t* path, int o1, int o2, int o3) {
+    ++Count();
+    return FileHookOpen(path, o1, o2, o3);
+  }
+};
+
+// The path with the letters picked by the bits of n in upper case: a different spelling for each n below
+// 2 to the power of its letter count.
+std::string CaseVariant(std::string path, unsigned n) {
+  for (char& c : path) {
+    if (c < 'a' || c > 'z') continue;
+    if (n & 1) c = static_cast<char>(c - 'a' + 'A');
+    n >>= 1;
+  }
+  return path;
+}
+
+// An old-format settings file with one 16 x 16 picture of this name.
+std::string OneOldPicture(const std::string& name) {
+  return "<talk><image><name>" + name + "</name><ext>png</ext><width>16</width><height>16</height><center_x>8"
+         "</center_x><side_face_num>1</side_face_num><face_num>1</face_num></image></talk>";
 }
 
 int Occurrences(const std::string& text, const std::string& part) {
@@ -130,6 +176,89 @@ TEST_F(TalkCharactersTest, OneImageHasOneEntryWhateverItsPathsSpelling) {
     EXPECT_STREQ(e.what(), "the image path refused (it holds a NUL byte): talk/bg/bg01.png...");
   }
   EXPECT_EQ(layer_.ImageCacheBytes(), held);
+}
+
+// The file layer finds a name ignoring ASCII case, and finds a path through the data folder's own name from
+// the game folder: every spelling that opens the picture's file shares its one entry, and costs no open.
+TEST_F(TalkCharactersTest, EverySpellingThatOpensAFileSharesItsEntry) {
+  files_.Add("data/img/bg.png", Png(4, 4));
+  SetUpLayer();
+  // The game's layout: the data folder mounted by its name from the game folder.
+  DestroyMounts();
+  SetMountSlot(0, u"data", u"");
+  MountSlot(0);
+  GameFileHooks hooks;
+  void* image = layer_.CreateImage("img/bg.png");
+  ASSERT_NE(image, nullptr);
+  const size_t held = layer_.ImageCacheBytes();
+  const int opens = hooks.Opens();
+  for (const char* spelling : {"IMG/BG.PNG", "Img/Bg.png", "img/BG.png", "img/bg.PNG", "IMG/bg.png", "img/bG.pNg",
+                               "data/img/bg.png", "DATA/img/bg.png", "Data\\IMG\\.\\bg.png"}) {
+    SCOPED_TRACE(spelling);
+    EXPECT_EQ(layer_.CreateImage(spelling), image);
+  }
+  EXPECT_EQ(hooks.Opens(), opens);
+  EXPECT_EQ(layer_.ImageCacheBytes(), held);
+  EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_ + 1);
+  // The misses of one name share one empty entry too.
+  EXPECT_EQ(layer_.CreateImage("img/none.png"), nullptr);
+  const size_t missed = layer_.ImageCacheBytes();
+  EXPECT_EQ(layer_.CreateImage("IMG/None.png"), nullptr);
+  EXPECT_EQ(layer_.ImageCacheBytes(), missed);
+}
+
+// Forty spellings of one picture in one resume cost what one does: one read and one entry. Each was a picture
+// of its own before, so they filled a cache with room for two pictures and every other picture was refused.
+TEST_F(TalkCharactersTest, FortySpellingsOfAPictureCostWhatOneDoes) {
+  files_.Add("talk/bg/bg02.png", Png(32, 32));
+  files_.Add("img/bg.png", Png(32, 32));
+  SetUpLayer();
+  GameFileHooks hooks;
+  layer_.SetImageCacheCap(layer_.ImageCacheBytes() + 2 * (32 * 32 * 4) + 1024);
+  std::string scenario = "local spellings = {";
+  for (unsigned n = 0; n < 40; ++n) scenario += "'" + CaseVariant("talk/bg/bg02.png", n) + "', ";
+  testsupport::StdoutCapture out;
+  Start(scenario + "}\n"
+                   "for i, path in ipairs(spellings) do g_ADVObject:CreateImage(path) end\n"
+                   "g_ADVObject:CreateImage('img/bg.png')\n"
+                   "g_ADVObject:wait(1)");
+  EXPECT_FALSE(layer_.IsFinished()) << out.Text();
+  EXPECT_EQ(hooks.Opens(), 4) << "a header and a whole file for each picture";
+  EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_ + 2);
+  EXPECT_EQ(layer_.CreateImage(CaseVariant("talk/bg/bg02.png", 39)), layer_.CreateImage("talk/bg/bg02.png"));
+}
+
+// A character registered again and again under spellings of her folder names each picture once: the records
+// of every registration share one entry a file, loaded once when the first talk starts, and another
+// character's picture still finds room.
+TEST_F(TalkCharactersTest, ACharactersPicturesHaveOneEntryWhateverHerFoldersSpelling) {
+  files_.Add("talk/chara/sakura/old_setting.xml", OneOldPicture("s"));
+  files_.Add("talk/chara/sakura/s.png", Png(16, 16));
+  files_.Add("talk/chara/ume/old_setting.xml", OneOldPicture("u"));
+  files_.Add("talk/chara/ume/u.png", Png(16, 16));
+  SetUpLayer();
+  GameFileHooks hooks;
+  layer_.SetImageCacheCap(layer_.ImageCacheBytes() + 2 * (16 * 16 * 4) + 1024);
+  const auto picture = [&](const char* name) {
+    const stCharaInfo info = layer_.FindChara(name);
+    EXPECT_EQ(info.images.size(), 1u);
+    return info.images.empty() ? nullptr : static_cast<stOldFormatCharaGraphicData&>(*info.images[0]).Image;
+  };
+  layer_.regChara("sakura", "talk/chara/sakura", "Sakura");
+  stImageSet* const record = picture("sakura");
+  ASSERT_NE(record, nullptr);
+  for (unsigned n = 1; n < 96; ++n) {
+    SCOPED_TRACE(n);
+    layer_.regChara("sakura", CaseVariant("talk/chara/sakura", n), "Sakura");
+    EXPECT_EQ(picture("sakura"), record);
+  }
+  layer_.regChara("ume", "talk/chara/ume", "Ume");
+  const int opens = hooks.Opens();
+  layer_.LoadDeferredImages();  // as the first talk's request does
+  EXPECT_EQ(hooks.Opens() - opens, 4) << "a header and a whole file for each picture";
+  EXPECT_FALSE(record->Handles.empty());
+  EXPECT_FALSE(picture("ume")->Handles.empty());
+  EXPECT_EQ(LiveHandles(HandleKind::Image), imageBaseline_ + 2);
 }
 
 // Scripts name pictures and characters inside the game's data: a path climbing out of it, or an absolute one,

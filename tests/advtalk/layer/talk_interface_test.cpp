@@ -35,6 +35,7 @@ class TalkInterfaceTest : public TalkLayerTest {
   }
   void TearDown() override {
     DxSetLogFolder(nullptr);
+    layer_.ReleaseImages();  // what a case's scripts loaded
     TalkLayerTest::TearDown();
   }
   CallList StartCalls(const std::string& scenario) {
@@ -254,6 +255,10 @@ const LimitCase kLimitCases[] = {
     {"a picture file larger than a resume may read", "g_ADVObject:CreateImage('talk/large.png')",
      "The talk talk/s.lua ends: its script ran past its budget of 3000 instructions without waiting, on the bytes "
      "its calls read from files at talk/s.lua:1."},
+    {"reads that spent most of the budget, then a print past its end",
+     "g_ADVObject:CreateImage('talk/most.png')\nlocal s = 'x' for i = 1, 11 do s = s .. s end print(s)",
+     "The talk talk/s.lua ends: its script ran past its budget of 3000 instructions without waiting, on the bytes "
+     "its calls read from files at talk/s.lua:2."},
     {"a character folder longer than the file layer opens",
      "local p = 'talk/' for i = 1, 10 do p = p .. p end g_ADVObject:regChara('who', p, 'Who')",
      "ERROR: c-string: 'the character path refused (it is longer than the file layer opens: 5120 UTF-16 units, "
@@ -271,10 +276,13 @@ const LimitCase kLimitCases[] = {
 // The talk ends with one line naming the script and place, the memory it held is released, and the next
 // talk runs.
 TEST_F(TalkInterfaceTest, AScriptPastTheGamesLimitsEndsTheTalk) {
-  // A picture whose header reads well, with more bytes behind it than a resume may read.
+  // Pictures whose headers read well, with more bytes behind them than a resume may read, and with most of it.
   std::vector<uint8_t> large = fixtures::FlatRgbaPng(4, 4, 200);
+  std::vector<uint8_t> most = large;
   large.resize(large.size() + (4u << 20));
+  most.resize(most.size() + (2800u << 10));
   files_.Add("talk/large.png", std::string(large.begin(), large.end()));
+  files_.Add("talk/most.png", std::string(most.begin(), most.end()));
   for (const LimitCase& c : kLimitCases) {
     SCOPED_TRACE(c.name);
     NextCase();
