@@ -82,6 +82,19 @@ Tarvo::File::IReadFile* OpenLoose(const std::u16string& path, std::string* failu
   return nullptr;
 }
 
+// The rest of key below a mount's folder when key starts with it, compared as the loose lookup finds a
+// folder (ASCII case ignored, '\\' as '/'); none otherwise.
+std::optional<std::u16string> BelowMountFolder(const std::u16string& key, const std::u16string& dir) {
+  if (dir.empty() || key.size() <= dir.size()) return std::nullopt;
+  for (size_t i = 0; i < dir.size(); ++i) {
+    const char16_t a = key[i] == u'\\' ? u'/' : key[i];
+    const char16_t b = dir[i];
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
+    if (lower(a) != lower(b)) return std::nullopt;
+  }
+  return key.substr(dir.size());
+}
+
 bool IsFound(const Tarvo::File::IReadFile* file) { return file != nullptr; }
 bool IsFound(const std::u16string& identity) { return !identity.empty(); }
 
@@ -106,7 +119,19 @@ auto SearchPlaces(const std::u16string& whole, Finder& finder) -> decltype(finde
       }
     }
   }
-  return g_ArchiveOnly ? Found{} : finder.Loose(whole, false);
+  if (g_ArchiveOnly) return Found{};
+  // A path through a mount folder's own name from the game folder ("data/img/bg.png") names that mount's
+  // file, which its archive serves before the folder: the loose copy the archive shadows would be a second
+  // file for one name.
+  if (std::optional<std::u16string> key = SearchKey(whole)) {
+    for (const stMount& mount : g_Mounts) {
+      const std::optional<std::u16string> inner = mount.table ? BelowMountFolder(*key, mount.dir) : std::nullopt;
+      if (!inner) continue;
+      if (mount.compressed.count(*inner) != 0) return finder.Compressed();
+      if (Found found = finder.Archive(*mount.table, *inner); IsFound(found)) return found;
+    }
+  }
+  return finder.Loose(whole, false);
 }
 
 // Opens what the search finds. *mounted: whether a mount or the registry served it; *failure (the words) or
