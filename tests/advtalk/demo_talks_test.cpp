@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -39,6 +38,7 @@
 #include "kit/testing/pixels.h"
 #include "records/bgm.h"
 #include "stageworld/character_manager.h"
+#include "support/game_file_hooks.h"
 #include "support/golden_image.h"
 #include "support/headless_screen.h"
 #include "support/read_whole.h"
@@ -242,38 +242,6 @@ TEST_F(DemoTalksTest, SecondMessageOfTheStageTalkStandsOverBackground4WithVarnet
 
 constexpr char kObjectSheet[] = "img/dot/object.png";
 
-// Every file opens the game's way but one, which is missing: the talks play as with it deleted from the data.
-class MissingDataFile {
- public:
-  explicit MissingDataFile(const std::string& path) {
-    Utf8ToWide(path, Missing());
-    // The engine's own hooks in the slots it fills, the open in front of them.
-    static const stFileHookTable kTable = {Open, FileHookClose, FileHookTell, FileHookSeek, FileHookRead,
-                                           FileHookEof, nullptr, nullptr, FileHookChangeDir, FileHookGetDir,
-                                           nullptr, nullptr, nullptr, nullptr};
-    DxInstallFileHooks(&kTable);
-  }
-  ~MissingDataFile() {
-    DxInstallFileHooks(nullptr);
-    Missing().clear();
-  }
-  MissingDataFile(const MissingDataFile&) = delete;
-  MissingDataFile& operator=(const MissingDataFile&) = delete;
-
- private:
-  static std::u16string& Missing() {
-    static std::u16string path;
-    return path;
-  }
-  static void* Open(const char16_t* path, int option1, int option2, int option3) {
-    if (path == Missing()) {
-      errno = ENOENT;
-      return nullptr;
-    }
-    return FileHookOpen(path, option1, option2, option3);
-  }
-};
-
 // One frame of a talk as the player sees it.
 struct SeenFrame {
   bool flat = false;     // one colour over the whole screen
@@ -399,7 +367,7 @@ TEST_F(DemoTalkFramesTest, EveryPictureOfTheObjectSheetIsDrawn) {
   std::vector<std::vector<SeenFrame>> shown;
   for (int id : ids) shown.push_back(PlaySeen(id));
   DropLayer();
-  MissingDataFile missing(kObjectSheet);
+  testsupport::GameFileHooks missing(AsciiToWide(kObjectSheet));
   ASSERT_NO_FATAL_FAILURE(MakeLayer());
   for (size_t i = 0; i < ids.size(); ++i) {
     SCOPED_TRACE(ScenarioScriptPath(ids[i]));

@@ -2,7 +2,6 @@
 // character objects built from registered pictures.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "engine/file_mount.h"
 #include "kit/dx_file.h"
 #include "kit/testing/handles.h"
+#include "support/game_file_hooks.h"
 #include "support/image_fixtures.h"
 #include "support/memory_files.h"
 
@@ -35,32 +35,6 @@ std::vector<uint8_t> HeaderOnly(std::vector<uint8_t> file, size_t headerBytes) {
   file.resize(headerBytes);
   return file;
 }
-
-// The game's file hooks, so every load goes through the mounts as in the game, with their opens counted.
-class GameFileHooks {
- public:
-  GameFileHooks() {
-    static const stFileHookTable kTable = {CountedOpen, FileHookClose, FileHookTell, FileHookSeek, FileHookRead,
-                                           FileHookEof, nullptr,        nullptr,      nullptr,      nullptr,
-                                           nullptr,     nullptr,        nullptr,      nullptr};
-    Count() = 0;
-    DxInstallFileHooks(&kTable);
-  }
-  ~GameFileHooks() { DxInstallFileHooks(nullptr); }
-  GameFileHooks(const GameFileHooks&) = delete;
-  GameFileHooks& operator=(const GameFileHooks&) = delete;
-  int Opens() const { return Count(); }
-
- private:
-  static std::atomic<int>& Count() {
-    static std::atomic<int> opens{0};
-    return opens;
-  }
-  static void* CountedOpen(const char16_t* path, int o1, int o2, int o3) {
-    ++Count();
-    return FileHookOpen(path, o1, o2, o3);
-  }
-};
 
 // The path with the letters picked by the bits of n in upper case: a different spelling for each n below
 // 2 to the power of its letter count.
@@ -187,7 +161,7 @@ TEST_F(TalkCharactersTest, EverySpellingThatOpensAFileSharesItsEntry) {
   DestroyMounts();
   SetMountSlot(0, u"data", u"");
   MountSlot(0);
-  GameFileHooks hooks;
+  testsupport::GameFileHooks hooks;
   void* image = layer_.CreateImage("img/bg.png");
   ASSERT_NE(image, nullptr);
   const size_t held = layer_.ImageCacheBytes();
@@ -213,7 +187,7 @@ TEST_F(TalkCharactersTest, FortySpellingsOfAPictureCostWhatOneDoes) {
   files_.Add("talk/bg/bg02.png", Png(32, 32));
   files_.Add("img/bg.png", Png(32, 32));
   SetUpLayer();
-  GameFileHooks hooks;
+  testsupport::GameFileHooks hooks;
   layer_.SetImageCacheCap(layer_.ImageCacheBytes() + 2 * (32 * 32 * 4) + 1024);
   std::string scenario = "local spellings = {";
   for (unsigned n = 0; n < 40; ++n) scenario += "'" + CaseVariant("talk/bg/bg02.png", n) + "', ";
@@ -237,7 +211,7 @@ TEST_F(TalkCharactersTest, ACharactersPicturesHaveOneEntryWhateverHerFoldersSpel
   files_.Add("talk/chara/ume/old_setting.xml", OneOldPicture("u"));
   files_.Add("talk/chara/ume/u.png", Png(16, 16));
   SetUpLayer();
-  GameFileHooks hooks;
+  testsupport::GameFileHooks hooks;
   layer_.SetImageCacheCap(layer_.ImageCacheBytes() + 2 * (16 * 16 * 4) + 1024);
   const auto picture = [&](const char* name) {
     const stCharaInfo info = layer_.FindChara(name);
