@@ -36,3 +36,5 @@ std::u16string AsciiToWide(const std::string& ascii);
 void Utf8ToWide(const std::string& text, std::u16string& out);
 // Wide text as UTF-8 (a script's spelling of a path the engine built); empty when it does not convert.
 std::string WideToUtf8(const std::u16string& text);
+// An ASCII capital as its small letter, any other unit as it is: the case the file layer's lookups ignore.
+inline char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }

@@ -87,10 +87,7 @@ Tarvo::File::IReadFile* OpenLoose(const std::u16string& path, std::string* failu
 std::optional<std::u16string> BelowMountFolder(const std::u16string& key, const std::u16string& dir) {
   if (dir.empty() || key.size() <= dir.size()) return std::nullopt;
   for (size_t i = 0; i < dir.size(); ++i) {
-    const char16_t a = key[i] == u'\\' ? u'/' : key[i];
-    const char16_t b = dir[i];
-    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; };
-    if (lower(a) != lower(b)) return std::nullopt;
+    if (AsciiLower(key[i] == u'\\' ? u'/' : key[i]) != AsciiLower(dir[i])) return std::nullopt;
   }
   return key.substr(dir.size());
 }
@@ -106,30 +103,28 @@ bool IsFound(const std::u16string& identity) { return !identity.empty(); }
 template <class Finder>
 auto SearchPlaces(const std::u16string& whole, Finder& finder) -> decltype(finder.Loose(whole, false)) {
   using Found = decltype(finder.Loose(whole, false));
-  if (std::optional<std::u16string> key = SearchKey(whole)) {
-    if (Found found = finder.Registry(*key); IsFound(found)) return found;
-    for (const stMount& mount : g_Mounts) {
-      const bool loose = !g_ArchiveOnly && !mount.dir.empty();
-      if (mount.compressed.count(*key) != 0 && (mount.table || loose)) return finder.Compressed();
-      if (mount.table) {
-        if (Found found = finder.Archive(*mount.table, *key); IsFound(found)) return found;
-      }
-      if (loose) {
-        if (Found found = finder.Loose(mount.dir + *key, true); IsFound(found)) return found;
-      }
+  const std::optional<std::u16string> key = SearchKey(whole);
+  if (!key) return g_ArchiveOnly ? Found{} : finder.Loose(whole, false);
+  if (Found found = finder.Registry(*key); IsFound(found)) return found;
+  for (const stMount& mount : g_Mounts) {
+    const bool loose = !g_ArchiveOnly && !mount.dir.empty();
+    if (mount.compressed.count(*key) != 0 && (mount.table || loose)) return finder.Compressed();
+    if (mount.table) {
+      if (Found found = finder.Archive(*mount.table, *key); IsFound(found)) return found;
+    }
+    if (loose) {
+      if (Found found = finder.Loose(mount.dir + *key, true); IsFound(found)) return found;
     }
   }
   if (g_ArchiveOnly) return Found{};
   // A path through a mount folder's own name from the game folder ("data/img/bg.png") names that mount's
   // file, which its archive serves before the folder: the loose copy the archive shadows would be a second
   // file for one name.
-  if (std::optional<std::u16string> key = SearchKey(whole)) {
-    for (const stMount& mount : g_Mounts) {
-      const std::optional<std::u16string> inner = mount.table ? BelowMountFolder(*key, mount.dir) : std::nullopt;
-      if (!inner) continue;
-      if (mount.compressed.count(*inner) != 0) return finder.Compressed();
-      if (Found found = finder.Archive(*mount.table, *inner); IsFound(found)) return found;
-    }
+  for (const stMount& mount : g_Mounts) {
+    const std::optional<std::u16string> inner = mount.table ? BelowMountFolder(*key, mount.dir) : std::nullopt;
+    if (!inner) continue;
+    if (mount.compressed.count(*inner) != 0) return finder.Compressed();
+    if (Found found = finder.Archive(*mount.table, *inner); IsFound(found)) return found;
   }
   return finder.Loose(whole, false);
 }

@@ -218,9 +218,7 @@ bool BasicADVLayer::CacheKey(std::string_view path, ImagePath& image) {
   image.key = ReadFileIdentity(image.wide.c_str());
   if (image.key.empty()) {
     image.key = u"missing " + image.wide;
-    for (char16_t& c : image.key) {
-      if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-    }
+    std::transform(image.key.begin(), image.key.end(), image.key.begin(), AsciiLower);
   }
   return true;
 }
