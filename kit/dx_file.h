@@ -82,6 +82,7 @@ bool RawFileReadFailed(RawFile* file);
 struct RawFileId {
   uint64_t device = 0;
   uint64_t file = 0;
+  bool operator==(const RawFileId&) const = default;
 };
 /// Which file DxOpenRawFile would open for path, found by the same search (the spelling, then a
 /// case-insensitive match of each component) without opening it; nullopt when it would open nothing (no

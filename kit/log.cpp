@@ -28,6 +28,7 @@
 #include "kit/dx_time.h"
 #include "kit/internal/memory_counters.h"
 #include "kit/internal/paths.h"
+#include "kit/internal/raw_file.h"
 #include "kit/internal/subsystems.h"
 #include "kit/testing/log.h"
 
@@ -40,19 +41,15 @@ constexpr int64_t kRunLogCap = int64_t(16) << 20;
 // Room kept under the cap for the line that says the cap was reached.
 constexpr int64_t kCapLineRoom = 160;
 
-// Which file a path named when the run started it: a later open must find the same one there.
-struct LogFileId {
-  dev_t device;
-  ino_t inode;
-};
-
 struct LogState {
   std::mutex mutex;
   bool enabled = true;
   bool folderSet = false;
   std::string folder;       // UTF-8, no trailing separator
   std::FILE* file = nullptr;
-  std::map<std::string, LogFileId> startedFiles;  // files already started in this run; reopening one appends
+  // Files already started in this run, and which file each path named then: reopening one appends, and a
+  // later open must find the same file there.
+  std::map<std::string, kit::RawFileId> startedFiles;
   std::set<std::string> failedPaths;  // files that could not be written: said once, then stderr
   int64_t cap = kRunLogCap;
   uint64_t run = 1;     // moves on when a test starts a run's count afresh, so pools start afresh too
@@ -161,12 +158,12 @@ int StartLogFileLocked(const LogState& log, const std::string& path, std::string
 // A later open in the same run appends to the file the run started and to no other: one put in its place
 // (a hard link to another file, say) is refused, as a symbolic link is. When the run's file is gone, the
 // run starts a new one as its first open would, but keeps Log.prev.txt, which holds the run before.
-int ReopenLogFileLocked(const std::string& path, const LogFileId& started, std::string& refusal) {
+int ReopenLogFileLocked(const std::string& path, const kit::RawFileId& started, std::string& refusal) {
   int fd = open(path.c_str(), kLogOpenFlags);
   struct stat info;
   if (fd < 0 && errno == ENOENT) {
     fd = open(path.c_str(), kLogOpenFlags | O_CREAT | O_EXCL, 0644);
-  } else if (fd >= 0 && fstat(fd, &info) == 0 && (info.st_dev != started.device || info.st_ino != started.inode)) {
+  } else if (fd >= 0 && fstat(fd, &info) == 0 && kit::detail::RawFileIdOf(info) != started) {
     close(fd);
     refusal = "it is not the file this run started";
     return -1;
@@ -194,7 +191,7 @@ std::FILE* OpenLogFileLocked(LogState& log, const std::string& path) {
     close(fd);
     return nullptr;
   }
-  log.startedFiles[path] = LogFileId{info.st_dev, info.st_ino};
+  log.startedFiles[path] = kit::detail::RawFileIdOf(info);
   return file;
 }
 

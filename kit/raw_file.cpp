@@ -181,7 +181,7 @@ std::optional<kit::RawFileId> kit::FindRawFile(const std::u16string& path) {
     if (native.empty() || stat(native.c_str(), &st) != 0) return std::nullopt;
   }
   if (!S_ISREG(st.st_mode) || access(native.c_str(), R_OK) != 0) return std::nullopt;
-  return kit::RawFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  return kit::detail::RawFileIdOf(st);
 }
 
 bool kit::RawFileReadFailed(kit::RawFile* file) { return file && std::ferror(file->stream) != 0; }

@@ -1,9 +1,18 @@
 // The case-insensitive path search and the regular-file open behind DxOpenRawFile.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string>
 
+#include "kit/dx_file.h"
+
 namespace kit::detail {
+
+// The numbers that tell the file a stat describes from every other.
+inline RawFileId RawFileIdOf(const struct stat& st) {
+  return RawFileId{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
 
 // The existing path whose components equal those of path ignoring ASCII case (each component taken as
 // spelled when it exists as such). Empty when some component has no match. '/' separators.
